@@ -1,0 +1,14 @@
+// TALMER, the accounting program. The only place that reads the current folder.
+#include "accounting/startup/startup.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString workingFolder = QDir::currentPath();
+    if (!talmer::StartAccountingProgram(workingFolder))
+        return 0;
+    return app.exec();
+}

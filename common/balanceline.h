@@ -1,0 +1,24 @@
+// BalanceLine: one line per account of a month balance, "ACCOUNT        ",IND,INC,RUD,RUC CR LF.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+namespace common {
+
+struct BalanceRow {
+    QString cont;  // without surrounding blanks
+    double ind = 0, inc = 0, rud = 0, ruc = 0;
+    bool allZero() const { return ind == 0 && inc == 0 && rud == 0 && ruc == 0; }
+};
+
+// One record with its CR LF; the account trimmed, fitted to 15, amounts RoundMoney'd.
+QString BalanceLineText(const BalanceRow& row);
+// The memo of a whole balance: one record per row, in order.
+QString BalanceMemo(const QVector<BalanceRow>& rows);
+// Reads BalanceLine text: blank lines dropped, five values a record; accounts are
+// returned trimmed. `complete` is false when the last record has fewer than five values
+// (that record is not returned).
+QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete = nullptr);
+
+}  // namespace common

@@ -1,0 +1,50 @@
+// The chart of accounts file CONTURI.MCO: AccountLine records ("account", "name").
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+namespace common {
+
+inline constexpr const char* kChartFileName = "CONTURI.MCO";
+inline constexpr int kChartListLimit = 5000;
+
+struct AccountLine {
+    QString account;  // padded or cut to 15
+    QString name;     // padded or cut to 40
+};
+
+// The 62-byte record as the chart editor writes it ("...15...","...40..." CR LF).
+QString AccountLineText(const QString& account, const QString& name);
+
+// Reads CONTURI.MCO in file order; `limit` records at most (0 = all). Values are fitted
+// to 15 and 40. `ok` is false when the file cannot be opened or read whole.
+QVector<AccountLine> ReadChart(const QString& workingFolder, int limit = kChartListLimit,
+                               bool* ok = nullptr);
+
+// Chart order: by the 15-padded account, character code by character code; stable.
+void SortChart(QVector<AccountLine>& lines);
+
+// Name lookup: the name of the first record whose trimmed account equals the trimmed key.
+class ChartNames {
+public:
+    explicit ChartNames(const QVector<AccountLine>& lines);
+    bool contains(const QString& account) const;
+    QString name(const QString& account) const;  // 40-padded name, "" when absent
+private:
+    QHash<QString, int> first_;
+    const QVector<AccountLine>* lines_;
+};
+
+// Prefix of length p of an account: its first p characters after trimming.
+QString AccountPrefix(const QString& account, int length);
+
+struct PrefixGroup {
+    QString prefix;
+    QString name;  // the name of the first record with that prefix
+};
+// One group per distinct prefix of length p, in order of first occurrence in the file.
+QVector<PrefixGroup> BuildPrefixGroups(const QVector<AccountLine>& lines, int length);
+
+}  // namespace common

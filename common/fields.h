@@ -1,0 +1,35 @@
+// Reading comma-separated values as the suite's text files hold them: a value in
+// double quotes is the text up to the next quote (blanks kept; whatever follows the
+// closing quote up to the next comma or line end is passed over); an unquoted value
+// runs up to the next comma or line end, without the blanks around it. A line end
+// separates values as a comma does.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace common {
+
+class FieldReader {
+public:
+    explicit FieldReader(QString text);
+    bool atEnd() const;            // no more values (only blanks and line ends remain)
+    std::optional<QString> next(); // next value; nullopt at the end
+    bool lastWasQuoted() const { return lastQuoted_; }
+    int line() const { return line_; }  // 1-based line of the last value read
+
+private:
+    QString text_;
+    int pos_ = 0;
+    int line_ = 1;
+    bool lastQuoted_ = false;
+};
+
+// A value cut or blank-padded on the right to exactly `width` characters.
+QString fitText(const QString& text, int width);
+// Blanks (spaces only) removed at both ends.
+QString trimBlanks(const QString& text);
+// True when `text` holds a double quote or a line break (cannot go into a quoted field).
+bool hasQuoteOrBreak(const QString& text);
+
+}  // namespace common

@@ -1,0 +1,30 @@
+// Amounts: rounding and texts. Amounts are doubles rounded to two decimals.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace common {
+
+// The amount rounded to two decimals as its money text shows it: the 15-significant-digit
+// decimal form rounded half away from zero (2.345 -> 2.35, -0.005 -> -0.01).
+double RoundMoney(double amount);
+// The money text "0.00": "." as decimal point, no grouping, no "-0.00".
+QString FormatMoney(double amount);
+// "#,##0.00" with "," grouping and "." decimals, whatever the system locale.
+QString FormatMoneyGrouped(double amount);
+
+// The leading number of a text: blanks skipped, optional sign, digits, optional "."
+// and digits, optional exponent, up to the first other character; 0 when none.
+// "401A" -> 401, "CASA" -> 0, " -12.5x" -> -12.5, ".5" -> 0.5.
+double LeadingNumber(QStringView text);
+
+// A number as written into files: plain decimal, "." point, no exponent, no trailing
+// zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).
+QString NumberText(double value);
+
+// Rewrites a text file without its blank lines (empty or spaces only); every kept
+// line ends with CR LF. Throws std::runtime_error when the file cannot be read or written.
+void StripBlankLines(const QString& path);
+
+}  // namespace common

@@ -1,0 +1,40 @@
+// The print file TIPAR.TXT and its column-stop writer, and the company head of pages.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace common {
+
+inline constexpr const char* kPrintFileName = "TIPAR.TXT";
+inline constexpr const char* kHtmlFileName = "TIPAR.HTM";
+
+// Composes a text page from items and column stops. Columns count from 1.
+// tab(n) writes blanks up to column n; when the position is already past column n
+// the line is ended (CR LF) and the next line starts with n - 1 blanks.
+class PrintFileWriter {
+public:
+    PrintFileWriter& item(const QString& text);  // text as is
+    PrintFileWriter& money(double amount);       // FormatMoney, left-aligned
+    PrintFileWriter& tab(int column);
+    PrintFileWriter& endLine();                  // CR LF
+    PrintFileWriter& line(const QString& text);  // item + endLine
+    int column() const { return col_; }          // column where the next item starts
+    const QString& text() const { return text_; }
+    // Writes the text to `workingFolder/TIPAR.TXT` atomically; false on failure.
+    bool save(const QString& workingFolder) const;
+
+private:
+    QString text_;
+    int col_ = 1;
+};
+
+// "SOCIETATEA COMERCIALA:<name>" and "ADRESA:<address>".
+QStringList CompanyHeaderLines();
+// "<P align=left>SOCIETATEA COMERCIALA: name<addressLabel>address</P>", values escaped.
+QString CompanyHeaderHtml(const QString& addressLabel);
+
+// HTML escape of a text from a file, the database or the user.
+QString htmlEscape(const QString& text);
+
+}  // namespace common

@@ -1,0 +1,98 @@
+#include "common/schema.h"
+
+#include "common/months.h"
+#include "platform/db.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace common {
+
+namespace {
+
+const QVector<ColumnDef> kJournalColumns = {
+    {"DAT", "TEXT(10)"},    {"DOC", "TEXT(10)"},   {"EXPLIC", "TEXT(40)"},
+    {"CONTD", "TEXT(15)"},  {"CONTC", "TEXT(15)"}, {"SUME", "DOUBLE"},
+};
+
+const QVector<ColumnDef> kBalanceColumns = {
+    {"CONT", "TEXT(15)"}, {"IND", "DOUBLE"}, {"INC", "DOUBLE"}, {"RUD", "DOUBLE"}, {"RUC", "DOUBLE"},
+};
+
+DatabaseDef makeAccountingSchema()
+{
+    DatabaseDef def;
+    def.templateName = QStringLiteral("TALMER.MCO");
+    for (int m = 1; m <= 12; ++m)
+        def.tables.append({monthAt(m).journalTable(), kJournalColumns});
+    for (int m = 1; m <= 12; ++m)
+        def.tables.append({monthAt(m).balanceTable(), kBalanceColumns});
+    def.tables.append({QStringLiteral("DENOMINARE_BAL"), kBalanceColumns});
+    // Journal archive: the month journal's fields with DAT as a date.
+    def.tables.append({QStringLiteral("arhiva"),
+                       {{"DAT", "DATETIME"}, {"DOC", "TEXT(10)"}, {"EXPLIC", "TEXT(40)"},
+                        {"CONTD", "TEXT(15)"}, {"CONTC", "TEXT(15)"}, {"SUME", "DOUBLE"}}});
+    def.tables.append({QStringLiteral("balanta"), {{"DAT", "DATETIME"}, {"BALANTA", "MEMO"}}});
+    def.tables.append({QStringLiteral("NOTE TIP"), {{"DENUMIRE", "TEXT(50)"}, {"NOTATIP", "MEMO"}}});
+    def.tables.append(
+        {QStringLiteral("INCHIDERE TIP"), {{"DENUMIRE", "TEXT(50)"}, {"INCHIDERE", "MEMO"}}});
+    def.tables.append({QStringLiteral("TOTALIZARI"), {{"CONT", "TEXT(10)"}, {"DENUMIRE", "TEXT(100)"}}});
+    // Journal sort table: the debit account keeps the grid cell's whole text.
+    def.tables.append({QStringLiteral("ORDONARE"),
+                       {{"DAT", "DATETIME"}, {"DOC", "TEXT(10)"}, {"EXPLIC", "TEXT(40)"},
+                        {"CONTD", "TEXT(255)"}, {"CONTC", "TEXT(15)"}, {"SUME", "DOUBLE"}}});
+    def.tables.append({QStringLiteral("RAP"), {{"TEXT1", "TEXT(50)"}, {"NUMARD1", "DOUBLE"}}});
+    def.tables.append({QStringLiteral("fcontului"),
+                       {{"DAT", "DATETIME"}, {"DOC", "TEXT(10)"}, {"EXPLIC", "TEXT(40)"},
+                        {"CONT", "TEXT(15)"}, {"CCORESP", "TEXT(15)"},
+                        {"SUMED", "DOUBLE", "0"}, {"SUMEC", "DOUBLE", "0"}}});
+    return def;
+}
+
+}  // namespace
+
+const DatabaseDef& AccountingSchema()
+{
+    static const DatabaseDef def = makeAccountingSchema();
+    return def;
+}
+
+QString CreateTableSql(const TableDef& table)
+{
+    QString sql = QStringLiteral("CREATE TABLE %1 (").arg(platform::quoteIdentifier(table.name));
+    for (int i = 0; i < table.columns.size(); ++i) {
+        const ColumnDef& c = table.columns[i];
+        if (i > 0)
+            sql += QStringLiteral(", ");
+        sql += platform::quoteIdentifier(QString::fromLatin1(c.name)) + QLatin1Char(' ') +
+               QString::fromLatin1(c.type);
+        if (c.defaultValue)
+            sql += QStringLiteral(" DEFAULT ") + QString::fromLatin1(c.defaultValue);
+    }
+    sql += QLatin1Char(')');
+    return sql;
+}
+
+void CreateDatabaseFile(const DatabaseDef& def, const QString& path)
+{
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw platform::DbError(QStringLiteral("cannot create ") + path);
+    }
+    QString sql = QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN;");
+    for (const TableDef& t : def.tables)
+        sql += CreateTableSql(t) + QLatin1Char(';');
+    sql += QStringLiteral("COMMIT;");
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    QString message = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw platform::DbError(QStringLiteral("cannot create ") + path + QStringLiteral(": ") + message);
+}
+
+}  // namespace common

@@ -1,0 +1,138 @@
+// Data access over SQLite: one Database per open file, prepared Statements,
+// RAII Transactions, and the value acceptance rules of the declared column kinds.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class FileLock;
+
+// Any failure of the database layer (open, prepare, step, commit).
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+};
+
+// Declared column kinds of the databases (the original engine's kinds).
+enum class ColumnKind { Text, Memo, Double, SmallInt, Long, DateTime, YesNo, Other };
+
+struct ColumnInfo {
+    QString name;
+    ColumnKind kind = ColumnKind::Other;
+    int textSize = 0;       // n of TEXT(n); 0 when unbounded
+    QVariant defaultValue;  // declared default, null when none
+};
+
+// Parses a declared type such as "TEXT(10)", "DOUBLE", "DATETIME".
+ColumnInfo parseColumnType(const QString& name, const QString& declaredType);
+
+// Checks that `value` fits a column of that kind and converts it to the form stored
+// (numbers as numbers, dates as YYYY-MM-DD text, yes/no as 0/1).
+// Returns false, leaving `stored` untouched, when the column cannot hold the value:
+// non-numeric text in a number column, text longer than n, an invalid date.
+bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stored);
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const QString& sql);  // throws DbError
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Parameters are 1-based, as in SQLite.
+    Statement& bind(int index, const QString& value);
+    Statement& bind(int index, const char* value);
+    Statement& bind(int index, double value);
+    Statement& bind(int index, qint64 value);
+    Statement& bind(int index, int value);
+    Statement& bind(int index, const QVariant& value);  // null QVariant binds NULL
+    Statement& bindNull(int index);
+
+    // Runs one step: true when a row is available, false when done. Throws on error.
+    bool step();
+    // Runs the statement to its end (for INSERT/UPDATE/DELETE).
+    void run();
+    // Makes the statement ready to run again; bindings are kept unless clearBindings.
+    void reset(bool clearBindings = false);
+
+    int columnCount() const;
+    QString columnName(int col) const;
+    bool isNull(int col) const;
+    QString text(int col) const;    // NULL gives ""
+    double real(int col) const;     // NULL gives 0
+    qint64 integer(int col) const;  // NULL gives 0
+    QVariant value(int col) const;  // NULL gives an invalid QVariant
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Database;
+
+// Begins on construction; rolls back on destruction unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();  // throws DbError
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // Opens an existing database file (never creates one), sets journal_mode=DELETE,
+    // synchronous=FULL and a busy timeout, registers casefold(), and holds a shared
+    // lock on "<path>.lock" while open. Throws DbError when the file is missing or
+    // is no database.
+    static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
+    // Creates a new database file (build-time templates and test fixtures only).
+    static std::unique_ptr<Database> create(const QString& path);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    Statement prepare(const QString& sql);
+    void exec(const QString& sql);  // statements without parameters
+
+    bool hasTable(const QString& table);               // case-insensitive name match
+    QList<ColumnInfo> columns(const QString& table);   // empty when no such table
+    qint64 count(const QString& table);                // rows of a table
+
+private:
+    Database() = default;
+    sqlite3* db_ = nullptr;
+    QString path_;
+    std::unique_ptr<FileLock> lock_;
+};
+
+// Quotes an identifier for SQL: "INCHIDERE TIP" -> "\"INCHIDERE TIP\"".
+QString quoteIdentifier(const QString& name);
+
+// Case folding used by casefold() in SQL and by every case-insensitive find:
+// full Unicode case folding, so Romanian letters compare as a person expects.
+QString caseFolded(const QString& text);
+
+}  // namespace platform

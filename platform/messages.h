@@ -1,0 +1,57 @@
+// Message boxes behind one interface. Windows and logic call showMessage(); the
+// application installs the Qt sink, tests install ScriptedMessages to answer and record.
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <deque>
+
+namespace platform {
+
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+struct Message {
+    QString title;
+    QString text;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageAnswer defaultAnswer = MessageAnswer::Ok;
+};
+
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual MessageAnswer show(const Message& message) = 0;
+};
+
+// Shows a message through the installed sink (a QMessageBox by default).
+MessageAnswer showMessage(const Message& message);
+// Short form: text, title, icon, buttons; the default answer is the first button,
+// except YesNo, whose default is No (the second button) unless given.
+MessageAnswer showMessage(const QString& text, const QString& title,
+                          MessageIcon icon = MessageIcon::None,
+                          MessageButtons buttons = MessageButtons::Ok);
+
+// Installs a sink; returns the previous one. nullptr restores the Qt sink.
+MessageSink* setMessageSink(MessageSink* sink);
+
+// Test stand-in: records every message and answers from a queue (then the default answer).
+class ScriptedMessages : public MessageSink {
+public:
+    ScriptedMessages();   // installs itself
+    ~ScriptedMessages() override;  // restores the previous sink
+    void answer(MessageAnswer a) { answers_.push_back(a); }
+    MessageAnswer show(const Message& message) override;
+    const QVector<Message>& shown() const { return shown_; }
+    QStringList texts() const;
+    void clear() { shown_.clear(); }
+
+private:
+    std::deque<MessageAnswer> answers_;
+    QVector<Message> shown_;
+    MessageSink* previous_ = nullptr;
+};
+
+}  // namespace platform

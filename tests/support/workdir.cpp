@@ -1,0 +1,64 @@
+#include "workdir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <stdexcept>
+
+namespace testsupport {
+
+QString installDir()
+{
+    QByteArray dir = qgetenv("SUITE_INSTALL_DIR");
+    if (dir.isEmpty())
+        throw std::runtime_error("SUITE_INSTALL_DIR is not set");
+    return QString::fromLocal8Bit(dir);
+}
+
+TempWorkdir::TempWorkdir(bool withInstallation)
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot make a temporary folder");
+    path_ = dir_.path();
+    if (!withInstallation)
+        return;
+    const QString from = installDir();
+    for (const char* name : {"TALMER.MCO", "TASK.MCO", "CONTURI.MCO", "cont_tot.mco"}) {
+        if (!QFile::copy(from + "/" + name, file(name)))
+            throw std::runtime_error(std::string("cannot copy ") + name);
+        QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (!QFile::copy(file("TALMER.MCO"), file("TALMER.MDB")))
+        throw std::runtime_error("cannot copy TALMER.MDB");
+    QFile::setPermissions(file("TALMER.MDB"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QString TempWorkdir::file(const QString& name) const { return path_ + "/" + name; }
+
+void TempWorkdir::write(const QString& name, const QByteArray& bytes) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write test file");
+}
+
+QByteArray TempWorkdir::read(const QString& name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool TempWorkdir::exists(const QString& name) const { return QFile::exists(file(name)); }
+
+void TempWorkdir::remove(const QString& name) const { QFile::remove(file(name)); }
+
+void pumpEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,34 @@
+// A temporary working folder laid out like an installation: TALMER.MDB (a copy of the
+// generated TALMER.MCO), TALMER.MCO, TASK.MCO holding the free mark, CONTURI.MCO and
+// cont_tot.mco. Removed at the end of the test.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class TempWorkdir {
+public:
+    // `withInstallation` false gives an empty folder.
+    explicit TempWorkdir(bool withInstallation = true);
+    const QString& path() const { return path_; }
+    QString file(const QString& name) const;  // path + "/" + name
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+    bool exists(const QString& name) const;
+    void remove(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+// The installation folder built by CMake (environment SUITE_INSTALL_DIR).
+QString installDir();
+
+// Processes pending events (queued handlers) a few times.
+void pumpEvents();
+
+}  // namespace testsupport
