@@ -34,7 +34,7 @@ public:
     QString name(const QString& account) const;  // 40-padded name, "" when absent
 private:
     QHash<QString, int> first_;
-    const QVector<AccountLine>* lines_;
+    QVector<AccountLine> lines_;  // implicitly shared copy: the lookup outlives its source
 };
 
 // Prefix of length p of an account: its first p characters after trimming.

@@ -1,0 +1,115 @@
+#include "common/chart.h"
+
+#include "common/fields.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+constexpr int kAccountWidth = 15;
+constexpr int kNameWidth = 40;
+}  // namespace
+
+QString AccountLineText(const QString& account, const QString& name)
+{
+    return QStringLiteral("\"") + fitText(account, kAccountWidth) + QStringLiteral("\",\"") +
+           fitText(name, kNameWidth) + QStringLiteral("\"\r\n");
+}
+
+QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok)
+{
+    QVector<AccountLine> lines;
+    bool readOk = false;
+    const QString text =
+        platform::readTextFile(platform::pathIn(workingFolder, QString::fromLatin1(kChartFileName)),
+                               &readOk);
+    if (!readOk) {
+        if (ok)
+            *ok = false;
+        return lines;
+    }
+    bool whole = true;
+    FieldReader reader(text);
+    while (!reader.atEnd()) {
+        if (limit > 0 && lines.size() >= limit)
+            break;
+        const std::optional<QString> account = reader.next();
+        if (!account)
+            break;
+        const std::optional<QString> name = reader.next();
+        if (!name) {
+            // A record without its name: the file ends in the middle of a record.
+            whole = false;
+            break;
+        }
+        lines.append({fitText(*account, kAccountWidth), fitText(*name, kNameWidth)});
+    }
+    if (ok)
+        *ok = whole;
+    return lines;
+}
+
+void SortChart(QVector<AccountLine>& lines)
+{
+    // Sort keys computed once; QString's operator< compares UTF-16 code units, so the
+    // blank sorts before the point and the point before the digits, whatever the locale.
+    QVector<QPair<QString, int>> keys;
+    keys.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        keys.append({fitText(lines[i].account, kAccountWidth), i});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const QPair<QString, int>& a, const QPair<QString, int>& b) {
+                         return a.first < b.first;
+                     });
+    QVector<AccountLine> sorted;
+    sorted.reserve(lines.size());
+    for (const auto& key : keys)
+        sorted.append(lines[key.second]);
+    lines = std::move(sorted);
+}
+
+ChartNames::ChartNames(const QVector<AccountLine>& lines) : lines_(lines)
+{
+    first_.reserve(lines_.size());
+    for (int i = 0; i < lines_.size(); ++i) {
+        const QString key = trimBlanks(lines_[i].account);
+        if (!first_.contains(key))
+            first_.insert(key, i);
+    }
+}
+
+bool ChartNames::contains(const QString& account) const
+{
+    return first_.contains(trimBlanks(account));
+}
+
+QString ChartNames::name(const QString& account) const
+{
+    const auto it = first_.constFind(trimBlanks(account));
+    if (it == first_.cend())
+        return QString();
+    return fitText(lines_[it.value()].name, kNameWidth);
+}
+
+QString AccountPrefix(const QString& account, int length)
+{
+    return trimBlanks(account).left(std::max(0, length));
+}
+
+QVector<PrefixGroup> BuildPrefixGroups(const QVector<AccountLine>& lines, int length)
+{
+    QVector<PrefixGroup> groups;
+    QHash<QString, int> seen;
+    for (const AccountLine& line : lines) {
+        const QString prefix = AccountPrefix(line.account, length);
+        if (seen.contains(prefix))
+            continue;
+        seen.insert(prefix, groups.size());
+        groups.append({prefix, line.name});
+    }
+    return groups;
+}
+
+}  // namespace common
