@@ -44,6 +44,9 @@ QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok
             whole = false;
             break;
         }
+        // A value holding a quote or a line break could not be written back as a record.
+        if (hasQuoteOrBreak(*account) || hasQuoteOrBreak(*name))
+            continue;
         lines.append({fitText(*account, kAccountWidth), fitText(*name, kNameWidth)});
     }
     if (ok)

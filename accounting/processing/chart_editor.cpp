@@ -1,0 +1,145 @@
+#include "accounting/processing/chart_editor.h"
+
+#include "common/fields.h"
+#include "platform/files.h"
+
+namespace talmer {
+
+namespace {
+constexpr int kAccountWidth = 15;
+constexpr int kNameWidth = 40;
+}  // namespace
+
+ChartEditorGrid::ChartEditorGrid(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool ChartEditorGrid::load(const QString& workingFolder)
+{
+    bool ok = false;
+    // The editor keeps every record: a chart longer than the readers' list limit must not
+    // come back from a save shortened.
+    const QVector<common::AccountLine> lines = common::ReadChart(workingFolder, 0, &ok);
+    beginResetModel();
+    cells_.clear();
+    cells_.reserve(lines.size() + kAdditionRows);
+    for (const common::AccountLine& line : lines)
+        cells_.append({line.account, line.name});
+    for (int i = 0; i < kAdditionRows; ++i)
+        cells_.append({QString(), QString()});
+    loaded_ = int(lines.size());
+    records_ = loaded_;
+    current_ = loaded_;
+    loadedWhole_ = ok;
+    endResetModel();
+    return ok;
+}
+
+QString ChartEditorGrid::account(int row) const
+{
+    return row >= 1 && row <= cells_.size() ? cells_[row - 1].first : QString();
+}
+
+QString ChartEditorGrid::name(int row) const
+{
+    return row >= 1 && row <= cells_.size() ? cells_[row - 1].second : QString();
+}
+
+void ChartEditorGrid::setRow(int row, const QString& account, const QString& name)
+{
+    if (row < 1 || row > cells_.size())
+        return;
+    cells_[row - 1] = {account, name};
+    emit dataChanged(index(row - 1, 0), index(row - 1, 1));
+}
+
+bool ChartEditorGrid::add(const QString& account, const QString& name)
+{
+    if (records_ + 1 > cells_.size())
+        return false;
+    ++records_;
+    setRow(records_, account, name);
+    current_ = records_;
+    return true;
+}
+
+void ChartEditorGrid::modify(const QString& account, const QString& name)
+{
+    setRow(current_, account, name);
+}
+
+QVector<common::AccountLine> ChartEditorGrid::recordsInChartOrder(int k) const
+{
+    QVector<common::AccountLine> lines;
+    k = std::min<int>(k, int(cells_.size()));
+    lines.reserve(std::max(0, k));
+    for (int i = 0; i < k; ++i)
+        lines.append({common::fitText(cells_[i].first, kAccountWidth),
+                      common::fitText(cells_[i].second, kNameWidth)});
+    common::SortChart(lines);
+    return lines;
+}
+
+int ChartEditorGrid::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(cells_.size());
+}
+
+int ChartEditorGrid::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant ChartEditorGrid::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= cells_.size())
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const auto& row = cells_[index.row()];
+    return index.column() == 0 ? row.first : row.second;
+}
+
+QVariant ChartEditorGrid::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section == 0 ? QStringLiteral("CONTUL") : QStringLiteral("DENUMIRE CONT");
+    return section + 1;
+}
+
+ChartWriteResult WriteChart(const QString& workingFolder, const QVector<common::AccountLine>& lines)
+{
+    QString text;
+    text.reserve(lines.size() * 62);
+    for (const common::AccountLine& line : lines) {
+        if (common::hasQuoteOrBreak(line.account) || common::hasQuoteOrBreak(line.name))
+            return ChartWriteResult::Unsafe;
+        text += common::AccountLineText(line.account, line.name);
+    }
+    const QString path = platform::pathIn(workingFolder, QString::fromLatin1(common::kChartFileName));
+    return platform::writeTextAtomic(path, text) ? ChartWriteResult::Written
+                                                 : ChartWriteResult::Failed;
+}
+
+ChartDropResult DropBlankNamedRecords(const QString& workingFolder)
+{
+    bool ok = false;
+    const QVector<common::AccountLine> lines = common::ReadChart(workingFolder, 0, &ok);
+    if (!ok)
+        return ChartDropResult::Unreadable;
+    QVector<common::AccountLine> kept;
+    kept.reserve(lines.size());
+    for (const common::AccountLine& line : lines) {
+        // Names are already padded to 40: an empty name reads as blanks.
+        if (!line.name.startsWith(QLatin1Char(' ')))
+            kept.append(line);
+    }
+    switch (WriteChart(workingFolder, kept)) {
+    case ChartWriteResult::Written:
+        return ChartDropResult::Rewritten;
+    default:
+        return ChartDropResult::Failed;
+    }
+}
+
+}  // namespace talmer

@@ -1,0 +1,211 @@
+#include "accounting/processing/cont_window.h"
+
+#include "accounting/processing/chart_editor.h"
+#include "common/fields.h"
+#include "platform/access.h"
+#include "platform/messages.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <exception>
+
+namespace talmer {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) { return twips / kTwipsPerPixel; }
+
+const char* const kFailure = "OPERATIUNE ESUATA";
+const char* const kQuoteRefused = "Textul nu poate contine ghilimele sau rand nou.";
+const char* const kUnreadChart =
+    "Fisierul CONTURI.MCO nu a putut fi citit complet. Planul de conturi nu a fost salvat.";
+
+void showFailure(const QString& text)
+{
+    platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+}
+
+template <typename F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+        showFailure(QString::fromLatin1(kFailure));
+    }
+}
+}  // namespace
+
+CONT::CONT(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent), folder_(workingFolder)
+{
+    setWindowTitle(QStringLiteral("CONTURI IN BAZA"));
+    setFixedSize(px(10200), px(7800));
+
+    grid_ = new ChartEditorGrid(this);
+    try {
+        grid_->load(folder_);
+    } catch (const std::exception&) {
+        // An unreadable chart leaves the grid with its empty addition rows; the save
+        // refuses to write it back.
+    }
+
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("Grid1"));
+    view_->setModel(grid_);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setDefaultSectionSize(18);
+    view_->setColumnWidth(1, px(6500));
+    view_->setFont(QFont(QStringLiteral("Courier New"), 9));
+    view_->setGeometry(px(120), px(120), px(9960), px(5600));
+
+    auto* label1 = new QLabel(QStringLiteral("Nr.cont"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(px(120), px(5800), px(2400), px(260));
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(px(120), px(6080), px(2400), px(330));
+    platform::setLabelFor(label1, text1_);
+
+    auto* label2 = new QLabel(QStringLiteral("DENUMIRE"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setGeometry(px(2640), px(5800), px(5200), px(260));
+    text2_ = new QLineEdit(this);
+    text2_->setObjectName(QStringLiteral("Text2"));
+    text2_->setGeometry(px(2640), px(6080), px(5200), px(330));
+    platform::setLabelFor(label2, text2_);
+
+    auto makeButton = [this](const char* name, const QString& caption, int x, int y, int w) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(px(x), px(y), px(w), px(420));
+        return b;
+    };
+    QPushButton* add = makeButton("Command1", QStringLiteral("ADAUGA"), 7980, 5800, 2100);
+    QPushButton* modify = makeButton("Command2", QStringLiteral("MODIFICA"), 7980, 6280, 2100);
+    QPushButton* save =
+        makeButton("Command4", QStringLiteral("SALVEAZA MODIFICARILE"), 120, 6600, 5000);
+    QPushButton* close = makeButton("Command3", QStringLiteral("CLOSE"), 7980, 6820, 2100);
+
+    connect(add, &QPushButton::clicked, this, [this] { guarded([this] { addRecord(); }); });
+    connect(modify, &QPushButton::clicked, this, [this] { guarded([this] { modifyRecord(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { saveAndClose(); }); });
+    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+
+    // The current row follows the accountant's clicks and keyboard moves in the grid.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    grid_->setCurrentRow(current.row() + 1);
+            });
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            grid_->setCurrentRow(index.row() + 1);
+        bringRowToBoxes();
+    });
+
+    selectCurrentRow();
+    platform::applyAccessibility(this);
+}
+
+void CONT::selectCurrentRow()
+{
+    const int row = grid_->currentRow();
+    if (row < 1)
+        return;
+    const QModelIndex index = grid_->index(row - 1, 1);
+    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    view_->scrollTo(index);
+}
+
+bool CONT::typedTextsAccepted()
+{
+    if (common::hasQuoteOrBreak(text1_->text()) || common::hasQuoteOrBreak(text2_->text())) {
+        platform::showMessage(QString::fromLatin1(kQuoteRefused), QStringLiteral("ATENTIE"),
+                              platform::MessageIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool CONT::saveRows(int k)
+{
+    if (!grid_->loadedWhole()) {
+        showFailure(QString::fromLatin1(kUnreadChart));
+        return false;
+    }
+    switch (WriteChart(folder_, grid_->recordsInChartOrder(k))) {
+    case ChartWriteResult::Written:
+        return true;
+    case ChartWriteResult::Unsafe:
+        platform::showMessage(QString::fromLatin1(kQuoteRefused), QStringLiteral("ATENTIE"),
+                              platform::MessageIcon::Exclamation);
+        return false;
+    case ChartWriteResult::Failed:
+        break;
+    }
+    showFailure(QString::fromLatin1(kFailure));
+    return false;
+}
+
+void CONT::addRecord()
+{
+    if (!typedTextsAccepted())
+        return;
+    if (grid_->add(text1_->text(), text2_->text())) {
+        selectCurrentRow();
+        return;
+    }
+    // No row left for this addition: keep what was added so far and close, so that the
+    // next block of additions starts in a fresh visit.
+    if (!saveRows(grid_->recordCount()))
+        return;
+    platform::showMessage(
+        QStringLiteral("Au fost retinute conturile adaugate!! Aplicatia permite adaugarea unui "
+                       "bloc de maxim 10 conturi odata. Pentru continuare rog reveniti."),
+        QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
+    close();
+}
+
+void CONT::modifyRecord()
+{
+    if (!typedTextsAccepted())
+        return;
+    grid_->modify(text1_->text(), text2_->text());
+}
+
+void CONT::bringRowToBoxes()
+{
+    const int row = grid_->currentRow();
+    text1_->setText(grid_->account(row));
+    text2_->setText(grid_->name(row));
+}
+
+void CONT::saveAndClose()
+{
+    if (saveRows(grid_->recordCount()))
+        close();
+}
+
+void CONT::closeEvent(QCloseEvent* event)
+{
+    // Every closing drops the records whose name is empty or begins with a blank: this
+    // is how an account is deleted.
+    try {
+        if (DropBlankNamedRecords(folder_) == ChartDropResult::Failed)
+            showFailure(QString::fromLatin1(kFailure));
+    } catch (const std::exception&) {
+        showFailure(QString::fromLatin1(kFailure));
+    }
+    event->accept();
+}
+
+}  // namespace talmer

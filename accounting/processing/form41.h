@@ -1,0 +1,43 @@
+// The totalling accounts window: the list of accounts for which the report program adds
+// total rows, edited on a grid and stored into TOTALIZARI on leaving with a save.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+class TotallingGrid;
+
+class Form41 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form41(const QString& workingFolder, QWidget* parent = nullptr);
+    ~Form41() override;
+
+    TotallingGrid* grid() const { return grid_; }
+
+private:
+    void chooseAccount(const QString& text);
+    void importList();
+    void saveAndClose();
+    void selectCurrentRow();
+    void fillChoices();
+
+    QString folder_;
+    std::unique_ptr<platform::Database> db_;
+    TotallingGrid* grid_ = nullptr;
+    QTableView* view_ = nullptr;
+    QComboBox* combo2_ = nullptr;
+    QLineEdit* text8_ = nullptr;
+};
+
+}  // namespace talmer

@@ -1,0 +1,149 @@
+#include "accounting/processing/inchidere_window.h"
+
+#include "accounting/processing/scheme_store.h"
+#include "common/fields.h"
+#include "platform/access.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+#include "platform/triggers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <exception>
+
+namespace talmer {
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) { return twips / kTwipsPerPixel; }
+}  // namespace
+
+INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent), folder_(workingFolder)
+{
+    setWindowTitle(QStringLiteral("SCHEME  DE INCHIDERE"));
+    setFixedSize(px(7800), px(7200));
+
+    auto* label1 = new QLabel(QStringLiteral("TIPUL DE SCHEMA"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(px(240), px(120), px(3600), px(260));
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(true);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    combo1_->setGeometry(px(240), px(400), px(7300), px(330));
+    platform::setLabelFor(label1, combo1_);
+
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setGeometry(px(240), px(900), px(7300), px(4800));
+
+    auto makeButton = [this](const char* name, const QString& caption, int x, int y, int w) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(px(x), px(y), px(w), px(450));
+        return b;
+    };
+    QPushButton* save =
+        makeButton("Command2", QStringLiteral("INREGISTREAZA MODIFICARILE"), 240, 5900, 4000);
+    QPushButton* close = makeButton("Command3", QStringLiteral("Close"), 5540, 5900, 2000);
+    QPushButton* erase = makeButton("Command1", QStringLiteral("STERGE SCHIEMA"), 240, 6500, 4000);
+    erase->setToolTip(QStringLiteral("Sterge schema selectata"));  // offers no action
+
+    connect(save, &QPushButton::clicked, this, [this] {
+        try {
+            saveAndClose();
+        } catch (const std::exception&) {
+            // The text stays in the window so that nothing typed is lost.
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+                                  platform::MessageIcon::Critical);
+        }
+    });
+    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+    connect(combo1_, &QComboBox::activated, this,
+            [this](int index) { chooseName(combo1_->itemText(index)); });
+
+    try {
+        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
+    } catch (const std::exception&) {
+        // Listing and finding then find nothing; saving reports the failure.
+    }
+
+    platform::onActivated(this, [this] { fillNames(); });
+    platform::applyAccessibility(this);
+}
+
+INCHIDERE::~INCHIDERE() = default;
+
+void INCHIDERE::fillNames()
+{
+    const QString typed = combo1_->currentText();
+    combo1_->clear();
+    if (!db_)
+        return;
+    try {
+        QStringList names = SchemeNames(*db_);
+        // The list shows the names in alphabetical order.
+        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        combo1_->addItems(names);
+    } catch (const std::exception&) {
+    }
+    combo1_->setEditText(typed);
+}
+
+void INCHIDERE::chooseName(const QString& name)
+{
+    text1_->clear();
+    if (!db_)
+        return;
+    try {
+        const std::optional<SavedScheme> scheme = FindScheme(*db_, name);
+        if (scheme) {
+            QString shown = scheme->text;
+            shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text1_->setPlainText(shown);
+        } else {
+            platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),
+                                  QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void INCHIDERE::saveAndClose()
+{
+    const QString text = NormalizeSchemeText(text1_->toPlainText());
+    const QString name = common::trimBlanks(combo1_->currentText());
+    if (name.isEmpty()) {
+        close();
+        return;
+    }
+    if (!db_)
+        throw platform::DbError(QStringLiteral("database not open"));
+    const std::optional<SavedScheme> found = FindScheme(*db_, name);
+    bool stored = false;
+    if (!found) {
+        AddScheme(*db_, name, text);
+        stored = true;
+    } else if (platform::showMessage(
+                   QStringLiteral("Exista o inchidere salvata sub acest nume. SUPRASCRIU ??"),
+                   QStringLiteral("ATENTIE"), platform::MessageIcon::None,
+                   platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
+        ReplaceSchemeText(*db_, found->rowid, text);
+        stored = true;
+    }
+    if (stored)
+        platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA "), QStringLiteral("VERIFICARE"),
+                              platform::MessageIcon::Information);
+    close();
+}
+
+}  // namespace talmer

@@ -1,0 +1,73 @@
+#include "accounting/processing/scheme_store.h"
+
+#include "common/fields.h"
+#include "platform/db.h"
+#include "platform/files.h"
+
+namespace talmer {
+
+namespace {
+QString table() { return platform::quoteIdentifier(QString::fromLatin1(kSchemeTable)); }
+}  // namespace
+
+QString NormalizeSchemeText(const QString& typed)
+{
+    QString out;
+    const QStringList lines = platform::splitLines(typed);
+    for (const QString& line : lines) {
+        const QString stripped = common::trimBlanks(line);
+        if (stripped.isEmpty())
+            break;
+        out += stripped;
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+QStringList SchemeNames(platform::Database& db)
+{
+    QStringList names;
+    platform::Statement st =
+        db.prepare(QStringLiteral("SELECT DENUMIRE FROM %1 ORDER BY rowid").arg(table()));
+    while (st.step())
+        names.append(st.text(0));
+    return names;
+}
+
+std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& name)
+{
+    platform::Statement st = db.prepare(
+        QStringLiteral("SELECT rowid, DENUMIRE, INCHIDERE FROM %1 "
+                       "WHERE casefold(DENUMIRE) = casefold(?) ORDER BY rowid LIMIT 1")
+            .arg(table()));
+    st.bind(1, common::trimBlanks(name));
+    if (!st.step())
+        return std::nullopt;
+    return SavedScheme{st.integer(0), st.text(1), st.text(2)};
+}
+
+void AddScheme(platform::Database& db, const QString& name, const QString& text)
+{
+    const QString stripped = common::trimBlanks(name);
+    for (const platform::ColumnInfo& column : db.columns(QString::fromLatin1(kSchemeTable))) {
+        if (column.name.compare(QLatin1String("DENUMIRE"), Qt::CaseInsensitive) == 0 &&
+            column.textSize > 0 && stripped.size() > column.textSize)
+            throw platform::DbError(QStringLiteral("scheme name too long"));
+    }
+    platform::Statement st = db.prepare(
+        QStringLiteral("INSERT INTO %1 (DENUMIRE, INCHIDERE) VALUES (?, ?)").arg(table()));
+    st.bind(1, stripped);
+    st.bind(2, text);
+    st.run();
+}
+
+void ReplaceSchemeText(platform::Database& db, qint64 rowid, const QString& text)
+{
+    platform::Statement st =
+        db.prepare(QStringLiteral("UPDATE %1 SET INCHIDERE = ? WHERE rowid = ?").arg(table()));
+    st.bind(1, text);
+    st.bind(2, rowid);
+    st.run();
+}
+
+}  // namespace talmer

@@ -1,0 +1,39 @@
+// Closing schemes in the table "INCHIDERE TIP": one named text of account pairs a row.
+// Names are matched without regard to case; every value is a bound parameter.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+inline constexpr const char* kSchemeTable = "INCHIDERE TIP";
+
+// The closing scheme text as stored: each typed line stripped of its blanks and ended by
+// CR LF, up to (not including) the first line that is empty once stripped.
+QString NormalizeSchemeText(const QString& typed);
+
+// The names of every saved scheme, in table order. Throws platform::DbError.
+QStringList SchemeNames(platform::Database& db);
+
+struct SavedScheme {
+    qint64 rowid = 0;
+    QString name;
+    QString text;
+};
+// The first scheme (table order) whose name equals `name` stripped of its blanks,
+// without regard to case. Throws platform::DbError.
+std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& name);
+
+// Adds a scheme under `name` (stripped). Throws platform::DbError, also when the name is
+// longer than the table's column can hold.
+void AddScheme(platform::Database& db, const QString& name, const QString& text);
+// Replaces the text of the scheme in row `rowid`; its name is kept.
+void ReplaceSchemeText(platform::Database& db, qint64 rowid, const QString& text);
+
+}  // namespace talmer

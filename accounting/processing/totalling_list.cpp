@@ -1,0 +1,248 @@
+#include "accounting/processing/totalling_list.h"
+
+#include "common/fields.h"
+#include "platform/db.h"
+#include "platform/files.h"
+
+#include <QColor>
+#include <optional>
+
+namespace talmer {
+
+namespace {
+constexpr int kAccountWidth = 10;
+constexpr int kNameWidth = 100;
+constexpr int kImportRows = 449;
+}  // namespace
+
+TotallingGrid::TotallingGrid(QObject* parent) : QAbstractTableModel(parent)
+{
+    cells_.resize(kSpareRows);
+}
+
+void TotallingGrid::load(platform::Database& db)
+{
+    platform::Statement st = db.prepare(
+        QStringLiteral("SELECT CONT, DENUMIRE FROM %1 ORDER BY rowid")
+            .arg(platform::quoteIdentifier(QString::fromLatin1(kTotallingTable))));
+    QVector<QPair<QString, QString>> rows;
+    while (st.step())
+        rows.append({st.text(0), st.text(1)});
+    beginResetModel();
+    cells_ = rows;
+    cells_.resize(rows.size() + kSpareRows);
+    count_ = int(rows.size());
+    current_ = count_ > 0 ? count_ : 1;
+    choices_.clear();
+    for (const auto& row : rows)
+        choices_.append(row.first);
+    marked_.clear();
+    endResetModel();
+}
+
+bool TotallingGrid::importSyntheticList(const QString& workingFolder)
+{
+    bool ok = false;
+    const QString text = platform::readTextFile(
+        platform::pathIn(workingFolder, QString::fromLatin1(kSyntheticListFile)), &ok);
+    if (!ok)
+        return false;
+    QVector<QPair<QString, QString>> rows;
+    common::FieldReader reader(text);
+    while (!reader.atEnd() && rows.size() < kSyntheticListLimit) {
+        const std::optional<QString> account = reader.next();
+        if (!account)
+            break;
+        const QString name = reader.next().value_or(QString());
+        rows.append({common::trimBlanks(common::fitText(*account, kAccountWidth)),
+                     common::trimBlanks(common::fitText(name, kNameWidth))});
+    }
+    beginResetModel();
+    cells_ = rows;
+    cells_.resize(std::max<int>(kImportRows, int(rows.size())));
+    count_ = int(rows.size());
+    current_ = 1;
+    choices_.clear();
+    for (const auto& row : rows)
+        choices_.append(row.first);
+    marked_.clear();
+    endResetModel();
+    return true;
+}
+
+QString TotallingGrid::account(int row) const
+{
+    return row >= 1 && row <= cells_.size() ? cells_[row - 1].first : QString();
+}
+
+QString TotallingGrid::name(int row) const
+{
+    return row >= 1 && row <= cells_.size() ? cells_[row - 1].second : QString();
+}
+
+QString TotallingGrid::typedAccount(const QString& text)
+{
+    return common::trimBlanks(text).left(kAccountWidth);
+}
+
+QString TotallingGrid::typedName(const QString& text)
+{
+    return text.left(kNameWidth);
+}
+
+void TotallingGrid::ensureRows(int rows)
+{
+    // The grid grows with the list: one empty row always follows it.
+    if (rows <= cells_.size())
+        return;
+    const int first = int(cells_.size());
+    beginInsertRows(QModelIndex(), first, rows - 1);
+    cells_.resize(rows);
+    endInsertRows();
+}
+
+void TotallingGrid::setRow(int row, const QString& account, const QString& name)
+{
+    if (row < 1)
+        return;
+    ensureRows(row);
+    cells_[row - 1] = {account, name};
+    emit dataChanged(index(row - 1, 0), index(row - 1, 1));
+}
+
+void TotallingGrid::append(const QString& typedAccountText, const QString& typedNameText)
+{
+    ++count_;
+    ensureRows(count_ + 1);
+    current_ = count_;
+    setRow(count_, typedAccount(typedAccountText), typedName(typedNameText));
+}
+
+void TotallingGrid::modify(const QString& typedAccountText, const QString& typedNameText)
+{
+    setRow(current_, typedAccount(typedAccountText), typedName(typedNameText));
+}
+
+void TotallingGrid::insert(const QString& typedAccountText, const QString& typedNameText)
+{
+    const int r = current_;
+    if (r < 1 || r > count_)
+        return;
+    ensureRows(count_ + 2);
+    for (int d = count_ + 1; d >= r + 1; --d)
+        cells_[d - 1] = cells_[d - 2];
+    cells_[r - 1] = {typedAccount(typedAccountText), typedName(typedNameText)};
+    ++count_;
+    emit dataChanged(index(r - 1, 0), index(count_ - 1, 1));
+}
+
+void TotallingGrid::remove()
+{
+    const int r = current_;
+    if (r < 1 || r > count_)
+        return;
+    ensureRows(count_ + 1);
+    for (int d = r; d <= count_; ++d)
+        cells_[d - 1] = cells_[d];
+    --count_;
+    emit dataChanged(index(r - 1, 0), index(count_, 1));
+}
+
+int TotallingGrid::findAccount(const QString& text) const
+{
+    for (int row = 1; row <= count_ && row <= cells_.size(); ++row) {
+        if (cells_[row - 1].first == text)
+            return row;
+    }
+    return 0;
+}
+
+void TotallingGrid::mark(int row)
+{
+    if (row < 1 || row > cells_.size())
+        return;
+    marked_.insert(row);
+    emit dataChanged(index(row - 1, 0), index(row - 1, 0));
+}
+
+TotallingGrid::SavePlan TotallingGrid::planSave() const
+{
+    SavePlan plan;
+    QSet<QString> seen;  // stripped accounts of the rows above
+    for (int a = 1; a <= count_ && a <= cells_.size(); ++a) {
+        const QString& cell0 = cells_[a - 1].first;
+        const QString& cell1 = cells_[a - 1].second;
+        SavePlan::Row row;
+        if (!common::trimBlanks(cell0).isEmpty())
+            row.account = cell0.left(kAccountWidth);
+        if (!common::trimBlanks(cell1).isEmpty())
+            row.name = common::trimBlanks(common::trimBlanks(cell1).left(kNameWidth));
+        const QString key = common::trimBlanks(row.account);
+        if (!row.account.isNull() && seen.contains(key)) {
+            plan.duplicates.append(QStringLiteral("CONTUL ") + key + QStringLiteral("(") +
+                                   common::trimBlanks(row.name) +
+                                   QStringLiteral(") este DUBLAT. Acesta nu a fost salvat"));
+        } else {
+            plan.rows.append(row);
+        }
+        seen.insert(common::trimBlanks(cell0));
+    }
+    return plan;
+}
+
+int TotallingGrid::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(cells_.size());
+}
+
+int TotallingGrid::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant TotallingGrid::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= cells_.size())
+        return {};
+    const auto& row = cells_[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return index.column() == 0 ? row.first : row.second;
+    case Qt::BackgroundRole:
+        if (index.column() == 0 && marked_.contains(index.row() + 1))
+            return QColor(0, 128, 0);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TotallingGrid::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section == 0 ? QStringLiteral("CONT")
+                            : QStringLiteral("DENUMIREA CONTULUI DE TOTALIZARE");
+    return section + 1;
+}
+
+void StoreTotallingRows(platform::Database& db,
+                        const QVector<TotallingGrid::SavePlan::Row>& rows)
+{
+    const QString table = platform::quoteIdentifier(QString::fromLatin1(kTotallingTable));
+    platform::Transaction tx(db);
+    db.prepare(QStringLiteral("DELETE FROM %1").arg(table)).run();
+    platform::Statement insert =
+        db.prepare(QStringLiteral("INSERT INTO %1 (CONT, DENUMIRE) VALUES (?, ?)").arg(table));
+    for (const auto& row : rows) {
+        insert.reset(true);
+        insert.bind(1, row.account.isNull() ? QVariant() : QVariant(row.account));
+        insert.bind(2, row.name.isNull() ? QVariant() : QVariant(row.name));
+        insert.run();
+    }
+    tx.commit();
+}
+
+}  // namespace talmer

@@ -1,0 +1,88 @@
+// The totalling accounts list as the window edits it: a grid of account/name rows with
+// append, change, insert and delete, the import of the shipped synthetic account list,
+// and the save that replaces the table TOTALIZARI (the first of equal accounts kept).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+inline constexpr const char* kTotallingTable = "TOTALIZARI";
+inline constexpr const char* kSyntheticListFile = "cont_tot.mco";
+inline constexpr int kSyntheticListLimit = 449;
+
+class TotallingGrid : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kSpareRows = 19;  // empty rows after a loaded table
+
+    explicit TotallingGrid(QObject* parent = nullptr);
+
+    // Fills the grid from TOTALIZARI in table order; throws platform::DbError.
+    void load(platform::Database& db);
+    // Replaces the list by the records of cont_tot.mco (at most 449). Returns false,
+    // leaving the grid as it was, when the file cannot be read.
+    bool importSyntheticList(const QString& workingFolder);
+
+    int listCount() const { return count_; }  // N
+    int gridRows() const { return int(cells_.size()); }
+    int currentRow() const { return current_; }  // 1-based
+    void setCurrentRow(int row) { current_ = row; }
+    QString account(int row) const;
+    QString name(int row) const;
+    const QStringList& accountChoices() const { return choices_; }
+
+    // The values written by ADAUG, MODIFIC and INSERT from the typed texts.
+    static QString typedAccount(const QString& text);
+    static QString typedName(const QString& text);
+
+    void append(const QString& typedAccountText, const QString& typedNameText);
+    void modify(const QString& typedAccountText, const QString& typedNameText);
+    void insert(const QString& typedAccountText, const QString& typedNameText);
+    void remove();
+
+    // First row 1..N whose account equals `text` exactly; 0 when none.
+    int findAccount(const QString& text) const;
+    void mark(int row);  // the account cell of `row` shows green
+    bool isMarked(int row) const { return marked_.contains(row); }
+
+    struct SavePlan {
+        struct Row {
+            QString account;  // null: no account
+            QString name;     // null: no name
+        };
+        QVector<Row> rows;        // to be stored, in grid order
+        QStringList duplicates;   // the message of each refused row
+    };
+    SavePlan planSave() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    void ensureRows(int rows);
+    void setRow(int row, const QString& account, const QString& name);
+
+    QVector<QPair<QString, QString>> cells_;  // grid rows 1.. as model rows 0..
+    int count_ = 0;
+    int current_ = 1;
+    QStringList choices_;
+    QSet<int> marked_;
+};
+
+// Replaces every row of TOTALIZARI by the planned rows, in one transaction.
+// Throws platform::DbError; the table is then unchanged.
+void StoreTotallingRows(platform::Database& db, const QVector<TotallingGrid::SavePlan::Row>& rows);
+
+}  // namespace talmer
