@@ -1,0 +1,140 @@
+// The account sheet: every archived note of a period for one account (or for every
+// account), with the account's balance after each note, worked backwards from the
+// archived closing balance of the period's last month.
+//
+// The period extraction fills the work table fcontului from arhiva (two rows a note,
+// the debit side first) and the balance extract BALANTAF.TMP from balanta; the text
+// page (TIPAR.TXT) and the browser page (TIPAR.HTM) are built from these two.
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+#include "common/chart.h"
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+inline constexpr const char* kAllAccountsEntry = "TOATE CONTURILE";
+inline constexpr const char* kBalanceExtractFile = "BALANTAF.TMP";
+inline constexpr const char* kSheetWorkTable = "fcontului";
+
+// Messages of the account sheet window.
+inline constexpr const char* kBadDateText = "DATA INTRODUSA PROST. ATENTIE!!!Preiau data systemului";
+inline constexpr const char* kBadDateTitle = "VERIFICARE";
+inline constexpr const char* kNoBalanceText =
+    "NU EXISTA BALANTA IN ULTIMA PERIOADA IN ARHIVA ** OPERATIUNE ESUATA";
+inline constexpr const char* kNoPeriodText = "Perioada nedefinita sau cont neselectat.";
+inline constexpr const char* kAttentionTitle = "ATENTIE";
+
+// A date as typed in a date box: day, month and year separated by "-", ".", "/" or a
+// blank (two-digit years: 00-29 are 20xx, 30-99 are 19xx), or an ISO date
+// yyyy-mm-dd. Blanks around the text are ignored. nullopt for anything else or an
+// impossible day such as 31-02-2004.
+std::optional<QDate> ParseTypedDate(const QString& text);
+// "dd-MM-yyyy".
+QString DayText(const QDate& date);
+
+// ---- Period extraction ----------------------------------------------------------
+
+struct PeriodExtraction {
+    enum class Status {
+        NoPeriod,   // a period box holds no date: work table emptied, nothing else
+        NoBalance,  // no archived balance in the end date's month: table and extract empty
+        Done,
+    };
+    Status status = Status::NoPeriod;
+    QStringList accounts;  // the account list, sorted, "TOATE CONTURILE" included (Done)
+};
+
+// Runs the period extraction for the texts of the two period boxes. The work table is
+// rewritten in one transaction (on failure it is unchanged); BALANTAF.TMP is replaced
+// atomically with the archived balance memo of the end date's month, without blank
+// lines. The period runs from the start date to the last day of the end date's month.
+// Throws platform::DbError or std::runtime_error when the database or the file fails.
+PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString& workingFolder,
+                                           const QString& startText, const QString& endText);
+
+// ---- Sheets ---------------------------------------------------------------------
+
+// One line of a sheet. Texts are fitted to their widths (10, 10, 40, 15).
+struct SheetLine {
+    QString data;
+    QString doc;
+    QString explic;
+    QString ccoresp;
+    double sumed = 0;
+    double sumec = 0;
+    double sold = 0;  // balance after the line: > 0 debit side, < 0 credit side
+};
+
+struct AccountSheet {
+    QString account;  // without surrounding blanks
+    QVector<SheetLine> lines;  // the brought-forward line first
+    double totalDebit = 0;
+    double totalCredit = 0;
+};
+
+// " D ", " C " or "***" after the balance rounded to two decimals.
+QString SideMark(double sold);
+
+// The work table rows and the balance extract, read once for one operation; builds the
+// sheet of any account from them without reading again.
+class AccountSheetBook {
+public:
+    // Reads fcontului in table order (only the rows of `onlyAccount` when given) and
+    // BALANTAF.TMP. Throws platform::DbError, or std::runtime_error when the extract
+    // cannot be read.
+    AccountSheetBook(platform::Database& db, const QString& workingFolder,
+                     const std::optional<QString>& onlyAccount = std::nullopt);
+
+    // The sheet of `account` (compared without surrounding blanks); the brought-forward
+    // line carries `periodStart` (the text of the start box).
+    AccountSheet build(const QString& account, const QString& periodStart) const;
+
+private:
+    struct Row {
+        QString data, doc, explic, ccoresp;
+        double sumed = 0, sumec = 0;
+    };
+    QHash<QString, QVector<Row>> rows_;   // by account without surrounding blanks
+    QHash<QString, double> closing_;      // first extract line of each account
+};
+
+// ---- Pages ----------------------------------------------------------------------
+
+// What the sheet and the browser export take from the window.
+struct SheetRequest {
+    QString periodStart;       // text of Text6
+    QString periodEnd;         // text of Text7
+    QString account;           // text of the account box
+    QStringList accountList;   // entries of the account box, in their order
+    QVector<common::AccountLine> chart;  // the chart list
+};
+
+// False when a period box holds no date or the account box is blank.
+bool SheetRequestComplete(const SheetRequest& request);
+// True when the account box asks for every account of the list.
+bool IsAllAccounts(const SheetRequest& request);
+
+// The text page: one sheet, or for "TOATE CONTURILE" one sheet per entry of the list,
+// each followed by an empty line, the end mark and an empty line. Lines end with CR LF.
+QString AccountSheetText(const AccountSheetBook& book, const SheetRequest& request);
+// The browser page, every text escaped; lines end with CR LF.
+QString AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& request);
+
+// Reads the work table and the extract and writes TIPAR.TXT / TIPAR.HTM in the working
+// folder. The request must be complete. Throws on a database or file failure.
+void WriteAccountSheetText(platform::Database& db, const QString& workingFolder,
+                           const SheetRequest& request);
+void WriteAccountSheetHtml(platform::Database& db, const QString& workingFolder,
+                           const SheetRequest& request);
+
+}  // namespace talmer

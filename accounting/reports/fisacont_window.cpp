@@ -1,0 +1,336 @@
+#include "accounting/reports/fisacont_window.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+
+#include "accounting/reports/account_sheet.h"
+#include "common/chart.h"
+#include "common/printfile.h"
+#include "common/viewer.h"
+#include "platform/access.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+#include "platform/printer.h"
+#include "platform/shell.h"
+#include "platform/triggers.h"
+
+namespace talmer {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr const char* kFailureText = "OPERATIUNE ESUATA";
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                   height / kTwipsPerPixel);
+}
+
+QFont makeFont(const QString& family, double points, bool bold = false)
+{
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    if (family == QLatin1String("Courier New"))
+        f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
+
+void colour(QWidget* w, const char* rgb)
+{
+    w->setStyleSheet(QStringLiteral("background-color: rgb(%1);").arg(QLatin1String(rgb)));
+}
+
+void showFailure()
+{
+    platform::showMessage(QString::fromLatin1(kFailureText), QString::fromLatin1(kAttentionTitle),
+                          platform::MessageIcon::Critical);
+}
+
+}  // namespace
+
+QString FISACONT::noticeText()
+{
+    return QStringLiteral("In functie de marimea bazei de date,PERIOADA SELECTATA si \n"
+                          "performantele sistemului aceasta \n"
+                          "operatiune este posibil sa dureze.\n");
+}
+
+FISACONT::FISACONT(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent), folder_(workingFolder)
+{
+    build();
+    wire();
+    // The window keeps the accounting database open while it is shown; an operation
+    // tries again when it could not be opened here.
+    try {
+        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
+    } catch (const std::exception&) {
+        db_.reset();
+    }
+    platform::applyAccessibility(this);
+}
+
+FISACONT::~FISACONT() = default;
+
+void FISACONT::build()
+{
+    setObjectName(QStringLiteral("FISACONT"));
+    setWindowTitle(QStringLiteral("FISA CONTULUI"));
+    setFixedSize(15240 / kTwipsPerPixel, 10755 / kTwipsPerPixel);
+    setFont(makeFont(QStringLiteral("Tahoma"), 8.25));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 192));
+    setPalette(pal);
+
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setReadOnly(true);
+    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setFont(makeFont(QStringLiteral("Courier New"), 8.25));
+    place(text1_, 0, 0, 12135, 10695);
+
+    auto* label1 = new QLabel(QStringLiteral("Data "), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setFont(makeFont(QStringLiteral("Tahoma"), 12, true));
+    place(label1, 12360, 360, 1215, 375);
+
+    const QFont dateFont = makeFont(QStringLiteral("Tahoma"), 9.75, true);
+    text2_ = new QLineEdit(this);
+    text2_->setObjectName(QStringLiteral("Text2"));
+    text2_->setFont(dateFont);
+    place(text2_, 13680, 360, 1335, 375);
+    platform::setLabelFor(label1, text2_);
+
+    auto* label3 = new QLabel(QStringLiteral("PERIOADA"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    label3->setAlignment(Qt::AlignCenter);
+    colour(label3, "0, 255, 255");
+    place(label3, 12360, 720, 2655, 255);
+
+    text6_ = new QLineEdit(this);
+    text6_->setObjectName(QStringLiteral("Text6"));
+    text6_->setFont(dateFont);
+    place(text6_, 12120, 960, 1335, 315);
+    platform::setLabelFor(label3, text6_);
+
+    auto* label5 = new QLabel(QStringLiteral("SI"), this);
+    label5->setObjectName(QStringLiteral("Label5"));
+    label5->setAlignment(Qt::AlignCenter);
+    label5->setFont(makeFont(QStringLiteral("Arial"), 12, true));
+    place(label5, 13440, 960, 375, 255);
+
+    text7_ = new QLineEdit(this);
+    text7_->setObjectName(QStringLiteral("Text7"));
+    text7_->setFont(dateFont);
+    place(text7_, 13800, 960, 1335, 315);
+
+    auto* label4 = new QLabel(QStringLiteral("CONTUL"), this);
+    label4->setObjectName(QStringLiteral("Label4"));
+    label4->setAlignment(Qt::AlignCenter);
+    label4->setFont(makeFont(QStringLiteral("Arial"), 12, true));
+    colour(label4, "255, 255, 0");
+    place(label4, 12480, 2520, 2295, 255);
+
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(true);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    place(combo1_, 12480, 2760, 2295, 315);
+    platform::setLabelFor(label4, combo1_);
+
+    command2_ = new QPushButton(QStringLiteral("FISA CONTULUI"), this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    command2_->setFont(makeFont(QStringLiteral("Tahoma"), 6.75, true));
+    colour(command2_, "255, 0, 0");
+    command2_->setMouseTracking(true);
+    command2_->installEventFilter(this);
+    place(command2_, 12840, 4320, 2055, 495);
+
+    command3_ = new QPushButton(QStringLiteral("TIPĂRIRE"), this);
+    command3_->setObjectName(QStringLiteral("Command3"));
+    place(command3_, 12720, 6240, 2295, 375);
+
+    command1_ = new QPushButton(QStringLiteral("EXPORT BROWSER"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    colour(command1_, "0, 255, 0");
+    place(command1_, 12720, 6600, 2295, 375);
+
+    command4_ = new QPushButton(QStringLiteral("CLOSE"), this);
+    command4_->setObjectName(QStringLiteral("Command4"));
+    command4_->setFont(makeFont(QStringLiteral("Tahoma"), 12, true));
+    place(command4_, 13680, 10200, 1455, 375);
+
+    text5_ = new QLabel(noticeText(), this);
+    text5_->setObjectName(QStringLiteral("Text5"));
+    text5_->setAlignment(Qt::AlignCenter);
+    text5_->setWordWrap(true);
+    text5_->setFrameShape(QFrame::Box);
+    colour(text5_, "128, 255, 128");
+    place(text5_, 2760, 3240, 3135, 1095);
+    text5_->hide();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+}
+
+void FISACONT::wire()
+{
+    platform::onActivated(this, [this] {
+        text2_->setFocus();
+        loadChart();
+    });
+
+    // Enter moves the focus away, which runs the box's date check.
+    for (QLineEdit* box : {text2_, text6_, text7_})
+        connect(box, &QLineEdit::returnPressed, this, [this] { command4_->setFocus(); });
+    platform::onFocusLost(text2_, [this] { validateDate(text2_, text6_); });
+    platform::onFocusLost(text6_, [this] { validateDate(text6_, text7_); });
+    platform::onFocusLost(text7_, [this] { validateDate(text7_, combo1_); });
+    platform::onFocusGained(text6_, [this] { clearAccountBox(); });
+    platform::onFocusGained(text7_, [this] { clearAccountBox(); });
+    platform::onFocusGained(combo1_, [this] { runExtraction(); });
+
+    connect(timer1_, &QTimer::timeout, text5_, &QWidget::hide);
+    connect(command2_, &QPushButton::clicked, this, &FISACONT::showSheet);
+    connect(command1_, &QPushButton::clicked, this, &FISACONT::exportBrowser);
+    connect(command3_, &QPushButton::clicked, this, &FISACONT::print);
+    connect(command4_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool FISACONT::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == command2_ &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
+        showNotice(1000);
+    return QWidget::eventFilter(watched, event);
+}
+
+void FISACONT::showNotice(int intervalMs)
+{
+    text5_->show();
+    text5_->raise();
+    timer1_->start(intervalMs);
+}
+
+platform::Database& FISACONT::database()
+{
+    if (!db_)
+        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
+    return *db_;
+}
+
+void FISACONT::loadChart()
+{
+    // An unreadable chart leaves the list empty: accounts are then shown without names.
+    chart_ = common::ReadChart(folder_, common::kChartListLimit);
+}
+
+void FISACONT::validateDate(QLineEdit* box, QWidget* next)
+{
+    if (const auto date = ParseTypedDate(box->text())) {
+        box->setText(DayText(*date));
+        next->setFocus();
+        return;
+    }
+    platform::showMessage(QString::fromLatin1(kBadDateText), QString::fromLatin1(kBadDateTitle));
+    box->setText(DayText(QDate::currentDate()));
+    box->setFocus();
+}
+
+void FISACONT::clearAccountBox()
+{
+    combo1_->clear();
+    combo1_->clearEditText();
+}
+
+void FISACONT::runExtraction()
+{
+    showNotice(5000);
+    try {
+        clearAccountBox();
+        const PeriodExtraction result =
+            ExtractAccountSheetPeriod(database(), folder_, text6_->text(), text7_->text());
+        if (result.status == PeriodExtraction::Status::NoBalance) {
+            platform::showMessage(QString::fromLatin1(kNoBalanceText),
+                                  QString::fromLatin1(kAttentionTitle),
+                                  platform::MessageIcon::Information);
+            return;
+        }
+        combo1_->addItems(result.accounts);
+        // Filling the list must not choose an account for the user.
+        combo1_->setCurrentIndex(-1);
+        combo1_->clearEditText();
+    } catch (const std::exception&) {
+        showFailure();
+    }
+}
+
+SheetRequest FISACONT::request() const
+{
+    SheetRequest r;
+    r.periodStart = text6_->text();
+    r.periodEnd = text7_->text();
+    r.account = combo1_->currentText();
+    for (int i = 0; i < combo1_->count(); ++i)
+        r.accountList.append(combo1_->itemText(i));
+    r.chart = chart_;
+    return r;
+}
+
+void FISACONT::showSheet()
+{
+    try {
+        const SheetRequest r = request();
+        if (!SheetRequestComplete(r)) {
+            platform::showMessage(QString::fromLatin1(kNoPeriodText),
+                                  QString::fromLatin1(kAttentionTitle));
+            return;
+        }
+        WriteAccountSheetText(database(), folder_, r);
+        common::ShowTextReport(folder_, text1_);
+    } catch (const std::exception&) {
+        showFailure();
+    }
+}
+
+void FISACONT::exportBrowser()
+{
+    try {
+        const SheetRequest r = request();
+        if (!SheetRequestComplete(r)) {
+            platform::showMessage(QString::fromLatin1(kNoPeriodText),
+                                  QString::fromLatin1(kAttentionTitle));
+            return;
+        }
+        WriteAccountSheetHtml(database(), folder_, r);
+        platform::openWithAssociatedProgram(folder_ + QLatin1Char('/') +
+                                            QString::fromLatin1(common::kHtmlFileName));
+    } catch (const std::exception&) {
+        showFailure();
+    }
+}
+
+void FISACONT::print()
+{
+    try {
+        common::PrintTextReport(folder_, 9.5, 5, platform::Orientation::Landscape);
+    } catch (const std::exception&) {
+        // Printing ends silently on a failure; the print job has been dropped.
+    }
+    text2_->setFocus();
+}
+
+}  // namespace talmer
