@@ -27,6 +27,7 @@ public:
     void moveLast();
 
     QVariant field(const QString& name) const;  // current row; throws DbError at bof/eof
+                                                // or on a deleted row
     QString text(const QString& name) const;    // NULL gives ""
     double number(const QString& name) const;   // NULL gives 0
 
@@ -43,11 +44,18 @@ public:
     void update();        // writes the pending row; a new row becomes the current row
     void cancelUpdate();
     void deleteCurrent(); // deletes the current row; the position stays on the gap
+                          // (moveNext goes to the row after it, movePrevious to the one before)
+    // Moving cancels a pending row. Only a table binding can be changed; addNew/edit on a
+    // query, edit/delete without a current row, and setField/update without addNew/edit
+    // throw DbError. A missing table or a wrong query throws DbError from the constructor.
+    bool hasField(const QString& name) const { return columnIndex(name) >= 0; }
+    const QList<ColumnInfo>& columns() const { return columns_; }
 
     bool isTable() const { return isTable_; }
 
 private:
     void load();
+    QVector<QVariant> readRow(qint64 rowid);
     const QVector<QVariant>& currentRow() const;
     int columnIndex(const QString& name) const;
 
@@ -59,6 +67,7 @@ private:
     QVector<qint64> rowids_;
     QVector<QVector<QVariant>> rows_;
     int pos_ = 0;
+    bool gap_ = false;  // the current row was deleted; pos_ is the row after it
     bool noMatch_ = false;
     enum class Pending { None, Add, Edit } pending_ = Pending::None;
     QVector<QVariant> pendingRow_;

@@ -1,5 +1,16 @@
 #include "platform/db.h"
 
+#include "platform/filelock.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMetaType>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+#include <sqlite3.h>
+
 namespace platform {
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -9,6 +20,664 @@ QString quoteIdentifier(const QString& name)
     QString escaped = name;
     escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString caseFolded(const QString& text)
+{
+    return text.toCaseFolded();
+}
+
+// ---------------------------------------------------------------------------
+// Column kinds and value acceptance
+
+namespace {
+
+// Removes leading and trailing spaces only (not tabs or line breaks).
+QString trimSpaces(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+// The literal of a declared default as PRAGMA table_info reports it.
+QVariant parseDefault(const QVariant& literal)
+{
+    if (!literal.isValid() || literal.isNull())
+        return {};
+    const QString s = literal.toString().trimmed();
+    if (s.isEmpty() || s.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+        return {};
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('\'')) && s.endsWith(QLatin1Char('\''))) {
+        QString inner = s.mid(1, s.size() - 2);
+        inner.replace(QStringLiteral("''"), QStringLiteral("'"));
+        return inner;
+    }
+    bool ok = false;
+    const qlonglong i = s.toLongLong(&ok);
+    if (ok)
+        return i;
+    const double d = s.toDouble(&ok);
+    if (ok)
+        return d;
+    return s;
+}
+
+bool isNumericType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number from a numeric value or from a text that is wholly a number ("." decimal point).
+bool toNumber(const QVariant& value, double& out)
+{
+    if (isNumericType(value)) {
+        out = value.toDouble();
+        return std::isfinite(out);
+    }
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
+        return false;
+    const QString s = trimSpaces(value.toString());
+    if (s.isEmpty())
+        return false;
+    // Only plain decimal notation: digits, one optional sign, ".", exponent.
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!number.match(s).hasMatch())
+        return false;
+    bool ok = false;
+    out = s.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+bool acceptInteger(const QVariant& value, qint64 low, qint64 high, QVariant& stored)
+{
+    double d = 0;
+    if (!toNumber(value, d))
+        return false;
+    // The engine rounds a fractional value to the nearest integer (ties to even).
+    const double r = std::nearbyint(d);
+    if (r < double(low) || r > double(high))
+        return false;
+    stored = qint64(r);
+    return true;
+}
+
+bool acceptDate(const QVariant& value, QVariant& stored)
+{
+    QDate date;
+    if (value.typeId() == QMetaType::QDate) {
+        date = value.toDate();
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        date = value.toDateTime().date();
+    } else if (value.typeId() == QMetaType::QString) {
+        const QString s = trimSpaces(value.toString());
+        static const QRegularExpression dmy(QStringLiteral("^(\\d{2})-(\\d{2})-(\\d{4})$"));
+        static const QRegularExpression ymd(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+        if (auto m = dmy.match(s); m.hasMatch())
+            date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        else if (auto m2 = ymd.match(s); m2.hasMatch())
+            date = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
+    }
+    if (!date.isValid())
+        return false;
+    stored = date.toString(QStringLiteral("yyyy-MM-dd"));
+    return true;
+}
+
+bool acceptYesNo(const QVariant& value, QVariant& stored)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString s = trimSpaces(value.toString());
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+            s.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
+            stored = qint64(1);
+            return true;
+        }
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+            s.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0) {
+            stored = qint64(0);
+            return true;
+        }
+    }
+    double d = 0;
+    if (!toNumber(value, d))
+        return false;
+    stored = qint64(d != 0 ? 1 : 0);
+    return true;
+}
+
+QString valueText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    return value.toString();
+}
+
+}  // namespace
+
+ColumnInfo parseColumnType(const QString& name, const QString& declaredType)
+{
+    ColumnInfo info;
+    info.name = name;
+    const QString t = declaredType.trimmed().toUpper();
+    static const QRegularExpression sized(QStringLiteral("^(TEXT|VARCHAR|CHAR)\\s*\\(\\s*(\\d+)\\s*\\)$"));
+    if (auto m = sized.match(t); m.hasMatch()) {
+        info.kind = ColumnKind::Text;
+        info.textSize = m.captured(2).toInt();
+    } else if (t == QLatin1String("TEXT")) {
+        info.kind = ColumnKind::Text;
+    } else if (t == QLatin1String("MEMO")) {
+        info.kind = ColumnKind::Memo;
+    } else if (t == QLatin1String("DOUBLE") || t == QLatin1String("REAL") ||
+               t == QLatin1String("FLOAT") || t == QLatin1String("SINGLE") ||
+               t == QLatin1String("CURRENCY")) {
+        info.kind = ColumnKind::Double;
+    } else if (t == QLatin1String("SMALLINT") || t == QLatin1String("SHORT")) {
+        info.kind = ColumnKind::SmallInt;
+    } else if (t == QLatin1String("LONG") || t == QLatin1String("INTEGER") ||
+               t == QLatin1String("INT")) {
+        info.kind = ColumnKind::Long;
+    } else if (t == QLatin1String("DATETIME") || t == QLatin1String("DATE")) {
+        info.kind = ColumnKind::DateTime;
+    } else if (t == QLatin1String("YESNO") || t == QLatin1String("BIT") ||
+               t == QLatin1String("BOOLEAN")) {
+        info.kind = ColumnKind::YesNo;
+    } else {
+        info.kind = ColumnKind::Other;
+    }
+    return info;
+}
+
+bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stored)
+{
+    if (!value.isValid() || value.isNull()) {
+        stored = QVariant();
+        return true;
+    }
+    switch (column.kind) {
+    case ColumnKind::Text:
+    case ColumnKind::Memo: {
+        const QString s = valueText(value);
+        if (column.kind == ColumnKind::Text && column.textSize > 0 &&
+            s.toUcs4().size() > column.textSize)
+            return false;
+        stored = s;
+        return true;
+    }
+    case ColumnKind::Double: {
+        double d = 0;
+        if (!toNumber(value, d))
+            return false;
+        stored = d;
+        return true;
+    }
+    case ColumnKind::SmallInt:
+        return acceptInteger(value, -32768, 32767, stored);
+    case ColumnKind::Long:
+        return acceptInteger(value, std::numeric_limits<qint32>::min(),
+                             std::numeric_limits<qint32>::max(), stored);
+    case ColumnKind::DateTime:
+        return acceptDate(value, stored);
+    case ColumnKind::YesNo:
+        return acceptYesNo(value, stored);
+    case ColumnKind::Other:
+        break;
+    }
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        stored = valueText(value);
+    else
+        stored = value;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Statement
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, const QString& what)
+{
+    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    throw DbError(detail.isEmpty() ? what : what + QStringLiteral(": ") + detail);
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        fail(db, QStringLiteral("cannot prepare \"%1\"").arg(sql));
+    }
+    if (!stmt_)
+        throw DbError(QStringLiteral("empty statement"));
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_)
+{
+    other.db_ = nullptr;
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        other.db_ = nullptr;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+namespace {
+void checkBind(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK)
+        fail(db, QStringLiteral("cannot bind a parameter"));
+}
+}  // namespace
+
+Statement& Statement::bind(int index, const QString& value)
+{
+    if (!stmt_)
+        throw DbError(QStringLiteral("statement not prepared"));
+    const QByteArray utf8 = value.toUtf8();
+    checkBind(db_, sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()),
+                                     SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const char* value)
+{
+    if (!value)
+        return bindNull(index);
+    return bind(index, QString::fromUtf8(value));
+}
+
+Statement& Statement::bind(int index, double value)
+{
+    if (!stmt_)
+        throw DbError(QStringLiteral("statement not prepared"));
+    checkBind(db_, sqlite3_bind_double(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, qint64 value)
+{
+    if (!stmt_)
+        throw DbError(QStringLiteral("statement not prepared"));
+    checkBind(db_, sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, int value)
+{
+    return bind(index, qint64(value));
+}
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return bindNull(index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return bind(index, value.toLongLong());
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return bind(index, value.toDouble());
+        return bind(index, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return bind(index, value.toDouble());
+    case QMetaType::QByteArray: {
+        if (!stmt_)
+            throw DbError(QStringLiteral("statement not prepared"));
+        const QByteArray bytes = value.toByteArray();
+        checkBind(db_, sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()),
+                                         SQLITE_TRANSIENT));
+        return *this;
+    }
+    default:
+        return bind(index, valueText(value));
+    }
+}
+
+Statement& Statement::bindNull(int index)
+{
+    if (!stmt_)
+        throw DbError(QStringLiteral("statement not prepared"));
+    checkBind(db_, sqlite3_bind_null(stmt_, index));
+    return *this;
+}
+
+bool Statement::step()
+{
+    if (!stmt_)
+        throw DbError(QStringLiteral("statement not prepared"));
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_reset(stmt_);  // ready to run again after the error
+    throw DbError(QStringLiteral("cannot run \"%1\": %2")
+                      .arg(QString::fromUtf8(sqlite3_sql(stmt_)), message));
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+    sqlite3_reset(stmt_);
+}
+
+void Statement::reset(bool clearBindings)
+{
+    if (!stmt_)
+        return;
+    sqlite3_reset(stmt_);
+    if (clearBindings)
+        sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const
+{
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
+
+QString Statement::columnName(int col) const
+{
+    const char* name = stmt_ ? sqlite3_column_name(stmt_, col) : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+bool Statement::isNull(int col) const
+{
+    return !stmt_ || sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+
+QString Statement::text(int col) const
+{
+    if (!stmt_)
+        return {};
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    if (!p)
+        return {};
+    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col));
+}
+
+double Statement::real(int col) const
+{
+    return stmt_ ? sqlite3_column_double(stmt_, col) : 0.0;
+}
+
+qint64 Statement::integer(int col) const
+{
+    return stmt_ ? sqlite3_column_int64(stmt_, col) : 0;
+}
+
+QVariant Statement::value(int col) const
+{
+    if (!stmt_)
+        return {};
+    switch (sqlite3_column_type(stmt_, col)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(stmt_, col));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, col);
+    case SQLITE_TEXT:
+        return text(col);
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+        return QByteArray(p, sqlite3_column_bytes(stmt_, col));
+    }
+    default:
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Transaction: BEGIN IMMEDIATE at the outermost level (the write lock is taken at once,
+// so two programs never deadlock upgrading); a savepoint when one is already open.
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    if (sqlite3_get_autocommit(db_.handle())) {
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        static int counter = 0;
+        savepoint_ = QStringLiteral("tx%1").arg(++counter);
+        db_.exec(QStringLiteral("SAVEPOINT ") + quoteIdentifier(savepoint_));
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (done_)
+        return;
+    sqlite3* h = db_.handle();
+    if (savepoint_.isEmpty()) {
+        if (!sqlite3_get_autocommit(h))
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray name = quoteIdentifier(savepoint_).toUtf8();
+        sqlite3_exec(h, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr,
+                     nullptr, nullptr);
+    }
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        throw DbError(QStringLiteral("transaction already ended"));
+    if (savepoint_.isEmpty())
+        db_.exec(QStringLiteral("COMMIT"));
+    else
+        db_.exec(QStringLiteral("RELEASE ") + quoteIdentifier(savepoint_));
+    done_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Database
+
+namespace {
+
+void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    const QByteArray folded = caseFolded(QString::fromUtf8(p, n)).toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+sqlite3* openHandle(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message));
+    }
+    return db;
+}
+
+void configure(sqlite3* db, const QString& path, bool readOnly)
+{
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_extended_result_codes(db, 1);
+    if (sqlite3_create_function(db, "casefold", 1,
+                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                casefoldFunction, nullptr, nullptr) != SQLITE_OK)
+        fail(db, QStringLiteral("cannot register casefold"));
+    // Reading the schema proves the file is a database at all.
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        throw DbError(QStringLiteral("%1 is no database: %2").arg(path, message));
+    }
+    const char* pragmas = readOnly ? "PRAGMA synchronous=FULL"
+                                   : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL";
+    rc = sqlite3_exec(db, pragmas, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        throw DbError(QStringLiteral("cannot configure %1: %2").arg(path, message));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("no database file %1").arg(path));
+    auto lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
+    if (lock->busy())
+        throw DbError(QStringLiteral("database %1 is in use").arg(path));
+    std::unique_ptr<Database> db(new Database);
+    db->path_ = path;
+    db->lock_ = std::move(lock);
+    db->db_ = openHandle(path, mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    configure(db->db_, path, mode == Mode::ReadOnly);
+    return db;
+}
+
+std::unique_ptr<Database> Database::create(const QString& path)
+{
+    auto lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
+    if (lock->busy())
+        throw DbError(QStringLiteral("database %1 is in use").arg(path));
+    std::unique_ptr<Database> db(new Database);
+    db->path_ = path;
+    db->lock_ = std::move(lock);
+    db->db_ = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    configure(db->db_, path, false);
+    return db;
+}
+
+Database::~Database()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+    // The lock is released after the connection has closed.
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    return Statement(db_, sql);
+}
+
+void Database::exec(const QString& sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString message = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        throw DbError(QStringLiteral("cannot run \"%1\": %2").arg(sql, message));
+    }
+}
+
+QString Database::tableName(const QString& table)
+{
+    Statement st = prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND "
+        "casefold(name) = casefold(?1) ORDER BY name = ?1 DESC, rowid LIMIT 1"));
+    st.bind(1, table);
+    return st.step() ? st.text(0) : QString();
+}
+
+bool Database::hasTable(const QString& table)
+{
+    return !tableName(table).isEmpty();
+}
+
+QList<ColumnInfo> Database::columns(const QString& table)
+{
+    QList<ColumnInfo> result;
+    const QString name = tableName(table);
+    if (name.isEmpty())
+        return result;
+    Statement st = prepare(
+        QStringLiteral("SELECT name, type, dflt_value FROM pragma_table_info(?1) ORDER BY cid"));
+    st.bind(1, name);
+    while (st.step()) {
+        ColumnInfo info = parseColumnType(st.text(0), st.text(1));
+        info.defaultValue = parseDefault(st.value(2));
+        result.append(info);
+    }
+    return result;
+}
+
+qint64 Database::count(const QString& table)
+{
+    const QString name = tableName(table);
+    if (name.isEmpty())
+        throw DbError(QStringLiteral("no table %1").arg(table));
+    Statement st = prepare(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(name));
+    st.step();
+    return st.integer(0);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(db_);
 }
 
 }  // namespace platform

@@ -82,6 +82,7 @@ private:
 class Database;
 
 // Begins on construction; rolls back on destruction unless commit() was called.
+// Inside an open transaction it works as a savepoint of that transaction.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -93,6 +94,7 @@ public:
 private:
     Database& db_;
     bool done_ = false;
+    QString savepoint_;  // set when nested inside an open transaction
 };
 
 class Database {
@@ -102,7 +104,7 @@ public:
     // Opens an existing database file (never creates one), sets journal_mode=DELETE,
     // synchronous=FULL and a busy timeout, registers casefold(), and holds a shared
     // lock on "<path>.lock" while open. Throws DbError when the file is missing or
-    // is no database.
+    // is no database, or while another holds the exclusive lock.
     static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
     // Creates a new database file (build-time templates and test fixtures only).
     static std::unique_ptr<Database> create(const QString& path);
@@ -120,6 +122,10 @@ public:
     bool hasTable(const QString& table);               // case-insensitive name match
     QList<ColumnInfo> columns(const QString& table);   // empty when no such table
     qint64 count(const QString& table);                // rows of a table
+    // The stored spelling of a table name matched without regard to case; "" when none.
+    QString tableName(const QString& table);
+    qint64 lastInsertRowId() const;
+    int changes() const;  // rows changed by the last INSERT/UPDATE/DELETE
 
 private:
     Database() = default;

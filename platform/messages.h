@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <deque>
 
@@ -38,6 +39,8 @@ MessageAnswer showMessage(const QString& text, const QString& title,
 MessageSink* setMessageSink(MessageSink* sink);
 
 // Test stand-in: records every message and answers from a queue (then the default answer).
+// A box with only an OK button takes the next queued answer only when it is Ok, so a
+// script may list just the answers to the questions.
 class ScriptedMessages : public MessageSink {
 public:
     ScriptedMessages();   // installs itself

@@ -1,0 +1,196 @@
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+QMessageBox::StandardButton standardButton(MessageAnswer a)
+{
+    switch (a) {
+    case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    case MessageAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+    case MessageAnswer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons standardButtons(MessageButtons b)
+{
+    switch (b) {
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+bool offers(MessageButtons b, MessageAnswer a)
+{
+    switch (b) {
+    case MessageButtons::Ok:
+        return a == MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+        return a == MessageAnswer::Ok || a == MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+        return a == MessageAnswer::Yes || a == MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+        return a != MessageAnswer::Ok;
+    }
+    return false;
+}
+
+// The answer a box gives when it is closed without choosing (Escape or the close button).
+MessageAnswer escapeAnswer(MessageButtons b)
+{
+    switch (b) {
+    case MessageButtons::Ok:
+        return MessageAnswer::Ok;
+    case MessageButtons::YesNo:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Cancel;
+    }
+}
+
+class QtSink : public MessageSink {
+public:
+    MessageAnswer show(const Message& m) override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.text));
+            return m.defaultAnswer;
+        }
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(m.title);
+        box.setText(m.text);
+        box.setTextFormat(Qt::PlainText);
+        switch (m.icon) {
+        case MessageIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MessageIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        }
+        box.setStandardButtons(standardButtons(m.buttons));
+        if (offers(m.buttons, m.defaultAnswer))
+            box.setDefaultButton(standardButton(m.defaultAnswer));
+        box.setEscapeButton(standardButton(escapeAnswer(m.buttons)));
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        default:
+            return escapeAnswer(m.buttons);
+        }
+    }
+};
+
+QtSink& qtSink()
+{
+    static QtSink sink;
+    return sink;
+}
+
+MessageSink* g_sink = nullptr;  // null: the Qt sink
+
+}  // namespace
+
+MessageAnswer showMessage(const Message& message)
+{
+    MessageSink* sink = g_sink ? g_sink : &qtSink();
+    return sink->show(message);
+}
+
+MessageAnswer showMessage(const QString& text, const QString& title, MessageIcon icon,
+                          MessageButtons buttons)
+{
+    Message m;
+    m.text = text;
+    m.title = title;
+    m.icon = icon;
+    m.buttons = buttons;
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel:
+        m.defaultAnswer = MessageAnswer::Ok;
+        break;
+    case MessageButtons::YesNo:
+        m.defaultAnswer = MessageAnswer::No;
+        break;
+    case MessageButtons::YesNoCancel:
+        m.defaultAnswer = MessageAnswer::Yes;
+        break;
+    }
+    return showMessage(m);
+}
+
+MessageSink* setMessageSink(MessageSink* sink)
+{
+    MessageSink* previous = g_sink;
+    g_sink = sink;
+    return previous;
+}
+
+ScriptedMessages::ScriptedMessages()
+{
+    previous_ = setMessageSink(this);
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    setMessageSink(previous_);
+}
+
+MessageAnswer ScriptedMessages::show(const Message& message)
+{
+    shown_.append(message);
+    // A box with only OK takes a scripted answer only when that answer is OK, so a script
+    // can list just the answers to the questions.
+    if (!answers_.empty() &&
+        (message.buttons != MessageButtons::Ok || answers_.front() == MessageAnswer::Ok)) {
+        const MessageAnswer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    return message.defaultAnswer;
+}
+
+QStringList ScriptedMessages::texts() const
+{
+    QStringList list;
+    for (const Message& m : shown_)
+        list.append(m.text);
+    return list;
+}
+
+}  // namespace platform

@@ -1,0 +1,324 @@
+// Database, acceptance rules, transactions, locks and the data binding.
+#include "platform/binding.h"
+#include "platform/db.h"
+#include "platform/filelock.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct AcceptCase {
+    const char* label;
+    const char* type;
+    QVariant value;
+    bool accepted;
+    QVariant stored;  // expected stored value when accepted
+};
+
+class AcceptValueTest : public ::testing::TestWithParam<AcceptCase> {};
+
+TEST_P(AcceptValueTest, RefusesWhatTheColumnCannotHold)
+{
+    const AcceptCase& c = GetParam();
+    const ColumnInfo column = parseColumnType("F", c.type);
+    const QVariant untouched = QStringLiteral("untouched");
+    QVariant stored = untouched;
+    EXPECT_EQ(acceptValue(column, c.value, stored), c.accepted) << c.label;
+    if (c.accepted) {
+        EXPECT_EQ(stored.isNull(), c.stored.isNull()) << c.label;
+        if (!c.stored.isNull()) {
+            EXPECT_EQ(stored.toString(), c.stored.toString()) << c.label;
+        }
+    } else {
+        EXPECT_EQ(stored, untouched) << c.label;
+    }
+}
+
+const AcceptCase kAcceptCases[] = {
+    {"null anywhere", "DOUBLE", QVariant(), true, QVariant()},
+    {"null date", "DATETIME", QVariant(), true, QVariant()},
+    {"text fits", "TEXT(5)", QStringLiteral("ABCDE"), true, QStringLiteral("ABCDE")},
+    {"text too long", "TEXT(5)", QStringLiteral("ABCDEF"), false, {}},
+    {"letters count, not bytes", "TEXT(5)", QStringLiteral("ŞŢĂÎÂ"), true, QStringLiteral("ŞŢĂÎÂ")},
+    {"memo unbounded", "MEMO", QString(300, QLatin1Char('x')), true, QString(300, QLatin1Char('x'))},
+    {"number text", "DOUBLE", QStringLiteral(" 12.50 "), true, 12.5},
+    {"negative exponent", "DOUBLE", QStringLiteral("-1.5e2"), true, -150.0},
+    {"empty text in number", "DOUBLE", QStringLiteral(""), false, {}},
+    {"blank text in number", "DOUBLE", QStringLiteral("   "), false, {}},
+    {"non-numeric", "DOUBLE", QStringLiteral("12A"), false, {}},
+    {"comma decimal", "DOUBLE", QStringLiteral("12,5"), false, {}},
+    {"infinity", "DOUBLE", QStringLiteral("inf"), false, {}},
+    {"double value", "DOUBLE", 3.25, true, 3.25},
+    {"smallint top", "SMALLINT", QStringLiteral("32767"), true, 32767},
+    {"smallint over", "SMALLINT", 32768, false, {}},
+    {"smallint bottom", "SMALLINT", -32768, true, -32768},
+    {"long over", "LONG", 2147483648.0, false, {}},
+    {"long top", "LONG", QStringLiteral("2147483647"), true, 2147483647LL},
+    {"date dd-mm-yyyy", "DATETIME", QStringLiteral("29-02-2024"), true, QStringLiteral("2024-02-29")},
+    {"date yyyy-mm-dd", "DATETIME", QStringLiteral("2024-12-31"), true, QStringLiteral("2024-12-31")},
+    {"invalid date", "DATETIME", QStringLiteral("29-02-2023"), false, {}},
+    {"five stars", "DATETIME", QStringLiteral("*****"), false, {}},
+    {"QDate", "DATETIME", QDate(2025, 1, 7), true, QStringLiteral("2025-01-07")},
+    {"yes", "YESNO", true, true, 1},
+    {"no", "YESNO", 0, true, 0},
+    {"yesno text", "YESNO", QStringLiteral("maybe"), false, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AcceptValueTest, ::testing::ValuesIn(kAcceptCases));
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.path() + "/T.MDB";
+        auto db = Database::create(path);
+        db->exec(R"(CREATE TABLE "NOTE TIP" ("DENUMIRE" TEXT(50), "NOTATIP" MEMO))");
+        db->exec(R"(CREATE TABLE "fcontului" ("DAT" DATETIME, "CONT" TEXT(15),)"
+                 R"( "SUMED" DOUBLE DEFAULT 0, "NR" SMALLINT))");
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(DbTest, OpenRefusesMissingFileAndNonDatabase)
+{
+    EXPECT_THROW(Database::open(dir.path() + "/NONE.MDB"), DbError);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/NONE.MDB"));
+    QFile junk(dir.path() + "/JUNK.MDB");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_THROW(Database::open(junk.fileName()), DbError);
+}
+
+TEST_F(DbTest, SchemaQueriesAndCasefold)
+{
+    auto db = Database::open(path);
+    EXPECT_TRUE(db->hasTable("note tip"));
+    EXPECT_TRUE(db->hasTable("FCONTULUI"));
+    EXPECT_FALSE(db->hasTable("NOTE"));
+    EXPECT_EQ(db->tableName("Note Tip"), "NOTE TIP");
+
+    const QList<ColumnInfo> cols = db->columns("fcontului");
+    ASSERT_EQ(cols.size(), 4);
+    EXPECT_EQ(cols[0].kind, ColumnKind::DateTime);
+    EXPECT_EQ(cols[1].kind, ColumnKind::Text);
+    EXPECT_EQ(cols[1].textSize, 15);
+    EXPECT_EQ(cols[2].kind, ColumnKind::Double);
+    EXPECT_EQ(cols[2].defaultValue.toDouble(), 0.0);
+    EXPECT_FALSE(cols[2].defaultValue.isNull());
+    EXPECT_EQ(cols[3].kind, ColumnKind::SmallInt);
+    EXPECT_TRUE(db->columns("missing").isEmpty());
+
+    Statement st = db->prepare("SELECT casefold(?1) = casefold(?2), casefold(NULL) IS NULL");
+    st.bind(1, QStringLiteral("ŞTEFĂNESCU ŢĂRAN Î"));
+    st.bind(2, QStringLiteral("ştefănescu ţăran î"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.integer(0), 1);
+    EXPECT_EQ(st.integer(1), 1);
+
+    EXPECT_EQ(db->count("NOTE TIP"), 0);
+    EXPECT_THROW(db->count("missing"), DbError);
+    EXPECT_THROW(db->prepare("SELEC nonsense"), DbError);
+}
+
+TEST_F(DbTest, TransactionRollsBackUnlessCommitted)
+{
+    auto db = Database::open(path);
+    auto insert = [&](const QString& name) {
+        Statement st = db->prepare(R"(INSERT INTO "NOTE TIP" (DENUMIRE) VALUES (?1))");
+        st.bind(1, name).run();
+    };
+    {
+        Transaction tx(*db);
+        insert("A");
+        insert("B");
+    }  // no commit: rolled back
+    EXPECT_EQ(db->count("NOTE TIP"), 0);
+    {
+        Transaction tx(*db);
+        insert("A");
+        {
+            Transaction inner(*db);  // nested: a savepoint
+            insert("B");
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(db->count("NOTE TIP"), 1);
+    // A failing statement inside a transaction throws; the transaction still rolls back.
+    try {
+        Transaction tx(*db);
+        insert("C");
+        db->exec("INSERT INTO missing VALUES (1)");
+        tx.commit();
+        FAIL() << "no exception";
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(db->count("NOTE TIP"), 1);
+}
+
+TEST_F(DbTest, ExclusiveLockRefusedWhileOpen)
+{
+    {
+        auto db = Database::open(path);
+        FileLock exclusive(path, FileLock::Kind::Exclusive);
+        EXPECT_FALSE(exclusive.held());
+        EXPECT_TRUE(exclusive.busy());
+        auto second = Database::open(path);  // shared locks coexist
+        EXPECT_TRUE(second != nullptr);
+    }
+    FileLock exclusive(path, FileLock::Kind::Exclusive);
+    EXPECT_TRUE(exclusive.held());
+    EXPECT_TRUE(QFile::exists(path + ".lock"));
+    EXPECT_THROW(Database::open(path), DbError);  // being replaced
+}
+
+TEST_F(DbTest, StatementValuesAndReuse)
+{
+    auto db = Database::open(path);
+    Statement ins = db->prepare(R"(INSERT INTO fcontului (DAT, CONT, SUMED, NR) VALUES (?1, ?2, ?3, ?4))");
+    for (int i = 0; i < 3; ++i) {
+        ins.bind(1, QVariant(QDate(2024, 1, i + 1))).bind(2, QString("40%1").arg(i));
+        ins.bind(3, i * 1.5).bind(4, QVariant());
+        ins.run();
+        ins.reset();
+    }
+    Statement sel = db->prepare("SELECT DAT, CONT, SUMED, NR FROM fcontului ORDER BY rowid");
+    QStringList dates;
+    while (sel.step()) {
+        dates << sel.text(0);
+        EXPECT_TRUE(sel.isNull(3));
+        EXPECT_FALSE(sel.value(3).isValid());
+        EXPECT_EQ(sel.text(3), "");
+        EXPECT_EQ(sel.integer(3), 0);
+    }
+    EXPECT_EQ(dates, QStringList({"2024-01-01", "2024-01-02", "2024-01-03"}));
+}
+
+class BindingTest : public DbTest {
+protected:
+    void addNote(Binding& b, const QString& name, const QString& body)
+    {
+        b.addNew();
+        ASSERT_TRUE(b.setField("DENUMIRE", name));
+        ASSERT_TRUE(b.setField("NOTATIP", body));
+        b.update();
+    }
+    QStringList names(Binding& b)
+    {
+        QStringList list;
+        for (b.moveFirst(); !b.eof(); b.moveNext())
+            list << b.text("DENUMIRE");
+        return list;
+    }
+};
+
+TEST_F(BindingTest, WalkAddEditDelete)
+{
+    auto db = Database::open(path);
+    Binding b(*db, "NOTE TIP");
+    EXPECT_TRUE(b.bof());
+    EXPECT_TRUE(b.eof());
+    EXPECT_EQ(b.recordCount(), 0);
+    EXPECT_THROW(b.field("DENUMIRE"), DbError);
+
+    addNote(b, "Zeta", "z");
+    EXPECT_EQ(b.text("DENUMIRE"), "Zeta");  // new row is current
+    addNote(b, "Alfa", "a");
+    addNote(b, "Mijloc", "m");
+    EXPECT_EQ(b.recordCount(), 3);
+    EXPECT_EQ(names(b), QStringList({"Zeta", "Alfa", "Mijloc"}));  // table order, not sorted
+
+    b.moveLast();
+    EXPECT_EQ(b.text("denumire"), "Mijloc");
+    b.moveNext();
+    EXPECT_TRUE(b.eof());
+    b.moveFirst();
+    b.movePrevious();
+    EXPECT_TRUE(b.bof());
+    EXPECT_FALSE(b.eof());
+
+    // Edit the middle row; a refused value keeps the pending row unchanged.
+    b.moveFirst();
+    b.moveNext();
+    b.edit();
+    EXPECT_FALSE(b.setField("DENUMIRE", QString(51, QLatin1Char('x'))));
+    EXPECT_TRUE(b.setField("NOTATIP", "a2"));
+    b.update();
+    EXPECT_EQ(b.text("DENUMIRE"), "Alfa");
+    EXPECT_EQ(b.text("NOTATIP"), "a2");
+
+    // Delete the middle row: the position stays on the gap, moveNext goes to the next row.
+    b.deleteCurrent();
+    EXPECT_THROW(b.field("DENUMIRE"), DbError);
+    EXPECT_FALSE(b.eof());
+    b.moveNext();
+    EXPECT_EQ(b.text("DENUMIRE"), "Mijloc");
+    EXPECT_EQ(b.recordCount(), 2);
+
+    // The database holds the changes in the same order; a new row goes to the end even
+    // after a deletion.
+    Binding again(*db, "note tip");
+    addNote(again, "Nou", "n");
+    EXPECT_EQ(names(again), QStringList({"Zeta", "Mijloc", "Nou"}));
+    again.requery();
+    EXPECT_EQ(names(again), QStringList({"Zeta", "Mijloc", "Nou"}));
+    EXPECT_EQ(again.recordCount(), 3);
+
+    EXPECT_THROW(b.setField("DENUMIRE", "x"), DbError);  // no addNew/edit
+    EXPECT_THROW(Binding(*db, "MISSING"), DbError);
+}
+
+TEST_F(BindingTest, FindFirstIgnoresCaseAndKeepsPositionOnNoMatch)
+{
+    auto db = Database::open(path);
+    Binding b(*db, "NOTE TIP");
+    addNote(b, "Plata furnizor", "1");
+    addNote(b, "ÎNCASARE ŞI ŢINERE", "2");
+    addNote(b, "Nota d'inchidere", "3");
+    addNote(b, "nota D'INCHIDERE", "4");  // same name in other case: the first wins
+
+    b.moveFirst();
+    EXPECT_TRUE(b.findFirst("DENUMIRE", "încasare şi ţinere"));
+    EXPECT_FALSE(b.noMatch());
+    EXPECT_EQ(b.text("NOTATIP"), "2");
+
+    EXPECT_TRUE(b.findFirst("denumire", "NOTA D'INCHIDERE"));
+    EXPECT_EQ(b.text("NOTATIP"), "3");
+
+    EXPECT_FALSE(b.findFirst("DENUMIRE", "' OR 1=1 --"));
+    EXPECT_TRUE(b.noMatch());
+    EXPECT_EQ(b.text("NOTATIP"), "3");  // position kept
+    EXPECT_FALSE(b.findFirst("DENUMIRE", "Plata"));  // whole value, not a prefix
+}
+
+TEST_F(BindingTest, DefaultsRefusalsAndQueries)
+{
+    auto db = Database::open(path);
+    Binding b(*db, "fcontului");
+    b.addNew();
+    EXPECT_FALSE(b.setField("SUMED", "abc"));
+    EXPECT_FALSE(b.setField("DAT", "31-04-2024"));
+    EXPECT_TRUE(b.setField("DAT", "30-04-2024"));
+    EXPECT_TRUE(b.setField("CONT", "5121"));
+    b.update();
+    EXPECT_EQ(b.text("DAT"), "2024-04-30");
+    EXPECT_EQ(b.number("SUMED"), 0.0);       // declared default
+    EXPECT_FALSE(b.field("SUMED").isNull());
+    EXPECT_TRUE(b.field("NR").isNull());
+    EXPECT_EQ(b.number("NR"), 0.0);
+
+    Binding q(*db, "select CONT, SUMED + 1 AS S from fcontului");
+    EXPECT_FALSE(q.isTable());
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.text("cont"), "5121");
+    EXPECT_EQ(q.number("S"), 1.0);
+    EXPECT_THROW(q.addNew(), DbError);
+}
+
+}  // namespace
