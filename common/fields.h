@@ -21,7 +21,8 @@ public:
 private:
     QString text_;
     int pos_ = 0;
-    int line_ = 1;
+    int line_ = 1;     // line of the last value read
+    int curLine_ = 1;  // line of the reading position
     bool lastQuoted_ = false;
 };
 

@@ -11,10 +11,12 @@
 class QPlainTextEdit;
 class QScrollBar;
 class QLineEdit;
+class QWindow;
 
 namespace common {
 
-// Paging of a print file: W from the first 100 lines (at least 1), P = 30000 / W.
+// Paging of a print file: W from the first 100 lines (at least 1), P = 30000 / W,
+// and at least one line a part.
 struct ViewerPaging {
     int width = 1;     // W
     int partSize = 0;  // P
@@ -24,20 +26,37 @@ ViewerPaging pagePrintFile(const QStringList& lines);
 // Writes parts 1..N into workingFolder/VIEWs; returns N (0 on failure).
 int writeViewerParts(const QString& workingFolder, const ViewerPaging& paging);
 
+// The most characters a text box of a report window or of the viewer takes; a longer
+// text does not load.
+inline constexpr int kTextBoxCapacity = 65535;
+// A print file longer than this (in bytes) is shown by the viewer as well.
+inline constexpr qint64 kTextReportLimit = 30000;
+
+// The viewer. Create it with new: it deletes itself when it closes, and it closes when
+// another window of the program becomes active (message boxes do not count).
 class Form500 : public QWidget {
     Q_OBJECT
 public:
     explicit Form500(const QString& workingFolder, QWidget* parent = nullptr);
     int partCount() const;
     int currentPart() const;
-    void showPart(int n);
+    void showPart(int n);  // as if the scroll bar had been moved to n
 
 private:
+    void changePage(int n, bool reportFailure);
+    bool loadPart(int n);
+    void onFocusWindowChanged(QWindow* window);
+
     QString folder_;
     QPlainTextEdit* text1_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     QLineEdit* text2_ = nullptr;
+    int failedPart_ = 0;  // part that could not be loaded during a thumb drag
+    bool wasActive_ = false;  // closes on deactivation only after being active itself
 };
+
+// Creates and shows the viewer on the print file of `workingFolder`.
+Form500* ShowViewer(const QString& workingFolder);
 
 // Loads TIPAR.TXT into `box`; above 30000 bytes or when it fails to load, shows the
 // message "Fisierul este mare. Pentru vizualizare se segmenteaza." and the viewer too.

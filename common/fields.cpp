@@ -1,0 +1,106 @@
+#include "common/fields.h"
+
+#include <utility>
+
+namespace common {
+
+namespace {
+
+bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+FieldReader::FieldReader(QString text) : text_(std::move(text)) {}
+
+bool FieldReader::atEnd() const
+{
+    for (int k = pos_; k < text_.size(); ++k) {
+        const QChar c = text_.at(k);
+        if (c != u' ' && c != u'\t' && !isLineEnd(c))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> FieldReader::next()
+{
+    const int n = text_.size();
+    // Passes one line end (CR LF, LF or CR) at pos_.
+    auto skipLineEnd = [&] {
+        if (text_.at(pos_) == u'\r' && pos_ + 1 < n && text_.at(pos_ + 1) == u'\n')
+            ++pos_;
+        ++pos_;
+        ++curLine_;
+    };
+    // Blanks and blank lines before a value are passed over.
+    while (pos_ < n) {
+        const QChar c = text_.at(pos_);
+        if (c == u' ' || c == u'\t')
+            ++pos_;
+        else if (isLineEnd(c))
+            skipLineEnd();
+        else
+            break;
+    }
+    if (pos_ >= n)
+        return std::nullopt;
+
+    line_ = curLine_;
+    QString value;
+    if (text_.at(pos_) == u'"') {
+        lastQuoted_ = true;
+        int close = text_.indexOf(u'"', pos_ + 1);
+        if (close < 0)
+            close = n;
+        value = text_.mid(pos_ + 1, close - pos_ - 1);
+        curLine_ += int(value.count(u'\n'));
+        pos_ = qMin(close + 1, n);
+        // Whatever follows the closing quote up to the next comma or line end is dropped.
+        while (pos_ < n && text_.at(pos_) != u',' && !isLineEnd(text_.at(pos_)))
+            ++pos_;
+    } else {
+        lastQuoted_ = false;
+        const int start = pos_;
+        while (pos_ < n && text_.at(pos_) != u',' && !isLineEnd(text_.at(pos_)))
+            ++pos_;
+        value = trimBlanks(text_.mid(start, pos_ - start));
+    }
+    // The delimiter after the value (a comma or one line end) belongs to it.
+    if (pos_ < n) {
+        if (text_.at(pos_) == u',')
+            ++pos_;
+        else
+            skipLineEnd();
+    }
+    return value;
+}
+
+QString fitText(const QString& text, int width)
+{
+    if (width <= 0)
+        return QString();
+    if (text.size() >= width)
+        return text.left(width);
+    return text + QString(width - text.size(), u' ');
+}
+
+QString trimBlanks(const QString& text)
+{
+    int start = 0;
+    int end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+bool hasQuoteOrBreak(const QString& text)
+{
+    for (QChar c : text)
+        if (c == u'"' || c == u'\r' || c == u'\n')
+            return true;
+    return false;
+}
+
+}  // namespace common

@@ -1,0 +1,76 @@
+#include "common/printfile.h"
+
+#include "common/company.h"
+#include "common/money.h"
+#include "platform/files.h"
+
+namespace common {
+
+PrintFileWriter& PrintFileWriter::item(const QString& text)
+{
+    text_ += text;
+    col_ += int(text.size());
+    return *this;
+}
+
+PrintFileWriter& PrintFileWriter::money(double amount) { return item(FormatMoney(amount)); }
+
+PrintFileWriter& PrintFileWriter::tab(int column)
+{
+    if (column < 1)
+        column = 1;
+    if (col_ > column) {
+        // Already past the stop: the item goes to that column of a new line.
+        text_ += QStringLiteral("\r\n");
+        text_ += QString(column - 1, u' ');
+    } else {
+        text_ += QString(column - col_, u' ');
+    }
+    col_ = column;
+    return *this;
+}
+
+PrintFileWriter& PrintFileWriter::endLine()
+{
+    text_ += QStringLiteral("\r\n");
+    col_ = 1;
+    return *this;
+}
+
+PrintFileWriter& PrintFileWriter::line(const QString& text) { return item(text).endLine(); }
+
+bool PrintFileWriter::save(const QString& workingFolder) const
+{
+    return platform::writeTextAtomic(workingFolder + u'/' + QLatin1String(kPrintFileName), text_);
+}
+
+QStringList CompanyHeaderLines()
+{
+    return {QStringLiteral("SOCIETATEA COMERCIALA:") + company().name,
+            QStringLiteral("ADRESA:") + company().address};
+}
+
+QString CompanyHeaderHtml(const QString& addressLabel)
+{
+    return QStringLiteral("<P align=left>SOCIETATEA COMERCIALA: ") + htmlEscape(company().name) +
+           addressLabel + htmlEscape(company().address) + QStringLiteral("</P>");
+}
+
+QString htmlEscape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': out += QStringLiteral("&amp;"); break;
+        case u'<': out += QStringLiteral("&lt;"); break;
+        case u'>': out += QStringLiteral("&gt;"); break;
+        case u'"': out += QStringLiteral("&quot;"); break;
+        case u'\'': out += QStringLiteral("&#39;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace common

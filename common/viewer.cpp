@@ -1,0 +1,281 @@
+#include "common/viewer.h"
+
+#include "common/company.h"
+#include "common/money.h"
+#include "common/printfile.h"
+#include "platform/access.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWindow>
+
+namespace common {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kWidthLines = 100;
+constexpr int kPartChars = 30000;
+
+int px(int twips) { return twips / kTwipsPerPixel; }
+
+QString viewsFolder(const QString& workingFolder) { return workingFolder + QStringLiteral("/VIEWs"); }
+
+QString partPath(const QString& workingFolder, int n)
+{
+    return viewsFolder(workingFolder) + u'/' + QString::number(n) + QStringLiteral(".mco");
+}
+
+QString printFilePath(const QString& workingFolder)
+{
+    return workingFolder + u'/' + QLatin1String(kPrintFileName);
+}
+
+QFont fixedFont(const QString& family, double points)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+}  // namespace
+
+ViewerPaging pagePrintFile(const QStringList& lines)
+{
+    ViewerPaging paging;
+    int width = 1;
+    const int measured = int(qMin<qsizetype>(lines.size(), kWidthLines));
+    for (int i = 0; i < measured; ++i)
+        width = qMax(width, int(lines.at(i).size()));
+    paging.width = width;
+    // At least one line a part, even when a line is longer than a whole part.
+    paging.partSize = qMax(1, kPartChars / width);
+    QString part;
+    int count = 0;
+    for (const QString& line : lines) {
+        if (count == paging.partSize) {
+            paging.parts.append(part);
+            part.clear();
+            count = 0;
+        }
+        part += line;
+        part += QStringLiteral("\r\n");
+        ++count;
+    }
+    paging.parts.append(part);
+    return paging;
+}
+
+int writeViewerParts(const QString& workingFolder, const ViewerPaging& paging)
+{
+    if (!QDir().mkpath(viewsFolder(workingFolder)))
+        return 0;
+    for (int i = 0; i < paging.parts.size(); ++i)
+        if (!platform::writeTextAtomic(partPath(workingFolder, i + 1), paging.parts.at(i)))
+            return 0;
+    return int(paging.parts.size());
+}
+
+Form500::Form500(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      folder_(workingFolder)
+{
+    setObjectName(QStringLiteral("Form500"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("VIZUALIZARE"));
+    resize(px(15240), px(10755));
+
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(0, 0, px(14535), px(10695));
+    text1_->setReadOnly(true);
+    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setFont(fixedFont(QStringLiteral("Courier New"), 8.25));
+
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("scroll"));
+    scroll_->setGeometry(px(14520), 0, px(255), px(10215));
+    scroll_->setCursor(Qt::SizeVerCursor);
+    scroll_->setMinimum(1);
+    scroll_->setMaximum(1);
+
+    auto* label1 = new QLabel(QStringLiteral("CADRE"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(px(14520), px(10200), px(735), px(255));
+    label1->setAlignment(Qt::AlignCenter);
+    label1->setAutoFillBackground(true);
+    label1->setStyleSheet(QStringLiteral("background-color: #800000; color: white;"));
+
+    text2_ = new QLineEdit(this);
+    text2_->setObjectName(QStringLiteral("Text2"));
+    text2_->setGeometry(px(14520), px(10440), px(735), px(285));
+    text2_->setAlignment(Qt::AlignCenter);
+    text2_->setReadOnly(true);
+    QFont small(QStringLiteral("Tahoma"));
+    small.setPointSizeF(6.75);
+    text2_->setFont(small);
+    const QPalette pal = palette();
+    text2_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                              .arg(pal.color(QPalette::WindowText).name(),
+                                   pal.color(QPalette::HighlightedText).name()));
+    platform::setLabelFor(label1, scroll_);
+
+    // Opening: page the print file into VIEWs/1.mco ... N.mco and show part 1.
+    bool ok = false;
+    const QString text = platform::readTextFile(printFilePath(folder_), &ok);
+    const ViewerPaging paging = pagePrintFile(ok ? platform::splitLines(text) : QStringList());
+    const int parts = writeViewerParts(folder_, paging);
+    scroll_->setMaximum(qMax(1, parts));
+    scroll_->setValue(1);
+    text2_->setText(QStringLiteral("1 din ") + QString::number(scroll_->maximum()));
+    loadPart(1);
+
+    connect(scroll_, &QScrollBar::valueChanged, this,
+            [this](int value) { changePage(value, !scroll_->isSliderDown()); });
+    connect(scroll_, &QScrollBar::sliderReleased, this, [this] {
+        if (failedPart_ != 0 && failedPart_ == scroll_->value())
+            changePage(scroll_->value(), true);
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form500::onFocusWindowChanged);
+
+    platform::applyAccessibility(this);
+}
+
+int Form500::partCount() const { return scroll_->maximum(); }
+
+int Form500::currentPart() const { return scroll_->value(); }
+
+void Form500::showPart(int n)
+{
+    if (n == scroll_->value())
+        changePage(n, true);
+    else
+        scroll_->setValue(n);
+}
+
+bool Form500::loadPart(int n)
+{
+    bool ok = false;
+    const QString text = platform::readTextFile(partPath(folder_, n), &ok);
+    if (!ok || text.size() > kTextBoxCapacity)
+        return false;
+    text1_->setPlainText(text);
+    return true;
+}
+
+void Form500::changePage(int n, bool reportFailure)
+{
+    text2_->setText(QString::number(n) + QStringLiteral(" din ") +
+                    QString::number(scroll_->maximum()));
+    if (loadPart(n)) {
+        failedPart_ = 0;
+        return;
+    }
+    if (!reportFailure) {
+        // During a thumb drag the text keeps the last part; the release reports it.
+        failedPart_ = n;
+        return;
+    }
+    failedPart_ = 0;
+    platform::showMessage(QStringLiteral("Fisierul este foarte mare .Apelez un editor"),
+                          QStringLiteral("ATENTIE"), platform::MessageIcon::None,
+                          platform::MessageButtons::Ok);
+    // The whole print file goes to the system's program for text files.
+    platform::openWithAssociatedProgram(printFilePath(folder_));
+}
+
+void Form500::onFocusWindowChanged(QWindow* window)
+{
+    if (!window)
+        return;  // another application became active
+    if (window == windowHandle()) {
+        wasActive_ = true;
+        return;
+    }
+    if (!wasActive_)
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == this || top->windowHandle() != window)
+            continue;
+        if (qobject_cast<QMessageBox*>(top))
+            return;
+        const Qt::WindowType type = top->windowType();
+        if (type != Qt::Window && type != Qt::Dialog)
+            return;
+        close();
+        return;
+    }
+}
+
+Form500* ShowViewer(const QString& workingFolder)
+{
+    auto* viewer = new Form500(workingFolder);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return viewer;
+}
+
+void ShowTextReport(const QString& workingFolder, QPlainTextEdit* box)
+{
+    const QString path = printFilePath(workingFolder);
+    bool ok = false;
+    const QString text = platform::readTextFile(path, &ok);
+    bool shown = false;
+    if (ok && text.size() <= kTextBoxCapacity) {
+        box->setPlainText(text);
+        shown = QFileInfo(path).size() <= kTextReportLimit;
+    }
+    if (shown)
+        return;
+    platform::showMessage(QStringLiteral("Fisierul este mare. Pentru vizualizare se segmenteaza."),
+                          QStringLiteral("ATENTIE"), platform::MessageIcon::None,
+                          platform::MessageButtons::Ok);
+    ShowViewer(workingFolder);
+}
+
+bool PrintTextReport(const QString& workingFolder, double fontBase, int tabColumn,
+                     platform::Orientation orientation)
+{
+    bool ok = false;
+    const QString text = platform::readTextFile(printFilePath(workingFolder), &ok);
+    if (!ok)
+        return false;
+    std::unique_ptr<platform::LinePrinter> printer = platform::makePrinter();
+    if (!printer) {
+        platform::showMessage(platform::noPrinterMessage(), QStringLiteral("ATENTIE"),
+                              platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+        return false;
+    }
+    platform::PrintSetup setup;
+    setup.fontSize = float(LeadingNumber(company().printerFontOffset) + fontBase);
+    setup.fontFamily = QStringLiteral("Courier New");
+    setup.orientation = orientation;
+    setup.bold = true;
+    if (!printer->begin(setup))
+        return false;
+    for (const QString& line : platform::splitLines(text)) {
+        if (!printer->printLine(tabColumn, line)) {
+            printer->abort();
+            return false;
+        }
+    }
+    return printer->end();
+}
+
+}  // namespace common

@@ -1,0 +1,100 @@
+#include "common/money.h"
+
+#include "support/workdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MoneyCase {
+    double amount;
+    const char* text;    // FormatMoney
+    double rounded;      // RoundMoney
+};
+
+class MoneyTest : public ::testing::TestWithParam<MoneyCase> {};
+
+TEST_P(MoneyTest, RoundsHalfAwayFromZeroOnTheDecimalForm)
+{
+    const MoneyCase& c = GetParam();
+    EXPECT_EQ(common::FormatMoney(c.amount).toStdString(), c.text);
+    EXPECT_EQ(common::RoundMoney(c.amount), c.rounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, MoneyTest,
+    ::testing::Values(MoneyCase{2.345, "2.35", 2.35}, MoneyCase{-2.345, "-2.35", -2.35},
+                      MoneyCase{0.125, "0.13", 0.13}, MoneyCase{0.005, "0.01", 0.01},
+                      MoneyCase{-0.005, "-0.01", -0.01}, MoneyCase{12.344999, "12.34", 12.34},
+                      MoneyCase{1234.5, "1234.50", 1234.5}, MoneyCase{-7, "-7.00", -7},
+                      MoneyCase{0, "0.00", 0}, MoneyCase{100, "100.00", 100},
+                      MoneyCase{-0.001, "0.00", 0}, MoneyCase{-0.0, "0.00", 0},
+                      MoneyCase{0.0049, "0.00", 0}, MoneyCase{1.005, "1.01", 1.01},
+                      MoneyCase{99.995, "100.00", 100}, MoneyCase{1e-20, "0.00", 0},
+                      MoneyCase{1e17, "100000000000000000.00", 1e17},
+                      MoneyCase{154785.48, "154785.48", 154785.48}));
+
+TEST(MoneyGroupedTest, UsesFixedSeparators)
+{
+    EXPECT_EQ(common::FormatMoneyGrouped(1234567.891), QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(common::FormatMoneyGrouped(-999.995), QStringLiteral("-1,000.00"));
+    EXPECT_EQ(common::FormatMoneyGrouped(123), QStringLiteral("123.00"));
+    EXPECT_EQ(common::FormatMoneyGrouped(-0.001), QStringLiteral("0.00"));
+}
+
+TEST(LeadingNumberTest, ReadsUpToTheFirstOtherCharacter)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"401A", 401},     {"CASA", 0},      {" -12.5x", -12.5}, {".5", 0.5},
+        {"", 0},           {"-", 0},         {"+3", 3},          {"1e3", 1000},
+        {"2E-2z", 0.02},   {"7e", 7},        {"7e+", 7},         {"1,5", 1},
+        {"  -0.5", -0.5},  {"5.", 5},        {"12 34", 12},      {"-.25", -0.25},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(common::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(NumberTextTest, PlainDecimalWithoutExponentOrTrailingZeros)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1250.5, "1250.5"}, {300, "300"},      {0, "0"},           {-12.25, "-12.25"},
+        {-0.0, "0"},        {0.1, "0.1"},      {1e20, "100000000000000000000"},
+        {1.5e-7, "0.00000015"}, {0.1 + 0.2, "0.3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(common::NumberText(c.value).toStdString(), c.text);
+}
+
+TEST(StripBlankLinesTest, DropsEmptyAndSpaceOnlyLines)
+{
+    testsupport::TempWorkdir dir(false);
+    const struct {
+        QByteArray in;
+        QByteArray out;
+    } cases[] = {
+        {"A\r\n\r\n   \r\n", "A\r\n"},
+        {"A\nB", "A\r\nB\r\n"},
+        {"", ""},
+        {" x \r\n\t\r\n\r\nlast", " x \r\n\t\r\nlast\r\n"},
+    };
+    for (const auto& c : cases) {
+        dir.write("F.TXT", c.in);
+        common::StripBlankLines(dir.file("F.TXT"));
+        EXPECT_EQ(dir.read("F.TXT"), c.out) << c.in.toStdString();
+    }
+}
+
+TEST(StripBlankLinesTest, MissingFileThrowsAndCreatesNothing)
+{
+    testsupport::TempWorkdir dir(false);
+    EXPECT_THROW(common::StripBlankLines(dir.file("NONE.TXT")), std::runtime_error);
+    EXPECT_FALSE(dir.exists("NONE.TXT"));
+}
+
+}  // namespace

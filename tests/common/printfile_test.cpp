@@ -1,0 +1,85 @@
+#include "common/balanceline.h"
+#include "common/company.h"
+#include "common/printfile.h"
+
+#include "support/workdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PrintFileWriterTest, ColumnStops)
+{
+    common::PrintFileWriter w;
+    w.item("AB").tab(5).item("C").tab(5).item("D").tab(1).money(-2.345).endLine();
+    w.tab(3).item("x").tab(4).item("y").tab(0).item("z").endLine();
+    w.line("end");
+    EXPECT_EQ(w.text(), QStringLiteral("AB  C\r\n    D\r\n-2.35\r\n"
+                                       "  xy\r\nz\r\nend\r\n"));
+    EXPECT_EQ(w.column(), 1);
+}
+
+TEST(PrintFileWriterTest, SavesTipar)
+{
+    testsupport::TempWorkdir dir(false);
+    common::PrintFileWriter w;
+    w.line("Ş1");
+    ASSERT_TRUE(w.save(dir.path()));
+    EXPECT_EQ(dir.read("TIPAR.TXT"), QByteArray("\xC5\x9E" "1\r\n"));
+}
+
+TEST(CompanyHeaderTest, TextLinesAndEscapedHtml)
+{
+    const common::CompanySettings saved = common::company();
+    common::setCompany({QStringLiteral("A&B <SRL>"), QStringLiteral("\"Str\" 1"), {}, {}});
+    EXPECT_EQ(common::CompanyHeaderLines(),
+              QStringList({"SOCIETATEA COMERCIALA:A&B <SRL>", "ADRESA:\"Str\" 1"}));
+    EXPECT_EQ(common::CompanyHeaderHtml("<BR>ADRESA:;"),
+              QStringLiteral("<P align=left>SOCIETATEA COMERCIALA: A&amp;B &lt;SRL&gt;"
+                             "<BR>ADRESA:;&quot;Str&quot; 1</P>"));
+    common::setCompany(saved);
+}
+
+TEST(BalanceLineTest, RecordLayout)
+{
+    EXPECT_EQ(common::BalanceLineText({"  401 ", 1250.499, 0, 300, 0}),
+              QStringLiteral("\"401            \",1250.5,0,300,0\r\n"));
+    EXPECT_EQ(common::BalanceLineText({"12345678901234567", -12.25, 0.5, 0, 0}),
+              QStringLiteral("\"123456789012345\",-12.25,0.5,0,0\r\n"));
+}
+
+TEST(BalanceLineTest, MemoRoundTrip)
+{
+    const QVector<common::BalanceRow> rows = {
+        {"401", 1250.5, 0, 300, 0}, {"5121.01", 0, 0, 0, 0}, {"1012", -0.01, 7, 1e6, 2.5}};
+    const QString memo = common::BalanceMemo(rows);
+    EXPECT_EQ(memo.count(QStringLiteral("\r\n")), 3);
+    EXPECT_TRUE(memo.endsWith(QStringLiteral("\r\n")));
+
+    // A memo written with an extra line end and blank lines reads the same.
+    bool complete = false;
+    const QVector<common::BalanceRow> back =
+        common::ReadBalanceLines(memo + QStringLiteral("\r\n   \r\n"), &complete);
+    EXPECT_TRUE(complete);
+    ASSERT_EQ(back.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(back[i].cont, rows[i].cont);
+        EXPECT_EQ(back[i].ind, rows[i].ind);
+        EXPECT_EQ(back[i].inc, rows[i].inc);
+        EXPECT_EQ(back[i].rud, rows[i].rud);
+        EXPECT_EQ(back[i].ruc, rows[i].ruc);
+    }
+}
+
+TEST(BalanceLineTest, ShortLastRecordIsIncomplete)
+{
+    bool complete = true;
+    const auto rows =
+        common::ReadBalanceLines(QStringLiteral("\"401\",1,2,3,4\r\n\"402\",.5,2\r\n"), &complete);
+    EXPECT_FALSE(complete);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].cont, QStringLiteral("401"));
+    EXPECT_EQ(rows[0].ruc, 4);
+}
+
+}  // namespace

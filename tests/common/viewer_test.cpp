@@ -1,0 +1,270 @@
+#include "common/company.h"
+#include "common/viewer.h"
+
+#include "platform/messages.h"
+#include "platform/shell.h"
+#include "support/workdir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList linesOf(int count, int width, QChar fill = u'x')
+{
+    return QStringList(count, QString(width, fill));
+}
+
+TEST(ViewerPagingTest, PartSizeFromTheFirstHundredLines)
+{
+    const struct {
+        QStringList lines;
+        int width, partSize;
+        QVector<int> partLines;
+    } cases[] = {
+        {linesOf(283, 106), 106, 283, {283}},
+        {linesOf(284, 106), 106, 283, {283, 1}},
+        {linesOf(10, 74), 74, 405, {10}},
+        {{}, 1, 30000, {0}},
+        // Only the first 100 lines count for the width.
+        {linesOf(100, 10) + linesOf(5, 500), 10, 3000, {105}},
+        // A line longer than a part still gets a part of its own.
+        {linesOf(3, 40000), 40000, 1, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const common::ViewerPaging p = common::pagePrintFile(c.lines);
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.partSize, c.partSize);
+        ASSERT_EQ(p.parts.size(), c.partLines.size());
+        for (int i = 0; i < p.parts.size(); ++i)
+            EXPECT_EQ(p.parts[i].count(QStringLiteral("\r\n")), c.partLines[i]);
+    }
+}
+
+QByteArray fileOf(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += l.toUtf8() + "\r\n";
+    return bytes;
+}
+
+struct ViewerFixture : ::testing::Test {
+    testsupport::TempWorkdir dir{false};
+    platform::ScriptedMessages messages;
+    QStringList shell;
+    platform::ShellHook previousHook;
+    void SetUp() override
+    {
+        previousHook = platform::setShellHook([this](const QString& a, const QString& t) {
+            shell << a + u' ' + t;
+            return true;
+        });
+    }
+    void TearDown() override { platform::setShellHook(previousHook); }
+};
+
+TEST_F(ViewerFixture, PagesThePrintFileAndMovesBetweenParts)
+{
+    // An earlier opening left five parts; this one writes two.
+    QDir().mkpath(dir.file("VIEWs"));
+    for (int n = 1; n <= 5; ++n)
+        dir.write(QStringLiteral("VIEWs/%1.mco").arg(n), "old");
+    QStringList lines = linesOf(284, 106);
+    lines[283] = QStringLiteral("LAST");
+    dir.write("TIPAR.TXT", fileOf(lines));
+
+    QPointer<common::Form500> v = new common::Form500(dir.path());
+    auto* text1 = v->findChild<QPlainTextEdit*>("Text1");
+    auto* text2 = v->findChild<QLineEdit*>("Text2");
+    auto* scroll = v->findChild<QScrollBar*>("scroll");
+    ASSERT_TRUE(text1 && text2 && scroll);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("VIZUALIZARE"));
+    EXPECT_EQ(v->partCount(), 2);
+    EXPECT_EQ(scroll->minimum(), 1);
+    EXPECT_EQ(text2->text(), QStringLiteral("1 din 2"));
+    EXPECT_EQ(text1->toPlainText().count(u'\n'), 283);
+    EXPECT_EQ(dir.read("VIEWs/2.mco"), QByteArray("LAST\r\n"));
+    EXPECT_EQ(dir.read("VIEWs/5.mco"), QByteArray("old"));
+
+    scroll->setValue(2);
+    EXPECT_EQ(text2->text(), QStringLiteral("2 din 2"));
+    EXPECT_EQ(text1->toPlainText(), QStringLiteral("LAST\n"));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    delete v;
+}
+
+TEST_F(ViewerFixture, EmptyOrMissingPrintFileGivesOneEmptyPart)
+{
+    for (bool present : {false, true}) {
+        if (present)
+            dir.write("TIPAR.TXT", "");
+        auto* v = new common::Form500(dir.path());
+        EXPECT_EQ(v->partCount(), 1);
+        EXPECT_EQ(v->findChild<QLineEdit*>("Text2")->text(), QStringLiteral("1 din 1"));
+        EXPECT_TRUE(v->findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
+        EXPECT_EQ(dir.read("VIEWs/1.mco"), QByteArray());
+        delete v;
+    }
+}
+
+TEST_F(ViewerFixture, PartTooLargeForTheBoxCallsTheEditor)
+{
+    // 100 short lines set P = 3000; the long lines after them make part 2 too large.
+    QStringList lines = linesOf(3000, 10, u'a') + linesOf(60, 2000, u'b');
+    dir.write("TIPAR.TXT", fileOf(lines));
+    auto* v = new common::Form500(dir.path());
+    auto* text1 = v->findChild<QPlainTextEdit*>("Text1");
+    ASSERT_EQ(v->partCount(), 2);
+    const QString before = text1->toPlainText();
+    v->showPart(2);
+    EXPECT_EQ(messages.texts(), QStringList{"Fisierul este foarte mare .Apelez un editor"});
+    EXPECT_EQ(messages.shown().value(0).title, QStringLiteral("ATENTIE"));
+    EXPECT_EQ(shell, QStringList{"open " + dir.file("TIPAR.TXT")});
+    EXPECT_EQ(v->findChild<QLineEdit*>("Text2")->text(), QStringLiteral("2 din 2"));
+    EXPECT_EQ(text1->toPlainText(), before);
+    delete v;
+}
+
+TEST_F(ViewerFixture, ClosesWhenAnotherWindowOfTheProgramIsActivated)
+{
+    dir.write("TIPAR.TXT", "a\r\n");
+    QWidget other;
+    other.show();
+    QPointer<common::Form500> v = common::ShowViewer(dir.path());
+    QApplication::setActiveWindow(v);
+    testsupport::pumpEvents();
+    ASSERT_TRUE(v);
+    QApplication::setActiveWindow(&other);
+    other.activateWindow();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(v.isNull());
+    delete v.data();
+}
+
+TEST_F(ViewerFixture, ShowTextReportUsesTheViewerAbove30000Bytes)
+{
+    for (int size : {30000, 30001}) {
+        messages.clear();
+        QByteArray bytes(size - 2, 'x');
+        bytes += "\r\n";
+        dir.write("TIPAR.TXT", bytes);
+        QPlainTextEdit box;
+        common::ShowTextReport(dir.path(), &box);
+        EXPECT_EQ(box.toPlainText().size(), size - 1);  // CR LF reads as one line end
+        const bool big = size > 30000;
+        EXPECT_EQ(messages.texts(),
+                  big ? QStringList{"Fisierul este mare. Pentru vizualizare se segmenteaza."}
+                      : QStringList());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<common::Form500*>(w)) {
+                EXPECT_TRUE(big);
+                delete v;
+            }
+    }
+}
+
+TEST_F(ViewerFixture, ShowTextReportWithoutPrintFileShowsTheViewer)
+{
+    QPlainTextEdit box;
+    box.setPlainText("old");
+    common::ShowTextReport(dir.path(), &box);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Fisierul este mare. Pentru vizualizare se segmenteaza."});
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("old"));
+    int viewers = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<common::Form500*>(w)) {
+            ++viewers;
+            delete v;
+        }
+    EXPECT_EQ(viewers, 1);
+}
+
+// Records what the report steps send to the printer.
+struct FakePrinter : platform::LinePrinter {
+    struct Log {
+        platform::PrintSetup setup;
+        QStringList lines;
+        bool ended = false, aborted = false;
+        int failAt = -1;
+    };
+    explicit FakePrinter(Log& log) : log_(log) {}
+    bool begin(const platform::PrintSetup& s) override
+    {
+        log_.setup = s;
+        return true;
+    }
+    bool printLine(int column, const QString& text) override
+    {
+        if (log_.lines.size() == log_.failAt)
+            return false;
+        log_.lines << QString::number(column) + u'|' + text;
+        return true;
+    }
+    bool end() override { return log_.ended = true; }
+    void abort() override { log_.aborted = true; }
+    Log& log_;
+};
+
+struct PrintFixture : ViewerFixture {
+    FakePrinter::Log log;
+    bool noPrinter = false;
+    platform::PrinterFactory previous;
+    common::CompanySettings savedCompany;
+    void SetUp() override
+    {
+        ViewerFixture::SetUp();
+        savedCompany = common::company();
+        previous = platform::setPrinterFactory([this]() -> std::unique_ptr<platform::LinePrinter> {
+            if (noPrinter)
+                return nullptr;
+            return std::make_unique<FakePrinter>(log);
+        });
+        dir.write("TIPAR.TXT", "one\r\n  two\r\n");
+    }
+    void TearDown() override
+    {
+        platform::setPrinterFactory(previous);
+        common::setCompany(savedCompany);
+        ViewerFixture::TearDown();
+    }
+};
+
+TEST_F(PrintFixture, FontSizeFollowsTheOffset)
+{
+    const struct {
+        const char* offset;
+        double size;
+    } cases[] = {{"-0.5", 8.0}, {"", 8.5}, {"+1", 9.5}, {"abc", 8.5}};
+    for (const auto& c : cases) {
+        common::setCompany({{}, {}, QString::fromLatin1(c.offset), {}});
+        log = {};
+        ASSERT_TRUE(common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait));
+        EXPECT_DOUBLE_EQ(log.setup.fontSize, c.size) << c.offset;
+    }
+    EXPECT_EQ(log.setup.fontFamily, QStringLiteral("Courier New"));
+    EXPECT_TRUE(log.setup.bold);
+    EXPECT_EQ(log.setup.orientation, platform::Orientation::Portrait);
+    EXPECT_EQ(log.lines, QStringList({"5|one", "5|  two"}));
+    EXPECT_TRUE(log.ended);
+}
+
+TEST_F(PrintFixture, FailedLineAbortsAndNoPrinterIsReported)
+{
+    log.failAt = 1;
+    EXPECT_FALSE(common::PrintTextReport(dir.path(), 7, 6, platform::Orientation::Landscape));
+    EXPECT_TRUE(log.aborted);
+    EXPECT_FALSE(log.ended);
+
+    noPrinter = true;
+    EXPECT_FALSE(common::PrintTextReport(dir.path(), 7, 6, platform::Orientation::Landscape));
+    EXPECT_EQ(messages.texts(), QStringList{platform::noPrinterMessage()});
+}
+
+}  // namespace
