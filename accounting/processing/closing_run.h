@@ -1,0 +1,24 @@
+// Running a closing scheme on the trial-balance grid: for each pair A,B of the scheme
+// text the final balance of A is moved to B and a closing note is booked.
+#pragma once
+
+#include "accounting/processing/trial_balance.h"
+
+#include <QString>
+#include <functional>
+
+namespace talmer {
+
+// Books one note (debit, credit, amount in cents); throws when it cannot be stored.
+using NoteWriter = std::function<void(const QString& debit, const QString& credit, qint64 cents)>;
+
+// The account as the failure message writes it: a number with a blank in place of the
+// sign (" 601"), or, for a text that is no plain number, the text after a blank.
+QString ClosingAccountText(const QString& account);
+
+// Applies the pairs of `schemeText` in order. An account without a grid row, a pair left
+// incomplete or a note that cannot be stored shows "NU GASESC CONTUL <A> SAU <B>" and
+// ends the run; the pairs before it stay applied. Returns the count of pairs applied.
+int ApplyClosingScheme(TrialBalance& grid, const QString& schemeText, const NoteWriter& writeNote);
+
+}  // namespace talmer

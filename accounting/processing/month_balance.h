@@ -1,0 +1,30 @@
+// The month balance tables (IANUARIE_BAL .. DECEMBRIE_BAL, DENOMINARE_BAL): one row per
+// account with opening sums (IND, INC) and turnover (RUD, RUC); totals are computed.
+#pragma once
+
+#include "common/balanceline.h"
+#include "platform/db.h"
+
+#include <QString>
+#include <QVector>
+
+namespace talmer {
+
+// Final balance of a stored row: debit side when IND + RUD exceeds INC + RUC, else credit.
+struct MonthBalanceTotals {
+    double totalDebit = 0, totalCredit = 0, finalDebit = 0, finalCredit = 0;
+};
+MonthBalanceTotals BalanceTotals(const common::BalanceRow& row);
+
+// Reads every row of a balance table in table order into `rows` (accounts as stored).
+// Returns false when the table is missing or cannot be read, or stops at the first row
+// that holds no account or an amount that is no number; `rows` then holds the rows before.
+bool ReadMonthBalance(platform::Database& db, const QString& table,
+                      QVector<common::BalanceRow>& rows);
+
+// Replaces the whole table by `rows` in one transaction: on any failure nothing has
+// changed and platform::DbError is thrown. `table` must be one of the balance tables.
+void StoreMonthBalance(platform::Database& db, const QString& table,
+                       const QVector<common::BalanceRow>& rows);
+
+}  // namespace talmer

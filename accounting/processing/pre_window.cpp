@@ -1,0 +1,274 @@
+#include "accounting/processing/pre_window.h"
+
+#include "common/money.h"
+#include "common/months.h"
+#include "platform/access.h"
+#include "platform/messages.h"
+#include "platform/triggers.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace talmer {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy)
+{
+    auto* label = new QLabel(QString::fromLatin1(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    platform::setLabelFor(label, buddy);
+    return label;
+}
+
+QComboBox* makeCombo(QWidget* parent, const char* name, bool editable)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(editable);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // Lists of thousands of accounts: no measuring of every item.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(15);
+    return box;
+}
+
+}  // namespace
+
+PRE::PRE(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent), session_(workingFolder)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("PRELUCRARE"));
+    session_.load();
+    build();
+    platform::applyAccessibility(this);
+}
+
+PRE::~PRE() = default;
+
+void PRE::build()
+{
+    auto* layout = new QVBoxLayout(this);
+
+    // Month choice and the previous balance.
+    auto* top = new QHBoxLayout;
+    combo2_ = makeCombo(this, "Combo2", true);
+    combo2_->addItems(common::monthNames(false));
+    const common::Month& preselected = common::previousCalendarMonth(QDate::currentDate());
+    combo2_->setEditText(QString::fromLatin1(preselected.name));
+    text5_ = new QLineEdit(this);
+    text5_->setObjectName(QStringLiteral("Text5"));
+    text5_->setReadOnly(true);
+    text5_->setText(QString::fromLatin1(preselected.previous().name));
+    check1_ = new QCheckBox(QStringLiteral("DENOMINARE"), this);
+    check1_->setObjectName(QStringLiteral("Check1"));
+    check1_->setToolTip(QStringLiteral("Bifati aici pentru a prelua balanta denominata."));
+    top->addWidget(makeLabel(this, "Label6", "LUNA CURENTA", combo2_));
+    top->addWidget(combo2_);
+    top->addWidget(makeLabel(this, "Label5", "LUNA PRELUARE SOLD", text5_));
+    top->addWidget(text5_);
+    top->addWidget(check1_);
+    top->addStretch();
+    layout->addLayout(top);
+
+    // The trial-balance grid over the session's model.
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    grid_->setToolTip(QStringLiteral("Click si operatiunea de culegere a datelor incepe."));
+    grid_->setModel(&session_.grid());
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    for (int column = 1; column < kTrialColumns; ++column)
+        grid_->setColumnWidth(column, TrialBalance::columnWidthTwips(column) / kTwipsPerPixel);
+    grid_->setStyleSheet(QStringLiteral(
+        "QTableView { background-color: rgb(255,224,192);"
+        " selection-background-color: rgb(192,255,192); selection-color: black; }"
+        "QHeaderView::section { background-color: rgb(0,255,0); }"));
+    layout->addWidget(grid_, 1);
+
+    // Manual notes.
+    accounts_ = new QStringListModel(this);
+    QStringList accountList;
+    accountList.reserve(session_.grid().accountCount());
+    for (int row = 0; row < session_.grid().accountCount(); ++row)
+        accountList.append(session_.grid().account(row));
+    accounts_->setStringList(accountList);
+    combo1_ = makeCombo(this, "Combo1", true);
+    combo3_ = makeCombo(this, "Combo3", true);
+    for (QComboBox* box : {combo1_, combo3_}) {
+        box->setModel(accounts_);
+        box->setCurrentIndex(-1);
+        box->setEditText(QStringLiteral("None"));
+        box->setEnabled(false);  // locked until a month is processed
+    }
+    text3_ = new QLineEdit(this);
+    text3_->setObjectName(QStringLiteral("Text3"));
+    text4_ = new QLineEdit(this);
+    text4_->setObjectName(QStringLiteral("Text4"));
+    auto* notes = new QGridLayout;
+    notes->addWidget(makeLabel(this, "Label1", "CONT DEBITOR", combo1_), 0, 0);
+    notes->addWidget(makeLabel(this, "Label2", "CONT CREDITOR", combo3_), 0, 1);
+    notes->addWidget(makeLabel(this, "Label3", "SUME", text3_), 0, 2);
+    notes->addWidget(makeLabel(this, "Label4", "DENUMIRE CONT", text4_), 0, 3);
+    notes->addWidget(combo1_, 1, 0);
+    notes->addWidget(combo3_, 1, 1);
+    notes->addWidget(text3_, 1, 2);
+    notes->addWidget(text4_, 1, 3);
+    notes->setColumnStretch(3, 1);
+
+    // Closing schemes and the window's own buttons.
+    command3_ = new QPushButton(QStringLiteral("SCHEMA  INCHIDERE"), this);
+    command3_->setObjectName(QStringLiteral("Command3"));
+    QFont small(QStringLiteral("Arial"));
+    small.setStyleHint(QFont::SansSerif);
+    small.setPointSizeF(6.75);
+    small.setBold(true);
+    command3_->setFont(small);
+    command3_->setToolTip(QStringLiteral(
+        "Executa inchiderea automata a conturilor stabilite in \"inchidere\"."));
+    frame1_ = new QGroupBox(QStringLiteral("SELECTEAZA SCHEMA"), this);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    combo4_ = makeCombo(frame1_, "Combo4", false);
+    command1_ = new QPushButton(QStringLiteral("CLOSE"), frame1_);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    auto* frameLayout = new QHBoxLayout(frame1_);
+    frameLayout->addWidget(combo4_, 1);
+    frameLayout->addWidget(command1_);
+    frame1_->hide();
+    command2_ = new QPushButton(QStringLiteral("CLOSE"), this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    notes->addWidget(command3_, 1, 4);
+    notes->addWidget(command2_, 1, 5);
+    layout->addLayout(notes);
+    layout->addWidget(frame1_);
+    resize(1100, 600);
+
+    // Triggers.
+    platform::onActivated(this, [this] { guarded([this] { refreshSchemes(); }); });
+    platform::onFocusLost(combo2_, [this] { guarded([this] { processMonth(); }); });
+    for (QComboBox* box : {combo1_, combo3_}) {
+        platform::onFocusLost(box, [this, box] { guarded([this, box] { checkAccountBox(box); }); });
+        connect(box, &QComboBox::textActivated, this,
+                [this](const QString& text) { guarded([this, text] { showAccountName(text); }); });
+    }
+    connect(grid_, &QTableView::clicked, this, [this] { guarded([this] { gridClicked(); }); });
+    connect(grid_, &QTableView::doubleClicked, this,
+            [this] { guarded([this] { gridDoubleClicked(); }); });
+    connect(text3_, &QLineEdit::returnPressed, this, [this] { guarded([this] { bookNote(); }); });
+    connect(command3_, &QPushButton::clicked, this, [this] { frame1_->show(); });
+    connect(command1_, &QPushButton::clicked, this, [this] { frame1_->hide(); });
+    connect(combo4_, &QComboBox::textActivated, this,
+            [this](const QString& name) { guarded([this, name] { runScheme(name); }); });
+    connect(command2_, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void PRE::guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception&) {
+        platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("WARNING"),
+                              platform::MessageIcon::Critical);
+    }
+}
+
+void PRE::refreshSchemes()
+{
+    combo4_->clear();
+    combo4_->addItems(session_.schemeNames());
+    combo4_->setCurrentIndex(-1);
+    if (combo2_->isEnabled())
+        combo2_->setFocus();
+}
+
+void PRE::processMonth()
+{
+    if (runStarted_)
+        return;
+    runStarted_ = true;
+    combo2_->setEnabled(false);
+    combo1_->setEnabled(true);
+    combo3_->setEnabled(true);
+    const QString monthText = combo2_->currentText();
+    if (const common::Month* month = common::findMonth(monthText, false))
+        text5_->setText(QString::fromLatin1(month->previous().name));
+    const ProcessingSession::RunResult result = session_.run(monthText, check1_->isChecked());
+    if (result == ProcessingSession::RunResult::Ambiguous ||
+        result == ProcessingSession::RunResult::Declined)
+        close();
+}
+
+void PRE::showAccountName(const QString& account)
+{
+    QString name;
+    if (session_.chartName(account, &name))
+        text4_->setText(name);
+}
+
+void PRE::checkAccountBox(QComboBox* box)
+{
+    if (session_.chartName(box->currentText(), nullptr))
+        return;
+    box->setEditText(QStringLiteral("None"));
+    platform::showMessage(QStringLiteral("Numarul contului inscris nu figureaza in planul de conturi"),
+                          QStringLiteral("ATENTIE MARE"), platform::MessageIcon::Critical);
+}
+
+void PRE::gridClicked()
+{
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid())
+        return;
+    QString name;
+    if (session_.chartName(session_.grid().account(current.row()), &name))
+        grid_->setToolTip(name);
+}
+
+void PRE::gridDoubleClicked()
+{
+    const QModelIndex current = grid_->currentIndex();
+    if (!current.isValid())
+        return;
+    if (common::LeadingNumber(combo1_->currentText()) > 0 &&
+        common::LeadingNumber(combo3_->currentText()) > 0)
+        text3_->setText(session_.grid().text(current.row(), current.column()));
+}
+
+void PRE::bookNote()
+{
+    session_.bookNote(combo1_->currentText(), combo3_->currentText(), text3_->text());
+}
+
+void PRE::runScheme(const QString& name)
+{
+    if (text5_->text().isEmpty())
+        return;
+    session_.runClosingScheme(name, [this] { frame1_->hide(); });
+}
+
+void PRE::closeEvent(QCloseEvent* event)
+{
+    guarded([this] { session_.finish(); });
+    event->accept();
+}
+
+}  // namespace talmer

@@ -1,0 +1,39 @@
+// Accounts that the chart of accounts lacks, met while a month is processed: each is
+// reported once per run, appended to CONTURI.MCO as "CONT NECUNOSCUT" and listed in
+// VER_CONTURI.MCO (the accounts this run has already reported).
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace talmer {
+
+inline constexpr const char* kMissingListFileName = "VER_CONTURI.MCO";
+inline constexpr const char* kUnknownAccountName = "CONT NECUNOSCUT";
+
+// The line appended to the chart for an unknown account ("<account 15>","CONT NECUNOSCUT").
+QByteArray UnknownAccountChartLine(const QString& account15);
+// The line of the missing account list ("<account 15>").
+QByteArray MissingListLine(const QString& account15);
+// The message shown for an unknown account.
+QString UnknownAccountMessage(const QString& account15);
+
+class MissingAccounts {
+public:
+    explicit MissingAccounts(const QString& workingFolder);
+
+    // Start of a run: deletes VER_CONTURI.MCO (its absence is no error) and takes as
+    // already reported whatever a list that could not be deleted still holds.
+    void startRun();
+    // The missing-account step for an account (15 characters, blank-padded): unless this
+    // run already reported it, shows the message and appends to both files.
+    void report(const QString& account15);
+    int reportedCount() const { return reported_.size(); }
+
+private:
+    QString folder_;
+    QSet<QString> reported_;  // trimmed accounts
+    bool writeFailureShown_ = false;
+};
+
+}  // namespace talmer

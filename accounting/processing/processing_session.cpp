@@ -1,0 +1,338 @@
+#include "accounting/processing/processing_session.h"
+
+#include "accounting/processing/closing_run.h"
+#include "accounting/processing/month_balance.h"
+#include "accounting/processing/scheme_store.h"
+#include "common/chart.h"
+#include "common/fields.h"
+#include "common/money.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace talmer {
+
+namespace {
+
+const char* const kNoPreviousBalance =
+    "Aplicatia NU detecteaza BALANTA IN LUNA ANTERIOARA - Doriti continuarea procedurii??? - "
+    "DE OBICEI ACEASTA OPERATIUNE SE EXECUTA LA INCEPUTUL ACTIVITATII ";
+const char* const kNoJournal =
+    "NU EXISTA JURNAL CREAT IN ACEASTA LUNA - INCHIDE (CLOSE) SI CREEAZA JURNALUL PE ACEASTA "
+    "LUNA, CHIAR SI CU ZERO LA SUME ";
+const char* const kSaved = "Balanta a fost salvata. Notele contabile au fost transcrise in jurnal.";
+
+// An account of the database as the grid looks it up: trimmed, then cut to 15.
+QString gridKey(const QString& account) { return common::fitText(common::trimBlanks(account), 15); }
+
+void showFailure()
+{
+    platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("WARNING"),
+                          platform::MessageIcon::Critical);
+}
+
+}  // namespace
+
+ProcessingSession::ProcessingSession(const QString& workingFolder)
+    : folder_(workingFolder), missing_(workingFolder)
+{
+}
+
+ProcessingSession::~ProcessingSession() = default;
+
+void ProcessingSession::load()
+{
+    try {
+        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
+    } catch (const platform::DbError&) {
+        db_.reset();  // every later step meets the missing database with its own message
+    }
+    grid_.setAccounts(common::ReadChart(folder_, 0));
+}
+
+QString ProcessingSession::journalTable() const
+{
+    return month_ ? month_->journalTable() : QString();
+}
+
+QString ProcessingSession::balanceTable() const
+{
+    return month_ ? month_->balanceTable() : QString();
+}
+
+ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bool denominare)
+{
+    missing_.startRun();
+    const common::Month* month = common::findMonth(monthText, false);
+    if (!month) {
+        platform::showMessage(QLatin1String(common::kAmbiguousMonthText),
+                              QLatin1String(common::kAmbiguousMonthTitle));
+        return RunResult::Ambiguous;
+    }
+    month_ = month;
+    storeOnClose_ = true;
+
+    const QString previous = denominare ? common::monthAt(13).balanceTable()
+                                        : month->previous().balanceTable();
+    if (!readOpeningSums(previous, month->number == 1)) {
+        const platform::MessageAnswer answer = platform::showMessage(
+            QLatin1String(kNoPreviousBalance), QStringLiteral("WARNING"),
+            platform::MessageIcon::None, platform::MessageButtons::YesNo);
+        if (answer != platform::MessageAnswer::Yes) {
+            // The grid holds no complete opening: it must not replace a stored balance.
+            storeOnClose_ = false;
+            return RunResult::Declined;
+        }
+    }
+    const RunResult result = readTurnover();
+    if (result == RunResult::JournalUnreadable)
+        storeOnClose_ = false;
+    return result;
+}
+
+bool ProcessingSession::readOpeningSums(const QString& table, bool january)
+{
+    QVector<common::BalanceRow> rows;
+    const bool complete = db_ && ReadMonthBalance(*db_, table, rows);
+    grid_.beginBatch();
+    for (const common::BalanceRow& r : rows) {
+        const QString key = gridKey(r.cont);
+        const int row = grid_.findAccount(key);
+        if (row < 0) {
+            missing_.report(key);
+            continue;
+        }
+        const qint64 debit = MoneyCents(r.ind) + MoneyCents(r.rud);
+        const qint64 credit = MoneyCents(r.inc) + MoneyCents(r.ruc);
+        if (!january) {
+            grid_.setMoney(row, kColOpenDebit, debit);
+            grid_.setMoney(row, kColOpenCredit, credit);
+        } else if (debit > credit) {
+            // January opens with the net balance of December on one side.
+            grid_.setMoney(row, kColOpenDebit, debit - credit);
+            grid_.setPlainZero(row, kColOpenCredit);
+        } else {
+            grid_.setPlainZero(row, kColOpenDebit);
+            grid_.setMoney(row, kColOpenCredit, credit - debit);
+        }
+    }
+    grid_.endBatch();
+    return complete && !rows.isEmpty();
+}
+
+ProcessingSession::RunResult ProcessingSession::readTurnover()
+{
+    // Turnover per account text as the journal writes it, summed in cents (exactly what
+    // adding each rounded amount to the rounded cell gives), in order of first appearance.
+    struct Sums {
+        qint64 debit = 0, credit = 0;
+        bool onDebit = false, onCredit = false;
+    };
+    QHash<QString, int> index;
+    QVector<QString> order;
+    QVector<Sums> sums;
+    auto slot = [&](const QString& account) -> Sums& {
+        auto it = index.constFind(account);
+        if (it != index.constEnd())
+            return sums[it.value()];
+        index.insert(account, sums.size());
+        order.append(account);
+        sums.append(Sums{});
+        return sums.last();
+    };
+
+    int readRows = 0;
+    bool missing = false;  // no table, or a table without rows
+    bool failed = false;   // stopped at a row that could not be read
+    try {
+        if (!db_)
+            throw platform::DbError(QStringLiteral("no database"));
+        platform::Statement st;
+        try {
+            st = db_->prepare(
+                QStringLiteral("SELECT CONTD, CONTC, SUME, (CONTD IS NOT NULL AND CONTC IS NOT NULL "
+                               "AND typeof(SUME) IN ('integer','real')) FROM %1 ORDER BY rowid")
+                    .arg(platform::quoteIdentifier(month_->journalTable())));
+        } catch (const platform::DbError&) {
+            missing = true;
+            throw;
+        }
+        while (st.step()) {
+            if (st.integer(3) == 0) {
+                failed = true;
+                break;
+            }
+            const qint64 amount = MoneyCents(st.real(2));
+            Sums& d = slot(st.text(0));
+            d.debit += amount;
+            d.onDebit = true;
+            Sums& c = slot(st.text(1));
+            c.credit += amount;
+            c.onCredit = true;
+            ++readRows;
+        }
+    } catch (const platform::DbError&) {
+        if (!missing)
+            failed = true;
+    }
+
+    // Book what was read, reporting unknown accounts in the order the journal names them.
+    grid_.beginBatch();
+    for (int i = 0; i < order.size(); ++i) {
+        const QString key = common::fitText(order[i], 15);
+        const int row = grid_.findAccount(key);
+        if (row < 0) {
+            missing_.report(key);
+            continue;
+        }
+        if (sums[i].onDebit)
+            grid_.addTo(row, kColTurnDebit, sums[i].debit);
+        if (sums[i].onCredit)
+            grid_.addTo(row, kColTurnCredit, sums[i].credit);
+    }
+    grid_.endBatch();
+
+    if (!failed && readRows == 0)
+        missing = true;
+    if (missing || failed) {
+        platform::showMessage(QLatin1String(kNoJournal), QStringLiteral("WARNING"));
+        return missing ? RunResult::JournalMissing : RunResult::JournalUnreadable;
+    }
+    grid_.computeTotalsAndBalances();
+    return RunResult::Complete;
+}
+
+ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitText,
+                                                          const QString& creditText,
+                                                          const QString& amountText)
+{
+    const QString debit = common::trimBlanks(debitText);
+    const QString credit = common::trimBlanks(creditText);
+    const double amount = common::LeadingNumber(amountText);
+    if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0) {
+        platform::showMessage(QStringLiteral("Date incomplete. Operatiune ABANDONATA"),
+                              QStringLiteral("WARNING"), platform::MessageIcon::Critical);
+        return NoteResult::Incomplete;
+    }
+    if (platform::showMessage(QStringLiteral("Execut miscarea??"), QStringLiteral("ATENTIE"),
+                              platform::MessageIcon::None, platform::MessageButtons::YesNo) !=
+        platform::MessageAnswer::Yes)
+        return NoteResult::NotConfirmed;
+    const int debitRow = grid_.findAccount(debit);
+    const int creditRow = grid_.findAccount(credit);
+    if (debitRow < 0 || creditRow < 0) {
+        platform::showMessage(QStringLiteral("NU GASESC CONTUL"), QStringLiteral("WARNING"));
+        return NoteResult::AccountMissing;
+    }
+    const qint64 a = MoneyCents(amount);
+    // The journal row first: when it cannot be stored the grid stays as it was, so the
+    // journal and the trial balance never part.
+    try {
+        appendNote(debit, credit, a);
+    } catch (const std::exception&) {
+        showFailure();
+        return NoteResult::Failed;
+    }
+    grid_.addTo(debitRow, kColTurnDebit, a);
+    const qint64 d = grid_.addTo(debitRow, kColTotalDebit, a);
+    grid_.applyFinalBalance(debitRow, d, grid_.cents(debitRow, kColTotalCredit));
+    grid_.addTo(creditRow, kColTurnCredit, a);
+    const qint64 c = grid_.addTo(creditRow, kColTotalCredit, a);
+    grid_.applyFinalBalance(creditRow, grid_.cents(creditRow, kColTotalDebit), c);
+    return NoteResult::Booked;
+}
+
+void ProcessingSession::appendNote(const QString& debit, const QString& credit, qint64 cents)
+{
+    if (!db_ || !month_)
+        throw platform::DbError(QStringLiteral("no month journal"));
+    platform::Statement st = db_->prepare(
+        QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                       "VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(platform::quoteIdentifier(month_->journalTable())));
+    st.bind(1, kNoteDate)
+        .bind(2, kNoteDocument)
+        .bind(3, kNoteExplanation)
+        .bind(4, debit)
+        .bind(5, credit)
+        .bind(6, static_cast<double>(cents) / 100.0);
+    st.run();
+}
+
+QStringList ProcessingSession::schemeNames()
+{
+    QStringList names;
+    try {
+        if (db_)
+            names = SchemeNames(*db_);
+    } catch (const platform::DbError&) {
+    }
+    // The list keeps itself in alphabetical order.
+    std::stable_sort(names.begin(), names.end(), [](const QString& x, const QString& y) {
+        return x.compare(y, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+void ProcessingSession::runClosingScheme(const QString& comboText,
+                                         const std::function<void()>& afterQuestion)
+{
+    std::optional<SavedScheme> scheme;
+    try {
+        if (db_)
+            scheme = FindScheme(*db_, comboText);
+    } catch (const platform::DbError&) {
+    }
+    if (!scheme) {
+        platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),
+                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+        return;
+    }
+    const platform::MessageAnswer answer = platform::showMessage(
+        QStringLiteral("Execut inchiderea conform schemei ") + comboText + QStringLiteral("??"),
+        QStringLiteral("ATENTIE"), platform::MessageIcon::None, platform::MessageButtons::YesNo);
+    if (afterQuestion)
+        afterQuestion();
+    if (answer != platform::MessageAnswer::Yes)
+        return;
+    ApplyClosingScheme(grid_, scheme->text, [this](const QString& d, const QString& c, qint64 cents) {
+        appendNote(d, c, cents);
+    });
+}
+
+void ProcessingSession::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (month_ && storeOnClose_) {
+        try {
+            if (!db_)
+                throw platform::DbError(QStringLiteral("no database"));
+            StoreMonthBalance(*db_, month_->balanceTable(), grid_.balanceRows());
+            platform::showMessage(QLatin1String(kSaved), QStringLiteral("VERIFICARE"),
+                                  platform::MessageIcon::Information);
+        } catch (const std::exception&) {
+            showFailure();
+        }
+    }
+    db_.reset();
+}
+
+bool ProcessingSession::chartName(const QString& account, QString* name) const
+{
+    const QVector<common::AccountLine> lines = common::ReadChart(folder_, 0);
+    const QString key = common::trimBlanks(account);
+    for (const common::AccountLine& line : lines) {
+        if (common::trimBlanks(line.account) == key) {
+            if (name)
+                *name = line.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace talmer

@@ -1,0 +1,89 @@
+// One visit of the processing window without its widgets: the trial-balance grid built
+// from the chart, the processing run of a month (previous balance and journal), manual
+// notes, closing schemes and the storing of the month balance when the visit ends.
+// Messages go through platform::showMessage, so a driver or a test answers them.
+#pragma once
+
+#include "accounting/processing/processing_accounts.h"
+#include "accounting/processing/trial_balance.h"
+#include "common/months.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+inline constexpr const char* kNoteDate = "*****";
+inline constexpr const char* kNoteDocument = "Int.";
+inline constexpr const char* kNoteExplanation = "NOTA CONTABILA";
+
+class ProcessingSession {
+public:
+    enum class RunResult {
+        Ambiguous,          // no month name: "LUNA AMBIGUA", the window closes
+        Declined,           // no previous balance and the answer was not Yes: the window closes
+        JournalMissing,     // missing or empty journal: opening sums only
+        JournalUnreadable,  // stopped at a journal row that could not be read
+        Complete
+    };
+    enum class NoteResult { Incomplete, NotConfirmed, AccountMissing, Failed, Booked };
+
+    explicit ProcessingSession(const QString& workingFolder);
+    ~ProcessingSession();
+
+    // Opens TALMER.MDB and reads every record of the chart into the grid.
+    void load();
+    TrialBalance& grid() { return grid_; }
+    const QString& workingFolder() const { return folder_; }
+
+    // The processing run for the month box text; `denominare` takes DENOMINARE_BAL as the
+    // previous balance.
+    RunResult run(const QString& monthText, bool denominare);
+    bool processed() const { return month_ != nullptr; }
+    const common::Month* month() const { return month_; }
+    QString journalTable() const;
+    QString balanceTable() const;
+
+    // Books a manual note from the two account box texts and the amount text.
+    NoteResult bookNote(const QString& debitText, const QString& creditText,
+                        const QString& amountText);
+
+    // Names of the saved closing schemes, in alphabetical order.
+    QStringList schemeNames();
+    // Runs the closing scheme named by the scheme list text. `afterQuestion` runs once the
+    // question was answered (the window hides its frame), whatever the answer.
+    void runClosingScheme(const QString& comboText, const std::function<void()>& afterQuestion);
+
+    // Adds a processing note (DAT "*****", DOC "Int.", EXPLIC "NOTA CONTABILA") to the
+    // processed month's journal table; throws when it cannot be stored.
+    void appendNote(const QString& debit, const QString& credit, qint64 cents);
+
+    // The storing step at the end of the visit (runs once): stores the grid as the month
+    // balance in one transaction and says so, unless no month was processed or the run
+    // ended in a state whose grid must not replace the stored balance.
+    void finish();
+    bool willStore() const { return month_ != nullptr && storeOnClose_; }
+
+    // The name of an account in the current chart file (40 characters); false when absent.
+    bool chartName(const QString& account, QString* name) const;
+
+private:
+    bool readOpeningSums(const QString& table, bool january);
+    RunResult readTurnover();
+
+    QString folder_;
+    std::unique_ptr<platform::Database> db_;
+    TrialBalance grid_;
+    MissingAccounts missing_;
+    const common::Month* month_ = nullptr;
+    bool storeOnClose_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace talmer
