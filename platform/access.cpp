@@ -1,0 +1,82 @@
+#include "platform/access.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+const char* const kLabelProperty = "platformLabel";
+
+// The text a person reads on the widget itself; "" for inputs.
+QString ownCaption(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text().remove(QLatin1Char('&'));
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title().remove(QLatin1Char('&'));
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (w->isWindow())
+        return w->windowTitle();
+    return {};
+}
+
+QString labelText(QLabel* label)
+{
+    return label->text().remove(QLatin1Char('&')).trimmed();
+}
+
+}  // namespace
+
+void setLabelFor(QLabel* label, QWidget* control)
+{
+    if (!label || !control)
+        return;
+    label->setBuddy(control);
+    control->setProperty(kLabelProperty, QVariant::fromValue(QPointer<QLabel>(label)));
+}
+
+void applyAccessibility(QWidget* window)
+{
+    if (!window)
+        return;
+    // Labels that name a control through their buddy.
+    QHash<QWidget*, QLabel*> buddies;
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    for (QLabel* l : labels) {
+        if (l->buddy())
+            buddies.insert(l->buddy(), l);
+    }
+
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        if (w->accessibleDescription().isEmpty())
+            w->setAccessibleDescription(name);
+        if (!w->accessibleName().isEmpty())
+            continue;
+        QString caption = ownCaption(w);
+        if (caption.trimmed().isEmpty()) {
+            QLabel* label = nullptr;
+            const QVariant v = w->property(kLabelProperty);
+            if (v.canConvert<QPointer<QLabel>>())
+                label = v.value<QPointer<QLabel>>();
+            if (!label)
+                label = buddies.value(w);
+            if (label)
+                caption = labelText(label);
+        }
+        w->setAccessibleName(caption.trimmed().isEmpty() ? name : caption);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+#include "platform/triggers.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+bool within(const QWidget* control, const QWidget* w)
+{
+    return w && (w == control || control->isAncestorOf(w));
+}
+
+// Follows focus moves between controls of one window. A child of the control, so the
+// connection ends with the control.
+class FocusTrigger : public QObject {
+public:
+    enum class Kind { Lost, Gained };
+    FocusTrigger(QWidget* control, Kind kind, std::function<void()> handler)
+        : QObject(control), control_(control), kind_(kind), handler_(std::move(handler))
+    {
+        connect(qApp, &QApplication::focusChanged, this, &FocusTrigger::focusChanged);
+    }
+
+private:
+    void focusChanged(QWidget* old, QWidget* now)
+    {
+        // Both ends must be in the control's own window: a popup (a combo's list), a
+        // message box, another window or none at all (deactivation) do not count.
+        if (!old || !now || old->window() != control_->window() ||
+            now->window() != control_->window())
+            return;
+        const bool fromControl = within(control_, old);
+        const bool toControl = within(control_, now);
+        if (fromControl == toControl)
+            return;  // a move inside the control, or between two other controls
+        if ((kind_ == Kind::Lost && fromControl) || (kind_ == Kind::Gained && toControl)) {
+            // Queued: a message box shown by the handler cannot re-enter this trigger.
+            QTimer::singleShot(0, this, [this] {
+                if (handler_)
+                    handler_();
+            });
+        }
+    }
+
+    QWidget* control_;
+    Kind kind_;
+    std::function<void()> handler_;
+};
+
+bool isMessageOrDialog(const QWidget* w)
+{
+    return qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w) ||
+           qobject_cast<const QFileDialog*>(w) || qobject_cast<const QProgressDialog*>(w);
+}
+
+// Remembers, application-wide, which top-level window was active before the current one.
+class ActivationTracker : public QObject {
+public:
+    static ActivationTracker& instance()
+    {
+        static ActivationTracker* tracker = [] {
+            auto* t = new ActivationTracker;
+            t->setParent(qApp);
+            qApp->installEventFilter(t);
+            return t;
+        }();
+        return *tracker;
+    }
+
+    // The window active before the current one; its kind is kept as it was when it was
+    // active, since it may be gone by now (a closed window deletes itself).
+    bool previousIsProgramWindow = false;
+    QPointer<QWidget> current;
+    bool currentIsProgramWindow = false;
+    bool changedNow = false;  // the activation being delivered changed the active window
+    quint64 serial = 0;       // counts changes of the active window
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip) {
+                changedNow = (w != current);
+                if (changedNow) {
+                    previousIsProgramWindow = currentIsProgramWindow;
+                    current = w;
+                    currentIsProgramWindow = !isMessageOrDialog(w);
+                    ++serial;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+class ActivationTrigger : public QObject {
+public:
+    ActivationTrigger(QWidget* window, std::function<void()> handler)
+        : QObject(window), window_(window), handler_(std::move(handler))
+    {
+        ActivationTracker::instance();
+        shown_ = window->isVisible();
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_)
+            return false;
+        if (event->type() == QEvent::Show && !shown_) {
+            shown_ = true;
+            awaitingFirstActivate_ = true;
+            serialAtShow_ = ActivationTracker::instance().serial;
+            run();
+        } else if (event->type() == QEvent::WindowActivate) {
+            const ActivationTracker& t = ActivationTracker::instance();
+            // Coming back from another application leaves the active window unchanged.
+            if (t.current != window_ || !t.changedNow)
+                return false;
+            if (awaitingFirstActivate_) {
+                awaitingFirstActivate_ = false;
+                // The activation that belongs to the first show (nothing else became
+                // active in between) was already answered by the show.
+                if (t.serial == serialAtShow_ + 1)
+                    return false;
+            }
+            if (t.previousIsProgramWindow)
+                run();
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (handler_)
+            handler_();
+    }
+
+    QWidget* window_;
+    std::function<void()> handler_;
+    bool shown_ = false;
+    bool awaitingFirstActivate_ = false;
+    quint64 serialAtShow_ = 0;
+};
+
+}  // namespace
+
+void onFocusLost(QWidget* control, std::function<void()> handler)
+{
+    new FocusTrigger(control, FocusTrigger::Kind::Lost, std::move(handler));
+}
+
+void onFocusGained(QWidget* control, std::function<void()> handler)
+{
+    new FocusTrigger(control, FocusTrigger::Kind::Gained, std::move(handler));
+}
+
+void onActivated(QWidget* window, std::function<void()> handler)
+{
+    new ActivationTrigger(window, std::move(handler));
+}
+
+}  // namespace platform

@@ -1,0 +1,273 @@
+// Printer, shell, focus and activation triggers, accessibility.
+#include "platform/access.h"
+#include "platform/printer.h"
+#include "platform/shell.h"
+#include "platform/triggers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "support/workdir.h"
+
+using namespace platform;
+
+namespace {
+
+// Page sizes from the PDF's MediaBox entries: one per page.
+QList<QSizeF> pdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = f.readAll();
+    if (!pdf.startsWith("%PDF"))
+        return {};
+    QList<QSizeF> pages;
+    static const QRegularExpression box(
+        QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
+    auto it = box.globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        pages.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    }
+    return pages;
+}
+
+QList<QSizeF> printPdf(const QString& path, Orientation orientation, int lines)
+{
+    auto printer = makePdfPrinter(path);
+    PrintSetup setup;
+    setup.fontSize = 10;
+    setup.orientation = orientation;
+    setup.bold = true;
+    EXPECT_TRUE(printer->begin(setup));
+    for (int i = 0; i < lines; ++i)
+        EXPECT_TRUE(printer->printLine(5, QStringLiteral("Linia %1 ŞŢĂ").arg(i)));
+    EXPECT_TRUE(printer->end());
+    return pdfPages(path);
+}
+
+TEST(Printer, PdfPagesFollowOrientationAndLineCount)
+{
+    QTemporaryDir dir;
+    const QList<QSizeF> portrait = printPdf(dir.path() + "/p.pdf", Orientation::Portrait, 3);
+    ASSERT_EQ(portrait.size(), 1);
+    EXPECT_LT(portrait[0].width(), portrait[0].height());
+    EXPECT_NEAR(portrait[0].width(), 595, 2);  // A4 in points
+
+    const QList<QSizeF> landscape = printPdf(dir.path() + "/l.pdf", Orientation::Landscape, 3);
+    ASSERT_EQ(landscape.size(), 1);
+    EXPECT_GT(landscape[0].width(), landscape[0].height());
+
+    // A 10-point line is about 11-12 points high: 200 lines need several A4 pages, and more
+    // in landscape than in portrait.
+    const int portraitPages = printPdf(dir.path() + "/p2.pdf", Orientation::Portrait, 200).size();
+    const int landscapePages = printPdf(dir.path() + "/l2.pdf", Orientation::Landscape, 200).size();
+    EXPECT_GE(portraitPages, 2);
+    EXPECT_GT(landscapePages, portraitPages);
+
+    auto printer = makePdfPrinter(dir.path() + "/x.pdf");
+    EXPECT_FALSE(printer->printLine(1, "before begin"));
+    PrintSetup zero;
+    zero.fontSize = 0;
+    EXPECT_FALSE(printer->begin(zero));
+}
+
+TEST(Printer, FactoryReplacesTheDefaultPrinter)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/f.pdf";
+    PrinterFactory previous = setPrinterFactory([pdf] { return makePdfPrinter(pdf); });
+    auto printer = makePrinter();
+    setPrinterFactory(previous);
+    ASSERT_TRUE(printer);
+    ASSERT_TRUE(printer->begin(PrintSetup{}));
+    printer->printLine(1, "x");
+    ASSERT_TRUE(printer->end());
+    EXPECT_EQ(pdfPages(pdf).size(), 1);
+    EXPECT_EQ(noPrinterMessage(), "Nu este instalata nici o imprimanta.");
+}
+
+TEST(Shell, HookSeesAbsolutePathsWithoutExeSuffix)
+{
+    QTemporaryDir dir;
+    QStringList calls;
+    ShellHook previous = setShellHook([&](const QString& action, const QString& target) {
+        calls << action + " " + target;
+        return true;
+    });
+    EXPECT_TRUE(startSuiteProgram(dir.path(), "KESTRA.exe"));
+    EXPECT_TRUE(openWithAssociatedProgram(dir.path() + "/TIPAR.HTM"));
+    setShellHook(previous);
+    EXPECT_EQ(calls, QStringList({"start " + dir.path() + "/KESTRA",
+                                  "open " + dir.path() + "/TIPAR.HTM"}));
+    // Without the hook a missing program fails instead of reporting success.
+    EXPECT_FALSE(startSuiteProgram(dir.path(), "NOPROGRAM"));
+}
+
+class TriggerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new QWidget;
+        auto* layout = new QVBoxLayout(window);
+        text1 = new QLineEdit(window);
+        text2 = new QLineEdit(window);
+        combo = new QComboBox(window);
+        combo->setEditable(true);
+        combo->addItems({"IANUARIE", "FEBRUARIE"});
+        layout->addWidget(text1);
+        layout->addWidget(text2);
+        layout->addWidget(combo);
+    }
+    void TearDown() override { delete window; }
+
+    void showActive(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        testsupport::pumpEvents();
+    }
+    void focus(QWidget* w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        testsupport::pumpEvents();
+    }
+
+    QWidget* window = nullptr;
+    QLineEdit* text1 = nullptr;
+    QLineEdit* text2 = nullptr;
+    QComboBox* combo = nullptr;
+};
+
+TEST_F(TriggerTest, FocusLostAndGainedWithinTheWindow)
+{
+    int lost1 = 0, gained2 = 0, lostCombo = 0;
+    onFocusLost(text1, [&] { ++lost1; });
+    onFocusGained(text2, [&] { ++gained2; });
+    onFocusLost(combo, [&] { ++lostCombo; });
+    showActive(window);
+    focus(text1);
+    ASSERT_TRUE(text1->hasFocus());
+    EXPECT_EQ(lost1, 0);
+
+    text2->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lost1, 0) << "the handler runs queued";
+    testsupport::pumpEvents();
+    EXPECT_EQ(lost1, 1);
+    EXPECT_EQ(gained2, 1);
+
+    // Into the combo (its line edit) and its popup: not a loss; out to text1: one loss.
+    focus(combo);
+    combo->showPopup();
+    testsupport::pumpEvents();
+    combo->hidePopup();
+    testsupport::pumpEvents();
+    EXPECT_EQ(lostCombo, 0);
+    focus(text1);
+    EXPECT_EQ(lostCombo, 1);
+    EXPECT_EQ(lost1, 1);
+
+    // Another window taking the focus is no move inside this window.
+    QWidget other;
+    auto* otherEdit = new QLineEdit(&other);
+    showActive(&other);
+    otherEdit->setFocus();
+    testsupport::pumpEvents();
+    EXPECT_EQ(lost1, 1);
+
+    // A destroyed control's trigger goes with it.
+    delete text2;
+    text2 = nullptr;
+    showActive(window);
+    focus(text1);
+    focus(combo);
+    EXPECT_EQ(lost1, 2);
+}
+
+TEST_F(TriggerTest, ActivatedOnFirstShowAndReturnFromAnotherWindow)
+{
+    int activated = 0;
+    onActivated(window, [&] { ++activated; });
+    showActive(window);
+    EXPECT_EQ(activated, 1);
+
+    // A message box is no window of the program.
+    QMessageBox box;
+    box.setText("x");
+    showActive(&box);
+    box.hide();
+    showActive(window);
+    EXPECT_EQ(activated, 1);
+
+    // Back from another window of the program: once more.
+    auto* other = new QWidget;
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    showActive(other);
+    EXPECT_EQ(activated, 1);
+    other->close();  // the window is gone when the first comes back
+    testsupport::pumpEvents();
+    showActive(window);
+    EXPECT_EQ(activated, 2);
+
+    // Activated again without another window in between (back from another program).
+    window->hide();
+    showActive(window);
+    EXPECT_EQ(activated, 2);
+}
+
+TEST(Accessibility, NamesFromCaptionsLabelsOrObjectNames)
+{
+    QWidget window;
+    window.setObjectName("Form1");
+    window.setWindowTitle("JURNAL");
+    auto* button = new QPushButton("&SALVARE", &window);
+    button->setObjectName("Command1");
+    auto* frame = new QGroupBox("Luna", &window);
+    frame->setObjectName("Frame1");
+    auto* label = new QLabel("Cont debitor", &window);
+    label->setObjectName("Label1");
+    auto* text1 = new QLineEdit(&window);
+    text1->setObjectName("Text1");
+    setLabelFor(label, text1);
+    auto* buddyLabel = new QLabel("Suma", &window);
+    auto* text2 = new QLineEdit(&window);
+    text2->setObjectName("Text2");
+    buddyLabel->setBuddy(text2);
+    auto* text3 = new QLineEdit(&window);
+    text3->setObjectName("Text3");
+    auto* named = new QLineEdit(&window);
+    named->setObjectName("Text4");
+    named->setAccessibleName("kept");
+    auto* anonymous = new QLineEdit(&window);
+
+    applyAccessibility(&window);
+    const struct {
+        QWidget* w;
+        QString name;
+        QString description;
+    } expected[] = {
+        {&window, "JURNAL", "Form1"},      {button, "SALVARE", "Command1"},
+        {frame, "Luna", "Frame1"},         {label, "Cont debitor", "Label1"},
+        {text1, "Cont debitor", "Text1"},  {text2, "Suma", "Text2"},
+        {text3, "Text3", "Text3"},         {named, "kept", "Text4"},
+        {anonymous, "", ""},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(e.w->accessibleName(), e.name) << e.w->objectName().toStdString();
+        EXPECT_EQ(e.w->accessibleDescription(), e.description) << e.w->objectName().toStdString();
+    }
+}
+
+}  // namespace
