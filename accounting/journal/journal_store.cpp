@@ -1,0 +1,219 @@
+#include "accounting/journal/journal_store.h"
+
+#include "common/fields.h"
+#include "common/money.h"
+#include "platform/db.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace talmer {
+
+using platform::quoteIdentifier;
+
+namespace {
+
+const QString kTemplateTable = QStringLiteral("NOTE TIP");
+const QString kSortTable = QStringLiteral("ORDONARE");
+
+bool blank(const QString& text) { return common::trimBlanks(text).isEmpty(); }
+
+QString cut(const QString& text, int width) { return common::trimBlanks(text).left(width); }
+
+}  // namespace
+
+qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, JournalGrid& grid)
+{
+    platform::Statement select = db.prepare(
+        QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
+            .arg(quoteIdentifier(month.journalTable())));
+    QVector<std::array<QString, kGridColumns>> rows;
+    qint64 total = 0;
+    while (select.step()) {
+        ++total;
+        if (rows.size() >= kLastNoteRow)
+            continue;
+        rows.append({select.text(0), select.text(1), select.text(2), select.text(3),
+                     select.text(4),
+                     select.isNull(5) ? QString() : common::FormatMoney(select.real(5))});
+    }
+    grid.setNoteCount(0);
+    grid.replaceAll(rows);
+    return total;
+}
+
+QVector<Note> JournalRowsToSave(JournalGrid& grid)
+{
+    const int count = grid.countNoteRows();
+    QVector<Note> rows;
+    rows.reserve(count);
+    for (int r = 1; r <= count; ++r) {
+        const QString contd = grid.cell(r, ColContd);
+        const QString contc = grid.cell(r, ColContc);
+        const double amount = common::LeadingNumber(grid.cell(r, ColSume));
+        if (blank(contd) || blank(contc) || amount == 0)
+            continue;
+        Note note;
+        note.dat = cut(grid.cell(r, ColDat), 10);
+        note.doc = cut(grid.cell(r, ColDoc), 10);
+        note.explic = cut(grid.cell(r, ColExplic), 40);
+        note.contd = cut(contd, 15);
+        note.contc = cut(contc, 15);
+        note.sume = common::RoundMoney(amount);
+        rows.append(note);
+    }
+    return rows;
+}
+
+void SaveMonthJournal(platform::Database& db, const common::Month& month,
+                      const QVector<Note>& rows)
+{
+    const QString table = quoteIdentifier(month.journalTable());
+    platform::Transaction transaction(db);
+    db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    platform::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+            .arg(table));
+    for (const Note& note : rows) {
+        insert.reset();
+        insert.bind(1, note.dat).bind(2, note.doc).bind(3, note.explic);
+        insert.bind(4, note.contd).bind(5, note.contc).bind(6, note.sume);
+        insert.run();
+    }
+    transaction.commit();
+}
+
+QDate OrderingDate(const QString& dateText, const common::Month& month, const QDate& today)
+{
+    const int year = today.year();
+    QString day = common::fitText(dateText, kDatWidth).left(2);
+    day.remove(QLatin1Char(' '));
+    const bool digitsOnly =
+        !day.isEmpty()
+        && std::all_of(day.cbegin(), day.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digitsOnly) {
+        const int d = day.toInt();
+        const QDate date(year, month.number, std::max(d, 1));
+        if (d >= 1 && d <= date.daysInMonth())
+            return QDate(year, month.number, d);
+    }
+    return QDate(year, month.number, QString::fromLatin1(month.lastDay).toInt());
+}
+
+int OrderJournal(platform::Database& db, const common::Month& month, const QDate& today,
+                 JournalGrid& grid)
+{
+    const int count = grid.countNoteRows();
+    const QString table = quoteIdentifier(kSortTable);
+    QVector<std::array<QString, kGridColumns>> rows;
+    {
+        platform::Transaction transaction(db);
+        db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        platform::Statement insert = db.prepare(
+            QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+                .arg(table));
+        for (int r = 1; r <= count; ++r) {
+            const Note note = grid.readGridNote(r);
+            if (common::LeadingNumber(note.contd) == 0 || common::LeadingNumber(note.contc) == 0)
+                continue;
+            const QDate date = OrderingDate(note.dat, month, today);
+            insert.reset();
+            insert.bind(1, date.toString(QStringLiteral("yyyy-MM-dd")));
+            insert.bind(2, note.doc).bind(3, note.explic).bind(4, note.contd);
+            insert.bind(5, note.contc).bind(6, common::RoundMoney(note.sume));
+            insert.run();
+        }
+        platform::Statement select = db.prepare(
+            QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 "
+                           "ORDER BY DAT, DOC, rowid")
+                .arg(table));
+        while (select.step()) {
+            const QDate date = QDate::fromString(select.text(0), QStringLiteral("yyyy-MM-dd"));
+            rows.append({date.toString(QStringLiteral("dd-MM-yyyy")),
+                         common::trimBlanks(select.text(1)), common::trimBlanks(select.text(2)),
+                         common::trimBlanks(select.text(3)), common::trimBlanks(select.text(4)),
+                         common::FormatMoney(select.real(5))});
+        }
+        transaction.commit();
+    }
+    grid.replaceAll(rows);
+    grid.setJournalChanged(true);
+    return rows.size();
+}
+
+QStringList TemplateNames(platform::Database& db)
+{
+    platform::Statement select = db.prepare(
+        QStringLiteral("SELECT DENUMIRE FROM %1 ORDER BY rowid").arg(quoteIdentifier(kTemplateTable)));
+    QStringList names;
+    while (select.step())
+        names << select.text(0);
+    return names;
+}
+
+std::optional<qint64> FindTemplate(platform::Database& db, const QString& name)
+{
+    platform::Statement select = db.prepare(
+        QStringLiteral("SELECT rowid FROM %1 WHERE casefold(DENUMIRE) = casefold(?1) "
+                       "ORDER BY rowid LIMIT 1")
+            .arg(quoteIdentifier(kTemplateTable)));
+    select.bind(1, name);
+    if (select.step())
+        return select.integer(0);
+    return std::nullopt;
+}
+
+void AddTemplate(platform::Database& db, const QString& name, const QString& notes)
+{
+    platform::Transaction transaction(db);
+    platform::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO %1 (DENUMIRE, NOTATIP) VALUES (?1, ?2)")
+            .arg(quoteIdentifier(kTemplateTable)));
+    insert.bind(1, name).bind(2, notes);
+    insert.run();
+    transaction.commit();
+}
+
+void ReplaceTemplateNotes(platform::Database& db, qint64 row, const QString& notes)
+{
+    platform::Transaction transaction(db);
+    platform::Statement update = db.prepare(
+        QStringLiteral("UPDATE %1 SET NOTATIP = ?1 WHERE rowid = ?2")
+            .arg(quoteIdentifier(kTemplateTable)));
+    update.bind(1, notes).bind(2, row);
+    update.run();
+    transaction.commit();
+}
+
+QString TemplateNotes(platform::Database& db, qint64 row)
+{
+    platform::Statement select = db.prepare(
+        QStringLiteral("SELECT NOTATIP FROM %1 WHERE rowid = ?1").arg(quoteIdentifier(kTemplateTable)));
+    select.bind(1, row);
+    return select.step() ? select.text(0) : QString();
+}
+
+QString TemplateLinesToLoad(const QString& storedNotes)
+{
+    QString out;
+    for (const QString& line : platform::splitLines(storedNotes)) {
+        const QString trimmed = common::trimBlanks(line);
+        if (trimmed.isEmpty())
+            break;
+        out += trimmed + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+QString SelectionTemplateText(JournalGrid& grid)
+{
+    grid.countNoteRows();
+    QString text;
+    for (const Note& note : grid.selectedNotesWithAccounts())
+        text += NoteLineText(note);
+    return text;
+}
+
+}  // namespace talmer

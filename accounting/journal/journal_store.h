@@ -1,0 +1,63 @@
+// The journal's work on the accounting database: loading and saving a month journal
+// table, ordering the notes through the sort table ORDONARE, and the note templates of
+// "NOTE TIP". Every rewrite runs in one transaction; a failure throws and leaves both
+// the table and the grid as they were.
+#pragma once
+
+#include "accounting/journal/journal_grid.h"
+#include "accounting/journal/noteline.h"
+#include "common/months.h"
+
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+// Loads the month journal table into grid rows 1.. in table order (texts as stored,
+// the amount as its money text, an empty amount as an empty cell) and sets NoteCount to
+// the rows loaded. Returns the number of rows the table holds, which is more than the
+// rows loaded when it holds more than 2999.
+qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, JournalGrid& grid);
+
+// The notes that the journal save writes: rows 1..NoteCount (counted first) with a
+// non-blank debit and credit account and a non-zero amount; texts trimmed and cut to
+// 10, 10, 40, 15 and 15 characters, the amount rounded.
+QVector<Note> JournalRowsToSave(JournalGrid& grid);
+// Rewrites the month journal table with the given rows in one transaction.
+void SaveMonthJournal(platform::Database& db, const common::Month& month,
+                      const QVector<Note>& rows);
+
+// The date a note gets when the journal of `month` is ordered: the day of the first two
+// characters of its date text in that month of today's year, or the month's last day
+// when those characters are no valid day of that month.
+QDate OrderingDate(const QString& dateText, const common::Month& month, const QDate& today);
+// Orders the journal: rows 1..NoteCount whose debit and credit accounts both begin with
+// a non-zero number are re-dated into the month, stored in ORDONARE and read back by
+// date and document; the grid then holds them from row 1, NoteCount is their number and
+// JournalChanged is set. Returns that number. Throws on a database failure, leaving the
+// grid unchanged.
+int OrderJournal(platform::Database& db, const common::Month& month, const QDate& today,
+                 JournalGrid& grid);
+
+// Names of the templates in table order.
+QStringList TemplateNames(platform::Database& db);
+// The row of the template named `name` (compared without regard to letter case).
+std::optional<qint64> FindTemplate(platform::Database& db, const QString& name);
+// Adds a template, or replaces the notes of the template row `row` (its name stays).
+void AddTemplate(platform::Database& db, const QString& name, const QString& notes);
+void ReplaceTemplateNotes(platform::Database& db, qint64 row, const QString& notes);
+// The stored notes of a template row.
+QString TemplateNotes(platform::Database& db, qint64 row);
+// The NoteLine text brought back from a template: its lines up to the first blank one,
+// each without leading and trailing blanks.
+QString TemplateLinesToLoad(const QString& storedNotes);
+// The template text of the selection: NoteLines of the selected rows 1..NoteCount
+// (counted first) that have both accounts.
+QString SelectionTemplateText(JournalGrid& grid);
+
+}  // namespace talmer

@@ -1,0 +1,119 @@
+// The journal window JURNAL_BUN: the notes of one month in a grid, entered through the
+// edit boxes or the cell editor, saved into the month journal table, ordered, kept as
+// note templates, imported from note files, viewed, printed and exported.
+#pragma once
+
+#include "accounting/journal/journal_grid.h"
+#include "common/months.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+class JURNAL_BUN : public QWidget {
+    Q_OBJECT
+public:
+    explicit JURNAL_BUN(const QString& workingFolder, QWidget* parent = nullptr);
+    ~JURNAL_BUN() override;
+
+    JournalGrid& grid() { return grid_; }
+    // The month box's focus-loss handler: loads the month named in the box, once a visit.
+    void loadMonth();
+    // The folder shown by the import frame's folder list (its file list follows).
+    void showFolder(const QString& path);
+    QString folder() const { return dirPath_; }
+    // Grid row of the current cell (0 when none, the header row).
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void activate();
+    void fillTemplateList();
+
+    // Note entry.
+    void addNote();
+    void modifyNote();
+    void copyRowToBoxes();
+    void refreshAmountView();
+    void formatAmountBox();
+    bool boxesKey(QLineEdit* box, int key);
+
+    // Grid keys and the cell editor.
+    bool gridKey(class QKeyEvent* event);
+    void placeCellEditor(bool caretAtEnd);
+    void hideCellEditor();
+    void cellEditorChanged();
+    void cellEditorEnter();
+
+    // Saving, removal, ordering.
+    bool saveJournal();
+    void saveButton();
+    void removeSelection();
+    void orderJournal();
+
+    // Outputs.
+    void viewJournal();
+    void printJournal();
+    void exportBrowser();
+
+    // Templates.
+    void saveTemplate();
+    void bringTemplate(bool replace);
+
+    // Import.
+    void driveChosen(int index);
+    void importFile(bool replace);
+    bool applyNotes(const QVector<Note>& notes, bool replace);
+
+    platform::Database* database();
+    void failure();
+
+    QString folder_;
+    JournalGrid grid_;
+    std::unique_ptr<platform::Database> db_;
+    const common::Month* month_ = nullptr;
+    bool monthLoaded_ = false;
+    bool truncated_ = false;  // the month table holds more notes than the grid
+    bool closing_ = false;
+    int pressRow_ = 0;
+    int editRow_ = 0;
+    int editColumn_ = 0;
+
+    QTableView* grid1_ = nullptr;
+    QLineEdit* text_[9] = {};  // Text1..Text8 at 1..8
+    QComboBox* combo1_ = nullptr;
+    QComboBox* combo2_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QLineEdit* txtGrid_ = nullptr;
+    QFrame* shad_ = nullptr;
+    QGroupBox* frame1_ = nullptr;
+    QGroupBox* frame2_ = nullptr;
+    QGroupBox* frame3_ = nullptr;
+    QComboBox* drive1_ = nullptr;
+    QListWidget* dir1_ = nullptr;
+    QListWidget* file1_ = nullptr;
+    QString dirPath_;
+};
+
+}  // namespace talmer

@@ -1,0 +1,97 @@
+#include "accounting/journal/noteline.h"
+
+#include "common/fields.h"
+#include "common/money.h"
+
+#include <QRegularExpression>
+
+namespace talmer {
+
+Note fitNote(const Note& note)
+{
+    Note fitted = note;
+    fitted.dat = common::fitText(note.dat, kDatWidth);
+    fitted.doc = common::fitText(note.doc, kDocWidth);
+    fitted.explic = common::fitText(note.explic, kExplicWidth);
+    fitted.contc = common::fitText(note.contc, kContcWidth);
+    return fitted;
+}
+
+QString NoteLineText(const Note& note)
+{
+    const Note n = fitNote(note);
+    const QChar q = QLatin1Char('"');
+    QString line;
+    line.reserve(120);
+    line += q + n.dat + q + QLatin1Char(',');
+    line += q + n.doc + q + QLatin1Char(',');
+    line += q + n.explic + q + QLatin1Char(',');
+    line += q + n.contd + q + QLatin1Char(',');
+    line += q + n.contc + q + QLatin1Char(',');
+    line += common::NumberText(n.sume);
+    line += QLatin1String("\r\n");
+    return line;
+}
+
+bool noteHasUnwritableValue(const Note& note)
+{
+    return common::hasQuoteOrBreak(note.dat) || common::hasQuoteOrBreak(note.doc)
+        || common::hasQuoteOrBreak(note.explic) || common::hasQuoteOrBreak(note.contd)
+        || common::hasQuoteOrBreak(note.contc);
+}
+
+namespace {
+
+bool isPlainNumber(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return number.match(common::trimBlanks(text)).hasMatch();
+}
+
+}  // namespace
+
+NoteLinesRead ParseNoteLines(const QString& text)
+{
+    NoteLinesRead result;
+    common::FieldReader reader(text);
+    while (!reader.atEnd()) {
+        QString values[6];
+        int firstLine = 0;
+        for (int i = 0; i < 6; ++i) {
+            const std::optional<QString> value = reader.next();
+            if (!value) {
+                result.notes.clear();
+                result.errorLine = firstLine > 0 ? firstLine : reader.line();
+                result.error = QStringLiteral("lipsesc valori");
+                return result;
+            }
+            if (i == 0)
+                firstLine = reader.line();
+            if (i == 5 && (reader.lastWasQuoted() || !isPlainNumber(*value))) {
+                result.notes.clear();
+                result.errorLine = reader.line();
+                result.error = QStringLiteral("suma nu este un numar");
+                return result;
+            }
+            if (i < 5 && reader.lastWasQuoted() && common::hasQuoteOrBreak(*value)) {
+                result.notes.clear();
+                result.errorLine = reader.line();
+                result.error = QStringLiteral("ghilimele neinchise");
+                return result;
+            }
+            values[i] = *value;
+        }
+        Note note;
+        note.dat = values[0];
+        note.doc = values[1];
+        note.explic = values[2];
+        note.contd = values[3];
+        note.contc = values[4];
+        note.sume = common::LeadingNumber(values[5]);
+        result.notes.append(fitNote(note));
+    }
+    return result;
+}
+
+}  // namespace talmer

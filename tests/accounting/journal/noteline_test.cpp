@@ -1,0 +1,106 @@
+// NoteLine records: writing, reading back, and refusing malformed records.
+#include "accounting/journal/noteline.h"
+
+#include <gtest/gtest.h>
+
+using talmer::Note;
+using talmer::NoteLinesRead;
+using talmer::NoteLineText;
+using talmer::ParseNoteLines;
+
+namespace {
+
+QString pad(const QString& s, int width) { return s.leftJustified(width, QLatin1Char(' '), true); }
+
+TEST(NoteLine, WritesTheRecordLayout)
+{
+    const Note note{"05-03-2026", "F12", "INCASARE", "531", "411", 1250.5};
+    EXPECT_EQ(NoteLineText(note),
+              QStringLiteral("\"05-03-2026\",\"F12       \",\"") + pad("INCASARE", 40)
+                  + QStringLiteral("\",\"531\",\"411            \",1250.5\r\n"));
+    // Negative amounts, amounts below 1, whole amounts, a long debit account kept whole
+    // and texts cut to their widths.
+    const Note other{"123456789012", "DOC-LUNG-12345", QString(45, u'E'), "4426.01.02.03.04.05", "40100000000000000", -0.5};
+    EXPECT_EQ(NoteLineText(other),
+              QStringLiteral("\"1234567890\",\"DOC-LUNG-1\",\"") + QString(40, u'E')
+                  + QStringLiteral("\",\"4426.01.02.03.04.05\",\"401000000000000\",-0.5\r\n"));
+}
+
+struct ReadCase {
+    const char* name;
+    const char* text;
+    QVector<Note> expected;
+};
+
+class NoteLineRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(NoteLineRead, ReadsNotes)
+{
+    const NoteLinesRead read = ParseNoteLines(QString::fromUtf8(GetParam().text));
+    ASSERT_TRUE(read.ok()) << read.errorLine << " " << read.error.toStdString();
+    EXPECT_EQ(read.notes, GetParam().expected);
+}
+
+const Note kPadded{"05-03-2026", pad("F12", 10), pad("INCASARE", 40), "531", pad("411", 15), 1250.5};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoteLineRead,
+    testing::Values(
+        ReadCase{"Written", "\"05-03-2026\",\"F12       \",\"INCASARE                                \","
+                            "\"531\",\"411            \",1250.5\r\n",
+                 {kPadded}},
+        // Values written elsewhere come back padded; an unquoted account is its text.
+        ReadCase{"BareAndShort", "\"05-03-2026\",\"F12\",\"INCASARE\",531,\"411\",1250.50\r\n", {kPadded}},
+        ReadCase{"OverTwoLines", "\"05-03-2026\",\"F12\",\"INCASARE\"\r\n\"531\",\"411\", 1250.5 \n", {kPadded}},
+        ReadCase{"NoFinalLineEndAndLeadingPoint",
+                 "\"5\",\"\",\"\",\"531\",\"411\",.5\r\n\"6\",\"D\",\"E\",\"401\",\"5121\",-12",
+                 {Note{pad("5", 10), pad("", 10), pad("", 40), "531", pad("411", 15), 0.5},
+                  Note{pad("6", 10), pad("D", 10), pad("E", 40), "401", pad("5121", 15), -12}}},
+        ReadCase{"Empty", "\r\n  \r\n", {}}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(NoteLine, RoundTripKeepsTheNote)
+{
+    const QVector<Note> notes = {kPadded,
+                                 Note{pad("", 10), pad("Ș", 10), pad("ÎNCASARE țară", 40), "", pad("", 15), 0}};
+    QString text;
+    for (const Note& n : notes)
+        text += NoteLineText(n);
+    const NoteLinesRead read = ParseNoteLines(text);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.notes, notes);
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    int line;
+};
+
+class NoteLineMalformed : public testing::TestWithParam<BadCase> {};
+
+TEST_P(NoteLineMalformed, RefusedWithItsLine)
+{
+    const NoteLinesRead read = ParseNoteLines(QString::fromUtf8(GetParam().text));
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.errorLine, GetParam().line);
+    EXPECT_FALSE(read.error.isEmpty());
+    EXPECT_TRUE(read.notes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoteLineMalformed,
+    testing::Values(
+        BadCase{"MissingValuesAtEnd",
+                "\"1\",\"D\",\"E\",\"531\",\"411\",10\r\n\"2\",\"D\",\"E\",\"531\"\r\n", 2},
+        // A record short of one value shifts a text into the amount's place.
+        BadCase{"ShiftedRecord",
+                "\"1\",\"D\",\"E\",\"531\",\"411\",10\r\n\"2\",\"D\",\"531\",\"411\",10\r\n"
+                "\"3\",\"D\",\"E\",\"531\",\"411\",10\r\n",
+                3},
+        BadCase{"AmountNotANumber", "\"1\",\"D\",\"E\",\"531\",\"411\",12abc\r\n", 1},
+        BadCase{"AmountQuoted", "\"1\",\"D\",\"E\",\"531\",\"411\",\"12\"\r\n", 1},
+        BadCase{"UnclosedQuote", "\"1\",\"D\",\"E\r\n\",\"531\",\"411\",12\r\n", 1}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
