@@ -487,7 +487,8 @@ QVariant Statement::value(int col) const
 Transaction::Transaction(Database& db) : db_(db)
 {
     if (sqlite3_get_autocommit(db_.handle())) {
-        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const bool readOnly = sqlite3_db_readonly(db_.handle(), "main") == 1;
+        db_.exec(readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         static int counter = 0;
         savepoint_ = QStringLiteral("tx%1").arg(++counter);

@@ -71,7 +71,10 @@ class QtSink : public MessageSink {
 public:
     MessageAnswer show(const Message& m) override
     {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Without a screen (no widget application, or the offscreen platform of automated
+        // runs) nobody could answer a modal box: report it and take the default answer.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+            QGuiApplication::platformName() == QLatin1String("offscreen")) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.text));
             return m.defaultAnswer;
         }

@@ -178,6 +178,15 @@ TEST_F(DbTest, ExclusiveLockRefusedWhileOpen)
     EXPECT_THROW(Database::open(path), DbError);  // being replaced
 }
 
+TEST_F(DbTest, ReadOnlyModeReadsButRefusesWrites)
+{
+    auto db = Database::open(path, Database::Mode::ReadOnly);
+    Transaction tx(*db);
+    EXPECT_EQ(db->count("NOTE TIP"), 0);
+    EXPECT_THROW(db->exec(R"(INSERT INTO "NOTE TIP" (DENUMIRE) VALUES ('x'))"), DbError);
+    tx.commit();
+}
+
 TEST_F(DbTest, StatementValuesAndReuse)
 {
     auto db = Database::open(path);
