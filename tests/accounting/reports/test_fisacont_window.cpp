@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "accounting/reports/fisacont_window.h"
+#include "platform/messages.h"
+#include "platform/printer.h"
+#include "platform/shell.h"
+#include "test_account_sheet_fixture.h"
+
+using sheettest::ArchiveFolder;
+
+namespace {
+
+struct PrintLog {
+    platform::PrintSetup setup;
+    bool begun = false, ended = false;
+    QVector<QPair<int, QString>> lines;
+};
+
+class RecordingPrinter : public platform::LinePrinter {
+public:
+    explicit RecordingPrinter(std::shared_ptr<PrintLog> log) : log_(std::move(log)) {}
+    bool begin(const platform::PrintSetup& setup) override
+    {
+        log_->setup = setup;
+        log_->begun = true;
+        return true;
+    }
+    bool printLine(int column, const QString& text) override
+    {
+        log_->lines.append({column, text});
+        return true;
+    }
+    bool end() override
+    {
+        log_->ended = true;
+        return true;
+    }
+    void abort() override {}
+
+private:
+    std::shared_ptr<PrintLog> log_;
+};
+
+class FisacontWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.marchBook();
+        window = std::make_unique<talmer::FISACONT>(folder.dir.path());
+        window->show();
+        window->activateWindow();
+        testsupport::pumpEvents();
+    }
+
+    template <class T>
+    T* control(const char* name)
+    {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    void focus(QWidget* w)
+    {
+        w->setFocus();
+        testsupport::pumpEvents();
+    }
+
+    void pressEnter(QWidget* w)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(w, &press);
+        testsupport::pumpEvents();
+    }
+
+    QStringList entries()
+    {
+        QStringList list;
+        auto* combo = control<QComboBox>("Combo1");
+        for (int i = 0; i < combo->count(); ++i)
+            list << combo->itemText(i);
+        return list;
+    }
+
+    // Types the dates as a person does, from Text2 on, each box left with Enter.
+    void typePeriod(const QString& start, const QString& end)
+    {
+        focus(control<QLineEdit>("Text2"));
+        for (auto [name, text] : {std::pair{"Text2", QStringLiteral("15-04-2004")},
+                                  std::pair{"Text6", start}, std::pair{"Text7", end}}) {
+            auto* box = control<QLineEdit>(name);
+            EXPECT_TRUE(box->hasFocus()) << name;
+            box->setText(text);
+            pressEnter(box);
+        }
+    }
+
+    ArchiveFolder folder;
+    platform::ScriptedMessages messages;
+    std::unique_ptr<talmer::FISACONT> window;
+};
+
+}  // namespace
+
+TEST_F(FisacontWindow, PeriodExtractionSheetAndBrowserPage)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("FISA CONTULUI"));
+    EXPECT_TRUE(control<QLineEdit>("Text2")->hasFocus());
+
+    typePeriod(QStringLiteral("1.3.2004"), QStringLiteral("31-3-04"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(control<QLineEdit>("Text6")->text(), QStringLiteral("01-03-2004"));
+    EXPECT_EQ(control<QLineEdit>("Text7")->text(), QStringLiteral("31-03-2004"));
+    EXPECT_TRUE(control<QComboBox>("Combo1")->hasFocus());
+    EXPECT_EQ(entries(), (QStringList{"401", "411", "531", "TOATE CONTURILE"}));
+    EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), QString());
+    EXPECT_TRUE(control<QLabel>("Text5")->isVisible());
+
+    // No account chosen yet.
+    control<QPushButton>("Command2")->click();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Perioada nedefinita sau cont neselectat."));
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("ATENTIE"));
+    messages.clear();
+
+    control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+    control<QPushButton>("Command2")->click();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(folder.dir.read("TIPAR.TXT"), QByteArray(sheettest::kSheet531));
+    EXPECT_EQ(control<QPlainTextEdit>("Text1")->toPlainText().toStdString(),
+              QString::fromUtf8(sheettest::kSheet531).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                  .toStdString());
+
+    QStringList opened;
+    const auto previousHook = platform::setShellHook([&](const QString& action, const QString& target) {
+        opened << action + ":" + target;
+        return true;
+    });
+    control<QPushButton>("Command1")->click();
+    platform::setShellHook(previousHook);
+    EXPECT_EQ(opened, QStringList{"open:" + folder.dir.file("TIPAR.HTM")});
+    EXPECT_TRUE(folder.dir.read("TIPAR.HTM").contains("Plata &lt;furnizor&gt; &amp; co"));
+}
+
+TEST_F(FisacontWindow, DateChecksAndMissingBalance)
+{
+    auto* text2 = control<QLineEdit>("Text2");
+    text2->setText(QStringLiteral("31-02-2004"));
+    pressEnter(text2);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text,
+              QStringLiteral("DATA INTRODUSA PROST. ATENTIE!!!Preiau data systemului"));
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("VERIFICARE"));
+    EXPECT_EQ(text2->text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_TRUE(text2->hasFocus());
+    messages.clear();
+
+    typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-07-2004"));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text,
+              QStringLiteral("NU EXISTA BALANTA IN ULTIMA PERIOADA IN ARHIVA ** OPERATIUNE ESUATA"));
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("ATENTIE"));
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(folder.db->count("fcontului"), 0);
+
+    // Back into a period box: the account list is emptied until the next extraction.
+    typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+    EXPECT_EQ(entries().size(), 4);
+    focus(control<QLineEdit>("Text7"));
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(FisacontWindow, PrintsThePrintFileLandscapeAtColumnFive)
+{
+    folder.dir.write("TIPAR.TXT", "first line\r\nsecond line\r\n");
+    auto log = std::make_shared<PrintLog>();
+    const auto previous = platform::setPrinterFactory(
+        [log] { return std::make_unique<RecordingPrinter>(log); });
+    control<QPushButton>("Command3")->click();
+    testsupport::pumpEvents();
+    platform::setPrinterFactory(previous);
+
+    ASSERT_TRUE(log->begun);
+    EXPECT_TRUE(log->ended);
+    EXPECT_DOUBLE_EQ(log->setup.fontSize, 9.0);  // offset -0.5 plus 9.5
+    EXPECT_EQ(log->setup.fontFamily, QStringLiteral("Courier New"));
+    EXPECT_EQ(log->setup.orientation, platform::Orientation::Landscape);
+    EXPECT_TRUE(log->setup.bold);
+    const QVector<QPair<int, QString>> expected{{5, "first line"}, {5, "second line"}};
+    EXPECT_EQ(log->lines, expected);
+    EXPECT_TRUE(control<QLineEdit>("Text2")->hasFocus());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
