@@ -1,0 +1,62 @@
+// The analytic trial balance of a month: one line per row of the balance table, with the
+// account's name from the chart of accounts, and the totals; as text page and browser page.
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include "accounting/reports/balance_report.h"
+#include "common/chart.h"
+#include "common/printfile.h"
+
+namespace talmer {
+
+// The ten values of one account's line.
+struct AnalyticLine {
+    QString account;  // trimmed, at most 15 characters
+    QString name;     // 40 characters; blanks when the chart lacks the account
+    BalanceFigures figures;
+};
+
+AnalyticLine MakeAnalyticLine(const BalanceRow& row, const common::ChartNames& names);
+
+// The six running totals; each addition adds the rounded line value to the rounded total.
+class AnalyticTotals {
+public:
+    void add(const AnalyticLine& line);
+    // The eight amounts of the totals line (the total sums derived from the running totals).
+    BalanceFigures figures() const;
+
+private:
+    double openingDebit_ = 0;
+    double openingCredit_ = 0;
+    double turnoverDebit_ = 0;
+    double turnoverCredit_ = 0;
+    double finalDebit_ = 0;
+    double finalCredit_ = 0;
+};
+
+struct AnalyticBalance {
+    QVector<AnalyticLine> lines;
+    AnalyticTotals totals;
+};
+
+AnalyticBalance ComputeAnalytic(const QVector<BalanceRow>& rows,
+                                const QVector<common::AccountLine>& chart);
+
+// The text page before its blank lines are removed: three empty lines, the head, a line and
+// a dash line per account, then (when `withTotals`) the "=" line and the totals line.
+common::PrintFileWriter AnalyticPage(const AnalyticBalance& balance, BalanceLayout layout,
+                                     const QString& monthText, bool withTotals = true);
+QString AnalyticHtml(const AnalyticBalance& balance, BalanceLayout layout, const QString& monthText);
+
+// View run: writes TIPAR.TXT of the month named by `monthText` (a month name or
+// "DENOMINARE") and removes its blank lines. On NoData the file holds the lines written
+// before the failure (the head for a table without rows).
+PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthText,
+                             BalanceLayout layout);
+// Export run: writes TIPAR.HTM. A table without rows gives the page with zero totals.
+PageResult WriteAnalyticExport(const QString& workingFolder, const QString& monthText,
+                               BalanceLayout layout);
+
+}  // namespace talmer

@@ -1,0 +1,249 @@
+#include "accounting/reports/balance_report.h"
+
+#include <QFileInfo>
+#include <array>
+
+#include "common/company.h"
+#include "common/fields.h"
+#include "common/money.h"
+#include "platform/db.h"
+#include "platform/files.h"
+
+namespace talmer {
+
+namespace {
+
+constexpr int kAccountWidth = 15;
+constexpr int kNameCellWidth = 30;
+constexpr int kNameBarColumn = 12;
+
+// Columns of the bar before each of the eight amounts, and of the closing bar.
+constexpr std::array<int, 8> kBarsWithoutNames{12, 29, 46, 59, 72, 89, 106, 123};
+constexpr std::array<int, 8> kBarsWithNames{43, 60, 77, 90, 103, 120, 137, 154};
+
+const std::array<int, 8>& amountBars(BalanceLayout layout)
+{
+    return layout == BalanceLayout::WithoutNames ? kBarsWithoutNames : kBarsWithNames;
+}
+
+std::array<double, 8> amounts(const BalanceFigures& f)
+{
+    return {f.openingDebit, f.openingCredit, f.turnoverDebit, f.turnoverCredit,
+            f.totalDebit,   f.totalCredit,   f.finalDebit,    f.finalCredit};
+}
+
+// The amount cells from the first amount bar to the closing bar, then the line end.
+void writeAmountCells(common::PrintFileWriter& w, BalanceLayout layout, const BalanceFigures& f)
+{
+    const auto& bars = amountBars(layout);
+    const auto values = amounts(f);
+    for (size_t i = 0; i < bars.size(); ++i)
+        w.tab(bars[i]).item(QStringLiteral("|")).money(values[i]);
+    w.tab(PageWidth(layout)).item(QStringLiteral("|")).endLine();
+}
+
+QString repeated(const QString& text, int times)
+{
+    QString out;
+    out.reserve(text.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+QString amountCell(double amount, bool lastOfRow)
+{
+    return QStringLiteral("    <TD align=right><FONT size=2><STRONG>") + common::FormatMoney(amount) +
+           (lastOfRow ? QStringLiteral("</STRONG></FONT></TD></TR>")
+                      : QStringLiteral("</STRONG></FONT></TD>"));
+}
+
+void appendAmountCells(QStringList& out, const BalanceFigures& f)
+{
+    const auto values = amounts(f);
+    for (size_t i = 0; i < values.size(); ++i)
+        out << amountCell(values[i], i + 1 == values.size());
+}
+
+}  // namespace
+
+BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
+{
+    const QString table = month.balanceTable();
+    if (!db.hasTable(table))
+        throw platform::DbError(QStringLiteral("no table ") + table);
+    platform::Statement st = db.prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM ") +
+                                        platform::quoteIdentifier(table) +
+                                        QStringLiteral(" ORDER BY rowid"));
+    BalanceRows result;
+    while (st.step()) {
+        for (int c = 0; c < 5; ++c) {
+            if (st.isNull(c)) {
+                result.complete = false;
+                return result;
+            }
+        }
+        BalanceRow row;
+        row.account = common::trimBlanks(st.text(0)).left(kAccountWidth);
+        row.ind = common::RoundMoney(st.real(1));
+        row.inc = common::RoundMoney(st.real(2));
+        row.rud = common::RoundMoney(st.real(3));
+        row.ruc = common::RoundMoney(st.real(4));
+        result.rows.append(row);
+    }
+    return result;
+}
+
+bool LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows)
+{
+    try {
+        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                           platform::Database::Mode::ReadOnly);
+        rows = ReadBalanceRows(*db, month);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ReadWholeChart(const QString& workingFolder, QVector<common::AccountLine>& lines)
+{
+    const QFileInfo file(platform::pathIn(workingFolder, QString::fromLatin1(common::kChartFileName)));
+    if (!file.exists() || !file.isReadable())
+        return false;
+    bool ok = false;
+    lines = common::ReadChart(workingFolder, 0, &ok);
+    // A file that exists but could not be read at all counts as unreadable; a record cut
+    // short at the end of the file is only left out.
+    return ok || !lines.isEmpty() || file.size() == 0;
+}
+
+int PageWidth(BalanceLayout layout) { return layout == BalanceLayout::WithoutNames ? 140 : 171; }
+
+QString ColumnHead1(BalanceLayout layout)
+{
+    return layout == BalanceLayout::WithoutNames
+               ? QStringLiteral("|  CONTUL  |        sume precedente          |       rulaje in luna    |"
+                                "            total sume           |           S O L D               |")
+               : QStringLiteral("|  CONTUL  |     DENUMIRE                 |         sume precedente         |"
+                                "       rulaje in luna    |            total sume           |"
+                                "           S O L D               |");
+}
+
+QString ColumnHead2(BalanceLayout layout)
+{
+    return layout == BalanceLayout::WithoutNames
+               ? QStringLiteral("|          |    debitor     |    creditor    |  debitor   |  creditor  |"
+                                "    debitor     |    creditor    |    debitor     |    creditor    |")
+               : QStringLiteral("|          |                CONT          |    debitor     |    creditor    |"
+                                "  debitor   |  creditor  |    debitor     |    creditor    |    debitor     |"
+                                "    creditor    |");
+}
+
+QString DashLine(BalanceLayout layout)
+{
+    return layout == BalanceLayout::WithoutNames
+               ? QStringLiteral("|----------|----------------|----------------|------------|------------|"
+                                "----------------|----------------|----------------|----------------|")
+               : QStringLiteral("|----------|------------------------------|----------------|----------------|"
+                                "------------|------------|----------------|----------------|"
+                                "----------------|----------------|");
+}
+
+QString TitleLine(BalanceLayout layout)
+{
+    const int indent = layout == BalanceLayout::WithoutNames ? 55 : 77;
+    return QString(indent, QLatin1Char(' ')) + QStringLiteral("B A L A N T A   de   V E R I F I C A R E");
+}
+
+QString YearMonthLine(const QString& fiscalYear, const QString& monthText)
+{
+    return QStringLiteral("ANUL: ") + fiscalYear + QStringLiteral(";  LUNA: ") + monthText;
+}
+
+void WriteColumnHeads(common::PrintFileWriter& w, BalanceLayout layout)
+{
+    const QString rule(PageWidth(layout), QLatin1Char('='));
+    w.line(rule).line(ColumnHead1(layout)).line(ColumnHead2(layout)).line(rule);
+}
+
+void WriteBalanceLine(common::PrintFileWriter& w, BalanceLayout layout, const BalancePageLine& line)
+{
+    w.item(QStringLiteral("|")).item(line.code);
+    if (layout == BalanceLayout::WithNames)
+        w.tab(kNameBarColumn).item(QStringLiteral("|")).item(common::fitText(line.name, kNameCellWidth));
+    writeAmountCells(w, layout, line.figures);
+    w.line(DashLine(layout));
+}
+
+void WriteTotalsLine(common::PrintFileWriter& w, BalanceLayout layout, const BalanceFigures& totals)
+{
+    w.line(QString(PageWidth(layout), QLatin1Char('=')));
+    w.item(layout == BalanceLayout::WithoutNames ? QStringLiteral("|TOTALIZARE")
+                                                 : QStringLiteral("|TOTALIZARE DE VERIFICARE"));
+    writeAmountCells(w, layout, totals);
+}
+
+QString BalanceHtml(BalanceLayout layout, const QString& monthText, const QString& typeText,
+                    const QVector<BalancePageLine>& lines, const BalanceFigures& totals)
+{
+    using common::htmlEscape;
+    const bool withNames = layout == BalanceLayout::WithNames;
+    const common::CompanySettings& firm = common::company();
+
+    QStringList out;
+    out << QStringLiteral("<HTML>") << QStringLiteral("<BODY>")
+        << common::CompanyHeaderHtml(QStringLiteral("<BR>ADRESA:;"))
+        << QStringLiteral("<P align=center><FONT size=6><U>B A L A N T A&nbsp;&nbsp; de&nbsp;&nbsp; "
+                          "V E R I F I C A R E<BR></U></FONT></P>")
+        << QStringLiteral("<P align=left>ANUL: ") + htmlEscape(firm.fiscalYear) +
+               QStringLiteral(";  LUNA: ") + htmlEscape(monthText) + QStringLiteral("</P>");
+    if (!typeText.isNull())
+        out << QStringLiteral("<P align=left>TIPUL:") + htmlEscape(typeText) + QStringLiteral("</P>");
+    out << QStringLiteral("<P align=left>") << QStringLiteral("<TABLE id=Table1 border=1>")
+        << QStringLiteral("<TBODY>") << QStringLiteral("  <TR>")
+        << QStringLiteral("    <TD rowSpan=2>CONTUL</TD>");
+    if (withNames)
+        out << QStringLiteral("    <TD rowSpan=2>DENUMIREA</TD>");
+    out << QStringLiteral("    <TD colSpan=2>") << QStringLiteral("      <P align=center>sume precedente</P></TD>")
+        << QStringLiteral("    <TD colSpan=2>") << QStringLiteral("      <P align=center>rulaje in luna</P></TD>")
+        << QStringLiteral("    <TD colSpan=2>") << QStringLiteral("      <P align=center>total sume</P></TD>")
+        << QStringLiteral("    <TD colSpan=3>") << QStringLiteral("      <P align=center>S O L D</P></TD></TR>")
+        << QStringLiteral("  <TR>");
+    for (int i = 0; i < 4; ++i) {
+        out << QStringLiteral("    <TD align=middle>DEBITOR</TD>");
+        out << (i < 3 ? QStringLiteral("    <TD align=middle>CREDITOR</TD>")
+                      : QStringLiteral("    <TD align=middle>CREDITOR</TD></TR>"));
+    }
+    // This row stays empty: every line of the balance opens its own.
+    out << QStringLiteral("  <TR>");
+
+    for (const BalancePageLine& line : lines) {
+        out << QStringLiteral("  <TR>");
+        out << QStringLiteral("    <TD>") + htmlEscape(line.code) + QStringLiteral("</TD>");
+        if (withNames)
+            out << QStringLiteral("    <TD>") + htmlEscape(line.name) + QStringLiteral("</TD>");
+        appendAmountCells(out, line.figures);
+    }
+
+    out << QStringLiteral("  <TR>") << QStringLiteral("    <TD>****</TD>");
+    if (withNames)
+        out << QStringLiteral("    <TD>TOTALIZARE DE VERIFICARE</TD>");
+    appendAmountCells(out, totals);
+    out << QStringLiteral("</TBODY></TABLE>")
+        << QStringLiteral("INTOCMIT") + repeated(QStringLiteral("&nbsp;"), 100)
+        << repeated(QStringLiteral("&nbsp;"), 12)
+        << repeated(QStringLiteral("&nbsp;"), 21) + QStringLiteral("VERIFICAT</P></BODY></HTML>");
+
+    QString html;
+    for (const QString& l : out)
+        html += l + QStringLiteral("\r\n");
+    return html;
+}
+
+BalancePrintParameters PrintParameters(bool withoutNamesTicked)
+{
+    return withoutNamesTicked ? BalancePrintParameters{8.5, 10} : BalancePrintParameters{7, 6};
+}
+
+}  // namespace talmer

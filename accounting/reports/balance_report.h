@@ -1,0 +1,120 @@
+// What the analytic and the synthetic balance pages share: the rows of a month balance
+// table, the eight amounts of a balance line, the column stops and heads of the text page,
+// the browser page, and the print parameters of the two windows.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "common/chart.h"
+#include "common/months.h"
+#include "common/printfile.h"
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+// The check box "cu sau fara denumirea contului.": ticked gives the page without names.
+enum class BalanceLayout { WithNames, WithoutNames };
+
+inline BalanceLayout layoutFromCheck(bool ticked)
+{
+    return ticked ? BalanceLayout::WithoutNames : BalanceLayout::WithNames;
+}
+
+// Texts shared by the balance windows.
+inline constexpr const char* kNoDataText = "NU EXISTA DATE IN ACEASTA LUNA";
+inline constexpr const char* kAttentionTitle = "ATENTIE";
+inline constexpr const char* kOperationFailedText = "OPERATIUNE ESUATA";
+inline constexpr const char* kBalanceInstructionText =
+    "Clik pentru vizualizare dupa selectie luna.ATENTIE!! bifa cu sau fara denumirea contului";
+
+// One row of a month balance table: CONT trimmed and cut to 15, the amounts rounded.
+struct BalanceRow {
+    QString account;
+    double ind = 0;
+    double inc = 0;
+    double rud = 0;
+    double ruc = 0;
+};
+
+// The rows in table order. `complete` is false when a row with a missing value (CONT or an
+// amount without a value) stopped the reading: `rows` then holds the rows before it.
+struct BalanceRows {
+    QVector<BalanceRow> rows;
+    bool complete = true;
+};
+
+// Reads CONT, IND, INC, RUD, RUC of every row of the month's balance table in table order.
+// Throws platform::DbError when the table does not exist or cannot be read.
+BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month);
+
+// Opens TALMER.MDB of the working folder and reads the month's rows; false when the
+// database or the table cannot be read.
+bool LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows);
+
+// The eight amounts of a balance line, in column order.
+struct BalanceFigures {
+    double openingDebit = 0;
+    double openingCredit = 0;
+    double turnoverDebit = 0;
+    double turnoverCredit = 0;
+    double totalDebit = 0;
+    double totalCredit = 0;
+    double finalDebit = 0;
+    double finalCredit = 0;
+};
+
+// One line of a balance page: the code (account or group prefix, without blanks), its
+// 40-character name and its amounts.
+struct BalancePageLine {
+    QString code;
+    QString name;
+    BalanceFigures figures;
+};
+
+// Text page. Widths: 140 without names, 171 with names.
+int PageWidth(BalanceLayout layout);
+QString ColumnHead1(BalanceLayout layout);
+QString ColumnHead2(BalanceLayout layout);
+QString DashLine(BalanceLayout layout);
+QString TitleLine(BalanceLayout layout);  // the centred "B A L A N T A ..." title
+QString YearMonthLine(const QString& fiscalYear, const QString& monthText);
+
+// "=" line, the two column heads, "=" line.
+void WriteColumnHeads(common::PrintFileWriter& w, BalanceLayout layout);
+// A line of the page and its dash line.
+void WriteBalanceLine(common::PrintFileWriter& w, BalanceLayout layout, const BalancePageLine& line);
+// "=" line and the totals line.
+void WriteTotalsLine(common::PrintFileWriter& w, BalanceLayout layout, const BalanceFigures& totals);
+
+// Browser page. `typeText` is written as "TIPUL:" paragraph when not null (the synthetic
+// page without names). Every text that comes from the data is escaped.
+QString BalanceHtml(BalanceLayout layout, const QString& monthText, const QString& typeText,
+                    const QVector<BalancePageLine>& lines, const BalanceFigures& totals);
+
+// Print parameters of the balance windows: font base and tab column by the check box.
+struct BalancePrintParameters {
+    double fontBase;
+    int tabColumn;
+};
+BalancePrintParameters PrintParameters(bool withoutNamesTicked);
+
+// Result of writing a page or an export.
+enum class PageResult {
+    Written,         // the file is complete
+    AmbiguousMonth,  // the month text selects no table; nothing written
+    NoData,          // no rows, a missing table or a row without values
+    ChartUnreadable, // CONTURI.MCO cannot be read; nothing written
+    WriteFailed,     // the file could not be written; the earlier file stays whole
+    FilterFailed     // the page was written but the blank-line filter failed
+};
+
+// Reads every record of CONTURI.MCO in file order (a record cut short at the end of the file
+// is left out). Returns false when the file cannot be opened.
+bool ReadWholeChart(const QString& workingFolder, QVector<common::AccountLine>& lines);
+
+}  // namespace talmer

@@ -1,0 +1,195 @@
+#include "accounting/reports/synthetic_balance.h"
+
+#include <QHash>
+
+#include "common/company.h"
+#include "common/fields.h"
+#include "common/money.h"
+#include "platform/files.h"
+
+namespace talmer {
+
+namespace {
+constexpr int kNameWidth = 40;
+
+QVector<BalancePageLine> pageLines(const SyntheticBalance& balance)
+{
+    QVector<BalancePageLine> out;
+    out.reserve(balance.lines.size());
+    for (const SyntheticGroupLine& line : balance.lines)
+        out.append({line.code, line.name, GroupFigures(line)});
+    return out;
+}
+
+// Month selection, rows and chart shared by the page and the export.
+PageResult loadSynthetic(const QString& workingFolder, const QString& monthText,
+                         bool withDenominare, const QString& levelText, BalanceRows& rows,
+                         SyntheticBalance& balance)
+{
+    const common::Month* month = common::findMonth(monthText, withDenominare);
+    if (!month)
+        return PageResult::AmbiguousMonth;
+    if (!LoadBalanceRows(workingFolder, *month, rows))
+        return PageResult::NoData;
+    QVector<common::AccountLine> chart;
+    if (!ReadWholeChart(workingFolder, chart))
+        return PageResult::ChartUnreadable;
+    balance = ComputeSynthetic(rows.rows, chart, SyntheticLevel(levelText));
+    return PageResult::Written;
+}
+}  // namespace
+
+int SyntheticLevel(const QString& levelText)
+{
+    if (levelText.size() != 1)
+        return 0;
+    const QChar c = levelText.at(0);
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
+}
+
+BalanceFigures GroupFigures(const SyntheticGroupLine& line)
+{
+    using common::RoundMoney;
+    BalanceFigures f;
+    f.openingDebit = line.ind;
+    f.openingCredit = line.inc;
+    f.turnoverDebit = line.rud;
+    f.turnoverCredit = line.ruc;
+    f.totalDebit = RoundMoney(line.ind) + RoundMoney(line.rud);
+    f.totalCredit = RoundMoney(line.inc) + RoundMoney(line.ruc);
+    const double debit = line.ind + line.rud;
+    const double credit = line.inc + line.ruc;
+    if (debit - credit > 0) {
+        f.finalDebit = debit - credit;
+        f.finalCredit = 0;
+    } else {
+        f.finalDebit = 0;
+        f.finalCredit = credit - debit;
+    }
+    return f;
+}
+
+SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
+                                  const QVector<common::AccountLine>& chart, int level)
+{
+    const QVector<common::PrefixGroup> groups = common::BuildPrefixGroups(chart, level);
+
+    // Slots: the chart's groups first, in chart order, then the prefixes the chart lacks.
+    QVector<SyntheticGroupLine> groupSlots;
+    groupSlots.reserve(groups.size());
+    QHash<QString, int> slotOf;
+    slotOf.reserve(groups.size());
+    for (const common::PrefixGroup& g : groups) {
+        slotOf.insert(g.prefix, groupSlots.size());
+        groupSlots.append({common::trimBlanks(g.prefix), common::fitText(g.name, kNameWidth), true});
+    }
+    QVector<bool> used(groupSlots.size(), false);
+
+    for (const BalanceRow& row : rows) {
+        const QString prefix = common::AccountPrefix(row.account, level);
+        auto it = slotOf.constFind(prefix);
+        int slot;
+        if (it == slotOf.cend()) {
+            slot = groupSlots.size();
+            slotOf.insert(prefix, slot);
+            groupSlots.append({common::trimBlanks(prefix), QString(kNameWidth, QLatin1Char(' ')), false});
+            used.append(true);
+        } else {
+            slot = it.value();
+            used[slot] = true;
+        }
+        SyntheticGroupLine& s = groupSlots[slot];
+        s.ind += row.ind;
+        s.inc += row.inc;
+        s.rud += row.rud;
+        s.ruc += row.ruc;
+    }
+
+    SyntheticBalance balance;
+    double ind = 0, inc = 0, rud = 0, ruc = 0;
+    for (int i = 0; i < groupSlots.size(); ++i) {
+        if (!used[i])
+            continue;
+        const SyntheticGroupLine& line = groupSlots[i];
+        balance.lines.append(line);
+        const BalanceFigures f = GroupFigures(line);
+        ind += line.ind;
+        inc += line.inc;
+        rud += line.rud;
+        ruc += line.ruc;
+        balance.totals.finalDebit += f.finalDebit;
+        balance.totals.finalCredit += f.finalCredit;
+    }
+    BalanceFigures& t = balance.totals;
+    t.openingDebit = ind;
+    t.openingCredit = inc;
+    t.turnoverDebit = rud;
+    t.turnoverCredit = ruc;
+    t.totalDebit = common::RoundMoney(ind) + common::RoundMoney(rud);
+    t.totalCredit = common::RoundMoney(inc) + common::RoundMoney(ruc);
+    return balance;
+}
+
+common::PrintFileWriter SyntheticPage(const SyntheticBalance& balance, BalanceLayout layout,
+                                      const QString& monthText, const QString& typeText,
+                                      bool withLines)
+{
+    common::PrintFileWriter w;
+    for (const QString& line : common::CompanyHeaderLines())
+        w.line(line);
+    w.line(TitleLine(layout));
+    w.line(QStringLiteral("TIPUL:") + typeText);
+    w.line(YearMonthLine(common::company().fiscalYear, monthText));
+    WriteColumnHeads(w, layout);
+    if (!withLines)
+        return w;
+    for (const SyntheticGroupLine& line : balance.lines)
+        WriteBalanceLine(w, layout, {line.code, line.name, GroupFigures(line)});
+    WriteTotalsLine(w, layout, balance.totals);
+    return w;
+}
+
+QString SyntheticHtml(const SyntheticBalance& balance, BalanceLayout layout,
+                      const QString& monthText, const QString& typeText)
+{
+    const QString type = layout == BalanceLayout::WithoutNames
+                             ? (typeText.isNull() ? QStringLiteral("") : typeText)
+                             : QString();
+    return BalanceHtml(layout, monthText, type, pageLines(balance), balance.totals);
+}
+
+PageResult WriteSyntheticPage(const QString& workingFolder, const QString& monthText,
+                              const QString& levelText, const QString& typeText,
+                              BalanceLayout layout)
+{
+    BalanceRows rows;
+    SyntheticBalance balance;
+    const PageResult loaded = loadSynthetic(workingFolder, monthText, true, levelText, rows, balance);
+    if (loaded != PageResult::Written)
+        return loaded;
+    // A table without rows, or a row without values, ends the page after its head.
+    const bool complete = rows.complete && !rows.rows.isEmpty();
+    const common::PrintFileWriter page = SyntheticPage(balance, layout, monthText, typeText, complete);
+    if (!page.save(workingFolder) || !complete)
+        return PageResult::NoData;
+    return PageResult::Written;
+}
+
+PageResult WriteSyntheticExport(const QString& workingFolder, const QString& monthText,
+                                const QString& levelText, const QString& typeText,
+                                BalanceLayout layout)
+{
+    BalanceRows rows;
+    SyntheticBalance balance;
+    const PageResult loaded = loadSynthetic(workingFolder, monthText, false, levelText, rows, balance);
+    if (loaded != PageResult::Written)
+        return loaded;
+    if (!rows.complete || rows.rows.isEmpty())
+        return PageResult::NoData;
+    if (!platform::writeTextAtomic(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
+                                   SyntheticHtml(balance, layout, monthText, typeText)))
+        return PageResult::NoData;
+    return PageResult::Written;
+}
+
+}  // namespace talmer

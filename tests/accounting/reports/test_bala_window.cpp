@@ -1,0 +1,122 @@
+// The window BALA offscreen: month choices, view, export, print and closing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "accounting/reports/bala_window.h"
+#include "common/months.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
+#include "platform/shell.h"
+#include "test_balance_fixture.h"
+
+using namespace talmer;
+
+namespace {
+
+void clickTextBox(QWidget* window)
+{
+    auto* box = window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    ASSERT_NE(box, nullptr);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->viewport(), &release);
+}
+
+}  // namespace
+
+TEST(BalaWindow, ViewExportPrintAndClose)
+{
+    balancetest::Book book;
+    book.fill(QStringLiteral("MARTIE_BAL"), balancetest::marchRows());
+    platform::ScriptedMessages messages;
+    QStringList shell;
+    const platform::ShellHook previousHook = platform::setShellHook([&shell](const QString& action, const QString& target) {
+        shell << action + QLatin1Char(' ') + target;
+        return true;
+    });
+    balancetest::RecordingPrinterScope printer;
+
+    QWidget menu;
+    menu.show();
+    QPointer<BALA> window = new BALA(book.path());
+    platform::openFromMenu(&menu, window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("EDITARE BALANTA"));
+    EXPECT_FALSE(menu.isVisible());
+
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    auto* check = window->findChild<QCheckBox*>(QStringLiteral("Check1"));
+    auto* text1 = window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(combo && check && text1);
+    QStringList choices;
+    for (int i = 0; i < combo->count(); ++i)
+        choices << combo->itemText(i);
+    EXPECT_EQ(choices, common::monthNames(true));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("NONE"));
+    EXPECT_FALSE(check->isChecked());
+
+    // View without names.
+    combo->setEditText(QStringLiteral("MARTIE"));
+    check->setChecked(true);
+    clickTextBox(window);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(text1->toPlainText().contains(QStringLiteral("|TOTALIZARE|510.00          |1200.50")));
+
+    // A month without rows leaves the page in the box.
+    combo->setEditText(QStringLiteral("MAI"));
+    clickTextBox(window);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("NU EXISTA DATE IN ACEASTA LUNA"));
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("ATENTIE"));
+    EXPECT_TRUE(text1->toPlainText().contains(QStringLiteral("|TOTALIZARE|510.00")));
+    messages.clear();
+
+    // Export opens the browser page.
+    combo->setEditText(QStringLiteral("MARTIE"));
+    window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(shell, QStringList{QStringLiteral("open ") + book.path() + QStringLiteral("/TIPAR.HTM")});
+    EXPECT_TRUE(book.dir().exists(QStringLiteral("TIPAR.HTM")));
+
+    // Printing follows the check box at the time of the click, whatever page TIPAR.TXT holds.
+    struct PrintCase {
+        bool ticked;
+        const char* offset;
+        double fontSize;
+        int column;
+    };
+    const PrintCase cases[] = {{true, "0", 8.5, 10}, {false, "0", 7, 6}, {true, "-1", 7.5, 10}, {false, "CASA", 7, 6}};
+    const QStringList pageLines = platform::splitLines(book.read(QStringLiteral("TIPAR.TXT")));
+    for (const PrintCase& c : cases) {
+        SCOPED_TRACE(c.offset);
+        common::CompanySettings firm = common::company();
+        firm.printerFontOffset = QString::fromLatin1(c.offset);
+        common::setCompany(firm);
+        check->setChecked(c.ticked);
+        window->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        EXPECT_TRUE(printer.log.ended);
+        EXPECT_DOUBLE_EQ(printer.log.setup.fontSize, c.fontSize);
+        EXPECT_EQ(printer.log.setup.orientation, platform::Orientation::Landscape);
+        EXPECT_EQ(printer.log.setup.fontFamily, QStringLiteral("Courier New"));
+        EXPECT_TRUE(printer.log.setup.bold);
+        ASSERT_EQ(printer.log.lines.size(), pageLines.size());
+        EXPECT_EQ(printer.log.lines.front(), std::make_pair(c.column, pageLines.front()));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // A month text in lower case selects nothing: the window closes and the menu returns.
+    combo->setEditText(QStringLiteral("martie"));
+    clickTextBox(window);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("LUNA AMBIGUA")});
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("WARNING"));
+    testsupport::pumpEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(menu.isVisible());
+    platform::setShellHook(previousHook);
+}
