@@ -1,0 +1,234 @@
+// Manual notes and closing schemes on a processed month: the grid cells they change and
+// the journal rows they add.
+#include "accounting/processing/closing_run.h"
+#include "accounting/processing/processing_session.h"
+#include "platform/messages.h"
+#include "test_processing_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace talmer;
+using talmer::testing::ProcessingBook;
+using platform::MessageAnswer;
+
+namespace {
+
+const char* const kNoteColumns = "DAT, DOC, EXPLIC, CONTD, CONTC, printf('%.2f', SUME)";
+
+// A processed March on the usual book, with the closing accounts of the tests set up in
+// the February balance: 601 with a debit balance of 1500, 701 with a credit balance of
+// 3000, 121 with credit totals of 2000.
+class ProcessedMonth : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        book.addBalance("FEBRUARIE_BAL", {{"601", 1500, 0, 0, 0},
+                                           {"701", 0, 3000, 0, 0},
+                                           {"121", 0, 2000, 0, 0},
+                                           {"401", 100, 0, 0, 0}});
+        book.addJournal("MARTIE_JUR", {{"411", "401", 0}});
+        session.load();
+        ASSERT_EQ(session.run("MARTIE", false), ProcessingSession::RunResult::Complete);
+        messages.clear();
+    }
+
+    QStringList cells(const char* account)
+    {
+        const int row = session.grid().findAccount(account);
+        QStringList out;
+        for (int col = 1; col < kTrialColumns; ++col)
+            out.append(session.grid().text(row, col));
+        return out;
+    }
+
+    QStringList addedNotes()
+    {
+        QStringList rows = book.rows("MARTIE_JUR", kNoteColumns);
+        return rows.mid(1);  // after the fixture's own note
+    }
+
+    void addScheme(const QString& name, const QString& text)
+    {
+        auto db = book.open();
+        auto st = db->prepare("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES (?, ?)");
+        st.bind(1, name).bind(2, text);
+        st.run();
+    }
+
+    ProcessingBook book;
+    platform::ScriptedMessages messages;
+    ProcessingSession session{book.dir.path()};
+};
+
+}  // namespace
+
+TEST_F(ProcessedMonth, ManualNoteUpdatesBothRowsAndTheJournal)
+{
+    messages.answer(MessageAnswer::Yes);
+    EXPECT_EQ(session.bookNote("401            ", "121            ", "40"),
+              ProcessingSession::NoteResult::Booked);
+    EXPECT_EQ(messages.texts(), QStringList{"Execut miscarea??"});
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    EXPECT_EQ(cells("401"), (QStringList{"100.00", "0.00", "40.00", "0.00", "140.00", "0.00",
+                                         "140.00", "0.00"}));
+    EXPECT_EQ(cells("121"), (QStringList{"0.00", "2000.00", "", "40.00", "0.00", "2040.00",
+                                         "0.00", "2040.00"}));
+    EXPECT_EQ(addedNotes(), QStringList{"*****|Int.|NOTA CONTABILA|401|121|40.00"});
+
+    // The same note again: two journal rows, twice the amount.
+    messages.answer(MessageAnswer::Yes);
+    session.bookNote("401", "121", "40");
+    EXPECT_EQ(cells("401")[2], "80.00");
+    EXPECT_EQ(addedNotes().size(), 2);
+}
+
+TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
+{
+    struct Case {
+        const char* debit;
+        const char* credit;
+        const char* amount;
+        ProcessingSession::NoteResult result;
+        const char* message;
+        const char* booked;  // journal SUME, or nullptr
+    };
+    using R = ProcessingSession::NoteResult;
+    const Case cases[] = {
+        {"401", "121", "12,50", R::Booked, "Execut miscarea??", "12.00"},
+        {"401", "121", "-5", R::Booked, "Execut miscarea??", "-5.00"},
+        {"401", "121", "abc", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
+        {"401", "121", "0", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
+        {"None", "121", "10", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
+        {"401", " None ", "10", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
+        {"999", "121", "10", R::AccountMissing, "NU GASESC CONTUL", nullptr},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        if (c.result != R::Incomplete)
+            messages.answer(MessageAnswer::Yes);
+        const int before = addedNotes().size();
+        EXPECT_EQ(session.bookNote(c.debit, c.credit, c.amount), c.result) << c.amount;
+        EXPECT_EQ(messages.texts().last(), c.message) << c.amount;
+        if (c.booked)
+            EXPECT_EQ(addedNotes().last(), QString("*****|Int.|NOTA CONTABILA|%1|%2|%3")
+                                               .arg(c.debit, c.credit, c.booked));
+        else
+            EXPECT_EQ(addedNotes().size(), before) << c.amount;
+    }
+    // Answering No books nothing.
+    messages.clear();
+    messages.answer(MessageAnswer::No);
+    const QStringList grid = cells("401");
+    EXPECT_EQ(session.bookNote("401", "121", "10"), R::NotConfirmed);
+    EXPECT_EQ(cells("401"), grid);
+}
+
+TEST_F(ProcessedMonth, ManualNoteThatCannotBeStoredLeavesTheGrid)
+{
+    book.exec("DROP TABLE \"MARTIE_JUR\"");
+    messages.answer(MessageAnswer::Yes);
+    const QStringList before = cells("401");
+    EXPECT_EQ(session.bookNote("401", "121", "10"), ProcessingSession::NoteResult::Failed);
+    EXPECT_EQ(messages.texts().last(), "OPERATIUNE ESUATA");
+    EXPECT_EQ(cells("401"), before);
+}
+
+TEST_F(ProcessedMonth, ClosingSchemeMovesBalancesAndBooksNotes)
+{
+    addScheme("Inchidere 'luna'", "601,121\r\n701,121\r\n");
+    messages.answer(MessageAnswer::Yes);
+    bool hidden = false;
+    session.runClosingScheme("inchidere 'LUNA' ", [&] { hidden = true; });
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Execut inchiderea conform schemei inchidere 'LUNA' ??"});
+    // 601 closes its debit balance into 121, then 701 its credit balance.
+    EXPECT_EQ(cells("601"), (QStringList{"1500.00", "0.00", "", "1500.00", "1500.00", "1500.00",
+                                         "0", "0"}));
+    EXPECT_EQ(cells("701"), (QStringList{"0.00", "3000.00", "3000.00", "", "3000.00", "3000.00",
+                                         "0", "0"}));
+    EXPECT_EQ(cells("121"), (QStringList{"0.00", "2000.00", "1500.00", "3000.00", "1500.00",
+                                         "5000.00", "0", "3500.00"}));
+    EXPECT_EQ(addedNotes(), (QStringList{"*****|Int.|NOTA CONTABILA|121|601|1500.00",
+                                         "*****|Int.|NOTA CONTABILA|701|121|3000.00"}));
+
+    // Again: the balances are gone, so the notes move 0.00.
+    messages.answer(MessageAnswer::Yes);
+    session.runClosingScheme("Inchidere 'luna'", {});
+    EXPECT_EQ(addedNotes().mid(2), (QStringList{"*****|Int.|NOTA CONTABILA|601|121|0.00",
+                                                "*****|Int.|NOTA CONTABILA|701|121|0.00"}));
+    EXPECT_EQ(cells("121")[7], "3500.00");
+}
+
+TEST_F(ProcessedMonth, ClosingSchemeStopsAtTheFirstPairWithoutARow)
+{
+    addScheme("S", "601,121\r\n999,121\r\n701,121\r\n");
+    messages.answer(MessageAnswer::Yes);
+    session.runClosingScheme("S", {});
+    EXPECT_EQ(messages.texts().last(), "NU GASESC CONTUL  999 SAU  121");
+    EXPECT_EQ(messages.shown().last().title, "WARNING");
+    EXPECT_EQ(addedNotes(), QStringList{"*****|Int.|NOTA CONTABILA|121|601|1500.00"});
+    EXPECT_EQ(cells("701")[6], "0.00");  // the third pair was not applied
+}
+
+TEST_F(ProcessedMonth, ClosingSchemeUnknownNameOrNoAnswer)
+{
+    addScheme("S", "601,121\r\n");
+    bool hidden = false;
+    session.runClosingScheme("T", [&] { hidden = true; });
+    EXPECT_EQ(messages.texts(), QStringList{"Nu exista acest tip de inchidere"});
+    EXPECT_FALSE(hidden);
+    messages.clear();
+    messages.answer(MessageAnswer::No);
+    session.runClosingScheme("S", [&] { hidden = true; });
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(addedNotes().isEmpty());
+    EXPECT_EQ(cells("601")[6], "1500.00");
+}
+
+TEST(ClosingRun, AccountTextsOfTheFailureMessage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"601", " 601"}, {" 121 ", " 121"}, {"-5", "-5"}, {"401.10", " 401.1"},
+        {"0401", " 401"}, {"411A", " 411A"}, {"", " "}};
+    for (auto [in, out] : cases)
+        EXPECT_EQ(ClosingAccountText(in), out) << in;
+}
+
+TEST(ClosingRun, SameAccountOnBothSidesKeepsItsBalance)
+{
+    TrialBalance grid;
+    grid.setAccounts({{"601", ""}});
+    grid.setMoney(0, kColTotalDebit, 10000);
+    grid.setMoney(0, kColTotalCredit, 2500);
+    grid.setMoney(0, kColFinalDebit, 7500);
+    grid.setMoney(0, kColFinalCredit, 0);
+    QStringList notes;
+    const int applied = ApplyClosingScheme(grid, "\"601\",601\r\n\r\n",
+                                           [&](const QString& d, const QString& c, qint64 cents) {
+                                               notes.append(QString("%1/%2/%3").arg(d, c).arg(cents));
+                                           });
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(notes, QStringList{"601/601/7500"});
+    EXPECT_EQ(grid.text(0, kColTurnDebit), "75.00");
+    EXPECT_EQ(grid.text(0, kColTurnCredit), "75.00");
+    EXPECT_EQ(grid.text(0, kColFinalDebit), "75.00");
+    EXPECT_EQ(grid.text(0, kColFinalCredit), "0");
+}
+
+TEST(ClosingRun, BeforeAMonthIsProcessedTheNoteCannotBeStored)
+{
+    ProcessingBook book;
+    {
+        auto db = book.open();
+        db->exec("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES ('S', '601,121')");
+    }
+    platform::ScriptedMessages messages;
+    messages.answer(MessageAnswer::Yes);
+    ProcessingSession session(book.dir.path());
+    session.load();
+    session.runClosingScheme("S", {});
+    EXPECT_EQ(messages.texts().last(), "NU GASESC CONTUL  601 SAU  121");
+    EXPECT_EQ(session.grid().text(session.grid().findAccount("601"), kColFinalDebit), "0");
+}
