@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QDir>
 #include <QFrame>
@@ -211,6 +212,8 @@ void JURNAL_BUN::buildControls()
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->addItems(common::monthNames(false));
+    // Month names match exactly: a name typed in other letters must not be taken as one.
+    combo1_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     combo1_->setGeometry(twipsRect(7560, 9600, 1800, 315));
     combo1_->setEditText(QString::fromLatin1(common::previousCalendarMonth(QDate::currentDate()).name));
     platform::setLabelFor(label7, combo1_);

@@ -1,0 +1,409 @@
+// The journal window offscreen: month loading, note entry, saving and closing, the cell
+// editor, templates and note-file import.
+#include "accounting/journal/jurnal_bun.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
+#include "support/workdir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace talmer;
+using platform::MessageAnswer;
+
+namespace {
+
+template <typename T>
+T* child(QWidget* w, const char* name)
+{
+    T* found = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void press(QWidget* w, const char* name)
+{
+    child<QPushButton>(w, name)->click();
+    testsupport::pumpEvents();
+}
+
+void key(QWidget* target, int k, const QString& text = QString(),
+         Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, k, mods, text);
+    QApplication::sendEvent(target, &event);
+    testsupport::pumpEvents();
+}
+
+class JournalWindow : public testing::Test {
+protected:
+    // Opens the window from a stand-in menu, as the main menu does.
+    JURNAL_BUN* open()
+    {
+        auto* w = new JURNAL_BUN(dir.path());
+        platform::openFromMenu(&menu, w);
+        QApplication::setActiveWindow(w);
+        testsupport::pumpEvents();
+        return w;
+    }
+    // Types a month into the month box and leaves it.
+    void chooseMonth(JURNAL_BUN* w, const QString& month)
+    {
+        auto* combo = child<QComboBox>(w, "Combo1");
+        combo->setEditText(month);
+        combo->setFocus();
+        testsupport::pumpEvents();
+        child<QLineEdit>(w, "Text1")->setFocus();
+        testsupport::pumpEvents();
+    }
+    void typeNote(JURNAL_BUN* w, const QStringList& values)
+    {
+        for (int i = 0; i < 6; ++i)
+            child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i + 1)))->setText(values[i]);
+        press(w, "Command1");
+    }
+    QStringList storedDates(const QString& table)
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        platform::Statement s = db->prepare(
+            QStringLiteral("SELECT DAT FROM %1 ORDER BY rowid").arg(platform::quoteIdentifier(table)));
+        QStringList dates;
+        while (s.step())
+            dates << s.text(0);
+        return dates;
+    }
+
+    testsupport::TempWorkdir dir;
+    platform::ScriptedMessages messages;
+    QWidget menu;
+};
+
+TEST_F(JournalWindow, NotesEnteredAndSavedComeBackOnTheNextVisit)
+{
+    QPointer<JURNAL_BUN> w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("JURNALUL OPERATIUNILOR"));
+    EXPECT_FALSE(menu.isVisible());
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isEnabled());
+
+    typeNote(w, {"05-03-2026", "F12", "INCASARE", "531", "411", "1250.5"});
+    child<QLineEdit>(w, "Text2")->setText(QStringLiteral("F13"));
+    press(w, "Command1");
+    EXPECT_EQ(w->grid().noteCount(), 2);
+    EXPECT_TRUE(w->grid().journalChanged());
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    EXPECT_FALSE(w->grid().journalChanged());
+    EXPECT_EQ(storedDates(QStringLiteral("MARTIE_JUR")), QStringList({"05-03-2026", "05-03-2026"}));
+
+    messages.clear();
+    press(w, "Command4");
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(messages.texts().isEmpty());  // saved: nothing to ask
+    EXPECT_TRUE(menu.isVisible());
+
+    QPointer<JURNAL_BUN> again = open();
+    chooseMonth(again, QStringLiteral("MARTIE"));
+    EXPECT_EQ(again->grid().noteCount(), 2);
+    EXPECT_EQ(again->grid().cell(2, ColDoc), QStringLiteral("F13"));
+    EXPECT_EQ(again->grid().cell(1, ColSume), QStringLiteral("1250.50"));
+    again->close();
+}
+
+TEST_F(JournalWindow, ClosingAsksBeforeDroppingUnsavedNotes)
+{
+    for (MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        messages.clear();
+        QPointer<JURNAL_BUN> w = open();
+        chooseMonth(w, QStringLiteral("APRILIE"));
+        typeNote(w, {"01-04-2026", "D", "E", "531", "411", "10"});
+        messages.answer(answer);
+        press(w, "Command4");
+        EXPECT_TRUE(w.isNull());
+        ASSERT_FALSE(messages.shown().isEmpty());
+        const platform::Message& q = messages.shown().first();
+        EXPECT_EQ(q.text, QStringLiteral("Acest jurnal NU a fost salvat.Daca  doriti salvarea lui apasati 'Yes'"));
+        EXPECT_EQ(q.title, QStringLiteral("ATENTIE"));
+        EXPECT_EQ(q.defaultAnswer, MessageAnswer::Yes);
+        EXPECT_EQ(storedDates(QStringLiteral("APRILIE_JUR")).size(), answer == MessageAnswer::Yes ? 1 : 0);
+    }
+}
+
+TEST_F(JournalWindow, UnknownMonthIsRefusedAndClosesTheWindow)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("martie"));
+    testsupport::pumpEvents();
+    EXPECT_EQ(messages.texts(), QStringList({"LUNA AMBIGUA"}));
+    EXPECT_EQ(messages.shown().first().title, QStringLiteral("WARNING"));
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(JournalWindow, EntryBoxesAndButtons)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    auto* text6 = child<QLineEdit>(w, "Text6");
+    auto* text7 = child<QLineEdit>(w, "Text7");
+    const std::pair<const char*, const char*> views[] = {
+        {"1234.5", "1,234.50"}, {"0.5", ".50"}, {"1,234.50", "1,234.50"}, {"abc", "abc"}, {"", ""}};
+    for (const auto& [typed, shown] : views) {
+        text6->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(text7->text(), QString::fromLatin1(shown)) << typed;
+    }
+    // Leaving the amount box rewrites it as money text.
+    text6->setText(QStringLiteral("1,234.50"));
+    text6->setFocus();
+    testsupport::pumpEvents();
+    child<QLineEdit>(w, "Text1")->setFocus();
+    testsupport::pumpEvents();
+    EXPECT_EQ(text6->text(), QStringLiteral("1.00"));
+
+    // Enter moves on from a filled box and stays in an empty one.
+    auto* text3 = child<QLineEdit>(w, "Text3");
+    text3->clear();
+    text3->setFocus();
+    key(text3, Qt::Key_Return);
+    EXPECT_TRUE(text3->hasFocus());
+    text3->setText(QStringLiteral("X"));
+    key(text3, Qt::Key_Return);
+    EXPECT_TRUE(child<QLineEdit>(w, "Text4")->hasFocus());
+
+    // MODIFICA with no chosen row changes nothing.
+    press(w, "Command2");
+    EXPECT_EQ(w->grid().cell(1, ColExplic), QString());
+    EXPECT_FALSE(w->grid().journalChanged());
+
+    // A double click copies the row into the boxes; MODIFICA writes them back over it.
+    typeNote(w, {"02-05-2026", "D", "E", "531", "411", "5"});
+    w->setCurrentCell(1, 0);
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    emit grid1->doubleClicked(grid1->currentIndex());
+    EXPECT_EQ(text6->text(), QStringLiteral("5"));
+    EXPECT_EQ(w->currentColumn(), 5);
+    child<QLineEdit>(w, "Text3")->setText(QStringLiteral("CHANGED"));
+    press(w, "Command2");
+    EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("CHANGED"));
+    EXPECT_EQ(w->grid().noteCount(), 1);
+
+    // A full grid refuses another note with a message.
+    w->grid().setCell(kLastNoteRow, ColContd, QStringLiteral("531"));
+    messages.clear();
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(w->grid().noteCount(), kLastNoteRow);
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+TEST_F(JournalWindow, CellEditorAndGridKeys)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
+    JournalGrid& g = w->grid();
+
+    w->setCurrentCell(1, ColSume);
+    grid1->setFocus();
+    key(grid1, Qt::Key_7, QStringLiteral("7"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("7"));
+    EXPECT_EQ(g.cell(1, ColSume), QStringLiteral("7.00"));
+    EXPECT_TRUE(g.journalChanged());
+    key(editor, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(g.cell(1, ColSume), QStringLiteral("75.00"));
+    key(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(w->currentRow(), 2);
+    EXPECT_EQ(w->currentColumn(), 0);
+
+    // A letter is typed as a capital; a key on a filled cell shows its text, selected.
+    w->setCurrentCell(1, ColExplic);
+    grid1->setFocus();
+    key(grid1, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(g.cell(1, ColExplic), QStringLiteral("A"));
+    key(editor, Qt::Key_Return);
+    EXPECT_EQ(w->currentColumn(), ColContd);
+    w->setCurrentCell(1, ColExplic);
+    grid1->setFocus();
+    key(grid1, Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(editor->text(), QStringLiteral("A"));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("A"));
+    key(editor, Qt::Key_Return);
+
+    // Navigation keys move or edit as such; Tab stops at the last column.
+    w->setCurrentCell(1, ColExplic);
+    grid1->setFocus();
+    key(grid1, Qt::Key_Down);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(w->currentRow(), 2);
+    key(grid1, Qt::Key_Up);
+    key(grid1, Qt::Key_Delete);
+    EXPECT_EQ(g.cell(1, ColExplic), QString());
+    w->setCurrentCell(1, ColSume);
+    key(grid1, Qt::Key_Tab);
+    EXPECT_EQ(w->currentColumn(), ColSume);
+    key(grid1, Qt::Key_F5);
+    EXPECT_FALSE(editor->isVisible());
+
+    // F2 opens the editor on an amount cell, which takes its money text.
+    g.setCell(3, ColSume, QStringLiteral("12.5"));
+    g.setJournalChanged(false);
+    w->setCurrentCell(3, ColSume);
+    key(grid1, Qt::Key_F2);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(g.cell(3, ColSume), QStringLiteral("12.50"));
+    EXPECT_TRUE(g.journalChanged());
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("IUNIE"));
+    typeNote(w, {"01-06-2026", "F12", "CHIRIE", "612", "401", "1250.5"});
+    typeNote(w, {"01-06-2026", "F13", "ENERGIE", "605", "401", "300"});
+    typeNote(w, {"02-06-2026", "F14", "APA", "604", "401", "50"});
+
+    // Press on row 2, release on row 1: rows 1 and 2 are selected.
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    const auto center = [&](int row) { return grid1->visualRect(w->grid().index(row - 1, 2)).center(); };
+    QMouseEvent down(QEvent::MouseButtonPress, center(2), grid1->viewport()->mapToGlobal(center(2)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid1->viewport(), &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, center(1), grid1->viewport()->mapToGlobal(center(1)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid1->viewport(), &up);
+    EXPECT_EQ(w->grid().selectionFirst(), 1);
+    EXPECT_EQ(w->grid().selectionLast(), 2);
+
+    // Save the selection under a name with an apostrophe.
+    press(w, "Command11");
+    EXPECT_TRUE(child<QGroupBox>(w, "Frame1")->isVisible());
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("  Lunare d'iunie "));
+    press(w, "Command13");
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA "}));
+    EXPECT_FALSE(child<QGroupBox>(w, "Frame1")->isVisible());
+    auto* combo2 = child<QComboBox>(w, "Combo2");
+    EXPECT_EQ(combo2->findText(QStringLiteral("Lunare d'iunie")), 0);
+
+    // The same name in other letters asks first; No stores nothing.
+    messages.clear();
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("LUNARE D'IUNIE"));
+    messages.answer(MessageAnswer::No);
+    press(w, "Command13");
+    EXPECT_EQ(messages.texts(), QStringList({"Exista o NOTA TIP salvata sub acest nume. SUPRASCRIU ??"}));
+
+    // Removal of the selection; the selection is then cleared.
+    messages.clear();
+    press(w, "Command20");
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    EXPECT_EQ(w->grid().noteCount(), 1);
+    EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("APA"));
+    EXPECT_EQ(w->grid().selectionFirst(), 0);
+
+    // Bring the template back after the last note, then in place of the notes.
+    messages.clear();
+    w->grid().setJournalChanged(false);
+    press(w, "Command10");
+    combo2->setEditText(QStringLiteral("lunare d'iunie"));
+    press(w, "Command14");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(w->grid().noteCount(), 3);
+    EXPECT_EQ(w->grid().cell(2, ColDoc), QStringLiteral("F12       "));
+    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("1250.50"));
+    EXPECT_TRUE(w->grid().journalChanged());
+    EXPECT_FALSE(child<QGroupBox>(w, "Frame2")->isVisible());
+    combo2->setEditText(QStringLiteral("Lunare d'iunie"));
+    press(w, "Command16");
+    EXPECT_EQ(w->grid().noteCount(), 2);
+    EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("CHIRIE"));
+    EXPECT_FALSE(w->grid().isUsed(3));
+
+    const std::pair<QString, QString> refusals[] = {
+        {QString(), QStringLiteral("Nu exista selectata o nota tip ")},
+        {QStringLiteral("   "), QStringLiteral("Nu exista o nota tip cu aceasta denumire")},
+        {QStringLiteral("x' OR '1'='1"), QStringLiteral("Nu exista o nota tip cu aceasta denumire")},
+    };
+    for (const auto& [name, text] : refusals) {
+        messages.clear();
+        combo2->setEditText(name);
+        press(w, "Command14");
+        EXPECT_EQ(messages.texts(), QStringList({text}));
+        EXPECT_EQ(w->grid().noteCount(), 2);
+    }
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+TEST_F(JournalWindow, ImportOfNoteFiles)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("extern"));
+    dir.write(QStringLiteral("extern/LUNA.mc0"),
+              "\"03-07-2026\",\"F1\",\"IMPORT UNU\",\"531\",\"411\",100\r\n"
+              "\"04-07-2026\",\"F2\",\"IMPORT DOI\",401,\"5121\",20.5\r\n");
+    dir.write(QStringLiteral("extern/RAU.mc0"),
+              "\"03-07-2026\",\"F1\",\"BUN\",\"531\",\"411\",100\r\n"
+              "\"04-07-2026\",\"F2\",\"RAU\",\"401\",\"5121\"\r\n");
+    dir.write(QStringLiteral("extern/altceva.txt"), "x");
+
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("IULIE"));
+    typeNote(w, {"01-07-2026", "F0", "EXISTENT", "531", "411", "1"});
+    w->grid().setJournalChanged(false);
+
+    press(w, "Command9");
+    auto* frame3 = child<QGroupBox>(w, "Frame3");
+    EXPECT_TRUE(frame3->isVisible());
+    auto* file1 = child<QListWidget>(w, "File1");
+    // Nothing chosen yet: refused, and the frame closes.
+    press(w, "Command19");
+    EXPECT_EQ(messages.texts(), QStringList({"Nu exista fisier selectat "}));
+    EXPECT_FALSE(frame3->isVisible());
+
+    w->showFolder(dir.file(QStringLiteral("extern")));
+    ASSERT_EQ(file1->count(), 2);
+    EXPECT_EQ(file1->item(0)->text(), QStringLiteral("LUNA.mc0"));
+
+    // A malformed file is refused with its line; the grid stays as it was.
+    messages.clear();
+    file1->setCurrentRow(1);
+    press(w, "Command19");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().contains(QStringLiteral("linia 2")));
+    EXPECT_EQ(w->grid().noteCount(), 1);
+    EXPECT_FALSE(w->grid().journalChanged());
+
+    messages.clear();
+    file1->setCurrentRow(0);
+    press(w, "Command19");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(w->grid().noteCount(), 3);
+    EXPECT_EQ(w->grid().cell(3, ColContd), QStringLiteral("401"));
+    EXPECT_EQ(w->grid().cell(3, ColContc), QStringLiteral("5121           "));
+    EXPECT_EQ(w->grid().cell(3, ColSume), QStringLiteral("20.50"));
+    EXPECT_TRUE(w->grid().journalChanged());
+
+    press(w, "Command17");
+    EXPECT_EQ(w->grid().noteCount(), 2);
+    EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("IMPORT UNU"));
+    EXPECT_FALSE(w->grid().isUsed(3));
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+}  // namespace
