@@ -187,8 +187,10 @@ void Form41::chooseAccount(const QString& text)
     if (row == 0)
         return;
     grid_->setCurrentRow(row);
-    view_->setFocus();
+    // The row becomes the view's current index before the view takes the focus, so that
+    // the focus does not move the current row to the first one.
     selectCurrentRow();
+    view_->setFocus();
     grid_->mark(row);
 }
 

@@ -1,0 +1,270 @@
+// Chart of accounts file: reading, chart order, names, prefix groups, and the chart
+// editor's save and closing steps through its window.
+#include "accounting/processing/chart_editor.h"
+#include "accounting/processing/cont_window.h"
+#include "common/chart.h"
+#include "common/fields.h"
+#include "platform/messages.h"
+#include "support/workdir.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using common::AccountLine;
+using platform::ScriptedMessages;
+using testsupport::TempWorkdir;
+
+namespace {
+
+QByteArray record(const char* account, const char* name)
+{
+    return common::AccountLineText(QString::fromUtf8(account), QString::fromUtf8(name)).toUtf8();
+}
+
+QVector<AccountLine> lines(std::initializer_list<std::pair<const char*, const char*>> items)
+{
+    QVector<AccountLine> out;
+    for (const auto& [a, n] : items)
+        out.append({common::fitText(QString::fromUtf8(a), 15), common::fitText(QString::fromUtf8(n), 40)});
+    return out;
+}
+
+template <typename T>
+T* child(QWidget& w, const char* name)
+{
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+}  // namespace
+
+TEST(ChartFile, RecordIs62BytesWithPaddingAndCuts)
+{
+    const QByteArray r = record("401", "FURNIZORI");
+    EXPECT_EQ(r, QByteArray("\"401            \",\"FURNIZORI                               \"\r\n"));
+    EXPECT_EQ(r.size(), 62);
+    EXPECT_EQ(record("12345678901234567", "X"),
+              record("123456789012345", "X"));  // account cut to 15
+    EXPECT_EQ(record("1", QByteArray(50, 'N').constData()).size(), 62);  // name cut to 40
+}
+
+TEST(ChartFile, ReadFitsValuesKeepsFileOrderAndReportsDamage)
+{
+    TempWorkdir dir(false);
+    // Records of other writers carry unpadded values; one record is appended out of order.
+    dir.write("CONTURI.MCO", record("401", "FURNIZORI") + record("4011", "CLIENTI") +
+                                 "\"121\",\"CONT NECUNOSCUT\"\r\n");
+    bool ok = false;
+    QVector<AccountLine> chart = common::ReadChart(dir.path(), common::kChartListLimit, &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(chart.size(), 3);
+    EXPECT_EQ(chart[2].account, QStringLiteral("121            "));
+    EXPECT_EQ(chart[2].name, common::fitText(QStringLiteral("CONT NECUNOSCUT"), 40));
+
+    chart = common::ReadChart(dir.path(), 2, &ok);  // the list limit
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(chart.size(), 2);
+
+    dir.write("CONTURI.MCO", record("401", "FURNIZORI") + "\"402\"\r\n");  // cut mid-record
+    common::ReadChart(dir.path(), 0, &ok);
+    EXPECT_FALSE(ok);
+
+    dir.remove("CONTURI.MCO");
+    EXPECT_TRUE(common::ReadChart(dir.path(), 0, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+
+    // A value holding a quote cannot be written back: the record is rejected.
+    dir.write("CONTURI.MCO", "40\"1,\"X\"\r\n" + record("402", "Y"));
+    chart = common::ReadChart(dir.path(), 0, &ok);
+    ASSERT_EQ(chart.size(), 1);
+    EXPECT_EQ(chart[0].account.trimmed(), QStringLiteral("402"));
+}
+
+TEST(ChartOrder, ByCharacterCodeOfPaddedAccountAndStable)
+{
+    QVector<AccountLine> chart = lines({{"402", "D"},
+                                        {"4011", "C"},
+                                        {"401", "A"},
+                                        {"401.01", "B"},
+                                        {"401", "A2"},
+                                        {"a", "LOWER"},
+                                        {"B", "UPPER"},
+                                        {" 9", "LEADING BLANK"},
+                                        {"", "EMPTY"}});
+    common::SortChart(chart);
+    QStringList order;
+    for (const AccountLine& l : chart)
+        order << l.name.trimmed();
+    EXPECT_EQ(order, (QStringList{"EMPTY", "LEADING BLANK", "A", "A2", "B", "C", "D", "UPPER",
+                                  "LOWER"}));
+}
+
+TEST(ChartNames, FirstRecordOfTrimmedAccountWins)
+{
+    const QVector<AccountLine> chart =
+        lines({{"401", "FURNIZORI"}, {"4011", "CLIENTI"}, {" 401", "ALT NUME"}, {"401", "DOI"}});
+    const common::ChartNames names(chart);
+    EXPECT_EQ(names.name(QStringLiteral("  401 ")), common::fitText(QStringLiteral("FURNIZORI"), 40));
+    EXPECT_TRUE(names.contains(QStringLiteral("4011")));
+    EXPECT_FALSE(names.contains(QStringLiteral("40 11")));  // inner blanks count
+    EXPECT_EQ(names.name(QStringLiteral("999")), QString());
+}
+
+TEST(PrefixGroups, OneGroupPerPrefixInFirstOccurrenceOrder)
+{
+    // A chart in chart order with two records appended at the end by processing.
+    const QVector<AccountLine> chart = lines({{"1", "CLASA 1"},
+                                              {"10", "GRUPA 10"},
+                                              {"101", "CAPITAL"},
+                                              {"1012", "CAPITAL VARSAT"},
+                                              {"4", "CLASA 4"},
+                                              {"40", "GRUPA 40"},
+                                              {"401", "FURNIZORI"},
+                                              {"121", "CONT NECUNOSCUT"},
+                                              {"4", "ALT NUME"}});
+    struct Case {
+        int length;
+        QStringList expected;  // prefix=name
+    };
+    const Case cases[] = {
+        {1, {"1=CLASA 1", "4=CLASA 4"}},
+        {2, {"1=CLASA 1", "10=GRUPA 10", "4=CLASA 4", "40=GRUPA 40", "12=CONT NECUNOSCUT"}},
+        {3,
+         {"1=CLASA 1", "10=GRUPA 10", "101=CAPITAL", "4=CLASA 4", "40=GRUPA 40", "401=FURNIZORI",
+          "121=CONT NECUNOSCUT"}},
+    };
+    for (const Case& c : cases) {
+        QStringList got;
+        for (const common::PrefixGroup& g : common::BuildPrefixGroups(chart, c.length))
+            got << g.prefix + "=" + g.name.trimmed();
+        EXPECT_EQ(got, c.expected) << "length " << c.length;
+    }
+    EXPECT_EQ(common::AccountPrefix(QStringLiteral("  4011 "), 2), QStringLiteral("40"));
+}
+
+TEST(ChartEditor, SaveInChartOrderThenClosingDropsBlankNames)
+{
+    TempWorkdir dir(false);
+    dir.write("CONTURI.MCO", record("402", "CONT 402") + record("4011", "CLIENTI") +
+                                 "\"121\",\"CONT NECUNOSCUT\"\r\n");
+    talmer::ChartEditorGrid grid;
+    ASSERT_TRUE(grid.load(dir.path()));
+    EXPECT_EQ(grid.loadedCount(), 3);
+    EXPECT_EQ(grid.gridRows(), 13);
+    ASSERT_TRUE(grid.add("401", "FURNIZORI"));
+    ASSERT_TRUE(grid.add("401.01", QString(50, 'N')));
+    ASSERT_TRUE(grid.add("12345678901234567", "LUNG"));
+    ASSERT_TRUE(grid.add("403", ""));            // deleted at the closing
+    ASSERT_TRUE(grid.add("", "FARA CONT"));      // kept, sorts first
+    grid.setCurrentRow(1);                       // 402: its name emptied
+    grid.modify(grid.account(1), " ");
+
+    ASSERT_EQ(talmer::WriteChart(dir.path(), grid.recordsInChartOrder(grid.recordCount())),
+              talmer::ChartWriteResult::Written);
+    const QByteArray saved = record("", "FARA CONT") + record("121", "CONT NECUNOSCUT") +
+                             record("123456789012345", "LUNG") + record("401", "FURNIZORI") +
+                             record("401.01", QByteArray(40, 'N').constData()) +
+                             record("4011", "CLIENTI") + record("402", " ") + record("403", "");
+    EXPECT_EQ(dir.read("CONTURI.MCO"), saved);
+
+    EXPECT_EQ(talmer::DropBlankNamedRecords(dir.path()), talmer::ChartDropResult::Rewritten);
+    EXPECT_EQ(dir.read("CONTURI.MCO"),
+              record("", "FARA CONT") + record("121", "CONT NECUNOSCUT") +
+                  record("123456789012345", "LUNG") + record("401", "FURNIZORI") +
+                  record("401.01", QByteArray(40, 'N').constData()) + record("4011", "CLIENTI"));
+    EXPECT_FALSE(dir.exists("CONTURI.TMP"));
+}
+
+TEST(ChartEditorWindow, ElevenAdditionsSaveTheBlockAndClose)
+{
+    TempWorkdir dir(false);
+    dir.write("CONTURI.MCO", record("5", "CLASA 5") + record("401", "FURNIZORI"));
+    ScriptedMessages messages;
+    auto* w = new talmer::CONT(dir.path());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<talmer::CONT> alive(w);
+    w->show();
+    auto* text1 = child<QLineEdit>(*w, "Text1");
+    auto* text2 = child<QLineEdit>(*w, "Text2");
+    auto* add = child<QPushButton>(*w, "Command1");
+
+    text1->setText("4\"01");  // a quote cannot go into the file
+    text2->setText("X");
+    add->click();
+    ASSERT_EQ(messages.texts(), QStringList{"Textul nu poate contine ghilimele sau rand nou."});
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("ATENTIE"));
+    EXPECT_EQ(w->grid()->recordCount(), 2);
+    messages.clear();
+
+    for (int i = 0; i < 11; ++i) {
+        text1->setText(QString::number(300 + 10 - i));
+        text2->setText(i == 3 ? QString() : QStringLiteral("CONT %1").arg(i));
+        add->click();
+    }
+    ASSERT_EQ(messages.texts(),
+              QStringList{"Au fost retinute conturile adaugate!! Aplicatia permite adaugarea unui "
+                          "bloc de maxim 10 conturi odata. Pentru continuare rog reveniti."});
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("VERIFICARE"));
+    testsupport::pumpEvents();
+    EXPECT_TRUE(alive.isNull());  // the window closed
+
+    bool ok = false;
+    const QVector<AccountLine> chart = common::ReadChart(dir.path(), 0, &ok);
+    ASSERT_TRUE(ok);
+    // Two loaded records and ten additions, the one with an empty name dropped at closing;
+    // the eleventh addition (300) is not kept.
+    QStringList accounts;
+    for (const AccountLine& l : chart)
+        accounts << l.account.trimmed();
+    EXPECT_EQ(accounts, (QStringList{"301", "302", "303", "304", "305", "306", "308", "309",
+                                     "310", "401", "5"}));
+}
+
+TEST(ChartEditorWindow, ChartReadInPartIsNeverWrittenBack)
+{
+    TempWorkdir dir(false);
+    const QByteArray damaged = record("401", "FURNIZORI") + record("402", "") + "\"403\"";
+    dir.write("CONTURI.MCO", damaged);
+    ScriptedMessages messages;
+    {
+        talmer::CONT w(dir.path());
+        w.show();
+        child<QLineEdit>(w, "Text1")->setText("500");
+        child<QLineEdit>(w, "Text2")->setText("NOU");
+        child<QPushButton>(w, "Command1")->click();
+        child<QPushButton>(w, "Command4")->click();
+        ASSERT_EQ(messages.texts(),
+                  QStringList{"Fisierul CONTURI.MCO nu a putut fi citit complet. Planul de "
+                              "conturi nu a fost salvat."});
+        EXPECT_TRUE(w.isVisible());
+        w.close();
+    }
+    EXPECT_EQ(dir.read("CONTURI.MCO"), damaged);
+}
+
+TEST(ChartEditorWindow, DoubleClickModifyAndSaveDeletesAnAccount)
+{
+    TempWorkdir dir(false);
+    dir.write("CONTURI.MCO", record("401", "FURNIZORI") + record("4011", "CLIENTI"));
+    ScriptedMessages messages;
+    auto* w = new talmer::CONT(dir.path());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    auto* view = child<QAbstractItemView>(*w, "Grid1");
+    const QModelIndex first = view->model()->index(0, 1);
+    view->setCurrentIndex(first);
+    emit view->doubleClicked(first);
+    auto* text1 = child<QLineEdit>(*w, "Text1");
+    auto* text2 = child<QLineEdit>(*w, "Text2");
+    EXPECT_EQ(text1->text(), QStringLiteral("401            "));  // padding kept
+    text2->clear();
+    child<QPushButton>(*w, "Command2")->click();
+    child<QPushButton>(*w, "Command4")->click();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(dir.read("CONTURI.MCO"), record("4011", "CLIENTI"));
+}

@@ -1,0 +1,141 @@
+// Closing schemes: the stored text, and the editor's save and overwrite by name.
+#include "accounting/processing/inchidere_window.h"
+#include "accounting/processing/scheme_store.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+#include "support/workdir.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::MessageAnswer;
+using platform::ScriptedMessages;
+using testsupport::TempWorkdir;
+
+namespace {
+
+QStringList schemes(const QString& folder)
+{
+    auto db = Database::open(folder + "/TALMER.MDB");
+    QStringList out;
+    auto st = db->prepare("SELECT DENUMIRE, INCHIDERE FROM \"INCHIDERE TIP\" ORDER BY rowid");
+    while (st.step())
+        out << st.text(0) + "=" + st.text(1);
+    return out;
+}
+
+// Opens the editor, types a name and a text, presses INREGISTREAZA MODIFICARILE.
+void saveScheme(const QString& folder, const QString& name, const QString& text)
+{
+    auto* w = new talmer::INCHIDERE(folder);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<talmer::INCHIDERE> alive(w);
+    w->show();
+    testsupport::pumpEvents();
+    w->findChild<QComboBox*>("Combo1")->setEditText(name);
+    w->findChild<QPlainTextEdit*>("Text1")->setPlainText(text);
+    w->findChild<QPushButton*>("Command2")->click();
+    testsupport::pumpEvents();
+    if (alive)
+        delete w;
+}
+
+}  // namespace
+
+TEST(SchemeText, LinesStrippedAndEndedUpToFirstBlankLine)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {" 601,121 \n701 , 121", "601,121\r\n701 , 121\r\n"},
+        {"601,121\n602,121\n603,121\n   \n604,121", "601,121\r\n602,121\r\n603,121\r\n"},
+        {"601,121\r\n", "601,121\r\n"},
+        {"", ""},
+        {"\n601,121", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(talmer::NormalizeSchemeText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored))
+            << c.typed;
+}
+
+TEST(SchemeEditor, SaveAndOverwriteByNameWithApostropheAnyCase)
+{
+    TempWorkdir dir;
+    ScriptedMessages messages;
+    saveScheme(dir.path(), "  SCHEMA D'INCHIDERE ", "601,121\n701,121");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA "});
+    EXPECT_EQ(schemes(dir.path()), QStringList{"SCHEMA D'INCHIDERE=601,121\r\n701,121\r\n"});
+
+    // The same name in small letters: the question is asked; No keeps the saved text.
+    messages.clear();
+    messages.answer(MessageAnswer::No);
+    saveScheme(dir.path(), "schema d'inchidere", "602,121");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Exista o inchidere salvata sub acest nume. SUPRASCRIU ??"});
+    EXPECT_EQ(schemes(dir.path()), QStringList{"SCHEMA D'INCHIDERE=601,121\r\n701,121\r\n"});
+
+    messages.clear();
+    messages.answer(MessageAnswer::Yes);
+    saveScheme(dir.path(), "schema d'inchidere", "602,121");
+    EXPECT_EQ(messages.texts(), (QStringList{"Exista o inchidere salvata sub acest nume. SUPRASCRIU ??",
+                                             "OPERATIUNE EXECUTATA "}));
+    EXPECT_EQ(schemes(dir.path()), QStringList{"SCHEMA D'INCHIDERE=602,121\r\n"});
+
+    // An empty name stores nothing and says nothing.
+    messages.clear();
+    saveScheme(dir.path(), "   ", "603,121");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(schemes(dir.path()).size(), 1);
+}
+
+TEST(SchemeEditor, ChoosingANameLoadsItsText)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        talmer::AddScheme(*db, "LUNAR", "601,121\r\n701,121\r\n");
+        talmer::AddScheme(*db, "ANUAL", "121,129\r\n");
+    }
+    ScriptedMessages messages;
+    talmer::INCHIDERE w(dir.path());
+    w.show();
+    testsupport::pumpEvents();
+    auto* combo = w.findChild<QComboBox*>("Combo1");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("ANUAL"));  // alphabetical list
+    emit combo->activated(1);
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>("Text1")->toPlainText(), QStringLiteral("601,121\n701,121\n"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // A name that no longer matches a row.
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        db->exec("DELETE FROM \"INCHIDERE TIP\"");
+    }
+    emit combo->activated(0);
+    EXPECT_EQ(messages.texts(), QStringList{"Nu exista acest tip de inchidere"});
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
+}
+
+TEST(SchemeEditor, FailedSaveSaysSoAndKeepsTheText)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        db->exec("DROP TABLE \"INCHIDERE TIP\"");
+    }
+    ScriptedMessages messages;
+    talmer::INCHIDERE w(dir.path());
+    w.show();
+    w.findChild<QComboBox*>("Combo1")->setEditText("LUNAR");
+    w.findChild<QPlainTextEdit*>("Text1")->setPlainText("601,121");
+    w.findChild<QPushButton*>("Command2")->click();
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>("Text1")->toPlainText(), QStringLiteral("601,121"));
+}

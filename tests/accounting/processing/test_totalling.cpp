@@ -1,0 +1,213 @@
+// Totalling accounts: grid editing, the import of the synthetic account list, and the
+// save into TOTALIZARI (one transaction, the first of equal accounts kept).
+#include "accounting/processing/form41.h"
+#include "accounting/processing/totalling_list.h"
+#include "common/chart.h"
+#include "common/fields.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+#include "support/workdir.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using platform::Database;
+using platform::ScriptedMessages;
+using talmer::TotallingGrid;
+using testsupport::TempWorkdir;
+
+namespace {
+
+void fillTable(Database& db, const QVector<QPair<QVariant, QVariant>>& rows)
+{
+    auto st = db.prepare("INSERT INTO TOTALIZARI (CONT, DENUMIRE) VALUES (?, ?)");
+    for (const auto& r : rows) {
+        st.reset(true);
+        st.bind(1, r.first).bind(2, r.second).run();
+    }
+}
+
+QStringList tableRows(Database& db)
+{
+    QStringList out;
+    auto st = db.prepare("SELECT CONT, DENUMIRE FROM TOTALIZARI ORDER BY rowid");
+    while (st.step())
+        out << (st.isNull(0) ? "<null>" : st.text(0)) + "|" + (st.isNull(1) ? "<null>" : st.text(1));
+    return out;
+}
+
+QStringList gridRows(const TotallingGrid& g)
+{
+    QStringList out;
+    for (int r = 1; r <= g.listCount(); ++r)
+        out << g.account(r) + "|" + g.name(r);
+    return out;
+}
+
+}  // namespace
+
+TEST(TotallingGrid, TypedValuesAndRowOperations)
+{
+    TotallingGrid g;
+    EXPECT_EQ(g.gridRows(), TotallingGrid::kSpareRows);
+    g.append(" 401 ", "  FURNIZORI");               // account stripped, name as typed
+    g.append("123456789012", "LUNG");                 // account cut to 10
+    for (const char* a : {"5", "6", "7"})
+        g.append(a, a);
+    EXPECT_EQ(gridRows(g), (QStringList{"401|  FURNIZORI", "1234567890|LUNG", "5|5", "6|6", "7|7"}));
+
+    g.setCurrentRow(1);
+    g.insert("1", "NOU");
+    EXPECT_EQ(g.listCount(), 6);
+    EXPECT_EQ(gridRows(g).mid(0, 3), (QStringList{"1|NOU", "401|  FURNIZORI", "1234567890|LUNG"}));
+
+    g.setCurrentRow(7);  // after the list: STERG does nothing, MODIFIC writes but is not listed
+    g.remove();
+    g.modify("999", "AFARA");
+    EXPECT_EQ(g.listCount(), 6);
+    EXPECT_EQ(g.account(7), QStringLiteral("999"));
+
+    g.setCurrentRow(2);
+    g.remove();
+    EXPECT_EQ(g.listCount(), 5);
+    EXPECT_EQ(g.account(2), QStringLiteral("1234567890"));
+    EXPECT_EQ(g.account(5), QStringLiteral("7"));
+    EXPECT_EQ(g.account(6), QStringLiteral("999"));  // the row after the list moved up
+
+    // The grid grows with the list instead of overflowing.
+    for (int i = 0; i < 40; ++i)
+        g.append(QString::number(1000 + i), "X");
+    EXPECT_EQ(g.listCount(), 45);
+    EXPECT_GT(g.gridRows(), 45);
+    EXPECT_EQ(g.account(45), QStringLiteral("1039"));
+}
+
+TEST(TotallingGrid, SavePlanKeepsFirstOfEqualAccounts)
+{
+    TotallingGrid g;
+    g.append("401", "FURNIZORI");
+    g.append("4011", "CLIENTI");
+    g.append("", "FARA CONT");
+    g.append(" ", "FARA CONT 2");
+    g.append("401", "  A DOUA OARA ");
+    g.append("402", "");
+    const TotallingGrid::SavePlan plan = g.planSave();
+    EXPECT_EQ(plan.duplicates,
+              QStringList{"CONTUL 401(A DOUA OARA) este DUBLAT. Acesta nu a fost salvat"});
+    ASSERT_EQ(plan.rows.size(), 5);
+    EXPECT_TRUE(plan.rows[2].account.isNull());
+    EXPECT_TRUE(plan.rows[3].account.isNull());
+    EXPECT_TRUE(plan.rows[4].name.isNull());
+
+    TempWorkdir dir;
+    auto db = Database::open(dir.file("TALMER.MDB"));
+    fillTable(*db, {{"OLD", "VECHI"}});
+    talmer::StoreTotallingRows(*db, plan.rows);
+    EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "4011|CLIENTI", "<null>|FARA CONT",
+                                           "<null>|FARA CONT 2", "402|<null>"}));
+}
+
+TEST(TotallingGrid, FailedSaveLeavesTheTableAsItWas)
+{
+    TempWorkdir dir;
+    auto db = Database::open(dir.file("TALMER.MDB"));
+    fillTable(*db, {{"401", "FURNIZORI"}, {"411", "CLIENTI"}});
+    db->exec("CREATE TRIGGER refuse BEFORE INSERT ON TOTALIZARI WHEN NEW.CONT = 'BAD' "
+             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    TotallingGrid g;
+    g.load(*db);
+    g.append("BAD", "X");
+    EXPECT_THROW(talmer::StoreTotallingRows(*db, g.planSave().rows), platform::DbError);
+    EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "411|CLIENTI"}));
+}
+
+TEST(TotallingGrid, ImportTakesAtMost449RecordsCutAndStripped)
+{
+    TempWorkdir dir(false);
+    QByteArray list = "\"  12345678901\",\"" + QByteArray(120, 'N') + "\"\r\n";
+    for (int i = 0; i < 500; ++i)
+        list += common::AccountLineText(QString::number(1000 + i), "  NUME").toUtf8();
+    dir.write("cont_tot.mco", list);
+    TotallingGrid g;
+    for (int i = 0; i < 10; ++i)
+        g.append(QString::number(i), "T");
+    ASSERT_TRUE(g.importSyntheticList(dir.path()));
+    EXPECT_EQ(g.listCount(), 449);
+    EXPECT_EQ(g.account(1), QStringLiteral("12345678"));  // cut to 10, then stripped
+    EXPECT_EQ(g.name(1), QString(100, 'N'));
+    EXPECT_EQ(g.name(2), QStringLiteral("NUME"));
+    EXPECT_EQ(g.accountChoices().size(), 449);
+
+    dir.remove("cont_tot.mco");
+    EXPECT_FALSE(g.importSyntheticList(dir.path()));
+    EXPECT_EQ(g.listCount(), 449);  // a missing list leaves the grid alone
+}
+
+TEST(TotallingWindow, LoadEditSaveAndLeave)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        fillTable(*db, {{"401", "FURNIZORI"}, {"411", "CLIENTI"}});
+    }
+    ScriptedMessages messages;
+    auto* w = new talmer::Form41(dir.path());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<talmer::Form41> alive(w);
+    w->show();
+    testsupport::pumpEvents();
+    auto* combo = w->findChild<QComboBox*>("Combo2");
+    auto* text8 = w->findChild<QLineEdit*>("Text8");
+    ASSERT_TRUE(combo && text8);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Rog selectie!!"));
+    EXPECT_EQ(combo->count(), 2);
+
+    // Choosing 411 from the list marks its row.
+    emit combo->activated(1);
+    EXPECT_EQ(w->grid()->currentRow(), 2);
+    EXPECT_TRUE(w->grid()->isMarked(2));
+
+    // An apostrophe typed as an account becomes a double quote.
+    combo->lineEdit()->clear();
+    combo->lineEdit()->insert("4'");
+    emit combo->lineEdit()->textEdited(combo->lineEdit()->text());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("4\""));
+
+    combo->setEditText(" 401 ");
+    text8->setText("DIN NOU");
+    w->findChild<QPushButton*>("Command10")->click();  // ADAUG: a duplicate of row 1
+    combo->setEditText("5");
+    text8->setText("CLASA 5");
+    w->findChild<QPushButton*>("Command10")->click();
+    w->findChild<QPushButton*>("Command5")->click();
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"CONTUL 401(DIN NOU) este DUBLAT. Acesta nu a fost salvat",
+                           "INREGISTRARE EXECUTATA"}));
+    testsupport::pumpEvents();
+    EXPECT_TRUE(alive.isNull());
+    auto db = Database::open(dir.file("TALMER.MDB"));
+    EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "411|CLIENTI", "5|CLASA 5"}));
+}
+
+TEST(TotallingWindow, ImportThenLeaveWithoutSavingKeepsTable)
+{
+    TempWorkdir dir;  // ships cont_tot.mco
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        fillTable(*db, {{"401", "FURNIZORI"}});
+    }
+    ScriptedMessages messages;
+    talmer::Form41 w(dir.path());
+    w.show();
+    w.findChild<QPushButton*>("Command1")->click();
+    EXPECT_GT(w.grid()->listCount(), 9);
+    EXPECT_LE(w.grid()->listCount(), 449);
+    EXPECT_EQ(w.grid()->account(1), QStringLiteral("1"));
+    w.findChild<QPushButton*>("Command6")->click();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto db = Database::open(dir.file("TALMER.MDB"));
+    EXPECT_EQ(tableRows(*db), QStringList{"401|FURNIZORI"});
+}
