@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
 #include <QFont>
 #include <QGridLayout>
@@ -70,6 +71,8 @@ void PRE::build()
     auto* top = new QHBoxLayout;
     combo2_ = makeCombo(this, "Combo2", true);
     combo2_->addItems(common::monthNames(false));
+    // The month is matched exactly as typed: no completion may turn "martie" into a month.
+    combo2_->setCompleter(nullptr);
     const common::Month& preselected = common::previousCalendarMonth(QDate::currentDate());
     combo2_->setEditText(QString::fromLatin1(preselected.name));
     text5_ = new QLineEdit(this);
@@ -116,6 +119,8 @@ void PRE::build()
     combo3_ = makeCombo(this, "Combo3", true);
     for (QComboBox* box : {combo1_, combo3_}) {
         box->setModel(accounts_);
+        if (box->completer())
+            box->completer()->setCaseSensitivity(Qt::CaseSensitive);
         box->setCurrentIndex(-1);
         box->setEditText(QStringLiteral("None"));
         box->setEnabled(false);  // locked until a month is processed

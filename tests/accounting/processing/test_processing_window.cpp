@@ -1,0 +1,188 @@
+// The processing window walked through offscreen: open it from a menu, choose the month,
+// process, book a note, run a closing scheme, close, and find the month balance stored.
+#include "accounting/processing/pre_window.h"
+#include "common/money.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
+#include "test_processing_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace talmer;
+using talmer::testing::ProcessingBook;
+using platform::MessageAnswer;
+
+namespace {
+
+template <typename T>
+T* control(QWidget* window, const char* name)
+{
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Moves the focus from `from` to `to`, as a person tabbing out of a box does.
+void leave(QWidget* from, QWidget* to)
+{
+    from->setFocus();
+    testsupport::pumpEvents();
+    to->setFocus();
+    testsupport::pumpEvents();
+}
+
+void pressEnter(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+TEST(ProcessingWindow, WalkThroughFromMenuToStoredBalance)
+{
+    ProcessingBook book;
+    book.fillMarch();
+    {
+        auto db = book.open();
+        db->exec("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES "
+                 "('VENITURI', '701,121\r\n'), ('CHELTUIELI', '601,121\r\n')");
+    }
+    platform::ScriptedMessages messages;
+    QWidget menu;
+    menu.show();
+    QPointer<QWidget> window = platform::openFromMenu(&menu, new PRE(book.dir.path()));
+    window->activateWindow();
+    testsupport::pumpEvents();
+    EXPECT_EQ(window->windowTitle(), "PRELUCRARE");
+    EXPECT_FALSE(menu.isVisible());
+
+    auto* grid = control<QTableView>(window, "Grid1");
+    auto* combo2 = control<QComboBox>(window, "Combo2");
+    auto* combo1 = control<QComboBox>(window, "Combo1");
+    auto* combo3 = control<QComboBox>(window, "Combo3");
+    auto* combo4 = control<QComboBox>(window, "Combo4");
+    auto* text3 = control<QLineEdit>(window, "Text3");
+    auto* text5 = control<QLineEdit>(window, "Text5");
+    auto* frame1 = control<QGroupBox>(window, "Frame1");
+    ASSERT_EQ(grid->model()->rowCount(), 8);
+    EXPECT_EQ(grid->model()->headerData(6, Qt::Horizontal).toString(), "CREDIT TOTALSUME");
+    EXPECT_FALSE(combo1->isEnabled());
+    EXPECT_EQ(combo1->currentText(), "None");
+    // The scheme list is filled on activation, in alphabetical order.
+    ASSERT_EQ(combo4->count(), 2);
+    EXPECT_EQ(combo4->itemText(0), "CHELTUIELI");
+
+    combo2->setEditText("MARTIE");
+    leave(combo2, grid);
+    EXPECT_FALSE(combo2->isEnabled());
+    EXPECT_TRUE(combo1->isEnabled());
+    EXPECT_EQ(text5->text(), "FEBRUARIE");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("\n").toStdString();
+    auto cell = [&](const char* account, int column) {
+        const int row = static_cast<PRE*>(window.data())->session().grid().findAccount(account);
+        return grid->model()->index(row, column).data().toString();
+    };
+    EXPECT_EQ(cell("401", kColFinalDebit), "92.87");
+
+    // A manual note: 601 debit, 401 credit, 10.
+    combo1->setEditText("601            ");
+    combo3->setEditText("401            ");
+    text3->setText("10");
+    messages.answer(MessageAnswer::Yes);
+    pressEnter(text3);
+    EXPECT_EQ(messages.texts(), QStringList{"Execut miscarea??"});
+    EXPECT_EQ(cell("601", kColFinalDebit), "17.13");
+    EXPECT_EQ(cell("401", kColFinalDebit), "82.87");
+
+    // The closing scheme 601 -> 121 from the frame.
+    control<QPushButton>(window, "Command3")->click();
+    EXPECT_TRUE(frame1->isVisibleTo(window));
+    messages.clear();
+    messages.answer(MessageAnswer::Yes);
+    emit combo4->textActivated("CHELTUIELI");
+    EXPECT_FALSE(frame1->isVisibleTo(window));
+    EXPECT_EQ(messages.texts(), QStringList{"Execut inchiderea conform schemei CHELTUIELI??"});
+    EXPECT_EQ(cell("601", kColFinalDebit), "0");
+    EXPECT_EQ(cell("121", kColFinalDebit), "17.13");
+    EXPECT_EQ(cell("121", kColFinalCredit), "0");
+
+    // Double click copies a cell into the amount box while both accounts are numbers.
+    const QModelIndex totals = grid->model()->index(1, kColTotalDebit);
+    grid->setCurrentIndex(totals);
+    emit grid->doubleClicked(totals);
+    EXPECT_EQ(text3->text(), "170.00");
+
+    messages.clear();
+    control<QPushButton>(window, "Command2")->click();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Balanta a fost salvata. Notele contabile au fost transcrise in jurnal."});
+    const QStringList stored = book.rows("MARTIE_BAL", "CONT, printf('%.2f|%.2f', RUD, RUC)");
+    EXPECT_TRUE(stored.contains("601|17.13|17.13")) << stored.join(" ").toStdString();
+    EXPECT_TRUE(stored.contains("121|17.13|0.00"));
+    EXPECT_EQ(book.rows("MARTIE_JUR", "CONTD, CONTC").mid(3),
+              (QStringList{"601|401", "121|601"}));
+}
+
+TEST(ProcessingWindow, AmbiguousMonthClosesWithoutStoring)
+{
+    ProcessingBook book;
+    platform::ScriptedMessages messages;
+    QWidget menu;
+    menu.show();
+    QPointer<QWidget> window = platform::openFromMenu(&menu, new PRE(book.dir.path()));
+    window->activateWindow();
+    testsupport::pumpEvents();
+    auto* combo2 = control<QComboBox>(window, "Combo2");
+    combo2->setEditText("martie");
+    leave(combo2, control<QCheckBox>(window, "Check1"));
+    testsupport::pumpEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(messages.texts(), QStringList{"LUNA AMBIGUA"});
+}
+
+TEST(ProcessingWindow, AccountBoxRefusesAnAccountOutsideTheChart)
+{
+    ProcessingBook book;
+    book.fillMarch();
+    platform::ScriptedMessages messages;
+    auto* window = new PRE(book.dir.path());
+    window->show();
+    window->activateWindow();
+    testsupport::pumpEvents();
+    auto* combo2 = control<QComboBox>(window, "Combo2");
+    auto* combo1 = control<QComboBox>(window, "Combo1");
+    auto* text3 = control<QLineEdit>(window, "Text3");
+    combo2->setEditText("MARTIE");
+    leave(combo2, text3);
+    combo1->setEditText("999");
+    leave(combo1, text3);
+    EXPECT_EQ(combo1->currentText(), "None");
+    EXPECT_EQ(messages.texts().last(), "Numarul contului inscris nu figureaza in planul de conturi");
+    EXPECT_EQ(messages.shown().last().title, "ATENTIE MARE");
+    // Double click with a box at "None" leaves the amount box alone.
+    text3->setText("5");
+    const QModelIndex index = window->findChild<QTableView*>("Grid1")->model()->index(1, 5);
+    emit window->findChild<QTableView*>("Grid1")->doubleClicked(index);
+    EXPECT_EQ(text3->text(), "5");
+    messages.clear();
+    window->close();
+    testsupport::pumpEvents();
+    EXPECT_EQ(messages.texts().size(), 1);  // the balance is stored on closing
+}
