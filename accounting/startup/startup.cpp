@@ -1,11 +1,47 @@
 #include "accounting/startup/startup.h"
 
+#include "accounting/startup/form1.h"
+#include "accounting/startup/instance.h"
+#include "common/company.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+
 namespace talmer {
+
+Form1* startAccountingProgram(const QString& workingFolder, const QDate& today)
+{
+    // The program ends only when the main menu closes, not when the last visible window
+    // closes (the main menu is hidden while one of its windows is up).
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    common::setCompany(common::readCompanySettings(workingFolder));
+
+    if (!takeInstanceLock(workingFolder)) {
+        platform::showMessage(
+            QStringLiteral(
+                "Aceasta aplicatie este activa in unul din task-uri.Daca acest lucru nu se vede in "
+                "'taskbar' si dupa resetare nu se intampla nimic  resetati aplicatia cu ajutorul "
+                "programului 'reset' aflat in directorul in care ruleaza aplicatia.Aceasta "
+                "informatie este posibil sa apara si la iesiri 'fortate din program'"),
+            QStringLiteral("ATENTIE MARE-PERICOL DE ALTERARE DATE"),
+            platform::MessageIcon::Critical, platform::MessageButtons::Ok);
+        return nullptr;
+    }
+
+    makeDailyCopies(workingFolder, today);
+
+    auto* menu = new Form1(workingFolder);
+    if (!menu->showFirst()) {
+        delete menu;
+        return nullptr;
+    }
+    return menu;
+}
 
 bool StartAccountingProgram(const QString& workingFolder)
 {
-    (void)workingFolder;
-    return false;
+    return startAccountingProgram(workingFolder, QDate::currentDate()) != nullptr;
 }
 
 }  // namespace talmer

@@ -2,12 +2,20 @@
 // then the main menu.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace talmer {
 
+class Form1;
+
 // Runs the start-up procedure on `workingFolder`; returns false when the program must
-// end at once (instance lock refused). Otherwise the main menu is shown.
+// end at once (instance lock refused, or the database check of the main menu failed).
+// Otherwise the main menu is shown; closing it ends the program.
 bool StartAccountingProgram(const QString& workingFolder);
+
+// The same procedure with the day of the copies given; returns the main menu (owned by
+// the caller), or nullptr when the program must end.
+Form1* startAccountingProgram(const QString& workingFolder, const QDate& today);
 
 }  // namespace talmer

@@ -1,0 +1,139 @@
+#include "accounting/startup/form4.h"
+
+#include "accounting/startup/menu_look.h"
+#include "common/company.h"
+#include "common/fields.h"
+#include "platform/access.h"
+#include "platform/messages.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <exception>
+
+namespace talmer {
+
+Form4::Form4(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(workingFolder)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("IDENTITATE FIRMA"));
+    resize(px(4680), px(3195));
+    setBackground(this, kLightYellow);
+
+    const QString tip = QStringLiteral(
+        "Daca sunt probleme cu imprimarea modificati aici (+-0.5) adica-1,-0.5,0,+0.5,+1,s.a.m.d");
+    const QFont big = namedFont(QStringLiteral("MS Sans Serif"), 13.5, true);
+
+    struct LabelSpec {
+        const char* name;
+        const char* caption;
+        int left, top, width, height;
+        QColor colour;
+        bool bigCentred;
+        bool tooltip;
+    };
+    const LabelSpec labels[] = {
+        {"Label1", "NUME FIRMA", 360, 0, 4095, 375, kLightYellow, true, false},
+        {"Label2", "ADRESA", 480, 1200, 4095, 375, kLightYellow, true, false},
+        {"Label3", "PRINTER", 120, 2280, 855, 375, kSalmon, false, true},
+        {"Label4", "ANUL FISCAL", 960, 2280, 1215, 375, kYellow, false, true},
+    };
+    struct BoxSpec {
+        const char* name;
+        int left, top, width, height;
+    };
+    const BoxSpec boxes[] = {
+        {"Text1", 240, 480, 4455, 285},
+        {"Text2", 360, 1560, 4455, 285},
+        {"Text3", 120, 2640, 855, 285},
+        {"Text4", 960, 2640, 1215, 285},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const LabelSpec& l = labels[i];
+        auto* label = new QLabel(QLatin1String(l.caption), this);
+        label->setObjectName(QLatin1String(l.name));
+        placeTwips(label, l.left, l.top, l.width, l.height);
+        setBackground(label, l.colour);
+        if (l.bigCentred) {
+            label->setFont(big);
+            label->setAlignment(Qt::AlignCenter);
+        } else if (i == 3) {
+            label->setAlignment(Qt::AlignCenter);
+        }
+        const BoxSpec& b = boxes[i];
+        text_[i] = new QLineEdit(this);
+        text_[i]->setObjectName(QLatin1String(b.name));
+        placeTwips(text_[i], b.left, b.top, b.width, b.height);
+        if (l.tooltip) {
+            label->setToolTip(tip);
+            text_[i]->setToolTip(tip);
+        }
+        platform::setLabelFor(label, text_[i]);
+    }
+    text_[2]->setAlignment(Qt::AlignCenter);
+    text_[2]->setFont(namedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    text_[2]->setStyleSheet(QStringLiteral("color: #006400;"));
+    text_[3]->setAlignment(Qt::AlignCenter);
+    text_[3]->setFont(namedFont(QStringLiteral("Tahoma"), 9.75, true));
+    text_[3]->setStyleSheet(QStringLiteral("color: red;"));
+
+    auto* ok = menuButton(this, "Command1", QStringLiteral("OK"), kLightGreen);
+    placeTwips(ok, 3720, 2400, 855, 735);
+    ok->setFont(big);
+    connect(ok, &QPushButton::clicked, this, &Form4::save);
+    auto* closeButton = menuButton(this, "Command2", QStringLiteral("CLOSE"), kRed);
+    placeTwips(closeButton, 2640, 2880, 975, 255);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    // Every opening reads DOS.MCO again; a missing file leaves the boxes empty.
+    const common::CompanySettings settings = common::readCompanySettings(folder_);
+    text_[0]->setText(settings.name);
+    text_[1]->setText(settings.address);
+    text_[2]->setText(settings.printerFontOffset);
+    text_[3]->setText(settings.fiscalYear);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    platform::applyAccessibility(this);
+}
+
+void Form4::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!focused_) {
+        focused_ = true;
+        if (auto* ok = findChild<QPushButton*>(QStringLiteral("Command1")))
+            ok->setFocus();
+    }
+}
+
+void Form4::save()
+{
+    try {
+        const common::CompanySettings settings{text_[0]->text(), text_[1]->text(),
+                                               text_[2]->text(), text_[3]->text()};
+        for (const QString* value : {&settings.name, &settings.address,
+                                     &settings.printerFontOffset, &settings.fiscalYear}) {
+            if (common::hasQuoteOrBreak(*value)) {
+                // A quote or a line break would break the quoted fields of DOS.MCO.
+                platform::showMessage(QStringLiteral("Textul nu poate contine ghilimele sau rand nou."),
+                                      QStringLiteral("ATENTIE"), platform::MessageIcon::Exclamation,
+                                      platform::MessageButtons::Ok);
+                return;
+            }
+        }
+        // The running program keeps the values it read at its start.
+        if (!common::writeCompanySettings(folder_, settings))
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+                                  platform::MessageIcon::Critical, platform::MessageButtons::Ok);
+    } catch (const std::exception&) {
+        platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+                              platform::MessageIcon::Critical, platform::MessageButtons::Ok);
+    }
+    close();
+}
+
+}  // namespace talmer

@@ -1,0 +1,36 @@
+// Start-up logic of the accounting program: the single-instance mark in TASK.MCO, the
+// daily copies of the database and the decimal-separator test on table RAP.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace talmer {
+
+inline constexpr unsigned char kInstanceFree = 200;
+inline constexpr unsigned char kInstanceBusy = 201;
+
+// Reads the first byte of TASK.MCO and, when it is the free mark, writes the busy mark,
+// both under an exclusive lock on the file so that two starts cannot both pass.
+// A missing file is created empty and refused; an empty file or any other byte is
+// refused, and the file is then left as it was. Returns true when the mark was taken.
+bool takeInstanceLock(const QString& workingFolder);
+// Writes the free mark into the first byte of TASK.MCO (created when missing).
+bool releaseInstanceLock(const QString& workingFolder);
+
+// Daily copies of TALMER.MDB named dd-mm-yyyy.mdb after `today`: one in VIEWs (made when
+// missing) and one in each folder listed in C_salvari.txt (lines trimmed of blanks;
+// blank lines skipped). Each copy goes to a temporary name and is renamed over the
+// target; failures are passed over.
+void makeDailyCopies(const QString& workingFolder, const QDate& today);
+
+enum class SeparatorTest { Passed, Mismatch, Failed };
+// Stores the text "154,785.48" as a number in RAP through the decimal symbol the
+// program uses, reads it back and compares; then empties RAP. Failed when the
+// database or the table cannot be used.
+SeparatorTest runSeparatorTest(const QString& workingFolder);
+
+// True when the chart of accounts file can be opened for reading.
+bool chartPresent(const QString& workingFolder);
+
+}  // namespace talmer

@@ -1,0 +1,338 @@
+#include "accounting/startup/form1.h"
+#include "accounting/startup/instance.h"
+#include "accounting/startup/startup.h"
+#include "accounting/startup/windows.h"
+#include "common/company.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+#include "platform/shell.h"
+#include "support/workdir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kBusyText = QStringLiteral(
+    "Aceasta aplicatie este activa in unul din task-uri.Daca acest lucru nu se vede in "
+    "'taskbar' si dupa resetare nu se intampla nimic  resetati aplicatia cu ajutorul "
+    "programului 'reset' aflat in directorul in care ruleaza aplicatia.Aceasta informatie "
+    "este posibil sa apara si la iesiri 'fortate din program'");
+const QString kChartText =
+    QStringLiteral("Fisierul de conturi nu este prezent in directorul de lucru!! Operatiune abandonata.");
+const QDate kToday(2026, 3, 7);
+const QString kCopyName = QStringLiteral("07-03-2026.mdb");
+
+// Deletes the windows closed with WA_DeleteOnClose, which shows their menus again.
+void settle()
+{
+    testsupport::pumpEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::pumpEvents();
+}
+
+QWidget* visibleWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void click(QWidget* window, const char* button)
+{
+    auto* b = window->findChild<QPushButton*>(QLatin1String(button));
+    ASSERT_TRUE(b) << button;
+    ASSERT_TRUE(b->isEnabled()) << button;
+    b->click();
+    settle();
+}
+
+struct StartFixture : ::testing::Test {
+    testsupport::TempWorkdir dir;
+    platform::ScriptedMessages messages;
+    int quits = 0;
+    talmer::QuitHook previousQuit;
+    QStringList shell;
+    platform::ShellHook previousShell;
+    common::CompanySettings savedCompany;
+    std::unique_ptr<talmer::Form1> menu;
+
+    void SetUp() override
+    {
+        savedCompany = common::company();
+        previousQuit = talmer::setQuitHook([this] { ++quits; });
+        previousShell = platform::setShellHook([this](const QString& a, const QString& t) {
+            shell << a + u' ' + t;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        settle();
+        talmer::setQuitHook(previousQuit);
+        platform::setShellHook(previousShell);
+        common::setCompany(savedCompany);
+    }
+    bool start()
+    {
+        menu.reset(talmer::startAccountingProgram(dir.path(), kToday));
+        return menu != nullptr;
+    }
+};
+
+TEST_F(StartFixture, InstanceMarkStates)
+{
+    const struct {
+        std::optional<QByteArray> task;  // nullopt: no TASK.MCO
+        bool starts;
+        QByteArray after;
+    } cases[] = {
+        {QByteArray("\xC8", 1), true, QByteArray("\xC9", 1)},
+        {QByteArray("\xC9", 1), false, QByteArray("\xC9", 1)},
+        {QByteArray(), false, QByteArray()},
+        {std::nullopt, false, QByteArray()},
+        {QByteArray("\x07\xC8", 2), false, QByteArray("\x07\xC8", 2)},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        QDir(dir.file("VIEWs")).removeRecursively();
+        if (c.task)
+            dir.write("TASK.MCO", *c.task);
+        else
+            dir.remove("TASK.MCO");
+        EXPECT_EQ(start(), c.starts);
+        EXPECT_TRUE(dir.exists("TASK.MCO"));
+        EXPECT_EQ(dir.read("TASK.MCO"), c.after);
+        EXPECT_EQ(dir.exists("VIEWs/" + kCopyName), c.starts);
+        if (c.starts) {
+            EXPECT_TRUE(messages.shown().isEmpty());
+            EXPECT_TRUE(menu->isVisible());
+            EXPECT_EQ(menu->windowTitle(), QStringLiteral("TALMER"));
+        } else {
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_EQ(messages.shown()[0].text, kBusyText);
+            EXPECT_EQ(messages.shown()[0].title,
+                      QStringLiteral("ATENTIE MARE-PERICOL DE ALTERARE DATE"));
+            EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Critical);
+        }
+        menu.reset();
+    }
+}
+
+TEST_F(StartFixture, ClosingTheMainMenuFreesTheMarkAndQuits)
+{
+    ASSERT_TRUE(start());
+    dir.write("TASK.MCO", QByteArray("\x05", 1));
+    click(menu.get(), "Command4");
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
+}
+
+TEST_F(StartFixture, ReadsCompanySettingsAndEmptiesRap)
+{
+    dir.write("DOS.MCO", "\"FIRMA, SRL\",\"Str. 1\",\"-0.5\",\"2026\"\r\n");
+    {
+        auto db = platform::Database::open(dir.file("TALMER.MDB"));
+        db->exec("INSERT INTO \"RAP\" (\"TEXT1\", \"NUMARD1\") VALUES ('old', 1), ('older', 2)");
+    }
+    ASSERT_TRUE(start());
+    EXPECT_EQ(common::company().name, QStringLiteral("FIRMA, SRL"));
+    EXPECT_EQ(common::company().printerFontOffset, QStringLiteral("-0.5"));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    auto db = platform::Database::open(dir.file("TALMER.MDB"));
+    EXPECT_EQ(db->count("RAP"), 0);
+}
+
+TEST_F(StartFixture, DatabaseWithoutRapEndsTheProgramWithTheMarkFree)
+{
+    {
+        auto db = platform::Database::open(dir.file("TALMER.MDB"));
+        db->exec("DROP TABLE \"RAP\"");
+    }
+    EXPECT_FALSE(start());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("TALMER"));
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Aplicatia a detectat o neconcordanta."));
+    EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
+}
+
+TEST_F(StartFixture, DailyCopiesGoToViewsAndListedFolders)
+{
+    testsupport::TempWorkdir first(false), second(false);
+    dir.write("C_salvari.txt", ("  " + first.path() + "  \r\n\r\n   \r\n" + second.path() +
+                                "/\r\n" + dir.path() + "/missing-folder\r\n")
+                                   .toUtf8());
+    const QByteArray database = dir.read("TALMER.MDB");
+    talmer::makeDailyCopies(dir.path(), kToday);
+    EXPECT_EQ(dir.read("VIEWs/" + kCopyName), database);
+    EXPECT_EQ(first.read(kCopyName), database);
+    EXPECT_EQ(second.read(kCopyName), database);
+    EXPECT_FALSE(dir.exists("missing-folder"));
+
+    // A second start the same day replaces the day's copy; no temporary file is left.
+    dir.write("TALMER.MDB", "changed");
+    talmer::makeDailyCopies(dir.path(), kToday);
+    EXPECT_EQ(dir.read("VIEWs/" + kCopyName), QByteArray("changed"));
+    EXPECT_EQ(QDir(dir.file("VIEWs")).entryList(QDir::Files), QStringList{kCopyName});
+}
+
+TEST_F(StartFixture, ChartPresenceTestAndReportSwitch)
+{
+    ASSERT_TRUE(start());
+    auto* option = menu->findChild<QRadioButton*>("Option1");
+    ASSERT_TRUE(option);
+
+    // Click sets the switch; a double click always leaves it clear.
+    option->click();
+    EXPECT_TRUE(menu->reportSwitchSet());
+    option->click();
+    EXPECT_TRUE(menu->reportSwitchSet());
+    for (int i = 0; i < 2; ++i) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(option, &dbl);
+        EXPECT_FALSE(menu->reportSwitchSet());
+    }
+
+    // Without the chart, RAPOARTE and SETARI refuse; the report program is not started.
+    option->click();
+    dir.remove("CONTURI.MCO");
+    for (const char* button : {"Command3", "Command11"}) {
+        messages.clear();
+        click(menu.get(), button);
+        EXPECT_EQ(messages.texts(), QStringList{kChartText});
+        EXPECT_EQ(messages.shown().value(0).title, QStringLiteral("VERIFICARE"));
+        EXPECT_TRUE(menu->isVisible());
+    }
+    EXPECT_TRUE(shell.isEmpty());
+
+    // With the chart and the switch set, the report program starts beside the menu.
+    dir.write("CONTURI.MCO", "");
+    click(menu.get(), "Command3");
+    EXPECT_EQ(shell, QStringList{"start " + dir.file("KESTRA")});
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(visibleWindow("RAPOARTE"));
+
+    // With the switch clear, the reports menu replaces the main menu and closes back.
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(option, &dbl);
+    click(menu.get(), "Command3");
+    QWidget* reports = visibleWindow("RAPOARTE");
+    ASSERT_TRUE(reports);
+    EXPECT_FALSE(menu->isVisible());
+    click(reports, "Command4");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(StartFixture, WindowThatFailsToOpenLeavesTheMenuOnScreen)
+{
+    const talmer::WindowFactory previous = talmer::setWindowFactory(
+        talmer::WindowKind::Processing,
+        [](const QString&) -> QWidget* { throw std::runtime_error("broken"); });
+    ASSERT_TRUE(start());
+    click(menu.get(), "Command1");
+    EXPECT_EQ(messages.texts(), QStringList{kChartText});
+    EXPECT_TRUE(menu->isVisible());
+    talmer::setWindowFactory(talmer::WindowKind::Processing, previous);
+}
+
+TEST_F(StartFixture, CompanyIdentityRoundTripThroughTheSettingsMenu)
+{
+    dir.write("DOS.MCO", "\"VECHE SRL\",\"Adresa veche\",\"0\",\"2025\"\r\n");
+    ASSERT_TRUE(start());
+    click(menu.get(), "Command11");
+    QWidget* settings = visibleWindow("SETARI");
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(menu->isVisible());
+
+    // CLOSE leaves DOS.MCO as it was.
+    click(settings, "Command6");
+    QWidget* identity = visibleWindow("Form4");
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->windowTitle(), QStringLiteral("IDENTITATE FIRMA"));
+    EXPECT_EQ(identity->findChild<QLineEdit*>("Text1")->text(), QStringLiteral("VECHE SRL"));
+    identity->findChild<QLineEdit*>("Text1")->setText("ALTA");
+    click(identity, "Command2");
+    EXPECT_EQ(dir.read("DOS.MCO"), QByteArray("\"VECHE SRL\",\"Adresa veche\",\"0\",\"2025\"\r\n"));
+    ASSERT_TRUE(visibleWindow("SETARI"));
+
+    // A quote is refused and the window stays; four plain values are saved.
+    click(settings, "Command6");
+    identity = visibleWindow("Form4");
+    ASSERT_TRUE(identity);
+    const char* values[] = {"ALFA, SRL", "Str. Lunga 5", "-0.5", "2026"};
+    for (int i = 0; i < 4; ++i)
+        identity->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1))->setText(values[i]);
+    identity->findChild<QLineEdit*>("Text2")->setText("Str. \"Lunga\" 5");
+    click(identity, "Command1");
+    EXPECT_EQ(messages.texts(), QStringList{"Textul nu poate contine ghilimele sau rand nou."});
+    ASSERT_TRUE(visibleWindow("Form4"));
+    identity->findChild<QLineEdit*>("Text2")->setText(values[1]);
+    click(identity, "Command1");
+    EXPECT_FALSE(visibleWindow("Form4"));
+    EXPECT_EQ(dir.read("DOS.MCO"), QByteArray("\"ALFA, SRL\",\"Str. Lunga 5\",\"-0.5\",\"2026\"\r\n"));
+    // The running program keeps the name read at its start.
+    EXPECT_EQ(common::company().name, QStringLiteral("VECHE SRL"));
+
+    settings = visibleWindow("SETARI");
+    ASSERT_TRUE(settings);
+    click(settings, "Command4");
+    EXPECT_FALSE(visibleWindow("SETARI"));
+    EXPECT_TRUE(menu->isVisible());
+
+    menu->close();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
+}
+
+TEST_F(StartFixture, MenusCarryTheirButtons)
+{
+    ASSERT_TRUE(start());
+    const struct {
+        const char* name;
+        const char* caption;
+    } mainButtons[] = {{"Command6", "JURNAL"}, {"Command1", "PRELUCRARE"},
+                       {"Command3", "RAPOARTE"}, {"Command11", "SETARI"}, {"Command4", "CLOSE"}};
+    for (const auto& b : mainButtons) {
+        auto* button = menu->findChild<QPushButton*>(b.name);
+        ASSERT_TRUE(button) << b.name;
+        EXPECT_EQ(button->text(), QLatin1String(b.caption));
+    }
+    click(menu.get(), "Command11");
+    QWidget* settings = visibleWindow("SETARI");
+    ASSERT_TRUE(settings);
+    const struct {
+        const char* name;
+        const char* caption;
+    } settingsButtons[] = {
+        {"Command6", "NUME FIRMA"},        {"Command1", "ANULARE JURNAL"},
+        {"Command2", "ANULARE BALANTA"},   {"Command3", "REDEFINIRI"},
+        {"Command9", "REFRESH"},           {"Command5", "PLANUL DE CONTURI"},
+        {"Command7", "SCHEME DE INCHIDERE"}, {"Command8", "TRANSFER JURNAL"},
+        {"Command13", "CONTURI de TOTALIZARE"}, {"Command11", "DENOMINARE"},
+        {"Command12", "TRANSFER BALANTA"}, {"Command10", "ARHIVARE"},
+        {"Command4", "CLOSE"}};
+    for (const auto& b : settingsButtons) {
+        auto* button = settings->findChild<QPushButton*>(b.name);
+        ASSERT_TRUE(button) << b.name;
+        EXPECT_EQ(button->text(), QLatin1String(b.caption));
+    }
+    EXPECT_EQ(settings->findChild<QPushButton*>("Command10")->toolTip(),
+              QStringLiteral("Permite arhivarea datelor in vederea editarii \"fisei contului\" si salvarii"));
+}
+
+}  // namespace
