@@ -4,11 +4,14 @@
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
+#include "platform/printer.h"
+#include "platform/shell.h"
 #include "support/workdir.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -402,6 +405,47 @@ TEST_F(JournalWindow, ImportOfNoteFiles)
     EXPECT_EQ(w->grid().noteCount(), 2);
     EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("IMPORT UNU"));
     EXPECT_FALSE(w->grid().isUsed(3));
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+TEST_F(JournalWindow, ViewPrintAndBrowserButtonsUseTheGridAsItIs)
+{
+    QStringList opened;
+    const platform::ShellHook previousShell = platform::setShellHook(
+        [&](const QString& action, const QString& target) {
+            opened << action + QLatin1Char(' ') + target;
+            return true;
+        });
+    const QString pdf = dir.file(QStringLiteral("print.pdf"));
+    const platform::PrinterFactory previousPrinter =
+        platform::setPrinterFactory([&] { return platform::makePdfPrinter(pdf); });
+
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("AUGUST"));
+    typeNote(w, {"03-08-2026", "F1", "NESALVAT", "531", "411", "12.5"});
+
+    press(w, "Command7");
+    EXPECT_TRUE(dir.read(QStringLiteral("TIPAR.TXT")).contains("|NESALVAT"));
+    QWidget* viewer = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QStringLiteral("Form500") && top->isVisible())
+            viewer = top;
+    ASSERT_NE(viewer, nullptr);
+    viewer->close();
+
+    dir.remove(QStringLiteral("TIPAR.TXT"));
+    press(w, "Command6");
+    EXPECT_TRUE(dir.read(QStringLiteral("TIPAR.TXT")).contains("|NESALVAT"));
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+
+    press(w, "Command5");
+    EXPECT_TRUE(dir.read(QStringLiteral("TIPAR.HTM")).contains("NESALVAT"));
+    EXPECT_EQ(opened, QStringList({QStringLiteral("open ") + dir.file(QStringLiteral("TIPAR.HTM"))}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    platform::setShellHook(previousShell);
+    platform::setPrinterFactory(previousPrinter);
     messages.answer(MessageAnswer::No);
     w->close();
 }
