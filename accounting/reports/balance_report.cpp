@@ -192,7 +192,9 @@ QString BalanceHtml(BalanceLayout layout, const QString& monthText, const QStrin
     const common::CompanySettings& firm = common::company();
 
     QStringList out;
-    out << QStringLiteral("<HTML>") << QStringLiteral("<BODY>")
+    // The page is written as UTF-8 and says so, so that the browser shows the names right.
+    out << QStringLiteral("<HTML>") << QStringLiteral("<HEAD><meta charset=\"utf-8\"></HEAD>")
+        << QStringLiteral("<BODY>")
         << common::CompanyHeaderHtml(QStringLiteral("<BR>ADRESA:;"))
         << QStringLiteral("<P align=center><FONT size=6><U>B A L A N T A&nbsp;&nbsp; de&nbsp;&nbsp; "
                           "V E R I F I C A R E<BR></U></FONT></P>")

@@ -21,10 +21,10 @@ SINTETIC::SINTETIC(const QString& workingFolder, QWidget* parent)
 {
     setObjectName(QStringLiteral("SINTETIC"));
     setWindowTitle(QStringLiteral("EDITARE BALANTA CLASA-GRUPA-SINTETIC.... in luna"));
-    setFixedSize(twipRect(0, 0, 15360, 11160).size());
+    setFixedSize(twipRect(0, 0, 16020, 11160).size());
 
     text1_ = makeReportTextBox(this);
-    text1_->setGeometry(twipRect(0, 0, 15360, 10050));
+    text1_->setGeometry(twipRect(0, 0, 16020, 10050));
     text1_->viewport()->installEventFilter(this);
 
     // The strip along the bottom edge.
@@ -45,31 +45,32 @@ SINTETIC::SINTETIC(const QString& workingFolder, QWidget* parent)
     tahoma.setPointSizeF(15.75);
     text3_->setFont(tahoma);
     text3_->setToolTip(QStringLiteral("1 clasa, 2 grupa, 3 contul ....."));
-    text3_->setGeometry(twipRect(1920, 10080, 615, 615));
+    text3_->setGeometry(twipRect(1875, 10080, 555, 615));
 
     command4_ = new QPushButton(QStringLiteral("TIPUL"), this);
     command4_->setObjectName(QStringLiteral("Command4"));
-    command4_->setGeometry(twipRect(2640, 10080, 4335, 285));
+    command4_->setGeometry(twipRect(2490, 10080, 4710, 285));
 
     text2_ = new QLineEdit(QString::fromLatin1(kSyntheticTypeText), this);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(twipRect(2640, 10380, 4335, 315));
+    text2_->setGeometry(twipRect(2490, 10380, 4710, 315));
+    text2_->setAccessibleName(QStringLiteral("TIPUL"));  // the caption above the box
 
     check1_ = new QCheckBox(QStringLiteral("cu sau fara denumirea contului."), this);
     check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setGeometry(twipRect(7080, 10080, 2895, 615));
+    check1_->setGeometry(twipRect(7260, 10080, 3360, 615));
 
     command1_ = new QPushButton(QStringLiteral("Export BROWSER"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(twipRect(10080, 10080, 1695, 615));
+    command1_->setGeometry(twipRect(10680, 10080, 1755, 615));
 
     command3_ = new QPushButton(QStringLiteral("TIPARIRE"), this);
     command3_->setObjectName(QStringLiteral("Command3"));
-    command3_->setGeometry(twipRect(11880, 10080, 1575, 615));
+    command3_->setGeometry(twipRect(12495, 10080, 1695, 615));
 
     command2_ = new QPushButton(QStringLiteral("CLOSE"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
-    command2_->setGeometry(twipRect(13560, 10080, 1695, 615));
+    command2_->setGeometry(twipRect(14250, 10080, 1695, 615));
 
     connect(command1_, &QPushButton::clicked, this, [this] { exportRun(); });
     connect(command3_, &QPushButton::clicked, this, [this] { printRun(); });

@@ -209,6 +209,7 @@ TEST(AnalyticExport, PageWithNamesByteExactAndEscaped)
     const QString cellClose = QStringLiteral("</STRONG></FONT></TD>");
     QStringList expected = {
         QStringLiteral("<HTML>"),
+        QStringLiteral("<HEAD><meta charset=\"utf-8\"></HEAD>"),
         QStringLiteral("<BODY>"),
         QStringLiteral("<P align=left>SOCIETATEA COMERCIALA: A &amp; B &lt;SRL&gt;<BR>ADRESA:;STR. LUNGA 1, BRASOV</P>"),
         QStringLiteral("<P align=center><FONT size=6><U>B A L A N T A&nbsp;&nbsp; de&nbsp;&nbsp; V E R I F I C A R E<BR></U></FONT></P>"),
