@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -333,6 +335,28 @@ TEST_F(StartFixture, MenusCarryTheirButtons)
     }
     EXPECT_EQ(settings->findChild<QPushButton*>("Command10")->toolTip(),
               QStringLiteral("Permite arhivarea datelor in vederea editarii \"fisei contului\" si salvarii"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartFixture, CompanyNameIsPaintedAfterTheMouseMoves)
+{
+    for (const bool named : {false, true}) {
+        dir.write("TASK.MCO", QByteArray("\xC8", 1));
+        if (named)
+            dir.write("DOS.MCO", "\"FIRMA SRL\",\"\",\"\",\"\"\r\n");
+        else
+            dir.remove("DOS.MCO");
+        ASSERT_TRUE(start());
+        const QImage before = menu->grab().toImage();
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), QPointF(300, 300), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu.get(), &move);
+        EXPECT_EQ(before == menu->grab().toImage(), !named);
+        menu.reset();
+    }
 }
 
 }  // namespace
