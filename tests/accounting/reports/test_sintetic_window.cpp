@@ -48,6 +48,12 @@ TEST(SinteticWindow, DenominarePageThenExportRefusesIt)
     EXPECT_EQ(level->maxLength(), 1);
     EXPECT_EQ(type->text(), QStringLiteral("BALANTA DE VERIFICARE A CONTURILOR SINTETICE"));
 
+    // Before any report has written the print file, printing does nothing and says nothing.
+    window->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    EXPECT_TRUE(printer.log.lines.isEmpty());
+    EXPECT_FALSE(printer.log.ended);
+    EXPECT_TRUE(messages.texts().isEmpty());
+
     combo->setEditText(QStringLiteral("DENOMINARE"));
     level->setText(QStringLiteral("1"));
     window->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
