@@ -221,14 +221,14 @@ void JURNAL_BUN::buildControls()
 
     auto* command7 = makeButton(this, "Command7", QStringLiteral("VIZUALIZARE"),
                                 twipsRect(12960, 8880, 1575, 255));
-    command7->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
+    command7->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); padding: 0px;"));
     auto* command5 = makeButton(this, "Command5", QStringLiteral("EXPORT BROWSER"),
                                 twipsRect(12960, 9120, 1575, 435));
-    command5->setStyleSheet(QStringLiteral("background-color: rgb(0, 192, 0);"));
+    command5->setStyleSheet(QStringLiteral("background-color: rgb(0, 192, 0); padding: 0px;"));
     auto* command6 = makeButton(this, "Command6", QStringLiteral("TIPARIRE"),
                                 twipsRect(12960, 9600, 1575, 255),
                                 QStringLiteral("Functioneaza numai dupa vizualizare!!"));
-    command6->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0);"));
+    command6->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0); padding: 0px;"));
     auto* command4 = makeButton(this, "Command4", QStringLiteral("CLOSE"),
                                 twipsRect(13560, 10440, 1575, 255));
     connect(command7, &QPushButton::clicked, this, [this] { viewJournal(); });
@@ -261,6 +261,7 @@ void JURNAL_BUN::buildControls()
     auto* command13 = makeButton(frame1_, "Command13", QStringLiteral("OK"), twipsRect(150, 900, 1500, 375));
     auto* command12 = makeButton(frame1_, "Command12", QStringLiteral("ASCUNDE"),
                                  twipsRect(3750, 900, 1500, 375));
+    frame1_->setAutoFillBackground(true);
     frame1_->hide();
     connect(command11, &QPushButton::clicked, this, [this] {
         frame1_->show();
@@ -285,6 +286,7 @@ void JURNAL_BUN::buildControls()
                                  twipsRect(2250, 900, 1500, 375));
     auto* command15 = makeButton(frame2_, "Command15", QStringLiteral("ASCUNDE"),
                                  twipsRect(4350, 900, 1500, 375));
+    frame2_->setAutoFillBackground(true);
     frame2_->hide();
     connect(command10, &QPushButton::clicked, this, [this] {
         frame2_->show();
@@ -315,6 +317,7 @@ void JURNAL_BUN::buildControls()
                                  twipsRect(2250, 5400, 1500, 375));
     auto* command18 = makeButton(frame3_, "Command18", QStringLiteral("ASCUNDE"),
                                  twipsRect(7350, 5400, 1500, 375));
+    frame3_->setAutoFillBackground(true);
     frame3_->hide();
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())

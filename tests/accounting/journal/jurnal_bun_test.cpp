@@ -450,4 +450,27 @@ TEST_F(JournalWindow, ViewPrintAndBrowserButtonsUseTheGridAsItIs)
     w->close();
 }
 
+TEST_F(JournalWindow, MonthLargerThanTheGridIsShownButNeverSavedShort)
+{
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        db->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3005) "
+            "INSERT INTO \"OCTOMBRIE_JUR\" SELECT '01-10-2026', 'D', 'E', '531', '411', i FROM n"));
+    }
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("OCTOMBRIE"));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(w->grid().noteCount(), kLastNoteRow);
+    EXPECT_EQ(w->grid().cell(kLastNoteRow, ColSume), QStringLiteral("2999.00"));
+
+    messages.clear();
+    press(w, "Command3");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_NE(messages.texts().first(), QStringLiteral("OPERATIUNE EXECUTATA"));
+    EXPECT_EQ(storedDates(QStringLiteral("OCTOMBRIE_JUR")).size(), 3005);
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
 }  // namespace
