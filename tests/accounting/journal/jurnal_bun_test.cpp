@@ -473,4 +473,32 @@ TEST_F(JournalWindow, MonthLargerThanTheGridIsShownButNeverSavedShort)
     w->close();
 }
 
+TEST_F(JournalWindow, DatabaseFailuresAreReportedAndChangeNothing)
+{
+    struct Case {
+        const char* button;
+        const char* month;
+        const char* table;  // dropped behind the window's back
+    };
+    const Case cases[] = {{"Command3", "SEPTEMBRIE", "SEPTEMBRIE_JUR"},
+                          {"Command8", "NOIEMBRIE", "ORDONARE"}};
+    for (const auto& [button, month, table] : cases) {
+        messages.clear();
+        QPointer<JURNAL_BUN> w = open();
+        chooseMonth(w, QString::fromLatin1(month));
+        typeNote(w, {"01-09-2025", "D", "E", "531", "411", "10"});
+        {
+            auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+            db->exec(QStringLiteral("DROP TABLE ") + platform::quoteIdentifier(QString::fromLatin1(table)));
+        }
+        press(w, button);
+        EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"})) << button;
+        EXPECT_TRUE(w->grid().journalChanged()) << button;
+        EXPECT_EQ(w->grid().cell(1, ColDat), QStringLiteral("01-09-2025")) << button;
+        messages.answer(MessageAnswer::No);
+        w->close();
+        testsupport::pumpEvents();
+    }
+}
+
 }  // namespace
