@@ -3,6 +3,8 @@
 #include "common/fields.h"
 #include "platform/files.h"
 
+#include <QFile>
+
 namespace talmer {
 
 namespace {
@@ -28,7 +30,9 @@ bool ChartEditorGrid::load(const QString& workingFolder)
     loaded_ = int(lines.size());
     records_ = loaded_;
     current_ = loaded_;
-    loadedWhole_ = ok;
+    // A missing file loses nothing when written: the save then creates it.
+    loadedWhole_ = ok || !QFile::exists(platform::pathIn(
+                             workingFolder, QString::fromLatin1(common::kChartFileName)));
     endResetModel();
     return ok;
 }

@@ -18,7 +18,8 @@ public:
     explicit ChartEditorGrid(QObject* parent = nullptr);
 
     // Reads CONTURI.MCO whole (no record limit) into rows 1..L and adds ten empty rows.
-    // Returns false when the file cannot be read whole; the grid then holds what was read.
+    // Returns false when the file cannot be read whole; the grid then holds what was read
+    // and loadedWhole() stays false unless the file does not exist at all.
     bool load(const QString& workingFolder);
     bool loadedWhole() const { return loadedWhole_; }
 

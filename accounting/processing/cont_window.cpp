@@ -64,7 +64,9 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setDefaultSectionSize(18);
     view_->setColumnWidth(1, px(6500));
-    view_->setFont(QFont(QStringLiteral("Courier New"), 9));
+    QFont gridFont(QStringLiteral("Courier New"), 9);
+    gridFont.setStyleHint(QFont::Monospace);  // the padded accounts line up
+    view_->setFont(gridFont);
     view_->setGeometry(px(120), px(120), px(9960), px(5600));
 
     auto* label1 = new QLabel(QStringLiteral("Nr.cont"), this);

@@ -244,6 +244,20 @@ TEST(ChartEditorWindow, ChartReadInPartIsNeverWrittenBack)
         w.close();
     }
     EXPECT_EQ(dir.read("CONTURI.MCO"), damaged);
+
+    // A missing chart has nothing to lose: the save creates the file.
+    dir.remove("CONTURI.MCO");
+    messages.clear();
+    {
+        talmer::CONT w(dir.path());
+        w.show();
+        child<QLineEdit>(w, "Text1")->setText("500");
+        child<QLineEdit>(w, "Text2")->setText("NOU");
+        child<QPushButton>(w, "Command1")->click();
+        child<QPushButton>(w, "Command4")->click();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(dir.read("CONTURI.MCO"), record("500", "NOU"));
 }
 
 TEST(ChartEditorWindow, DoubleClickModifyAndSaveDeletesAnAccount)
