@@ -232,3 +232,25 @@ TEST(ClosingRun, BeforeAMonthIsProcessedTheNoteCannotBeStored)
     EXPECT_EQ(messages.texts().last(), "NU GASESC CONTUL  601 SAU  121");
     EXPECT_EQ(session.grid().text(session.grid().findAccount("601"), kColFinalDebit), "0");
 }
+
+TEST(ManualNote, AfterTheMissingJournalTotalsStartFromTheEmptyCells)
+{
+    ProcessingBook book;
+    book.addBalance("FEBRUARIE_BAL", {{"401", 100, 0, 0, 0}, {"121", 0, 30, 0, 0}});
+    platform::ScriptedMessages messages;
+    ProcessingSession session(book.dir.path());
+    session.load();
+    ASSERT_EQ(session.run("MARTIE", false), ProcessingSession::RunResult::JournalMissing);
+    messages.answer(MessageAnswer::Yes);
+    ASSERT_EQ(session.bookNote("121", "401", "30"), ProcessingSession::NoteResult::Booked);
+    TrialBalance& grid = session.grid();
+    const int r401 = grid.findAccount("401");
+    const int r121 = grid.findAccount("121");
+    EXPECT_EQ(grid.text(r401, kColOpenDebit), "100.00");
+    EXPECT_EQ(grid.text(r401, kColTotalDebit), "");
+    EXPECT_EQ(grid.text(r401, kColTotalCredit), "30.00");
+    EXPECT_EQ(grid.text(r401, kColFinalCredit), "30.00");
+    EXPECT_EQ(grid.text(r121, kColTotalDebit), "30.00");
+    EXPECT_EQ(grid.text(r121, kColFinalDebit), "30.00");
+    EXPECT_EQ(grid.text(r121, kColFinalCredit), "0.00");
+}
