@@ -874,7 +874,8 @@ bool JURNAL_BUN::applyNotes(const QVector<Note>& notes, bool replace)
         }
     }
     grid_.appendNotes(notes);
-    grid_.setJournalChanged(true);
+    if (replace || !notes.isEmpty())
+        grid_.setJournalChanged(true);
     return true;
 }
 
