@@ -24,7 +24,9 @@ QString quoteIdentifier(const QString& name)
 
 QString caseFolded(const QString& text)
 {
-    return text.toCaseFolded();
+    // QString folds one character to one; going through the upper case first applies the
+    // expanding foldings as well (ß and SS, ﬁ and FI compare equal).
+    return text.toUpper().toCaseFolded();
 }
 
 // ---------------------------------------------------------------------------

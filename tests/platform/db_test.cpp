@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -69,7 +70,13 @@ const AcceptCase kAcceptCases[] = {
     {"yesno text", "YESNO", QStringLiteral("maybe"), false, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AcceptValueTest, ::testing::ValuesIn(kAcceptCases));
+INSTANTIATE_TEST_SUITE_P(Kinds, AcceptValueTest, ::testing::ValuesIn(kAcceptCases),
+                         [](const ::testing::TestParamInfo<AcceptCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.label; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 class DbTest : public ::testing::Test {
 protected:
@@ -121,6 +128,7 @@ TEST_F(DbTest, SchemaQueriesAndCasefold)
     ASSERT_TRUE(st.step());
     EXPECT_EQ(st.integer(0), 1);
     EXPECT_EQ(st.integer(1), 1);
+    EXPECT_EQ(caseFolded(QStringLiteral("Straße ȘȚ")), caseFolded(QStringLiteral("STRASSE șț")));
 
     EXPECT_EQ(db->count("NOTE TIP"), 0);
     EXPECT_THROW(db->count("missing"), DbError);
