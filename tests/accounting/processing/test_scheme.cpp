@@ -126,6 +126,17 @@ TEST(SchemeEditor, FailedSaveSaysSoAndKeepsTheText)
 {
     TempWorkdir dir;
     {
+        // A name longer than the table's column holds is not stored.
+        ScriptedMessages messages;
+        talmer::INCHIDERE w(dir.path());
+        w.show();
+        w.findChild<QComboBox*>("Combo1")->setEditText(QString(51, 'N'));
+        w.findChild<QPlainTextEdit*>("Text1")->setPlainText("601,121");
+        w.findChild<QPushButton*>("Command2")->click();
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+        EXPECT_TRUE(schemes(dir.path()).isEmpty());
+    }
+    {
         auto db = Database::open(dir.file("TALMER.MDB"));
         db->exec("DROP TABLE \"INCHIDERE TIP\"");
     }
