@@ -53,6 +53,8 @@ struct MonthCase {
     QStringList expected;
 };
 
+void PrintTo(const MonthCase& c, std::ostream* os) { *os << c.month; }
+
 class ProcessingMonth : public ::testing::TestWithParam<MonthCase> {};
 
 }  // namespace
@@ -94,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "5121|1000.00|0||50.00|1000.00|50.00|950.00|0.00",
                    "601|||7.13||7.13|0.00|7.13|0.00",
                    "701||||200.00|0.00|200.00|0.00|200.00",
-                   "401|||||0.00|0.00|0.00|0.00"}}));
+                   "401|||||0.00|0.00|0.00|0.00"}}),
+    [](const ::testing::TestParamInfo<MonthCase>& info) { return std::string(info.param.month); });
 
 TEST(Processing, DenominareTakesTheRedenominatedBalanceWithTheMonthsRule)
 {
