@@ -4,9 +4,12 @@ namespace platform {
 
 namespace {
 
+// "SELECT" followed by a blank starts a query; anything else names a table.
 bool isQuery(const QString& source)
 {
-    return source.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    const QString s = source.trimmed();
+    return s.size() > 6 && s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+           s.at(6).isSpace();
 }
 
 // The text a find compares: numbers in their shortest form, everything else as text.

@@ -2,11 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QDialog>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,10 +53,11 @@ private:
     std::function<void()> handler_;
 };
 
+// Message boxes and dialogs belong to the window that opened them, not to the program's
+// own windows.
 bool isMessageOrDialog(const QWidget* w)
 {
-    return qobject_cast<const QMessageBox*>(w) || qobject_cast<const QInputDialog*>(w) ||
-           qobject_cast<const QFileDialog*>(w) || qobject_cast<const QProgressDialog*>(w);
+    return qobject_cast<const QDialog*>(w) != nullptr;
 }
 
 // Remembers, application-wide, which top-level window was active before the current one.
