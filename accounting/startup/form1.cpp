@@ -97,7 +97,6 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
     option1_->setObjectName(QStringLiteral("Option1"));
     placeTwips(option1_, 8760, 3120, 255, 210);
     setBackground(option1_, kBlue);
-    option1_->setAccessibleName(QStringLiteral("KESTRA"));
     option1_->raise();
 
     auto* settings = menuButton(this, "Command11", QStringLiteral("SETARI"), kGreen,
