@@ -120,9 +120,14 @@ TEST_F(ViewerFixture, PartTooLargeForTheBoxCallsTheEditor)
     dir.write("TIPAR.TXT", fileOf(lines));
     auto* v = new common::Form500(dir.path());
     auto* text1 = v->findChild<QPlainTextEdit*>("Text1");
+    auto* scroll = v->findChild<QScrollBar*>("scroll");
     ASSERT_EQ(v->partCount(), 2);
     const QString before = text1->toPlainText();
-    v->showPart(2);
+    // While the thumb is dragged the failure waits for the release.
+    scroll->setSliderDown(true);
+    scroll->setValue(2);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    scroll->setSliderDown(false);
     EXPECT_EQ(messages.texts(), QStringList{"Fisierul este foarte mare .Apelez un editor"});
     EXPECT_EQ(messages.shown().value(0).title, QStringLiteral("ATENTIE"));
     EXPECT_EQ(shell, QStringList{"open " + dir.file("TIPAR.TXT")});
