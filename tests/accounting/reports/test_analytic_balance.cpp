@@ -86,12 +86,14 @@ TEST(AnalyticPage, MonthPageByteExactInBothLayouts)
 TEST(AnalyticPage, DenominareReadsTheRedenominatedTable)
 {
     Book book;
-    book.fill(QStringLiteral("DENOMINARE_BAL"), {{"5311", 0.05, 0, 0, 0}});
+    // An account stored with blanks around it and longer than 15 characters is trimmed and cut.
+    book.fill(QStringLiteral("DENOMINARE_BAL"), {{"5311", 0.05, 0, 0, 0}, {" 4111.1234567890ABC ", 1, 0, 0, 0}});
     ASSERT_EQ(WriteAnalyticPage(book.path(), QStringLiteral("DENOMINARE"), BalanceLayout::WithoutNames),
               PageResult::Written);
     const QString page = book.read(QStringLiteral("TIPAR.TXT"));
     EXPECT_TRUE(page.contains(QStringLiteral("\r\nANUL: 2026;  LUNA: DENOMINARE\r\n")));
     EXPECT_TRUE(page.contains(QStringLiteral("|5311      |0.05            |")));
+    EXPECT_TRUE(page.contains(QStringLiteral("\r\n|4111.1234567890\r\n           |1.00            |")));
 }
 
 // Texts that select no table: nothing is written.
