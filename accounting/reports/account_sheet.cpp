@@ -1,8 +1,10 @@
 #include "accounting/reports/account_sheet.h"
 
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "common/balanceline.h"
@@ -13,6 +15,8 @@
 #include "platform/files.h"
 
 namespace talmer {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -35,6 +39,15 @@ constexpr const char* kHtmlEndMark =
     "fisa***</P></BODY></HTML>";
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// Money texts and roundings; a sheet line has a zero on one side, which needs no work.
+QString moneyText(double amount)
+{
+    static const QString zero = common::FormatMoney(0);
+    return amount == 0 ? zero : common::FormatMoney(amount);
+}
+
+double rounded(double amount) { return amount == 0 ? 0.0 : common::RoundMoney(amount); }
 
 QString ruleLine() { return QString(129, QLatin1Char('=')) + QLatin1Char('|'); }
 
@@ -68,8 +81,16 @@ void writeExtract(const QString& workingFolder, const QString& text)
 // A stored date (YYYY-MM-DD, possibly with a time) as "dd-mm-yyyy"; other texts unchanged.
 QString storedDateText(const QString& stored)
 {
-    const QDate date = QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? DayText(date) : stored;
+    const auto digits = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            if (!stored.at(i).isDigit())
+                return false;
+        return true;
+    };
+    if (stored.size() < 10 || stored.at(4) != u'-' || stored.at(7) != u'-' || !digits(0, 4) ||
+        !digits(5, 2) || !digits(8, 2))
+        return stored;
+    return stored.mid(8, 2) + u'-' + stored.mid(5, 2) + u'-' + stored.left(4);
 }
 
 QString isoText(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
@@ -115,10 +136,10 @@ void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
         w.tab(12).item(QStringLiteral("|")).item(l.doc);
         w.tab(23).item(QStringLiteral("|")).item(l.explic);
         w.tab(65).item(QStringLiteral("|")).item(l.ccoresp);
-        w.tab(81).item(QStringLiteral("|")).money(l.sumed);
-        w.tab(96).item(QStringLiteral("|")).money(l.sumec);
+        w.tab(81).item(QStringLiteral("|")).item(moneyText(l.sumed));
+        w.tab(96).item(QStringLiteral("|")).item(moneyText(l.sumec));
         w.tab(111).item(QStringLiteral("|")).item(SideMark(l.sold));
-        w.tab(115).item(QStringLiteral("|")).money(std::fabs(l.sold));
+        w.tab(115).item(QStringLiteral("|")).item(moneyText(std::fabs(l.sold)));
         w.tab(130).item(QStringLiteral("|")).endLine();
         w.line(QString::fromLatin1(kSeparatorLine));
     }
@@ -129,59 +150,136 @@ void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
     w.line(ruleLine());
 }
 
-void composeText(common::PrintFileWriter& w, const AccountSheetBook& book,
-                 const SheetRequest& request)
+// The page is built sheet by sheet and kept as UTF-8, so that the sheets of every account
+// of a large archive never stand in memory as one wide-character text.
+// Receives a page part by part (UTF-8 bytes), so that the sheets of every account of a
+// large archive never stand in memory as one text.
+using PageSink = std::function<void(const QByteArray&)>;
+
+// Replaces a file through a temporary file and a rename, written part by part; a failure
+// leaves the old file whole.
+class AtomicFileSink {
+public:
+    explicit AtomicFileSink(const QString& path) : file_(path)
+    {
+        file_.setDirectWriteFallback(false);
+        ok_ = file_.open(QIODevice::WriteOnly);
+    }
+    void write(const QByteArray& bytes)
+    {
+        if (ok_ && file_.write(bytes) != bytes.size())
+            ok_ = false;
+    }
+    bool commit()
+    {
+        if (!ok_) {
+            file_.cancelWriting();
+            file_.commit();
+            return false;
+        }
+        return file_.commit();
+    }
+
+private:
+    QSaveFile file_;
+    bool ok_ = false;
+};
+
+void composeText(const AccountSheetBook& book, const SheetRequest& request, const PageSink& sink)
 {
     const common::ChartNames chart(request.chart);
     const bool all = IsAllAccounts(request);
     const QString mark = endMark();
     for (const QString& account : sheetAccounts(request)) {
+        common::PrintFileWriter w;
         writeSheetPage(w, book.build(account, request.periodStart), chart);
         if (all) {
             w.endLine();
             w.line(mark);
             w.endLine();
         }
+        sink(platform::encodeText(w.text()));
     }
 }
 
-void appendAccountBlock(QStringList& out, const AccountSheet& sheet,
-                        const common::ChartNames& chart)
+// Escapes a text for the page; most texts hold nothing to escape and are kept as they are.
+QString escaped(const QString& text)
+{
+    for (QChar c : text) {
+        if (c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'')
+            return common::htmlEscape(text);
+    }
+    return text;
+}
+
+// Page lines: each piece is appended in turn and every line ends with CR LF.
+class HtmlLines {
+public:
+    HtmlLines& operator<<(QLatin1StringView piece)
+    {
+        text_ += piece;
+        return *this;
+    }
+    HtmlLines& operator<<(const QString& piece)
+    {
+        text_ += piece;
+        return *this;
+    }
+    HtmlLines& end()
+    {
+        text_ += kCrLf;
+        return *this;
+    }
+    HtmlLines& line(QLatin1StringView text) { return (*this << text).end(); }
+    // Hands what has been written so far to `sink` as UTF-8.
+    void flushInto(const PageSink& sink)
+    {
+        sink(platform::encodeText(text_));
+        text_.clear();
+    }
+
+private:
+    QString text_;
+};
+
+void appendAccountBlock(HtmlLines& out, const AccountSheet& sheet, const common::ChartNames& chart)
 {
     using common::FormatMoney;
-    using common::htmlEscape;
     const ChartEntry entry = chartEntry(chart, sheet.account);
-    out << QStringLiteral("<P align=left></U></FONT>SIMBOL CONT: ") + htmlEscape(entry.account) +
-               QStringLiteral("&nbsp;&nbsp;&nbsp; DENUMIRE: ") + htmlEscape(entry.name) +
-               QStringLiteral("&nbsp;</P>");
-    out << QStringLiteral("<TABLE border=1>");
-    out << QStringLiteral("<TR>") << QStringLiteral("<TD><P align=center>DATA </P></TD>")
-        << QStringLiteral("<TD>DOCUMENT</TD>") << QStringLiteral("<TD>EXPLICATII</TD>")
-        << QStringLiteral("<TD>CONT CORESP.</TD>") << QStringLiteral("<TD>DEBIT</TD>")
-        << QStringLiteral("<TD>CREDIT</TD>") << QStringLiteral("<TD>D/C</TD>")
-        << QStringLiteral("<TD>SOLD</TD></TR>");
+    out << "<P align=left></U></FONT>SIMBOL CONT: "_L1 << escaped(entry.account)
+        << "&nbsp;&nbsp;&nbsp; DENUMIRE: "_L1 << escaped(entry.name) << "&nbsp;</P>"_L1;
+    out.end();
+    out.line("<TABLE border=1>"_L1);
+    out.line("<TR>"_L1).line("<TD><P align=center>DATA </P></TD>"_L1).line("<TD>DOCUMENT</TD>"_L1);
+    out.line("<TD>EXPLICATII</TD>"_L1).line("<TD>CONT CORESP.</TD>"_L1).line("<TD>DEBIT</TD>"_L1);
+    out.line("<TD>CREDIT</TD>"_L1).line("<TD>D/C</TD>"_L1).line("<TD>SOLD</TD></TR>"_L1);
     for (const SheetLine& l : sheet.lines) {
-        out << QStringLiteral("<TR>");
-        out << QStringLiteral("<TD><FONT size=2>") + htmlEscape(l.data) + QStringLiteral("</FONT></TD>");
-        out << QStringLiteral("<TD><FONT size=2>") + htmlEscape(l.doc) + QStringLiteral("</FONT></TD>");
-        out << QStringLiteral("<TD><FONT size=2>") + htmlEscape(l.explic) + QStringLiteral("</FONT></TD>");
-        out << QStringLiteral("<TD><P align=center><FONT size=2><STRONG>") + htmlEscape(l.ccoresp) +
-                   QStringLiteral("</STRONG></FONT></P></TD>");
-        out << QStringLiteral("<TD><P align=right><FONT size=2>") + FormatMoney(l.sumed) +
-                   QStringLiteral("</FONT></P></TD>");
-        out << QStringLiteral("<TD><P align=right><FONT size=2>") + FormatMoney(l.sumec) +
-                   QStringLiteral("</FONT></P></TD>");
-        out << QStringLiteral("<TD><P align=center><FONT size=2>") + SideMark(l.sold) +
-                   QStringLiteral("</FONT></P></TD>");
-        out << QStringLiteral("<TD><P align=right><FONT size=2><STRONG>") +
-                   FormatMoney(std::fabs(l.sold)) + QStringLiteral("</STRONG></FONT></P></TD></TR>");
+        out.line("<TR>"_L1);
+        out << "<TD><FONT size=2>"_L1 << escaped(l.data) << "</FONT></TD>"_L1;
+        out.end();
+        out << "<TD><FONT size=2>"_L1 << escaped(l.doc) << "</FONT></TD>"_L1;
+        out.end();
+        out << "<TD><FONT size=2>"_L1 << escaped(l.explic) << "</FONT></TD>"_L1;
+        out.end();
+        out << "<TD><P align=center><FONT size=2><STRONG>"_L1 << escaped(l.ccoresp)
+            << "</STRONG></FONT></P></TD>"_L1;
+        out.end();
+        out << "<TD><P align=right><FONT size=2>"_L1 << moneyText(l.sumed) << "</FONT></P></TD>"_L1;
+        out.end();
+        out << "<TD><P align=right><FONT size=2>"_L1 << moneyText(l.sumec) << "</FONT></P></TD>"_L1;
+        out.end();
+        out << "<TD><P align=center><FONT size=2>"_L1 << SideMark(l.sold) << "</FONT></P></TD>"_L1;
+        out.end();
+        out << "<TD><P align=right><FONT size=2><STRONG>"_L1 << moneyText(std::fabs(l.sold))
+            << "</STRONG></FONT></P></TD></TR>"_L1;
+        out.end();
     }
-    out << QStringLiteral("<TR>")
-        << QStringLiteral("<TD colSpan=4><P align=left><STRONG>TOTALIZARE DE CONTROL</STRONG></P></TD>")
-        << QStringLiteral("<TD>") + FormatMoney(sheet.totalDebit) + QStringLiteral("</TD>")
-        << QStringLiteral("<TD>") + FormatMoney(sheet.totalCredit) + QStringLiteral("</TD>")
-        << QStringLiteral("<TD>***</TD>") << QStringLiteral("<TD>*****</TD></TR>");
-    out << QStringLiteral("</TABLE>");
+    out.line("<TR>"_L1);
+    out.line("<TD colSpan=4><P align=left><STRONG>TOTALIZARE DE CONTROL</STRONG></P></TD>"_L1);
+    (out << "<TD>"_L1 << FormatMoney(sheet.totalDebit) << "</TD>"_L1).end();
+    (out << "<TD>"_L1 << FormatMoney(sheet.totalCredit) << "</TD>"_L1).end();
+    out.line("<TD>***</TD>"_L1).line("<TD>*****</TD></TR>"_L1);
+    out.line("</TABLE>"_L1);
 }
 
 std::optional<QString> onlyAccountOf(const SheetRequest& request)
@@ -299,7 +397,8 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
 
 QString SideMark(double sold)
 {
-    const double rounded = common::RoundMoney(sold);
+    // Only a balance near zero can change its side by rounding.
+    const double rounded = std::fabs(sold) >= 0.01 ? sold : common::RoundMoney(sold);
     if (rounded > 0)
         return QStringLiteral(" D ");
     if (rounded < 0)
@@ -310,24 +409,32 @@ QString SideMark(double sold)
 AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workingFolder,
                                    const std::optional<QString>& onlyAccount)
 {
-    QString sql = QStringLiteral("SELECT DAT, DOC, EXPLIC, trim(CONT), CCORESP, SUMED, SUMEC FROM ") +
-                  platform::quoteIdentifier(QString::fromLatin1(kSheetWorkTable)) +
-                  QStringLiteral(" WHERE CONT IS NOT NULL");
+    QString from = QStringLiteral(" FROM ") +
+                   platform::quoteIdentifier(QString::fromLatin1(kSheetWorkTable)) +
+                   QStringLiteral(" WHERE CONT IS NOT NULL");
     if (onlyAccount)
-        sql += QStringLiteral(" AND trim(CONT) = ?1");
-    sql += QStringLiteral(" ORDER BY rowid");
-    platform::Statement rows = db.prepare(sql);
-    if (onlyAccount)
+        from += QStringLiteral(" AND trim(CONT) = ?1");
+    platform::Statement count = db.prepare(QStringLiteral("SELECT count(*)") + from);
+    platform::Statement rows = db.prepare(
+        QStringLiteral("SELECT DAT, DOC, EXPLIC, trim(CONT), CCORESP, SUMED, SUMEC") + from +
+        QStringLiteral(" ORDER BY rowid"));
+    if (onlyAccount) {
+        count.bind(1, common::trimBlanks(*onlyAccount));
         rows.bind(1, common::trimBlanks(*onlyAccount));
+    }
+    if (count.step())
+        rows_.reserve(size_t(count.integer(0)));
+    count = platform::Statement();
     while (rows.step()) {
-        Row row;
+        SheetLine row;
         row.data = common::fitText(storedDateText(rows.text(0)), 10);
         row.doc = common::fitText(rows.text(1), 10);
         row.explic = common::fitText(rows.text(2), 40);
         row.ccoresp = common::fitText(rows.text(4), 15);
-        row.sumed = common::RoundMoney(rows.real(5));
-        row.sumec = common::RoundMoney(rows.real(6));
-        rows_[rows.text(3)].append(row);
+        row.sumed = rounded(rows.real(5));
+        row.sumec = rounded(rows.real(6));
+        byAccount_[rows.text(3)].push_back(int(rows_.size()));
+        rows_.push_back(std::move(row));
     }
 
     bool ok = false;
@@ -352,18 +459,12 @@ AccountSheet AccountSheetBook::build(const QString& account, const QString& peri
     carried.explic = common::fitText(QStringLiteral("SOLD R E P O R T A T"), 40);
     carried.ccoresp = common::fitText(QStringLiteral("  ****** "), 15);
 
-    const QVector<Row> rows = rows_.value(sheet.account);
-    sheet.lines.reserve(rows.size() + 1);
+    const auto found = byAccount_.constFind(sheet.account);
+    sheet.lines.reserve((found == byAccount_.cend() ? 0 : qsizetype(found->size())) + 1);
     sheet.lines.append(carried);
-    for (const Row& row : rows) {
-        SheetLine line;
-        line.data = row.data;
-        line.doc = row.doc;
-        line.explic = row.explic;
-        line.ccoresp = row.ccoresp;
-        line.sumed = row.sumed;
-        line.sumec = row.sumec;
-        sheet.lines.append(line);
+    if (found != byAccount_.cend()) {
+        for (int row : *found)
+            sheet.lines.append(rows_[size_t(row)]);
     }
 
     // The last line holds the closing balance; every earlier line the balance before the
@@ -394,50 +495,70 @@ bool IsAllAccounts(const SheetRequest& request)
     return common::trimBlanks(request.account) == QLatin1String(kAllAccountsEntry);
 }
 
-QString AccountSheetText(const AccountSheetBook& book, const SheetRequest& request)
-{
-    common::PrintFileWriter w;
-    composeText(w, book, request);
-    return w.text();
-}
+namespace {
 
-QString AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& request)
+void composeHtml(const AccountSheetBook& book, const SheetRequest& request, const PageSink& sink)
 {
     const common::ChartNames chart(request.chart);
     const bool all = IsAllAccounts(request);
-    QStringList out;
-    out << QStringLiteral("<HTML>") << QStringLiteral("<HEAD><META charset=\"utf-8\"></HEAD>")
-        << QStringLiteral("<BODY>") << common::CompanyHeaderHtml(QStringLiteral("<BR>ADRESA: "))
-        << QString::fromLatin1(all ? kHtmlTitleAll : kHtmlTitleOne);
+    HtmlLines out;
+    out.line("<HTML>"_L1).line("<HEAD><META charset=\"utf-8\"></HEAD>"_L1).line("<BODY>"_L1);
+    (out << common::CompanyHeaderHtml(QStringLiteral("<BR>ADRESA: "))).end();
+    out.line(QLatin1StringView(all ? kHtmlTitleAll : kHtmlTitleOne));
     for (const QString& account : sheetAccounts(request)) {
         appendAccountBlock(out, book.build(account, request.periodStart), chart);
         if (all)
-            out << QString::fromLatin1(kHtmlEndMark);
+            out.line(QLatin1StringView(kHtmlEndMark));
+        out.flushInto(sink);
     }
-    QString closing = QStringLiteral("<P align=left>INTOCMIT");
+    out << "<P align=left>INTOCMIT"_L1;
     for (int i = 0; i < 89; ++i)
-        closing += QStringLiteral("&nbsp;");
-    out << closing + QStringLiteral("VERIFICAT</P></BODY></HTML>");
-    return out.join(kCrLf) + kCrLf;
+        out << "&nbsp;"_L1;
+    out.line("VERIFICAT</P></BODY></HTML>"_L1);
+    out.flushInto(sink);
+}
+
+void writePage(const QString& path,
+               const std::function<void(const PageSink&)>& compose, const char* failure)
+{
+    AtomicFileSink file(path);
+    compose([&](const QByteArray& bytes) { file.write(bytes); });
+    if (!file.commit())
+        throw std::runtime_error(failure);
+}
+
+}  // namespace
+
+QByteArray AccountSheetText(const AccountSheetBook& book, const SheetRequest& request)
+{
+    QByteArray bytes;
+    composeText(book, request, [&](const QByteArray& part) { bytes += part; });
+    return bytes;
+}
+
+QByteArray AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& request)
+{
+    QByteArray bytes;
+    composeHtml(book, request, [&](const QByteArray& part) { bytes += part; });
+    return bytes;
 }
 
 void WriteAccountSheetText(platform::Database& db, const QString& workingFolder,
                            const SheetRequest& request)
 {
     const AccountSheetBook book(db, workingFolder, onlyAccountOf(request));
-    common::PrintFileWriter w;
-    composeText(w, book, request);
-    if (!w.save(workingFolder))
-        throw std::runtime_error("cannot write the print file");
+    writePage(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kPrintFileName),
+              [&](const PageSink& sink) { composeText(book, request, sink); },
+              "cannot write the print file");
 }
 
 void WriteAccountSheetHtml(platform::Database& db, const QString& workingFolder,
                            const SheetRequest& request)
 {
     const AccountSheetBook book(db, workingFolder, onlyAccountOf(request));
-    const QString path = workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName);
-    if (!platform::writeTextAtomic(path, AccountSheetHtml(book, request)))
-        throw std::runtime_error("cannot write the browser page");
+    writePage(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
+              [&](const PageSink& sink) { composeHtml(book, request, sink); },
+              "cannot write the browser page");
 }
 
 }  // namespace talmer

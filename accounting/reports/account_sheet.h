@@ -7,12 +7,15 @@
 // page (TIPAR.TXT) and the browser page (TIPAR.HTM) are built from these two.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QTypeInfo>
 #include <QStringList>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 #include "common/chart.h"
 
@@ -100,12 +103,9 @@ public:
     AccountSheet build(const QString& account, const QString& periodStart) const;
 
 private:
-    struct Row {
-        QString data, doc, explic, ccoresp;
-        double sumed = 0, sumec = 0;
-    };
-    QHash<QString, QVector<Row>> rows_;   // by account without surrounding blanks
-    QHash<QString, double> closing_;      // first extract line of each account
+    std::vector<SheetLine> rows_;               // work table rows in table order
+    QHash<QString, std::vector<int>> byAccount_;  // row numbers by trimmed account
+    QHash<QString, double> closing_;              // first extract line of each account
 };
 
 // ---- Pages ----------------------------------------------------------------------
@@ -124,11 +124,12 @@ bool SheetRequestComplete(const SheetRequest& request);
 // True when the account box asks for every account of the list.
 bool IsAllAccounts(const SheetRequest& request);
 
-// The text page: one sheet, or for "TOATE CONTURILE" one sheet per entry of the list,
-// each followed by an empty line, the end mark and an empty line. Lines end with CR LF.
-QString AccountSheetText(const AccountSheetBook& book, const SheetRequest& request);
-// The browser page, every text escaped; lines end with CR LF.
-QString AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& request);
+// The text page as the bytes of TIPAR.TXT (UTF-8): one sheet, or for "TOATE CONTURILE"
+// one sheet per entry of the list, each followed by an empty line, the end mark and an
+// empty line. Lines end with CR LF.
+QByteArray AccountSheetText(const AccountSheetBook& book, const SheetRequest& request);
+// The browser page as the bytes of TIPAR.HTM, every text escaped; lines end with CR LF.
+QByteArray AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& request);
 
 // Reads the work table and the extract and writes TIPAR.TXT / TIPAR.HTM in the working
 // folder. The request must be complete. Throws on a database or file failure.
@@ -138,3 +139,6 @@ void WriteAccountSheetHtml(platform::Database& db, const QString& workingFolder,
                            const SheetRequest& request);
 
 }  // namespace talmer
+
+// Sheets of large archives move many lines: they may be moved as plain memory.
+Q_DECLARE_TYPEINFO(talmer::SheetLine, Q_RELOCATABLE_TYPE);
