@@ -583,8 +583,12 @@ void configure(sqlite3* db, const QString& path, bool readOnly)
 
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         throw DbError(QStringLiteral("no database file %1").arg(path));
+    // SQLite would take an empty file for a new database; here it is a damaged one.
+    if (info.size() == 0)
+        throw DbError(QStringLiteral("%1 is no database: empty file").arg(path));
     auto lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
     if (lock->busy())
         throw DbError(QStringLiteral("database %1 is in use").arg(path));

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cctype>
 #include <gtest/gtest.h>
@@ -101,6 +102,11 @@ TEST_F(DbTest, OpenRefusesMissingFileAndNonDatabase)
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     EXPECT_THROW(Database::open(junk.fileName()), DbError);
+    QFile empty(dir.path() + "/EMPTY.MDB");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_THROW(Database::open(empty.fileName()), DbError);
+    EXPECT_EQ(QFileInfo(empty.fileName()).size(), 0);
 }
 
 TEST_F(DbTest, SchemaQueriesAndCasefold)
