@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 #include "accounting/reports/fisacont_window.h"
@@ -124,6 +125,22 @@ TEST_F(FisacontWindow, PeriodExtractionSheetAndBrowserPage)
     EXPECT_EQ(entries(), (QStringList{"401", "411", "531", "TOATE CONTURILE"}));
     EXPECT_EQ(control<QComboBox>("Combo1")->currentText(), QString());
     EXPECT_TRUE(control<QLabel>("Text5")->isVisible());
+    EXPECT_EQ(control<QTimer>("Timer1")->interval(), 5000);
+    EXPECT_EQ(control<QLabel>("Text5")->text(), talmer::FISACONT::noticeText());
+
+    // Every visit to the account box repeats the extraction.
+    folder.db->exec("DELETE FROM fcontului");
+    focus(control<QPushButton>("Command4"));
+    focus(control<QComboBox>("Combo1"));
+    EXPECT_EQ(entries().size(), 4);
+    EXPECT_EQ(folder.db->count("fcontului"), 4);
+
+    // Passing over the sheet button shows the notice for a second.
+    control<QLabel>("Text5")->hide();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(control<QPushButton>("Command2"), &enter);
+    EXPECT_TRUE(control<QLabel>("Text5")->isVisible());
+    EXPECT_EQ(control<QTimer>("Timer1")->interval(), 1000);
 
     // No account chosen yet.
     control<QPushButton>("Command2")->click();
