@@ -192,7 +192,7 @@ void composeText(const AccountSheetBook& book, const SheetRequest& request, cons
     const QString mark = endMark();
     for (const QString& account : sheetAccounts(request)) {
         common::PrintFileWriter w;
-        writeSheetPage(w, book.build(account, request.periodStart), chart);
+        writeSheetPage(w, book.buildAccountSheet(account, request.periodStart), chart);
         if (all) {
             w.endLine();
             w.line(mark);
@@ -398,10 +398,10 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
 QString SideMark(double sold)
 {
     // Only a balance near zero can change its side by rounding.
-    const double rounded = std::fabs(sold) >= 0.01 ? sold : common::RoundMoney(sold);
-    if (rounded > 0)
+    const double shown = std::fabs(sold) >= 0.01 ? sold : common::RoundMoney(sold);
+    if (shown > 0)
         return QStringLiteral(" D ");
-    if (rounded < 0)
+    if (shown < 0)
         return QStringLiteral(" C ");
     return QStringLiteral("***");
 }
@@ -448,7 +448,7 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
     }
 }
 
-AccountSheet AccountSheetBook::build(const QString& account, const QString& periodStart) const
+AccountSheet AccountSheetBook::buildAccountSheet(const QString& account, const QString& periodStart) const
 {
     AccountSheet sheet;
     sheet.account = common::trimBlanks(account);
@@ -506,7 +506,7 @@ void composeHtml(const AccountSheetBook& book, const SheetRequest& request, cons
     (out << common::CompanyHeaderHtml(QStringLiteral("<BR>ADRESA: "))).end();
     out.line(QLatin1StringView(all ? kHtmlTitleAll : kHtmlTitleOne));
     for (const QString& account : sheetAccounts(request)) {
-        appendAccountBlock(out, book.build(account, request.periodStart), chart);
+        appendAccountBlock(out, book.buildAccountSheet(account, request.periodStart), chart);
         if (all)
             out.line(QLatin1StringView(kHtmlEndMark));
         out.flushInto(sink);

@@ -100,7 +100,7 @@ public:
 
     // The sheet of `account` (compared without surrounding blanks); the brought-forward
     // line carries `periodStart` (the text of the start box).
-    AccountSheet build(const QString& account, const QString& periodStart) const;
+    AccountSheet buildAccountSheet(const QString& account, const QString& periodStart) const;
 
 private:
     std::vector<SheetLine> rows_;               // work table rows in table order

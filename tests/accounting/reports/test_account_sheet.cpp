@@ -282,7 +282,7 @@ TEST(AccountSheetText, BackwardBalancesAndSideMarks)
         f.dir.write("BALANTAF.TMP", c.extract.toUtf8());
 
         const AccountSheetBook book(*f.db, f.dir.path());
-        const AccountSheet sheet = book.build("531 ", "01-03-2004");
+        const AccountSheet sheet = book.buildAccountSheet("531 ", "01-03-2004");
         QStringList marks, solds;
         for (const SheetLine& l : sheet.lines) {
             marks << SideMark(l.sold);
