@@ -136,6 +136,7 @@ void FISACONT::build()
     text7_->setObjectName(QStringLiteral("Text7"));
     text7_->setFont(dateFont);
     place(text7_, 13800, 960, 1335, 315);
+    platform::setLabelFor(label3, text7_);
 
     auto* label4 = new QLabel(QStringLiteral("CONTUL"), this);
     label4->setObjectName(QStringLiteral("Label4"));
