@@ -414,17 +414,11 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
                    QStringLiteral(" WHERE CONT IS NOT NULL");
     if (onlyAccount)
         from += QStringLiteral(" AND trim(CONT) = ?1");
-    platform::Statement count = db.prepare(QStringLiteral("SELECT count(*)") + from);
     platform::Statement rows = db.prepare(
         QStringLiteral("SELECT DAT, DOC, EXPLIC, trim(CONT), CCORESP, SUMED, SUMEC") + from +
         QStringLiteral(" ORDER BY rowid"));
-    if (onlyAccount) {
-        count.bind(1, common::trimBlanks(*onlyAccount));
+    if (onlyAccount)
         rows.bind(1, common::trimBlanks(*onlyAccount));
-    }
-    if (count.step())
-        rows_.reserve(size_t(count.integer(0)));
-    count = platform::Statement();
     while (rows.step()) {
         SheetLine row;
         row.data = common::fitText(storedDateText(rows.text(0)), 10);
