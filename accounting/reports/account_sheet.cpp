@@ -361,18 +361,19 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
         return result;
     }
 
-    // Two rows a note, in archive order, the debit row before the credit row.
-    const QString taken = QStringLiteral(" FROM ") + archive +
-                          QStringLiteral(" WHERE DAT >= ?1 AND DAT < ?2");
+    // Two rows a note, in archive order, the debit row before the credit row: every note
+    // taken is paired with the two sides 0 (debit) and 1 (credit).
     platform::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO ") + work +
         QStringLiteral(" (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC)"
-                       " SELECT DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC FROM ("
-                       " SELECT rowid AS r, 0 AS side, DAT, DOC, EXPLIC, CONTD AS CONT,"
-                       " CONTC AS CCORESP, SUME AS SUMED, 0 AS SUMEC") +
-        taken +
-        QStringLiteral(" UNION ALL SELECT rowid, 1, DAT, DOC, EXPLIC, CONTC, CONTD, 0, SUME") +
-        taken + QStringLiteral(") ORDER BY r, side"));
+                       " SELECT a.DAT, a.DOC, a.EXPLIC,"
+                       " CASE s.side WHEN 0 THEN a.CONTD ELSE a.CONTC END,"
+                       " CASE s.side WHEN 0 THEN a.CONTC ELSE a.CONTD END,"
+                       " CASE s.side WHEN 0 THEN a.SUME ELSE 0 END,"
+                       " CASE s.side WHEN 0 THEN 0 ELSE a.SUME END FROM ") +
+        archive +
+        QStringLiteral(" AS a CROSS JOIN (SELECT 0 AS side UNION ALL SELECT 1) AS s"
+                       " WHERE a.DAT >= ?1 AND a.DAT < ?2 ORDER BY a.rowid, s.side"));
     insert.bind(1, isoText(*start)).bind(2, afterEnd);
     insert.run();
     insert = platform::Statement();
