@@ -10,6 +10,10 @@ namespace common {
 
 namespace {
 
+// A memo column: "TEXT" in the declared type gives SQLite text affinity, so a memo whose
+// whole text looks like a number is stored exactly as written.
+constexpr const char* kMemo = "MEMO TEXT";
+
 const QVector<ColumnDef> kJournalColumns = {
     {"DAT", "TEXT(10)"},    {"DOC", "TEXT(10)"},   {"EXPLIC", "TEXT(40)"},
     {"CONTD", "TEXT(15)"},  {"CONTC", "TEXT(15)"}, {"SUME", "DOUBLE"},
@@ -32,10 +36,10 @@ DatabaseDef makeAccountingSchema()
     def.tables.append({QStringLiteral("arhiva"),
                        {{"DAT", "DATETIME"}, {"DOC", "TEXT(10)"}, {"EXPLIC", "TEXT(40)"},
                         {"CONTD", "TEXT(15)"}, {"CONTC", "TEXT(15)"}, {"SUME", "DOUBLE"}}});
-    def.tables.append({QStringLiteral("balanta"), {{"DAT", "DATETIME"}, {"BALANTA", "MEMO"}}});
-    def.tables.append({QStringLiteral("NOTE TIP"), {{"DENUMIRE", "TEXT(50)"}, {"NOTATIP", "MEMO"}}});
+    def.tables.append({QStringLiteral("balanta"), {{"DAT", "DATETIME"}, {"BALANTA", kMemo}}});
+    def.tables.append({QStringLiteral("NOTE TIP"), {{"DENUMIRE", "TEXT(50)"}, {"NOTATIP", kMemo}}});
     def.tables.append(
-        {QStringLiteral("INCHIDERE TIP"), {{"DENUMIRE", "TEXT(50)"}, {"INCHIDERE", "MEMO"}}});
+        {QStringLiteral("INCHIDERE TIP"), {{"DENUMIRE", "TEXT(50)"}, {"INCHIDERE", kMemo}}});
     def.tables.append({QStringLiteral("TOTALIZARI"), {{"CONT", "TEXT(10)"}, {"DENUMIRE", "TEXT(100)"}}});
     // Journal sort table: the debit account keeps the grid cell's whole text.
     def.tables.append({QStringLiteral("ORDONARE"),

@@ -192,7 +192,7 @@ ColumnInfo parseColumnType(const QString& name, const QString& declaredType)
         info.textSize = m.captured(2).toInt();
     } else if (t == QLatin1String("TEXT")) {
         info.kind = ColumnKind::Text;
-    } else if (t == QLatin1String("MEMO")) {
+    } else if (t == QLatin1String("MEMO") || t == QLatin1String("MEMO TEXT")) {
         info.kind = ColumnKind::Memo;
     } else if (t == QLatin1String("DOUBLE") || t == QLatin1String("REAL") ||
                t == QLatin1String("FLOAT") || t == QLatin1String("SINGLE") ||
