@@ -1,5 +1,13 @@
 #include "accounting/startup/windows.h"
 
+#include "accounting/journal/jurnal_bun.h"
+#include "accounting/processing/cont_window.h"
+#include "accounting/processing/form41.h"
+#include "accounting/processing/inchidere_window.h"
+#include "accounting/processing/pre_window.h"
+#include "accounting/reports/bala_window.h"
+#include "accounting/reports/fisacont_window.h"
+#include "accounting/reports/sintetic_window.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
 
@@ -22,7 +30,14 @@ QHash<WindowKind, WindowFactory>& factories()
 {
     static QHash<WindowKind, WindowFactory> table = [] {
         QHash<WindowKind, WindowFactory> t;
-        // One line a window, e.g. t.insert(WindowKind::Journal, &make<JURNAL_BUN>);
+        t.insert(WindowKind::Journal, &make<JURNAL_BUN>);
+        t.insert(WindowKind::Processing, &make<PRE>);
+        t.insert(WindowKind::AnalyticBalance, &make<BALA>);
+        t.insert(WindowKind::SyntheticBalance, &make<SINTETIC>);
+        t.insert(WindowKind::AccountSheet, &make<FISACONT>);
+        t.insert(WindowKind::ChartOfAccounts, &make<CONT>);
+        t.insert(WindowKind::ClosingSchemes, &make<INCHIDERE>);
+        t.insert(WindowKind::TotallingAccounts, &make<Form41>);
         return t;
     }();
     return table;
