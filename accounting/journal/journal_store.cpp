@@ -165,26 +165,19 @@ std::optional<qint64> FindTemplate(platform::Database& db, const QString& name)
     return std::nullopt;
 }
 
-void AddTemplate(platform::Database& db, const QString& name, const QString& notes)
+void StoreTemplate(platform::Database& db, std::optional<qint64> row, const QString& name,
+                   const QString& notes)
 {
-    platform::Transaction transaction(db);
-    platform::Statement insert = db.prepare(
-        QStringLiteral("INSERT INTO %1 (DENUMIRE, NOTATIP) VALUES (?1, ?2)")
-            .arg(quoteIdentifier(kTemplateTable)));
-    insert.bind(1, name).bind(2, notes);
-    insert.run();
-    transaction.commit();
-}
-
-void ReplaceTemplateNotes(platform::Database& db, qint64 row, const QString& notes)
-{
-    platform::Transaction transaction(db);
-    platform::Statement update = db.prepare(
-        QStringLiteral("UPDATE %1 SET NOTATIP = ?1 WHERE rowid = ?2")
-            .arg(quoteIdentifier(kTemplateTable)));
-    update.bind(1, notes).bind(2, row);
-    update.run();
-    transaction.commit();
+    const QString table = quoteIdentifier(kTemplateTable);
+    platform::Statement write = db.prepare(
+        row ? QStringLiteral("UPDATE %1 SET NOTATIP = ?2 WHERE rowid = ?1").arg(table)
+            : QStringLiteral("INSERT INTO %1 (DENUMIRE, NOTATIP) VALUES (?1, ?2)").arg(table));
+    if (row)
+        write.bind(1, *row);
+    else
+        write.bind(1, name);
+    write.bind(2, notes);
+    write.run();
 }
 
 QString TemplateNotes(platform::Database& db, qint64 row)

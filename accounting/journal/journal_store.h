@@ -48,9 +48,10 @@ int OrderJournal(platform::Database& db, const common::Month& month, const QDate
 QStringList TemplateNames(platform::Database& db);
 // The row of the template named `name` (compared without regard to letter case).
 std::optional<qint64> FindTemplate(platform::Database& db, const QString& name);
-// Adds a template, or replaces the notes of the template row `row` (its name stays).
-void AddTemplate(platform::Database& db, const QString& name, const QString& notes);
-void ReplaceTemplateNotes(platform::Database& db, qint64 row, const QString& notes);
+// Stores a template's notes: a new template named `name` when `row` is empty, else the
+// notes of the template row `row` are replaced (its stored name stays).
+void StoreTemplate(platform::Database& db, std::optional<qint64> row, const QString& name,
+                   const QString& notes);
 // The stored notes of a template row.
 QString TemplateNotes(platform::Database& db, qint64 row);
 // The NoteLine text brought back from a template: its lines up to the first blank one,

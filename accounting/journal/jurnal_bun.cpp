@@ -93,6 +93,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(place);
+    b->setAutoDefault(true);  // Enter on the focused button presses it
     if (!tooltip.isEmpty())
         b->setToolTip(tooltip);
     return b;
@@ -403,6 +404,8 @@ void JURNAL_BUN::loadMonth()
             platform::showMessage(kTruncatedMonth, kAttention, platform::MessageIcon::Exclamation);
         }
     } catch (const std::exception&) {
+        // The grid does not hold the month's notes: a save would replace them.
+        loadFailed_ = true;
         failure();
     }
 }
@@ -439,8 +442,13 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
             question.title = kAttention;
             question.buttons = platform::MessageButtons::YesNo;
             question.defaultAnswer = platform::MessageAnswer::Yes;
-            if (platform::showMessage(question) == platform::MessageAnswer::Yes)
-                saveJournal();
+            if (platform::showMessage(question) == platform::MessageAnswer::Yes && !saveJournal()) {
+                // The notes were not stored: the window stays open with them rather than
+                // dropping them; the next closing asks again.
+                closing_ = false;
+                event->ignore();
+                return;
+            }
         }
         db_.reset();
     }
@@ -688,7 +696,7 @@ void JURNAL_BUN::cellEditorEnter()
 
 bool JURNAL_BUN::saveJournal()
 {
-    if (!db_ || !month_) {
+    if (!db_ || !month_ || loadFailed_) {
         failure();
         return false;
     }
@@ -739,49 +747,42 @@ void JURNAL_BUN::orderJournal()
 
 // ---------------------------------------------------------------- outputs
 
-void JURNAL_BUN::viewJournal()
+void JURNAL_BUN::writePage(PageWriter write, const std::function<void()>& then)
 {
     grid_.countNoteRows();
     try {
-        if (!WriteJournalPage(folder_, grid_, combo1_->currentText())) {
+        if (!write(folder_, grid_, combo1_->currentText())) {
             failure();
             return;
         }
-        auto* viewer = new common::Form500(folder_);
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->show();
+        then();
     } catch (const std::exception&) {
         failure();
     }
+}
+
+void JURNAL_BUN::viewJournal()
+{
+    writePage(WriteJournalPage, [this] {
+        auto* viewer = new common::Form500(folder_);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->show();
+    });
 }
 
 void JURNAL_BUN::printJournal()
 {
-    grid_.countNoteRows();
-    try {
-        if (!WriteJournalPage(folder_, grid_, combo1_->currentText())) {
-            failure();
-            return;
-        }
+    writePage(WriteJournalPage, [this] {
         if (common::PrintTextReport(folder_, 8.5, 5, platform::Orientation::Portrait))
             command2_->setFocus();
-    } catch (const std::exception&) {
-        failure();
-    }
+    });
 }
 
 void JURNAL_BUN::exportBrowser()
 {
-    grid_.countNoteRows();
-    try {
-        if (!WriteJournalHtml(folder_, grid_, combo1_->currentText())) {
-            failure();
-            return;
-        }
+    writePage(WriteJournalHtml, [this] {
         platform::openWithAssociatedProgram(folder_ + QLatin1Char('/') + common::kHtmlFileName);
-    } catch (const std::exception&) {
-        failure();
-    }
+    });
 }
 
 // ---------------------------------------------------------------- templates
@@ -802,20 +803,15 @@ void JURNAL_BUN::saveTemplate()
             if (!db_)
                 throw std::runtime_error("no database");
             const std::optional<qint64> row = FindTemplate(*db_, name);
-            bool stored = false;
-            if (!row) {
-                AddTemplate(*db_, name, text);
-                stored = true;
-            } else if (platform::showMessage(
-                           QStringLiteral("Exista o NOTA TIP salvata sub acest nume. SUPRASCRIU ??"),
-                           kAttention, platform::MessageIcon::None, platform::MessageButtons::YesNo)
+            if (!row
+                || platform::showMessage(
+                       QStringLiteral("Exista o NOTA TIP salvata sub acest nume. SUPRASCRIU ??"),
+                       kAttention, platform::MessageIcon::None, platform::MessageButtons::YesNo)
                        == platform::MessageAnswer::Yes) {
-                ReplaceTemplateNotes(*db_, *row, text);
-                stored = true;
-            }
-            if (stored)
+                StoreTemplate(*db_, row, name, text);
                 platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA "), kCheck,
                                       platform::MessageIcon::Information);
+            }
         } catch (const std::exception&) {
             failure();
         }
@@ -844,25 +840,28 @@ void JURNAL_BUN::bringTemplate(bool replace)
             frame2_->hide();
             return;
         }
-        const NoteLinesRead read = ParseNoteLines(TemplateLinesToLoad(TemplateNotes(*db_, *row)));
-        if (!read.ok())
-            platform::showMessage(malformedMessage(QStringLiteral("Nota tip ") + name, read), kCheck,
-                                  platform::MessageIcon::Exclamation);
-        else
-            applyNotes(read.notes, replace);
+        bringNotes(QStringLiteral("Nota tip ") + name,
+                   TemplateLinesToLoad(TemplateNotes(*db_, *row)), replace);
     } catch (const std::exception&) {
         failure();
     }
     frame2_->hide();
 }
 
-bool JURNAL_BUN::applyNotes(const QVector<Note>& notes, bool replace)
+void JURNAL_BUN::bringNotes(const QString& source, const QString& text, bool replace)
 {
+    const NoteLinesRead read = ParseNoteLines(text);
+    if (!read.ok()) {
+        platform::showMessage(malformedMessage(source, read), kCheck,
+                              platform::MessageIcon::Exclamation);
+        return;
+    }
+    const QVector<Note>& notes = read.notes;
     hideCellEditor();
     if (replace) {
         if (notes.size() > kLastNoteRow) {
             platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
-            return false;
+            return;
         }
         grid_.clearRows(1, grid_.noteCount());
         grid_.setNoteCount(0);
@@ -870,13 +869,12 @@ bool JURNAL_BUN::applyNotes(const QVector<Note>& notes, bool replace)
         grid_.countNoteRows();
         if (notes.size() > grid_.freeRows()) {
             platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
-            return false;
+            return;
         }
     }
     grid_.appendNotes(notes);
     if (replace || !notes.isEmpty())
         grid_.setJournalChanged(true);
-    return true;
 }
 
 // ---------------------------------------------------------------- import
@@ -946,12 +944,7 @@ void JURNAL_BUN::importFile(bool replace)
         platform::showMessage(QStringLiteral("Fisierul ") + name + QStringLiteral(" nu poate fi citit."),
                               kCheck, platform::MessageIcon::Exclamation);
     } else {
-        const NoteLinesRead read = ParseNoteLines(text);
-        if (!read.ok())
-            platform::showMessage(malformedMessage(QStringLiteral("Fisierul ") + name, read), kCheck,
-                                  platform::MessageIcon::Exclamation);
-        else
-            applyNotes(read.notes, replace);
+        bringNotes(QStringLiteral("Fisierul ") + name, text, replace);
     }
     frame3_->hide();
 }

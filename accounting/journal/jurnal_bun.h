@@ -7,6 +7,7 @@
 #include "common/months.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -71,7 +72,9 @@ private:
     void removeSelection();
     void orderJournal();
 
-    // Outputs.
+    // Outputs: each writes its page of the grid's notes, then shows, prints or opens it.
+    using PageWriter = bool (*)(const QString&, const JournalGrid&, const QString&);
+    void writePage(PageWriter write, const std::function<void()>& then);
     void viewJournal();
     void printJournal();
     void exportBrowser();
@@ -83,7 +86,10 @@ private:
     // Import.
     void driveChosen(int index);
     void importFile(bool replace);
-    bool applyNotes(const QVector<Note>& notes, bool replace);
+    // Parses a NoteLine text whole and adds its notes after the last note, or puts them in
+    // place of the notes; a malformed record or notes past the last grid row are refused
+    // with a message and the grid stays as it was.
+    void bringNotes(const QString& source, const QString& text, bool replace);
 
     platform::Database* database();
     void failure();
@@ -94,6 +100,7 @@ private:
     const common::Month* month_ = nullptr;
     bool monthLoaded_ = false;
     bool truncated_ = false;  // the month table holds more notes than the grid
+    bool loadFailed_ = false;  // the month's notes could not be read: never saved over
     bool closing_ = false;
     int pressRow_ = 0;
     int editRow_ = 0;

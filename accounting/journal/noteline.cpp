@@ -57,7 +57,7 @@ NoteLinesRead ParseNoteLines(const QString& text)
     common::FieldReader reader(text);
     while (!reader.atEnd()) {
         QString values[6];
-        int firstLine = 0;
+        int firstLine = 0;  // the line where the record begins, named in its error
         for (int i = 0; i < 6; ++i) {
             const std::optional<QString> value = reader.next();
             if (!value) {
@@ -70,13 +70,13 @@ NoteLinesRead ParseNoteLines(const QString& text)
                 firstLine = reader.line();
             if (i == 5 && (reader.lastWasQuoted() || !isPlainNumber(*value))) {
                 result.notes.clear();
-                result.errorLine = reader.line();
+                result.errorLine = firstLine;
                 result.error = QStringLiteral("suma nu este un numar");
                 return result;
             }
             if (i < 5 && reader.lastWasQuoted() && common::hasQuoteOrBreak(*value)) {
                 result.notes.clear();
-                result.errorLine = reader.line();
+                result.errorLine = firstLine;
                 result.error = QStringLiteral("ghilimele neinchise");
                 return result;
             }

@@ -39,7 +39,7 @@ bool noteHasUnwritableValue(const Note& note);
 // The result of reading NoteLine records: every note, or the first malformed record.
 struct NoteLinesRead {
     QVector<Note> notes;
-    int errorLine = 0;  // 1-based line of the malformed record; 0 when all read
+    int errorLine = 0;  // 1-based line where the malformed record begins; 0 when all read
     QString error;      // what is wrong with it
     bool ok() const { return errorLine == 0; }
 };

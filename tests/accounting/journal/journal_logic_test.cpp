@@ -226,8 +226,8 @@ TEST_F(JournalDb, FailedOrderingLeavesTheGridAsItWas)
 
 TEST_F(JournalDb, TemplatesAreFoundWithoutRegardToCaseAndWithApostrophes)
 {
-    AddTemplate(*db, QStringLiteral("Chirie"), QStringLiteral("x"));
-    AddTemplate(*db, QStringLiteral("O'Brien ȘTIRBEI"), QStringLiteral("y"));
+    StoreTemplate(*db, std::nullopt, QStringLiteral("Chirie"), QStringLiteral("x"));
+    StoreTemplate(*db, std::nullopt, QStringLiteral("O'Brien ȘTIRBEI"), QStringLiteral("y"));
     EXPECT_EQ(TemplateNames(*db), QStringList({"Chirie", "O'Brien ȘTIRBEI"}));
     const auto chirie = FindTemplate(*db, QStringLiteral("CHIRIE"));
     ASSERT_TRUE(chirie.has_value());
@@ -236,7 +236,7 @@ TEST_F(JournalDb, TemplatesAreFoundWithoutRegardToCaseAndWithApostrophes)
     EXPECT_EQ(TemplateNotes(*db, *obrien), QStringLiteral("y"));
     EXPECT_FALSE(FindTemplate(*db, QStringLiteral("' OR '1'='1")).has_value());
     EXPECT_FALSE(FindTemplate(*db, QString()).has_value());
-    ReplaceTemplateNotes(*db, *chirie, QStringLiteral("z"));
+    StoreTemplate(*db, chirie, QStringLiteral("ignored"), QStringLiteral("z"));
     EXPECT_EQ(TemplateNotes(*db, *chirie), QStringLiteral("z"));
     EXPECT_EQ(TemplateNames(*db).first(), QStringLiteral("Chirie"));
 }

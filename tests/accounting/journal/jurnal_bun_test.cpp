@@ -201,6 +201,24 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("CHANGED"));
     EXPECT_EQ(w->grid().noteCount(), 1);
 
+    // The Enter chain: each filled box hands on to the next, the amount box to ADAUGA,
+    // and Enter on ADAUGA adds the note.
+    const QStringList values = {"03-05-2026", "F7", "CHAIN", "401", "5121", "7.5"};
+    for (int i = 1; i <= 6; ++i) {
+        auto* box = child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i)));
+        box->setFocus();
+        box->setText(values[i - 1]);
+        key(box, Qt::Key_Return);
+    }
+    auto* command1 = child<QPushButton>(w, "Command1");
+    EXPECT_TRUE(command1->hasFocus());
+    EXPECT_EQ(text6->text(), QStringLiteral("7.50"));
+    key(command1, Qt::Key_Return);
+    EXPECT_EQ(w->grid().noteCount(), 2);
+    EXPECT_EQ(w->grid().cell(2, ColExplic), QStringLiteral("CHAIN"));
+    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("7.50"));
+    EXPECT_TRUE(child<QLineEdit>(w, "Text1")->hasFocus());
+
     // A full grid refuses another note with a message.
     w->grid().setCell(kLastNoteRow, ColContd, QStringLiteral("531"));
     messages.clear();
@@ -499,6 +517,57 @@ TEST_F(JournalWindow, DatabaseFailuresAreReportedAndChangeNothing)
         w->close();
         testsupport::pumpEvents();
     }
+}
+
+TEST_F(JournalWindow, MonthThatCannotBeReadIsNeverSavedOver)
+{
+    // A month table the window cannot read in table order (it keeps no row order).
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        db->exec(QStringLiteral(
+            "DROP TABLE \"MAI_JUR\"; CREATE TABLE \"MAI_JUR\" (DAT TEXT, DOC TEXT, EXPLIC TEXT, "
+            "CONTD TEXT, CONTC TEXT, SUME DOUBLE, PRIMARY KEY (DAT, DOC)) WITHOUT ROWID; "
+            "INSERT INTO \"MAI_JUR\" VALUES ('02-05-2026', 'D', 'STORED', '531', '411', 10)"));
+    }
+    const auto stored = [&] {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        platform::Statement s = db->prepare(QStringLiteral("SELECT EXPLIC FROM \"MAI_JUR\""));
+        QStringList texts;
+        while (s.step())
+            texts << s.text(0);
+        return texts;
+    };
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+    typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
+
+    messages.clear();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+    EXPECT_EQ(stored(), QStringList({"STORED"}));
+
+    // Yes at closing cannot store the notes: the window stays open with them.
+    messages.clear();
+    messages.answer(MessageAnswer::Yes);
+    w->close();
+    testsupport::pumpEvents();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("OPERATIUNE ESUATA"));
+    EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("NEW"));
+
+    // No closes it, asking again first.
+    messages.clear();
+    messages.answer(MessageAnswer::No);
+    w->close();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(stored(), QStringList({"STORED"}));
 }
 
 }  // namespace

@@ -93,11 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"MissingValuesAtEnd",
                 "\"1\",\"D\",\"E\",\"531\",\"411\",10\r\n\"2\",\"D\",\"E\",\"531\"\r\n", 2},
-        // A record short of one value shifts a text into the amount's place.
+        // A record short of one value shifts a text into the amount's place; the error
+        // names the line of the short record, not the line the shifted value came from.
         BadCase{"ShiftedRecord",
                 "\"1\",\"D\",\"E\",\"531\",\"411\",10\r\n\"2\",\"D\",\"531\",\"411\",10\r\n"
                 "\"3\",\"D\",\"E\",\"531\",\"411\",10\r\n",
-                3},
+                2},
+        BadCase{"EmptyAmount",
+                "\"1\",\"D\",\"E\",\"531\",\"411\",\r\n\"2\",\"D\",\"E\",\"531\",\"411\",10\r\n", 1},
+        BadCase{"ExtraValue",
+                "\"1\",\"D\",\"E\",\"531\",\"411\",10,\"X\"\r\n\"2\",\"D\",\"E\",\"531\",\"411\",10\r\n", 1},
         BadCase{"AmountNotANumber", "\"1\",\"D\",\"E\",\"531\",\"411\",12abc\r\n", 1},
         BadCase{"AmountQuoted", "\"1\",\"D\",\"E\",\"531\",\"411\",\"12\"\r\n", 1},
         BadCase{"UnclosedQuote", "\"1\",\"D\",\"E\r\n\",\"531\",\"411\",12\r\n", 1}),
