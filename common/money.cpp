@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 
-#include <QLocale>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -10,6 +10,15 @@
 namespace common {
 
 namespace {
+
+// Reads a number written with "." as the decimal point. The C library's own strtod
+// follows the process locale, which a Qt application takes from the user's settings
+// (a "," decimal point on a Romanian desktop), so it reads through the "C" locale.
+double parseNumber(const QByteArray& latin)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(latin.constData(), nullptr, cLocale);
+}
 
 // The amount's decimal form with 15 significant digits: `digits` holds exactly 15
 // digits d0 d1 ... d14 and the value is 0.d0d1...d14 x 10^(pointPos), that is the
@@ -141,7 +150,7 @@ double RoundMoney(double amount)
 {
     if (!std::isfinite(amount))
         return amount;
-    return std::strtod(FormatMoney(amount).toLatin1().constData(), nullptr);
+    return parseNumber(FormatMoney(amount).toLatin1());
 }
 
 QString FormatMoneyGrouped(double amount)
@@ -200,8 +209,7 @@ double LeadingNumber(QStringView text)
         if (expDigits > 0)
             i = j;
     }
-    const QByteArray latin = text.mid(start, i - start).toLatin1();
-    return std::strtod(latin.constData(), nullptr);
+    return parseNumber(text.mid(start, i - start).toLatin1());
 }
 
 QString NumberText(double value)

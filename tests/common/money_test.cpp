@@ -2,7 +2,11 @@
 
 #include "support/workdir.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -55,6 +59,61 @@ TEST(LeadingNumberTest, ReadsUpToTheFirstOtherCharacter)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(common::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+// Switches the C library's number format to one whose decimal point is ",", as a Qt
+// application on a Romanian desktop runs (Qt takes the user's locale at its start).
+// When no such locale is installed one is compiled into a temporary folder.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale()
+    {
+        previous_ = std::setlocale(LC_NUMERIC, nullptr);
+        for (const char* name : {"ro_RO.UTF-8", "ro_RO.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+            if (use(name))
+                return;
+        if (!compiled_.isValid())
+            return;
+        const QString name = QStringLiteral("ro_RO.UTF-8");
+        if (QProcess::execute(QStringLiteral("localedef"),
+                              {"-i", "ro_RO", "-f", "UTF-8", compiled_.filePath(name)}) != 0)
+            return;
+        qputenv("LOCPATH", compiled_.path().toLocal8Bit());
+        use(name.toLatin1().constData());
+    }
+    ~CommaDecimalLocale()
+    {
+        std::setlocale(LC_NUMERIC, previous_.c_str());
+        qunsetenv("LOCPATH");
+    }
+    bool active() const { return active_; }
+
+private:
+    bool use(const char* name)
+    {
+        if (!std::setlocale(LC_NUMERIC, name))
+            return false;
+        active_ = std::string(std::localeconv()->decimal_point) == ",";
+        if (!active_)
+            std::setlocale(LC_NUMERIC, previous_.c_str());
+        return active_;
+    }
+    std::string previous_;
+    QTemporaryDir compiled_;
+    bool active_ = false;
+};
+
+TEST(MoneyLocaleTest, DecimalPointIsAlwaysAPoint)
+{
+    CommaDecimalLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no locale with a comma decimal point";
+    EXPECT_EQ(common::RoundMoney(2.345), 2.35);
+    EXPECT_EQ(common::RoundMoney(-1234.565), -1234.57);
+    EXPECT_EQ(common::LeadingNumber(u"12.5x"), 12.5);
+    EXPECT_EQ(common::LeadingNumber(u"-0.25e1"), -2.5);
+    EXPECT_EQ(common::FormatMoney(1234.5), QStringLiteral("1234.50"));
+    EXPECT_EQ(common::NumberText(1250.5), QStringLiteral("1250.5"));
 }
 
 TEST(NumberTextTest, PlainDecimalWithoutExponentOrTrailingZeros)
