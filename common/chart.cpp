@@ -44,9 +44,13 @@ QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok
             whole = false;
             break;
         }
-        // A value holding a quote or a line break could not be written back as a record.
-        if (hasQuoteOrBreak(*account) || hasQuoteOrBreak(*name))
+        // A value holding a quote or a line break could not be written back as a record:
+        // the record is left out, and the chart counts as not read whole, so that no
+        // writer replaces the file with a chart that lacks it.
+        if (hasQuoteOrBreak(*account) || hasQuoteOrBreak(*name)) {
+            whole = false;
             continue;
+        }
         lines.append({fitText(*account, kAccountWidth), fitText(*name, kNameWidth)});
     }
     if (ok)

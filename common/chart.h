@@ -19,7 +19,8 @@ struct AccountLine {
 QString AccountLineText(const QString& account, const QString& name);
 
 // Reads CONTURI.MCO in file order; `limit` records at most (0 = all). Values are fitted
-// to 15 and 40. `ok` is false when the file cannot be opened or read whole.
+// to 15 and 40. `ok` is false when the file cannot be opened or read whole: a record cut
+// short at the end, or a record left out because a value holds a quote or a line break.
 QVector<AccountLine> ReadChart(const QString& workingFolder, int limit = kChartListLimit,
                                bool* ok = nullptr);
 

@@ -12,7 +12,10 @@ constexpr int kAccountWidth = 15;
 constexpr int kNameWidth = 40;
 }  // namespace
 
-ChartEditorGrid::ChartEditorGrid(QObject* parent) : QAbstractTableModel(parent) {}
+ChartEditorGrid::ChartEditorGrid(QObject* parent)
+    : TextPairGrid(QStringLiteral("CONTUL"), QStringLiteral("DENUMIRE CONT"), parent)
+{
+}
 
 bool ChartEditorGrid::load(const QString& workingFolder)
 {
@@ -37,37 +40,19 @@ bool ChartEditorGrid::load(const QString& workingFolder)
     return ok;
 }
 
-QString ChartEditorGrid::account(int row) const
-{
-    return row >= 1 && row <= cells_.size() ? cells_[row - 1].first : QString();
-}
-
-QString ChartEditorGrid::name(int row) const
-{
-    return row >= 1 && row <= cells_.size() ? cells_[row - 1].second : QString();
-}
-
-void ChartEditorGrid::setRow(int row, const QString& account, const QString& name)
-{
-    if (row < 1 || row > cells_.size())
-        return;
-    cells_[row - 1] = {account, name};
-    emit dataChanged(index(row - 1, 0), index(row - 1, 1));
-}
-
 bool ChartEditorGrid::add(const QString& account, const QString& name)
 {
     if (records_ + 1 > cells_.size())
         return false;
     ++records_;
-    setRow(records_, account, name);
+    writeRow(records_, account, name);
     current_ = records_;
     return true;
 }
 
 void ChartEditorGrid::modify(const QString& account, const QString& name)
 {
-    setRow(current_, account, name);
+    writeRow(current_, account, name);
 }
 
 QVector<common::AccountLine> ChartEditorGrid::recordsInChartOrder(int k) const
@@ -80,35 +65,6 @@ QVector<common::AccountLine> ChartEditorGrid::recordsInChartOrder(int k) const
                       common::fitText(cells_[i].second, kNameWidth)});
     common::SortChart(lines);
     return lines;
-}
-
-int ChartEditorGrid::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(cells_.size());
-}
-
-int ChartEditorGrid::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 2;
-}
-
-QVariant ChartEditorGrid::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= cells_.size())
-        return {};
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
-    const auto& row = cells_[index.row()];
-    return index.column() == 0 ? row.first : row.second;
-}
-
-QVariant ChartEditorGrid::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return section == 0 ? QStringLiteral("CONTUL") : QStringLiteral("DENUMIRE CONT");
-    return section + 1;
 }
 
 ChartWriteResult WriteChart(const QString& workingFolder, const QVector<common::AccountLine>& lines)

@@ -2,15 +2,15 @@
 // additions of one visit, the save in chart order and the drop of blank-named records.
 #pragma once
 
+#include "accounting/processing/text_pair_grid.h"
 #include "common/chart.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
 
 namespace talmer {
 
-class ChartEditorGrid : public QAbstractTableModel {
+class ChartEditorGrid : public TextPairGrid {
     Q_OBJECT
 public:
     static constexpr int kAdditionRows = 10;
@@ -25,12 +25,8 @@ public:
 
     int loadedCount() const { return loaded_; }   // L
     int recordCount() const { return records_; }  // N
-    int gridRows() const { return int(cells_.size()); }  // record rows (header not counted)
     int currentRow() const { return current_; }   // 1-based grid row
     void setCurrentRow(int row) { current_ = row; }
-
-    QString account(int row) const;  // 1-based grid row
-    QString name(int row) const;
 
     // ADAUGA: writes the texts as typed into row N + 1 and makes it current.
     // Returns false (nothing written, N unchanged) when no row is left for it.
@@ -41,16 +37,7 @@ public:
     // Records of grid rows 1..K, fitted to 15 and 40, in chart order.
     QVector<common::AccountLine> recordsInChartOrder(int k) const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-
 private:
-    void setRow(int row, const QString& account, const QString& name);
-
-    QVector<QPair<QString, QString>> cells_;  // grid rows 1.. as model rows 0..
     int loaded_ = 0;
     int records_ = 0;
     int current_ = 0;

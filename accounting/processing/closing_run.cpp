@@ -57,33 +57,18 @@ int ApplyClosingScheme(TrialBalance& grid, const QString& schemeText, const Note
             showFailure(a, b);
             return applied;
         }
-        QString debit, credit;
-        qint64 amount = 0;
-        if (grid.cents(rowA, kColFinalDebit) > 0) {
-            // A has a debit balance: it moves to B's debit side.
-            amount = grid.cents(rowA, kColFinalDebit);
-            grid.addTo(rowA, kColTurnCredit, amount);
-            grid.addTo(rowA, kColTotalCredit, amount);
-            grid.setPlainZero(rowA, kColFinalDebit);
-            grid.setPlainZero(rowA, kColFinalCredit);
-            grid.addTo(rowB, kColTurnDebit, amount);
-            const qint64 d = grid.addTo(rowB, kColTotalDebit, amount);
-            closingBalance(grid, rowB, d, grid.cents(rowB, kColTotalCredit));
-            debit = b;
-            credit = a;
-        } else {
-            // A credit balance, or none: it moves to B's credit side.
-            amount = grid.cents(rowA, kColFinalCredit);
-            grid.addTo(rowA, kColTurnDebit, amount);
-            grid.addTo(rowA, kColTotalDebit, amount);
-            grid.setPlainZero(rowA, kColFinalDebit);
-            grid.setPlainZero(rowA, kColFinalCredit);
-            grid.addTo(rowB, kColTurnCredit, amount);
-            const qint64 c = grid.addTo(rowB, kColTotalCredit, amount);
-            closingBalance(grid, rowB, grid.cents(rowB, kColTotalDebit), c);
-            debit = a;
-            credit = b;
-        }
+        // A's balance leaves A by the opposite side and enters B on its own side; A's
+        // balance columns then read "0". No balance at all counts as a credit balance of 0.
+        const bool debitBalance = grid.cents(rowA, kColFinalDebit) > 0;
+        const qint64 amount = grid.cents(rowA, debitBalance ? kColFinalDebit : kColFinalCredit);
+        grid.addTurnover(rowA, !debitBalance, amount);
+        grid.setPlainZero(rowA, kColFinalDebit);
+        grid.setPlainZero(rowA, kColFinalCredit);
+        grid.addTurnover(rowB, debitBalance, amount);
+        closingBalance(grid, rowB, grid.cents(rowB, kColTotalDebit),
+                       grid.cents(rowB, kColTotalCredit));
+        const QString& debit = debitBalance ? b : a;
+        const QString& credit = debitBalance ? a : b;
         try {
             writeNote(common::trimBlanks(debit), common::trimBlanks(credit), amount);
         } catch (const std::exception&) {

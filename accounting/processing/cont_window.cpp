@@ -1,6 +1,7 @@
 #include "accounting/processing/cont_window.h"
 
 #include "accounting/processing/chart_editor.h"
+#include "accounting/processing/window_parts.h"
 #include "common/fields.h"
 #include "platform/access.h"
 #include "platform/messages.h"
@@ -17,27 +18,20 @@
 namespace talmer {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) { return twips / kTwipsPerPixel; }
+using ui::makeButton;
+using ui::makeLabel;
+using ui::named;
+using ui::placed;
+using ui::px;
 
-const char* const kFailure = "OPERATIUNE ESUATA";
 const char* const kQuoteRefused = "Textul nu poate contine ghilimele sau rand nou.";
 const char* const kUnreadChart =
     "Fisierul CONTURI.MCO nu a putut fi citit complet. Planul de conturi nu a fost salvat.";
+const QString kFailureTitle = QStringLiteral("ATENTIE");
 
-void showFailure(const QString& text)
+void showFailure(const QString& text = QStringLiteral("OPERATIUNE ESUATA"))
 {
-    platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
-}
-
-template <typename F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-        showFailure(QString::fromLatin1(kFailure));
-    }
+    ui::showFailure(kFailureTitle, text);
 }
 }  // namespace
 
@@ -69,37 +63,26 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
     view_->setFont(gridFont);
     view_->setGeometry(px(120), px(120), px(9960), px(5600));
 
-    auto* label1 = new QLabel(QStringLiteral("Nr.cont"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(px(120), px(5800), px(2400), px(260));
-    text1_ = new QLineEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(px(120), px(6080), px(2400), px(330));
-    platform::setLabelFor(label1, text1_);
+    text1_ = placed(named(new QLineEdit(this), "Text1"), 120, 6080, 2400, 330);
+    placed(makeLabel(this, "Label1", QStringLiteral("Nr.cont"), text1_), 120, 5800, 2400, 260);
+    text2_ = placed(named(new QLineEdit(this), "Text2"), 2640, 6080, 5200, 330);
+    placed(makeLabel(this, "Label2", QStringLiteral("DENUMIRE"), text2_), 2640, 5800, 5200, 260);
 
-    auto* label2 = new QLabel(QStringLiteral("DENUMIRE"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(px(2640), px(5800), px(5200), px(260));
-    text2_ = new QLineEdit(this);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(px(2640), px(6080), px(5200), px(330));
-    platform::setLabelFor(label2, text2_);
+    QPushButton* add =
+        placed(makeButton(this, "Command1", QStringLiteral("ADAUGA")), 7980, 5800, 2100, 420);
+    QPushButton* modify =
+        placed(makeButton(this, "Command2", QStringLiteral("MODIFICA")), 7980, 6280, 2100, 420);
+    QPushButton* save = placed(
+        makeButton(this, "Command4", QStringLiteral("SALVEAZA MODIFICARILE")), 120, 6600, 5000, 420);
+    QPushButton* close =
+        placed(makeButton(this, "Command3", QStringLiteral("CLOSE")), 7980, 6820, 2100, 420);
 
-    auto makeButton = [this](const char* name, const QString& caption, int x, int y, int w) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(px(x), px(y), px(w), px(420));
-        return b;
-    };
-    QPushButton* add = makeButton("Command1", QStringLiteral("ADAUGA"), 7980, 5800, 2100);
-    QPushButton* modify = makeButton("Command2", QStringLiteral("MODIFICA"), 7980, 6280, 2100);
-    QPushButton* save =
-        makeButton("Command4", QStringLiteral("SALVEAZA MODIFICARILE"), 120, 6600, 5000);
-    QPushButton* close = makeButton("Command3", QStringLiteral("CLOSE"), 7980, 6820, 2100);
-
-    connect(add, &QPushButton::clicked, this, [this] { guarded([this] { addRecord(); }); });
-    connect(modify, &QPushButton::clicked, this, [this] { guarded([this] { modifyRecord(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { guarded([this] { saveAndClose(); }); });
+    connect(add, &QPushButton::clicked, this,
+            [this] { ui::guarded(kFailureTitle, [this] { addRecord(); }); });
+    connect(modify, &QPushButton::clicked, this,
+            [this] { ui::guarded(kFailureTitle, [this] { modifyRecord(); }); });
+    connect(save, &QPushButton::clicked, this,
+            [this] { ui::guarded(kFailureTitle, [this] { saveAndClose(); }); });
     connect(close, &QPushButton::clicked, this, [this] { this->close(); });
 
     // The current row follows the accountant's clicks and keyboard moves in the grid.
@@ -154,7 +137,7 @@ bool CONT::saveRows(int k)
     case ChartWriteResult::Failed:
         break;
     }
-    showFailure(QString::fromLatin1(kFailure));
+    showFailure();
     return false;
 }
 
@@ -203,9 +186,9 @@ void CONT::closeEvent(QCloseEvent* event)
     // is how an account is deleted.
     try {
         if (DropBlankNamedRecords(folder_) == ChartDropResult::Failed)
-            showFailure(QString::fromLatin1(kFailure));
+            showFailure();
     } catch (const std::exception&) {
-        showFailure(QString::fromLatin1(kFailure));
+        showFailure();
     }
     event->accept();
 }

@@ -1,6 +1,7 @@
 #include "accounting/processing/form41.h"
 
 #include "accounting/processing/totalling_list.h"
+#include "accounting/processing/window_parts.h"
 #include "platform/access.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -14,27 +15,20 @@
 #include <QPushButton>
 #include <QTableView>
 #include <exception>
+#include <functional>
 
 namespace talmer {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) { return twips / kTwipsPerPixel; }
+using ui::makeButton;
+using ui::makeLabel;
+using ui::named;
+using ui::placed;
+using ui::px;
 
-void showFailure(const QString& text = QStringLiteral("OPERATIUNE ESUATA"))
-{
-    platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
-}
+const QString kFailureTitle = QStringLiteral("ATENTIE");
 
-template <typename F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-        showFailure();
-    }
-}
+void guarded(const std::function<void()>& handler) { ui::guarded(kFailureTitle, handler); }
 }  // namespace
 
 Form41::Form41(const QString& workingFolder, QWidget* parent)
@@ -56,42 +50,26 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
     view_->setColumnWidth(1, px(8500));
     view_->setGeometry(px(120), px(120), px(10560), px(5400));
 
-    auto* label11 = new QLabel(QStringLiteral("CONT"), this);
-    label11->setObjectName(QStringLiteral("Label11"));
-    label11->setGeometry(px(120), px(5640), px(1800), px(260));
-    combo2_ = new QComboBox(this);
-    combo2_->setObjectName(QStringLiteral("Combo2"));
+    combo2_ = placed(named(new QComboBox(this), "Combo2"), 120, 5920, 1800, 330);
     combo2_->setEditable(true);
     combo2_->setInsertPolicy(QComboBox::NoInsert);
     combo2_->setToolTip(QStringLiteral("Noile denumiri se pot vizualiza numai  dupa salvare."));
-    combo2_->setGeometry(px(120), px(5920), px(1800), px(330));
-    platform::setLabelFor(label11, combo2_);
+    placed(makeLabel(this, "Label11", QStringLiteral("CONT"), combo2_), 120, 5640, 1800, 260);
+    text8_ = placed(named(new QLineEdit(this), "Text8"), 2040, 5920, 8640, 330);
+    placed(makeLabel(this, "Label12", QStringLiteral("DENUMIRE"), text8_), 2040, 5640, 8640, 260);
 
-    auto* label12 = new QLabel(QStringLiteral("DENUMIRE"), this);
-    label12->setObjectName(QStringLiteral("Label12"));
-    label12->setGeometry(px(2040), px(5640), px(8640), px(260));
-    text8_ = new QLineEdit(this);
-    text8_->setObjectName(QStringLiteral("Text8"));
-    text8_->setGeometry(px(2040), px(5920), px(8640), px(330));
-    platform::setLabelFor(label12, text8_);
-
-    auto makeButton = [this](const char* name, const QString& caption, int x, int y, int w) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(px(x), px(y), px(w), px(450));
-        return b;
+    auto button = [this](const char* name, const QString& caption, int x, int y, int w) {
+        return placed(makeButton(this, name, caption), x, y, w, 450);
     };
-    QPushButton* add = makeButton("Command10", QStringLiteral("ADAUG"), 120, 6420, 1500);
-    QPushButton* modify = makeButton("Command9", QStringLiteral("MODIFIC"), 1740, 6420, 1500);
-    QPushButton* remove = makeButton("Command8", QStringLiteral("STERG"), 3360, 6420, 1500);
-    QPushButton* insert = makeButton("Command7", QStringLiteral("INSERT"), 4980, 6420, 1500);
+    QPushButton* add = button("Command10", QStringLiteral("ADAUG"), 120, 6420, 1500);
+    QPushButton* modify = button("Command9", QStringLiteral("MODIFIC"), 1740, 6420, 1500);
+    QPushButton* remove = button("Command8", QStringLiteral("STERG"), 3360, 6420, 1500);
+    QPushButton* insert = button("Command7", QStringLiteral("INSERT"), 4980, 6420, 1500);
     QPushButton* import =
-        makeButton("Command1", QStringLiteral("IMPORT TOATE  CONTURILE SINTETICE  "), 6600, 6420,
-                   4080);
+        button("Command1", QStringLiteral("IMPORT TOATE  CONTURILE SINTETICE  "), 6600, 6420, 4080);
     import->setToolTip(QStringLiteral("Rescrie toate conturile inclusiv clasele si grupele"));
-    QPushButton* save = makeButton("Command5", QStringLiteral("IESIRE CU SALVARE"), 120, 7200, 4000);
-    QPushButton* leave =
-        makeButton("Command6", QStringLiteral("IESIRE FARA SALVARE"), 6680, 7200, 4000);
+    QPushButton* save = button("Command5", QStringLiteral("IESIRE CU SALVARE"), 120, 7200, 4000);
+    QPushButton* leave = button("Command6", QStringLiteral("IESIRE FARA SALVARE"), 6680, 7200, 4000);
 
     auto typed = [this] { return std::make_pair(combo2_->currentText(), text8_->text()); };
     connect(add, &QPushButton::clicked, this, [this, typed] {
@@ -197,7 +175,7 @@ void Form41::chooseAccount(const QString& text)
 void Form41::importList()
 {
     if (!grid_->importSyntheticList(folder_)) {
-        showFailure(QStringLiteral("Fisierul cont_tot.mco nu poate fi citit."));
+        ui::showFailure(kFailureTitle, QStringLiteral("Fisierul cont_tot.mco nu poate fi citit."));
         return;
     }
     fillChoices();
@@ -206,7 +184,7 @@ void Form41::importList()
 void Form41::saveAndClose()
 {
     if (!db_) {
-        showFailure();
+        ui::showFailure(kFailureTitle);
         return;
     }
     const TotallingGrid::SavePlan plan = grid_->planSave();

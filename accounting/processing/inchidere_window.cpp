@@ -1,6 +1,7 @@
 #include "accounting/processing/inchidere_window.h"
 
 #include "accounting/processing/scheme_store.h"
+#include "accounting/processing/window_parts.h"
 #include "common/fields.h"
 #include "platform/access.h"
 #include "platform/db.h"
@@ -17,8 +18,11 @@
 namespace talmer {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) { return twips / kTwipsPerPixel; }
+using ui::makeButton;
+using ui::makeLabel;
+using ui::named;
+using ui::placed;
+using ui::px;
 }  // namespace
 
 INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
@@ -27,44 +31,28 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     setWindowTitle(QStringLiteral("SCHEME  DE INCHIDERE"));
     setFixedSize(px(7800), px(7200));
 
-    auto* label1 = new QLabel(QStringLiteral("TIPUL DE SCHEMA"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(px(240), px(120), px(3600), px(260));
-    combo1_ = new QComboBox(this);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_ = placed(named(new QComboBox(this), "Combo1"), 240, 400, 7300, 330);
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->setGeometry(px(240), px(400), px(7300), px(330));
-    platform::setLabelFor(label1, combo1_);
+    placed(makeLabel(this, "Label1", QStringLiteral("TIPUL DE SCHEMA"), combo1_), 240, 120, 3600,
+           260);
 
-    text1_ = new QPlainTextEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_ = placed(named(new QPlainTextEdit(this), "Text1"), 240, 900, 7300, 4800);
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setGeometry(px(240), px(900), px(7300), px(4800));
 
-    auto makeButton = [this](const char* name, const QString& caption, int x, int y, int w) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(px(x), px(y), px(w), px(450));
-        return b;
-    };
-    QPushButton* save =
-        makeButton("Command2", QStringLiteral("INREGISTREAZA MODIFICARILE"), 240, 5900, 4000);
-    QPushButton* close = makeButton("Command3", QStringLiteral("Close"), 5540, 5900, 2000);
-    QPushButton* erase = makeButton("Command1", QStringLiteral("STERGE SCHIEMA"), 240, 6500, 4000);
+    QPushButton* save = placed(
+        makeButton(this, "Command2", QStringLiteral("INREGISTREAZA MODIFICARILE")), 240, 5900, 4000, 450);
+    QPushButton* close =
+        placed(makeButton(this, "Command3", QStringLiteral("Close")), 5540, 5900, 2000, 450);
+    QPushButton* erase =
+        placed(makeButton(this, "Command1", QStringLiteral("STERGE SCHIEMA")), 240, 6500, 4000, 450);
     erase->setToolTip(QStringLiteral("Sterge schema selectata"));  // offers no action
 
-    connect(save, &QPushButton::clicked, this, [this] {
-        try {
-            saveAndClose();
-        } catch (const std::exception&) {
-            // The text stays in the window so that nothing typed is lost.
-            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
-                                  platform::MessageIcon::Critical);
-        }
-    });
+    // A failed save says so and keeps the window open, so that nothing typed is lost.
+    connect(save, &QPushButton::clicked, this,
+            [this] { ui::guarded(QStringLiteral("ATENTIE"), [this] { saveAndClose(); }); });
     connect(close, &QPushButton::clicked, this, [this] { this->close(); });
     connect(combo1_, &QComboBox::activated, this,
             [this](int index) { chooseName(combo1_->itemText(index)); });

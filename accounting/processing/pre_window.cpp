@@ -1,5 +1,6 @@
 #include "accounting/processing/pre_window.h"
 
+#include "accounting/processing/window_parts.h"
 #include "common/money.h"
 #include "common/months.h"
 #include "platform/access.h"
@@ -27,15 +28,7 @@ namespace talmer {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy)
-{
-    auto* label = new QLabel(QString::fromLatin1(caption), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    platform::setLabelFor(label, buddy);
-    return label;
-}
+using ui::makeLabel;
 
 QComboBox* makeCombo(QWidget* parent, const char* name, bool editable)
 {
@@ -82,9 +75,9 @@ void PRE::build()
     check1_ = new QCheckBox(QStringLiteral("DENOMINARE"), this);
     check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setToolTip(QStringLiteral("Bifati aici pentru a prelua balanta denominata."));
-    top->addWidget(makeLabel(this, "Label6", "LUNA CURENTA", combo2_));
+    top->addWidget(makeLabel(this, "Label6", QStringLiteral("LUNA CURENTA"), combo2_));
     top->addWidget(combo2_);
-    top->addWidget(makeLabel(this, "Label5", "LUNA PRELUARE SOLD", text5_));
+    top->addWidget(makeLabel(this, "Label5", QStringLiteral("LUNA PRELUARE SOLD"), text5_));
     top->addWidget(text5_);
     top->addWidget(check1_);
     top->addStretch();
@@ -101,7 +94,7 @@ void PRE::build()
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     for (int column = 1; column < kTrialColumns; ++column)
-        grid_->setColumnWidth(column, TrialBalance::columnWidthTwips(column) / kTwipsPerPixel);
+        grid_->setColumnWidth(column, ui::px(TrialBalance::columnWidthTwips(column)));
     grid_->setStyleSheet(QStringLiteral(
         "QTableView { background-color: rgb(255,224,192);"
         " selection-background-color: rgb(192,255,192); selection-color: black; }"
@@ -130,10 +123,10 @@ void PRE::build()
     text4_ = new QLineEdit(this);
     text4_->setObjectName(QStringLiteral("Text4"));
     auto* notes = new QGridLayout;
-    notes->addWidget(makeLabel(this, "Label1", "CONT DEBITOR", combo1_), 0, 0);
-    notes->addWidget(makeLabel(this, "Label2", "CONT CREDITOR", combo3_), 0, 1);
-    notes->addWidget(makeLabel(this, "Label3", "SUME", text3_), 0, 2);
-    notes->addWidget(makeLabel(this, "Label4", "DENUMIRE CONT", text4_), 0, 3);
+    notes->addWidget(makeLabel(this, "Label1", QStringLiteral("CONT DEBITOR"), combo1_), 0, 0);
+    notes->addWidget(makeLabel(this, "Label2", QStringLiteral("CONT CREDITOR"), combo3_), 0, 1);
+    notes->addWidget(makeLabel(this, "Label3", QStringLiteral("SUME"), text3_), 0, 2);
+    notes->addWidget(makeLabel(this, "Label4", QStringLiteral("DENUMIRE CONT"), text4_), 0, 3);
     notes->addWidget(combo1_, 1, 0);
     notes->addWidget(combo3_, 1, 1);
     notes->addWidget(text3_, 1, 2);
@@ -141,8 +134,7 @@ void PRE::build()
     notes->setColumnStretch(3, 1);
 
     // Closing schemes and the window's own buttons.
-    command3_ = new QPushButton(QStringLiteral("SCHEMA  INCHIDERE"), this);
-    command3_->setObjectName(QStringLiteral("Command3"));
+    command3_ = ui::makeButton(this, "Command3", QStringLiteral("SCHEMA  INCHIDERE"));
     QFont small(QStringLiteral("Arial"));
     small.setStyleHint(QFont::SansSerif);
     small.setPointSizeF(6.75);
@@ -153,14 +145,12 @@ void PRE::build()
     frame1_ = new QGroupBox(QStringLiteral("SELECTEAZA SCHEMA"), this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     combo4_ = makeCombo(frame1_, "Combo4", false);
-    command1_ = new QPushButton(QStringLiteral("CLOSE"), frame1_);
-    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_ = ui::makeButton(frame1_, "Command1", QStringLiteral("CLOSE"));
     auto* frameLayout = new QHBoxLayout(frame1_);
     frameLayout->addWidget(combo4_, 1);
     frameLayout->addWidget(command1_);
     frame1_->hide();
-    command2_ = new QPushButton(QStringLiteral("CLOSE"), this);
-    command2_->setObjectName(QStringLiteral("Command2"));
+    command2_ = ui::makeButton(this, "Command2", QStringLiteral("CLOSE"));
     notes->addWidget(command3_, 1, 4);
     notes->addWidget(command2_, 1, 5);
     layout->addLayout(notes);
@@ -188,12 +178,7 @@ void PRE::build()
 
 void PRE::guarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const std::exception&) {
-        platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("WARNING"),
-                              platform::MessageIcon::Critical);
-    }
+    ui::guarded(QStringLiteral("WARNING"), handler);
 }
 
 void PRE::refreshSchemes()

@@ -235,11 +235,10 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
         showFailure();
         return NoteResult::Failed;
     }
-    grid_.addTo(debitRow, kColTurnDebit, a);
-    const qint64 d = grid_.addTo(debitRow, kColTotalDebit, a);
+    // The totals advance by the amount; they are not recomputed from the other columns.
+    const qint64 d = grid_.addTurnover(debitRow, true, a);
     grid_.applyFinalBalance(debitRow, d, grid_.cents(debitRow, kColTotalCredit));
-    grid_.addTo(creditRow, kColTurnCredit, a);
-    const qint64 c = grid_.addTo(creditRow, kColTotalCredit, a);
+    const qint64 c = grid_.addTurnover(creditRow, false, a);
     grid_.applyFinalBalance(creditRow, grid_.cents(creditRow, kColTotalDebit), c);
     return NoteResult::Booked;
 }

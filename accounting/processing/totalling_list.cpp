@@ -15,7 +15,9 @@ constexpr int kNameWidth = 100;
 constexpr int kImportRows = 449;
 }  // namespace
 
-TotallingGrid::TotallingGrid(QObject* parent) : QAbstractTableModel(parent)
+TotallingGrid::TotallingGrid(QObject* parent)
+    : TextPairGrid(QStringLiteral("CONT"), QStringLiteral("DENUMIREA CONTULUI DE TOTALIZARE"),
+                   parent)
 {
     cells_.resize(kSpareRows);
 }
@@ -70,16 +72,6 @@ bool TotallingGrid::importSyntheticList(const QString& workingFolder)
     return true;
 }
 
-QString TotallingGrid::account(int row) const
-{
-    return row >= 1 && row <= cells_.size() ? cells_[row - 1].first : QString();
-}
-
-QString TotallingGrid::name(int row) const
-{
-    return row >= 1 && row <= cells_.size() ? cells_[row - 1].second : QString();
-}
-
 QString TotallingGrid::typedAccount(const QString& text)
 {
     return common::trimBlanks(text).left(kAccountWidth);
@@ -106,8 +98,7 @@ void TotallingGrid::setRow(int row, const QString& account, const QString& name)
     if (row < 1)
         return;
     ensureRows(row);
-    cells_[row - 1] = {account, name};
-    emit dataChanged(index(row - 1, 0), index(row - 1, 1));
+    writeRow(row, account, name);
 }
 
 void TotallingGrid::append(const QString& typedAccountText, const QString& typedNameText)
@@ -190,42 +181,12 @@ TotallingGrid::SavePlan TotallingGrid::planSave() const
     return plan;
 }
 
-int TotallingGrid::rowCount(const QModelIndex& parent) const
+QVariant TotallingGrid::background(int row, int column) const
 {
-    return parent.isValid() ? 0 : int(cells_.size());
-}
-
-int TotallingGrid::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 2;
-}
-
-QVariant TotallingGrid::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= cells_.size())
-        return {};
-    const auto& row = cells_[index.row()];
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return index.column() == 0 ? row.first : row.second;
-    case Qt::BackgroundRole:
-        if (index.column() == 0 && marked_.contains(index.row() + 1))
-            return QColor(0, 128, 0);
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant TotallingGrid::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Horizontal)
-        return section == 0 ? QStringLiteral("CONT")
-                            : QStringLiteral("DENUMIREA CONTULUI DE TOTALIZARE");
-    return section + 1;
+    // An account chosen from the list stays green for the rest of the visit.
+    if (column == 0 && marked_.contains(row))
+        return QColor(0, 128, 0);
+    return {};
 }
 
 void StoreTotallingRows(platform::Database& db,

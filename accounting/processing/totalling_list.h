@@ -3,7 +3,8 @@
 // and the save that replaces the table TOTALIZARI (the first of equal accounts kept).
 #pragma once
 
-#include <QAbstractTableModel>
+#include "accounting/processing/text_pair_grid.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,7 @@ inline constexpr const char* kTotallingTable = "TOTALIZARI";
 inline constexpr const char* kSyntheticListFile = "cont_tot.mco";
 inline constexpr int kSyntheticListLimit = 449;
 
-class TotallingGrid : public QAbstractTableModel {
+class TotallingGrid : public TextPairGrid {
     Q_OBJECT
 public:
     static constexpr int kSpareRows = 19;  // empty rows after a loaded table
@@ -33,11 +34,8 @@ public:
     bool importSyntheticList(const QString& workingFolder);
 
     int listCount() const { return count_; }  // N
-    int gridRows() const { return int(cells_.size()); }
     int currentRow() const { return current_; }  // 1-based
     void setCurrentRow(int row) { current_ = row; }
-    QString account(int row) const;
-    QString name(int row) const;
     const QStringList& accountChoices() const { return choices_; }
 
     // The values written by ADAUG, MODIFIC and INSERT from the typed texts.
@@ -64,17 +62,13 @@ public:
     };
     SavePlan planSave() const;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+protected:
+    QVariant background(int row, int column) const override;
 
 private:
     void ensureRows(int rows);
     void setRow(int row, const QString& account, const QString& name);
 
-    QVector<QPair<QString, QString>> cells_;  // grid rows 1.. as model rows 0..
     int count_ = 0;
     int current_ = 1;
     QStringList choices_;

@@ -117,6 +117,12 @@ qint64 TrialBalance::addTo(int row, int column, qint64 cents)
     return value;
 }
 
+qint64 TrialBalance::addTurnover(int row, bool debitSide, qint64 cents)
+{
+    addTo(row, debitSide ? kColTurnDebit : kColTurnCredit, cents);
+    return addTo(row, debitSide ? kColTotalDebit : kColTotalCredit, cents);
+}
+
 void TrialBalance::applyFinalBalance(int row, qint64 totalDebit, qint64 totalCredit)
 {
     if (totalDebit - totalCredit > 0) {

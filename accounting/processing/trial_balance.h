@@ -65,6 +65,9 @@ public:
 
     // Cell := FormatMoney(RoundMoney(value) + cents); returns the new value.
     qint64 addTo(int row, int column, qint64 cents);
+    // Adds an amount to one side's turnover and to that side's total (columns 3 and 5 for
+    // the debit, 4 and 6 for the credit); returns the new total.
+    qint64 addTurnover(int row, bool debitSide, qint64 cents);
     // Final balance rule: D - C > 0 gives (D - C, "0.00"), else ("0.00", C - D).
     void applyFinalBalance(int row, qint64 totalDebit, qint64 totalCredit);
     // Totals (columns 5, 6) from opening plus turnover, then the final balance, every row.

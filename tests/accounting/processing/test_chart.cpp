@@ -77,11 +77,13 @@ TEST(ChartFile, ReadFitsValuesKeepsFileOrderAndReportsDamage)
     EXPECT_TRUE(common::ReadChart(dir.path(), 0, &ok).isEmpty());
     EXPECT_FALSE(ok);
 
-    // A value holding a quote cannot be written back: the record is rejected.
+    // A value holding a quote cannot be written back: the record is rejected, and the
+    // chart does not count as read whole.
     dir.write("CONTURI.MCO", "40\"1,\"X\"\r\n" + record("402", "Y"));
     chart = common::ReadChart(dir.path(), 0, &ok);
     ASSERT_EQ(chart.size(), 1);
     EXPECT_EQ(chart[0].account.trimmed(), QStringLiteral("402"));
+    EXPECT_FALSE(ok);
 }
 
 TEST(ChartOrder, ByCharacterCodeOfPaddedAccountAndStable)
@@ -226,28 +228,36 @@ TEST(ChartEditorWindow, ElevenAdditionsSaveTheBlockAndClose)
 
 TEST(ChartEditorWindow, ChartReadInPartIsNeverWrittenBack)
 {
-    TempWorkdir dir(false);
-    const QByteArray damaged = record("401", "FURNIZORI") + record("402", "") + "\"403\"";
-    dir.write("CONTURI.MCO", damaged);
-    ScriptedMessages messages;
-    {
-        talmer::CONT w(dir.path());
-        w.show();
-        child<QLineEdit>(w, "Text1")->setText("500");
-        child<QLineEdit>(w, "Text2")->setText("NOU");
-        child<QPushButton>(w, "Command1")->click();
-        child<QPushButton>(w, "Command4")->click();
-        ASSERT_EQ(messages.texts(),
-                  QStringList{"Fisierul CONTURI.MCO nu a putut fi citit complet. Planul de "
-                              "conturi nu a fost salvat."});
-        EXPECT_TRUE(w.isVisible());
-        w.close();
+    // Charts the editor cannot read whole: neither the save nor the closing rewrites them.
+    const QByteArray damaged[] = {
+        record("401", "FURNIZORI") + record("402", "") + "\"403\"",             // cut mid-record
+        record("401", "FURNIZORI") + "\"40\r\n2\",\"X\"\r\n" + record("403", ""),  // line break
+        record("401", "FURNIZORI") + "40\"2,\"X\"\r\n" + record("403", ""),      // quote
+    };
+    for (const QByteArray& chart : damaged) {
+        TempWorkdir dir(false);
+        dir.write("CONTURI.MCO", chart);
+        ScriptedMessages messages;
+        {
+            talmer::CONT w(dir.path());
+            w.show();
+            child<QLineEdit>(w, "Text1")->setText("500");
+            child<QLineEdit>(w, "Text2")->setText("NOU");
+            child<QPushButton>(w, "Command1")->click();
+            child<QPushButton>(w, "Command4")->click();
+            ASSERT_EQ(messages.texts(),
+                      QStringList{"Fisierul CONTURI.MCO nu a putut fi citit complet. Planul de "
+                                  "conturi nu a fost salvat."});
+            EXPECT_TRUE(w.isVisible());
+            w.close();
+        }
+        EXPECT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(dir.read("CONTURI.MCO"), chart);
     }
-    EXPECT_EQ(dir.read("CONTURI.MCO"), damaged);
 
     // A missing chart has nothing to lose: the save creates the file.
-    dir.remove("CONTURI.MCO");
-    messages.clear();
+    TempWorkdir dir(false);
+    ScriptedMessages messages;
     {
         talmer::CONT w(dir.path());
         w.show();
@@ -258,6 +268,27 @@ TEST(ChartEditorWindow, ChartReadInPartIsNeverWrittenBack)
     }
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(dir.read("CONTURI.MCO"), record("500", "NOU"));
+}
+
+TEST(ChartEditorWindow, CloseWithoutSavingOnlyPadsTheRecordsWhereTheyStand)
+{
+    TempWorkdir dir(false);
+    // The last record was appended by processing: unpadded, after the chart order.
+    dir.write("CONTURI.MCO",
+              record("401", "FURNIZORI") + record("4011", "CLIENTI") + "\"121\",\"CONT NECUNOSCUT\"\r\n");
+    ScriptedMessages messages;
+    {
+        talmer::CONT w(dir.path());
+        w.show();
+        w.grid()->setCurrentRow(1);
+        child<QLineEdit>(w, "Text1")->setText("401");
+        child<QLineEdit>(w, "Text2")->clear();  // a name emptied but never saved
+        child<QPushButton>(w, "Command2")->click();
+        child<QPushButton>(w, "Command3")->click();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(dir.read("CONTURI.MCO"), record("401", "FURNIZORI") + record("4011", "CLIENTI") +
+                                           record("121", "CONT NECUNOSCUT"));
 }
 
 TEST(ChartEditorWindow, DoubleClickModifyAndSaveDeletesAnAccount)

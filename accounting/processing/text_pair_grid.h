@@ -1,0 +1,39 @@
+// A grid of two text columns (an account and a name) under a fixed header row, as the
+// chart editor and the totalling accounts window edit them. Grid row 1 is model row 0.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+namespace talmer {
+
+class TextPairGrid : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    TextPairGrid(QString accountHeader, QString nameHeader, QObject* parent = nullptr);
+
+    int gridRows() const { return int(cells_.size()); }  // rows below the header
+    QString account(int row) const;                      // 1-based grid row; "" outside
+    QString name(int row) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+protected:
+    // The background of a cell (1-based grid row); none unless a grid colours it.
+    virtual QVariant background(int row, int column) const;
+    // Writes both texts of an existing row and tells the view.
+    void writeRow(int row, const QString& account, const QString& name);
+
+    QVector<QPair<QString, QString>> cells_;  // grid rows 1.. as model rows 0..
+
+private:
+    QString headers_[2];
+};
+
+}  // namespace talmer

@@ -1,0 +1,43 @@
+// Small pieces the windows of this folder are built from: twips to pixels, named controls
+// placed in twips, labels tied to their controls, and handlers that never let an
+// exception reach the event loop.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace talmer::ui {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline int px(int twips) { return twips / kTwipsPerPixel; }
+
+// Gives `control` its system name.
+template <typename W>
+W* named(W* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+// Places `control` at (x, y) with the size (width, height), all in twips.
+template <typename W>
+W* placed(W* control, int x, int y, int width, int height)
+{
+    control->setGeometry(px(x), px(y), px(width), px(height));
+    return control;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
+// A label whose text names `buddy` for assistive technology.
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy);
+
+// A critical message box with the operation's failure text.
+void showFailure(const QString& title, const QString& text = QStringLiteral("OPERATIUNE ESUATA"));
+// Runs a handler; an exception from it shows "OPERATIUNE ESUATA" under `failureTitle`.
+void guarded(const QString& failureTitle, const std::function<void()>& handler);
+
+}  // namespace talmer::ui
