@@ -1,0 +1,41 @@
+// How the archive tables are addressed: the year typed by the user, the rows of a month
+// ("mm-yyyy") and of a year ("yyyy"), and the first archived balance of a month.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+// The year box passes when its leading number (blanks, tabs and line breaks anywhere
+// ignored; 0 when there is none) lies in 1900..2050, both accepted.
+bool YearAccepted(const QString& yearBoxText);
+
+// The year text used in every comparison and date: the box trimmed of blanks.
+QString YearText(const QString& yearBoxText);
+
+// The key of a month's rows: month code trimmed, "-", year text ("03-2005").
+QString MonthKey(const QString& monthCode, const QString& yearText);
+
+// SQL conditions on a DAT column stored as "yyyy-mm-dd": one parameter, the key.
+QString MonthKeyCondition(const QString& column = QStringLiteral("DAT"));
+QString YearKeyCondition(const QString& column = QStringLiteral("DAT"));
+
+// The day, month code and year text as a calendar date; nullopt when they form none
+// (a year text that is not a whole number, a day past the month's end).
+std::optional<QDate> CalendarDate(int day, const QString& monthCode, const QString& yearText);
+
+// The memo of the first archived balance (table order) of the month; nullopt when the
+// archive holds none for that month and year.
+std::optional<QString> FindArchivedBalance(platform::Database& db, const QString& monthCode,
+                                           const QString& yearText);
+
+// True when the text, trimmed of blanks, reads "NONE" (a month box never chosen).
+bool IsNoneText(const QString& boxText);
+
+}  // namespace talmer

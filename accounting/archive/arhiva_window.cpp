@@ -1,0 +1,128 @@
+#include "accounting/archive/arhiva_window.h"
+
+#include "accounting/archive/archive_keys.h"
+#include "accounting/archive/month_archive.h"
+#include "accounting/archive/window_parts.h"
+#include "platform/access.h"
+#include "platform/db.h"
+#include "platform/triggers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+namespace talmer {
+
+namespace {
+using namespace archiveui;
+
+const QString kNoJournal = QStringLiteral(
+    "DATE INCOMPLETE sau JURNALUL SI BALANTA NU EXISTA IN LUNA SELECTATA - OPERATIUNE ESUATA");
+const QString kNoBalance =
+    QStringLiteral("DATE INCOMPLETE sau BALANTA NU EXISTA IN LUNA SELECTATA - OPERATIUNE ESUATA");
+const QString kInstruction = QStringLiteral(
+    "JURNALUL SI BALANTA LUNII SELECTATE SE TRANSFERA IN ARHIVA, CARE POATE CUPRINDE PANA LA "
+    "DOUA MILIARDE DE NOTE CONTABILE. ATENTIE MARE LA LUNA SI ANUL SELECTATE (IMPLICIT ANUL "
+    "FISCAL CURENT): TRANSFERUL DISTRUGE DATELE ARHIVATE ALE LUNII RESPECTIVE. O NOTA FARA O DATA "
+    "VALIDA DE FORMA \"zz-ll-aaaa\" SAU \"zz/ll/aaaa\" ESTE CONVERTITA AUTOMAT IN \"01-luna-anul\".");
+}  // namespace
+
+arhiva::arhiva(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent), folder_(workingFolder)
+{
+    setWindowTitle(QStringLiteral("SALVARE IN ARHIVA"));
+    setFixedSize(px(6600), px(5400));
+
+    banner(this, "Label1", kInstruction, 120, 120, 6360, 1800);
+    QLabel* label7 = label(this, "Label7", QStringLiteral("LUNA  CARE SE TRANSFERA IN ARHIVA"), 120,
+                           2040, 6360, 285);
+    label7->setAlignment(Qt::AlignCenter);
+    combo1_ = monthBox(this, "Combo1", 1800, 2400, 3000);
+    platform::setLabelFor(label7, combo1_);
+
+    check1_ = checkBox(this, "Check1", QStringLiteral("TRANSFER TOATE DATELE EXISTENTE "), 1200,
+                       2880, 4200);
+    check1_->setToolTip(QStringLiteral(
+        "Daca este bifat toate datele existente in anul curent fiscal sunt transferate."));
+
+    QLabel* label3 = label(this, "Label3", QStringLiteral("Arhiva din anul."), 1800, 3360, 3000, 285);
+    label3->setAlignment(Qt::AlignCenter);
+    text1_ = textBox(this, "Text1", currentYear(), 2520, 3660, 1560);
+    text1_->setToolTip(
+        QStringLiteral("Aici se inscrie anul in cazul in care se vrea un transfer in arhiva ."));
+    platform::setLabelFor(label3, text1_);
+
+    QPushButton* ok = button(this, "Command1", QStringLiteral("OK"), 720, 4440, 2160);
+    ok->setToolTip(QStringLiteral("Click pe acest buton si transferul incepe."));
+    QPushButton* closeButton = button(this, "Command2", QStringLiteral("CLOSE"), 3720, 4440, 2160);
+
+    setTabOrder(combo1_, check1_);
+    setTabOrder(check1_, text1_);
+    setTabOrder(text1_, ok);
+    setTabOrder(ok, closeButton);
+
+    connect(ok, &QPushButton::clicked, this, [this] { runArchive(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
+    platform::onFocusLost(combo1_, [this] { chooseMonth(); });
+
+    centre(this);
+    combo1_->setFocus();
+    platform::applyAccessibility(this);
+}
+
+void arhiva::chooseMonth()
+{
+    if (const common::Month* m = common::findMonth(combo1_->currentText())) {
+        month_ = m;
+        return;
+    }
+    showAmbiguousMonth();
+    close();
+}
+
+void arhiva::runArchive()
+{
+    const QString yearText = YearText(text1_->text());
+    if (!YearAccepted(text1_->text()) || IsNoneText(combo1_->currentText())) {
+        showAttention(kNoJournal);
+        return;
+    }
+    const bool allMonths = check1_->isChecked();
+    try {
+        std::unique_ptr<platform::Database> db =
+            platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
+        if (allMonths) {
+            ArchiveYear(*db, yearText);
+            db.reset();
+            showAttention(kDone);
+            return;
+        }
+        // The month archived is the one chosen in Combo1.
+        if (!month_) {
+            db.reset();
+            showAttention(kNoJournal);
+            return;
+        }
+        const MonthArchiveResult result = ArchiveOneMonth(*db, *month_, yearText);
+        db.reset();
+        switch (result) {
+        case MonthArchiveResult::Done:
+            showAttention(kDone);
+            break;
+        case MonthArchiveResult::NoJournal:
+            showAttention(kNoJournal);
+            break;
+        case MonthArchiveResult::NoBalance:
+            showAttention(kNoBalance);
+            break;
+        }
+    } catch (const std::exception&) {
+        // Nothing was changed: the run's transaction was rolled back.
+        showAttention(allMonths ? QStringLiteral("OPERATIUNE ESUATA") : kNoJournal);
+    }
+}
+
+}  // namespace talmer

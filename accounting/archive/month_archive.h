@@ -1,0 +1,52 @@
+// Archiving the working year: a month's notes into `arhiva` (each under a day of the
+// month in the archive year) and its balance into `balanta` as one BalanceLine memo.
+// Archiving a month or a year again replaces what the archive held for it.
+#pragma once
+
+#include "common/months.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+// The date under which a note of the month is archived: the day that the note's DAT
+// begins with (its first two characters, after the blanks around it are removed) in the
+// given month and year; the first of the month when that forms no calendar date.
+// nullopt when not even the first of the month can be formed (a year text such as
+// "2005abc").
+std::optional<QDate> ArchiveDate(const QString& noteDate, const QString& monthCode,
+                                 const QString& yearText);
+
+// The two halves of archiving one month, each run inside the caller's transaction.
+// Journal half: every note of the month journal table, in table order, added to `arhiva`
+// with SUME rounded. False (and nothing added) when the table has no rows, a note has no
+// date or amount, or no archive date can be formed.
+bool ArchiveMonthNotes(platform::Database& db, const common::Month& month, const QString& yearText);
+// Balance half: the month balance table as one `balanta` row dated the first of the
+// month. False (and nothing added) when the table has no rows or a row lacks a value.
+bool ArchiveMonthBalance(platform::Database& db, const common::Month& month,
+                         const QString& yearText);
+
+enum class MonthArchiveResult {
+    Done,          // notes and balance archived
+    NoJournal,     // nothing changed: no notes, or a note could not be archived
+    NoBalance,     // notes archived; the month has no archived balance now
+};
+
+// Replaces the month's rows of both archive tables by the month's notes and balance,
+// in one transaction. Throws platform::DbError when the database fails (nothing changed).
+MonthArchiveResult ArchiveOneMonth(platform::Database& db, const common::Month& month,
+                                   const QString& yearText);
+
+// Replaces the year's rows of both archive tables by the notes and balances of all
+// twelve months, in one transaction; a month half that cannot be archived adds nothing
+// and the run goes on. Throws platform::DbError when the database fails.
+void ArchiveYear(platform::Database& db, const QString& yearText);
+
+}  // namespace talmer

@@ -1,0 +1,193 @@
+#include "accounting/archive/transfer_d.h"
+
+#include "accounting/archive/archive_keys.h"
+#include "accounting/archive/redenomination.h"
+#include "accounting/archive/window_parts.h"
+#include "platform/access.h"
+#include "platform/db.h"
+#include "platform/triggers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <exception>
+
+namespace talmer {
+
+namespace {
+using namespace archiveui;
+
+const QString kFailure = QStringLiteral(
+    "DATE INCOMPLETE (nu exista arhiva, nu exista selectie, nu exista date in luna selectata, "
+    "etc.) - OPERATIUNE ESUATA");
+const QString kNoWorkArea =
+    QStringLiteral("DATE INCOMPLETE (Nu exista balanta in luna respectiva.- OPERATIUNE ESUATA");
+const QString kDifferenceTip = QStringLiteral("Contul 473 (702,528 sau 337 la institutii publice)");
+
+const QString kExtracts = QStringLiteral(
+    "Extrase din legislatia privind denominarea\n"
+    "\n"
+    "1. Incepand cu data de 1 iulie 2005 se denomineaza moneda nationala, astfel incat 10.000 "
+    "lei vechi se preschimba pentru 1 leu nou.\n"
+    "\n"
+    "2. Soldurile conturilor existente la 30 iunie 2005 se convertesc in moneda noua prin "
+    "impartirea la 10.000 si rotunjirea la a doua zecimala: fractiunile de 0,0050 si peste se "
+    "rotunjesc in plus la 0,01, iar cele sub 0,0050 se rotunjesc in minus la 0.\n"
+    "\n"
+    "3. Diferentele rezultate din conversie se inregistreaza in contul 473 \"Decontari din "
+    "operatiuni in curs de clarificare\"; institutiile publice folosesc conturile 702, 528 sau "
+    "337, dupa caz.\n"
+    "\n"
+    "4. Salariile, impozitele si taxele, precum si sumele inscrise pe facturi si pe bonurile "
+    "caselor de marcat se exprima in moneda noua de la data denominarii; pana la retragerea "
+    "monedei vechi din circulatie, preturile se afiseaza in ambele monede.\n");
+}  // namespace
+
+TRANSFER_D::TRANSFER_D(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent), folder_(workingFolder)
+{
+    setWindowTitle(QStringLiteral("TRANSFER BALANTA.. DENOMINARE"));
+    setFixedSize(px(7800), px(7800));
+
+    auto* text3 = new QPlainTextEdit(kExtracts, this);
+    text3->setObjectName(QStringLiteral("Text3"));
+    text3->setReadOnly(true);
+    text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text3->setGeometry(px(120), px(120), px(7560), px(3600));
+
+    QLabel* label7 =
+        label(this, "Label7", QStringLiteral("BALANTA CARE  SE DENOMINEZA"), 240, 3840, 3360, 285);
+    label7->setAlignment(Qt::AlignCenter);
+    combo1_ = monthBox(this, "Combo1", 420, 4200, 3000);
+    platform::setLabelFor(label7, combo1_);
+
+    QLabel* label4 = label(this, "Label4", QStringLiteral("Contul de preluare a diferentelor"), 4080,
+                           3840, 3480, 285);
+    label4->setAlignment(Qt::AlignCenter);
+    label4->setToolTip(
+        QStringLiteral("Recomandam contul 473 (702,528 sau 337 la institutii publice)"));
+    text2_ = textBox(this, "Text2", QStringLiteral("473"), 5040, 4200, 1560);
+    QFont bold = text2_->font();
+    bold.setBold(true);
+    text2_->setFont(bold);
+    text2_->setToolTip(kDifferenceTip);
+    platform::setLabelFor(label4, text2_);
+
+    QLabel* label3 = label(this, "Label3", QStringLiteral("Arhiva din anul."), 420, 4800, 3000, 285);
+    label3->setAlignment(Qt::AlignCenter);
+    text1_ = textBox(this, "Text1", currentYear(), 1140, 5100, 1560);
+    text1_->setToolTip(
+        QStringLiteral("Aici se inscrie anul in cazul in care se vrea un transfer din arhiva."));
+    platform::setLabelFor(label3, text1_);
+
+    check1_ = checkBox(this, "Check1", QStringLiteral("Transfer din arhiva"), 4080, 5100, 3480);
+    check1_->setToolTip(QStringLiteral("Daca se doreste transferul din arhiva bifati aici."));
+
+    option1_ = new QRadioButton(this);
+    option1_->setObjectName(QStringLiteral("Option1"));
+    option1_->setAutoExclusive(false);
+    option1_->setChecked(true);
+    option1_->setToolTip(QStringLiteral("Preia datele din zona de lucru. "));
+    option1_->setGeometry(px(4080), px(5640), px(480), px(315));
+    // A click sets the option; a double click clears it.
+    connect(option1_, &QRadioButton::clicked, option1_, [this] { option1_->setChecked(true); });
+    option1_->installEventFilter(this);
+
+    QPushButton* ok = button(this, "Command1", QStringLiteral("OK"), 840, 6600, 2400);
+    ok->setToolTip(QStringLiteral("Click pe acest buton si transferul incepe."));
+    QPushButton* closeButton = button(this, "Command2", QStringLiteral("CLOSE"), 4560, 6600, 2400);
+
+    setTabOrder(combo1_, text2_);
+    setTabOrder(text2_, text1_);
+    setTabOrder(text1_, check1_);
+    setTabOrder(check1_, option1_);
+    setTabOrder(option1_, ok);
+    setTabOrder(ok, closeButton);
+
+    connect(ok, &QPushButton::clicked, this, [this] { redenominate(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
+    platform::onFocusLost(combo1_, [this] { chooseMonth(); });
+
+    centre(this);
+    combo1_->setFocus();
+    platform::applyAccessibility(this);
+}
+
+bool TRANSFER_D::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == option1_ && event->type() == QEvent::MouseButtonDblClick) {
+        option1_->setChecked(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TRANSFER_D::chooseMonth()
+{
+    // A text that names no month leaves the earlier choice in force.
+    if (const common::Month* m = common::findMonth(combo1_->currentText()))
+        month_ = m;
+    else
+        showAmbiguousMonth();
+}
+
+bool TRANSFER_D::reloadWorkArea()
+{
+    // The reload takes its month from the box's text as it stands.
+    const common::Month* m = common::findMonth(combo1_->currentText());
+    if (!m) {
+        showAmbiguousMonth();
+        close();
+        return false;
+    }
+    ReloadResult result = ReloadResult::Unreadable;
+    try {
+        std::unique_ptr<platform::Database> db =
+            platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
+        result = LoadWorkAreaBalance(*db, folder_, *m);
+    } catch (const std::exception&) {
+        result = ReloadResult::Unreadable;
+    }
+    if (result == ReloadResult::Done)
+        return true;
+    showAttention(kNoWorkArea);
+    close();
+    return false;
+}
+
+void TRANSFER_D::redenominate()
+{
+    const QString yearText = YearText(text1_->text());
+    if (!YearAccepted(text1_->text()) || IsNoneText(combo1_->currentText())) {
+        showAttention(kFailure);
+        return;
+    }
+    bool done = false;
+    const bool fromArchive = check1_->isChecked();
+    if (!fromArchive && option1_->isChecked() && !reloadWorkArea()) {
+        showAttention(kFailure);
+        return;
+    }
+    try {
+        std::unique_ptr<platform::Database> db =
+            platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
+        if (fromArchive) {
+            const QString code = month_ ? QString::fromLatin1(month_->code) : QString();
+            done = RedenominateArchived(*db, code, yearText, text2_->text()) ==
+                   RedenominationResult::Done;
+        } else {
+            done = month_ && RedenominateMonth(*db, *month_, text2_->text());
+        }
+    } catch (const std::exception&) {
+        // The run's transaction was rolled back: DENOMINARE_BAL is as it was.
+        done = false;
+    }
+    showAttention(done ? kDone : kFailure);
+}
+
+}  // namespace talmer

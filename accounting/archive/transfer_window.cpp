@@ -1,0 +1,163 @@
+#include "accounting/archive/transfer_window.h"
+
+#include "accounting/archive/archive_keys.h"
+#include "accounting/archive/transfers.h"
+#include "accounting/archive/window_parts.h"
+#include "common/fields.h"
+#include "platform/access.h"
+#include "platform/db.h"
+#include "platform/triggers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+namespace talmer {
+
+namespace {
+using namespace archiveui;
+
+const QString kBanner = QStringLiteral(
+    "SELECTATI LUNILE DE TRANSFER SI APASATI OK. ATENTIE - OPERATIUNEA SE EXECUTA "
+    "NECONDITIONAT SI IREVERSIBIL.");
+}  // namespace
+
+MonthTransferWindow::MonthTransferWindow(const QString& workingFolder, const QString& caption,
+                                         const QString& failureText, QWidget* parent)
+    : QWidget(parent), folder_(workingFolder), failureText_(failureText)
+{
+    setWindowTitle(caption);
+    setFixedSize(px(6900), px(4500));
+
+    banner(this, "Label1", kBanner, 120, 120, 6660, 900);
+    QLabel* label7 =
+        label(this, "Label7", QStringLiteral("LUNA DIN CARE SE TRANSFERA"), 120, 1200, 3240, 285);
+    label7->setAlignment(Qt::AlignCenter);
+    combo1_ = monthBox(this, "Combo1", 240, 1560, 3000);
+    platform::setLabelFor(label7, combo1_);
+    QLabel* label2 =
+        label(this, "Label2", QStringLiteral("LUNA IN CARE SE TRANSFERA"), 3540, 1200, 3240, 285);
+    label2->setAlignment(Qt::AlignCenter);
+    combo2_ = monthBox(this, "Combo2", 3660, 1560, 3000);
+    platform::setLabelFor(label2, combo2_);
+
+    QLabel* label3 = label(this, "Label3", QStringLiteral("Arhiva din anul."), 240, 2160, 3000, 285);
+    label3->setAlignment(Qt::AlignCenter);
+    text1_ = textBox(this, "Text1", currentYear(), 960, 2460, 1560);
+    text1_->setToolTip(
+        QStringLiteral("Aici se inscrie anul in cazul in care se vrea un transfer din arhiva."));
+    platform::setLabelFor(label3, text1_);
+    check1_ = checkBox(this, "Check1", QStringLiteral("Transfer din arhiva"), 3900, 2460, 2760);
+    check1_->setToolTip(QStringLiteral("Daca se doreste transferul din arhiva bifati aici."));
+
+    command1_ = button(this, "Command1", QStringLiteral("OK"), 720, 3480, 2160);
+    command1_->setToolTip(QStringLiteral("Click pe acest buton si transferul incepe."));
+    command2_ = button(this, "Command2", QStringLiteral("CLOSE"), 4020, 3480, 2160);
+
+    connect(command1_, &QPushButton::clicked, this, [this] { runTransfer(); });
+    connect(command2_, &QPushButton::clicked, this, [this] { close(); });
+    platform::onFocusLost(combo1_, [this] { choose(combo1_, source_); });
+    platform::onFocusLost(combo2_, [this] { choose(combo2_, target_); });
+
+    centre(this);
+    combo1_->setFocus();
+}
+
+void MonthTransferWindow::choose(QComboBox* box, const common::Month*& choice)
+{
+    // A text that names no month leaves the earlier choice in force.
+    if (const common::Month* m = common::findMonth(box->currentText()))
+        choice = m;
+    else
+        showAmbiguousMonth();
+}
+
+void MonthTransferWindow::runTransfer()
+{
+    const QString yearText = YearText(text1_->text());
+    const bool fromArchive = check1_->isChecked();
+    bool refused = !YearAccepted(text1_->text()) || IsNoneText(combo1_->currentText()) ||
+                   IsNoneText(combo2_->currentText()) || !source_ || !target_;
+    // The same month on both sides would empty the source before copying it: refused
+    // whether the box texts or the choices behind them are equal.
+    if (!refused && !fromArchive)
+        refused = common::trimBlanks(combo1_->currentText()) ==
+                      common::trimBlanks(combo2_->currentText()) ||
+                  source_->number == target_->number;
+    if (refused) {
+        showAttention(failureText_);
+        return;
+    }
+    bool done = false;
+    try {
+        std::unique_ptr<platform::Database> db =
+            platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
+        done = fromArchive
+                   ? transferFromArchive(*db, QString::fromLatin1(source_->code), yearText, *target_)
+                   : transferFromMonth(*db, *source_, *target_);
+    } catch (const std::exception&) {
+        // The transfer's transaction was rolled back: the target is as it was.
+        done = false;
+    }
+    showAttention(done ? kDone : failureText_);
+}
+
+TRANSFER_J::TRANSFER_J(const QString& workingFolder, QWidget* parent)
+    : MonthTransferWindow(workingFolder, QStringLiteral("TRANSFER JURNAL "),
+                          QStringLiteral("DATE INCOMPLETE (nu exista arhiva, nu exista selectie, nu "
+                                         "exista date in luna selectata, se incearca transferul in "
+                                         "aceeasi luna, etc.) - OPERATIUNE ESUATA"),
+                          parent)
+{
+    setTabOrder(combo1_, combo2_);
+    setTabOrder(combo2_, text1_);
+    setTabOrder(text1_, check1_);
+    setTabOrder(check1_, command1_);
+    setTabOrder(command1_, command2_);
+    platform::applyAccessibility(this);
+}
+
+bool TRANSFER_J::transferFromMonth(platform::Database& db, const common::Month& source,
+                                   const common::Month& target)
+{
+    return TransferJournalFromMonth(db, source, target);
+}
+
+bool TRANSFER_J::transferFromArchive(platform::Database& db, const QString& monthCode,
+                                     const QString& yearText, const common::Month& target)
+{
+    return TransferJournalFromArchive(db, monthCode, yearText, target);
+}
+
+TRANSFER_B::TRANSFER_B(const QString& workingFolder, QWidget* parent)
+    : MonthTransferWindow(workingFolder, QStringLiteral("TRANSFER BALANTA"),
+                          QStringLiteral("DATE INCOMPLETE (nu exista arhiva,nu exista selectie, nu "
+                                         "exista date in luna selectata, se incearca transferul in "
+                                         "aceeasi luna, etc.) - OPERATIUNE ESUATA"),
+                          parent)
+{
+    setTabOrder(combo1_, combo2_);
+    setTabOrder(combo2_, command1_);
+    setTabOrder(command1_, command2_);
+    setTabOrder(command2_, text1_);
+    setTabOrder(text1_, check1_);
+    platform::applyAccessibility(this);
+}
+
+bool TRANSFER_B::transferFromMonth(platform::Database& db, const common::Month& source,
+                                   const common::Month& target)
+{
+    return TransferBalanceFromMonth(db, source, target);
+}
+
+bool TRANSFER_B::transferFromArchive(platform::Database& db, const QString& monthCode,
+                                     const QString& yearText, const common::Month& target)
+{
+    return TransferBalanceFromArchive(db, monthCode, yearText, target) ==
+           ArchiveTransferResult::Done;
+}
+
+}  // namespace talmer

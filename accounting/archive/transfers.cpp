@@ -1,0 +1,160 @@
+#include "accounting/archive/transfers.h"
+
+#include "accounting/archive/archive_keys.h"
+#include "common/balanceline.h"
+#include "common/fields.h"
+#include "common/money.h"
+#include "platform/db.h"
+
+#include <QDate>
+#include <QVariant>
+
+namespace talmer {
+
+namespace {
+
+using platform::quoteIdentifier;
+
+void emptyTable(platform::Database& db, const QString& table)
+{
+    db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table)));
+}
+
+bool hasRows(platform::Database& db, const QString& table)
+{
+    platform::Statement probe =
+        db.prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteIdentifier(table)));
+    return probe.step();
+}
+
+platform::Statement journalInsert(platform::Database& db, const common::Month& target)
+{
+    return db.prepare(QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)")
+                          .arg(quoteIdentifier(target.journalTable())));
+}
+
+platform::Statement balanceInsert(platform::Database& db, const common::Month& target)
+{
+    return db.prepare(QStringLiteral("INSERT INTO %1 (CONT, IND, INC, RUD, RUC) "
+                                     "VALUES (?, ?, ?, ?, ?)")
+                          .arg(quoteIdentifier(target.balanceTable())));
+}
+
+double roundedAmount(const QVariant& value)
+{
+    bool numeric = true;
+    const double amount = value.isNull() ? 0.0 : value.toDouble(&numeric);
+    if (!numeric)
+        throw platform::DbError(QStringLiteral("amount is not a number"));
+    return common::RoundMoney(amount);
+}
+
+}  // namespace
+
+bool TransferJournalFromMonth(platform::Database& db, const common::Month& source,
+                              const common::Month& target)
+{
+    if (source.number == target.number)
+        return false;
+    platform::Transaction transaction(db);
+    if (!hasRows(db, source.journalTable()))
+        return false;
+    emptyTable(db, target.journalTable());
+    platform::Statement read = db.prepare(
+        QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
+            .arg(quoteIdentifier(source.journalTable())));
+    platform::Statement add = journalInsert(db, target);
+    while (read.step()) {
+        add.reset();
+        for (int col = 0; col < 5; ++col)
+            add.bind(col + 1, read.value(col));
+        add.bind(6, roundedAmount(read.value(5)));
+        add.run();
+    }
+    transaction.commit();
+    return true;
+}
+
+bool TransferJournalFromArchive(platform::Database& db, const QString& monthCode,
+                                const QString& yearText, const common::Month& target)
+{
+    platform::Transaction transaction(db);
+    platform::Statement read = db.prepare(
+        QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 WHERE %2 "
+                       "ORDER BY rowid")
+            .arg(quoteIdentifier(QStringLiteral("arhiva")), MonthKeyCondition()));
+    read.bind(1, MonthKey(monthCode, yearText));
+    platform::Statement add = journalInsert(db, target);
+    bool found = false;
+    while (read.step()) {
+        if (!found) {
+            emptyTable(db, target.journalTable());
+            found = true;
+        }
+        const QDate date = QDate::fromString(read.text(0).left(10), QStringLiteral("yyyy-MM-dd"));
+        add.reset();
+        // Readers of a month journal take the day from the first two characters of DAT.
+        add.bind(1, date.toString(QStringLiteral("dd-MM-yyyy")));
+        for (int col = 1; col < 5; ++col)
+            add.bind(col + 1, read.value(col));
+        add.bind(6, roundedAmount(read.value(5)));
+        add.run();
+    }
+    if (!found)
+        return false;
+    transaction.commit();
+    return true;
+}
+
+bool TransferBalanceFromMonth(platform::Database& db, const common::Month& source,
+                              const common::Month& target)
+{
+    if (source.number == target.number)
+        return false;
+    platform::Transaction transaction(db);
+    if (!hasRows(db, source.balanceTable()))
+        return false;
+    emptyTable(db, target.balanceTable());
+    // Rows whose four amounts are all 0 (a missing amount counts as 0) are left out;
+    // the others are copied as stored, in table order.
+    db.exec(QStringLiteral("INSERT INTO %1 (CONT, IND, INC, RUD, RUC) "
+                           "SELECT CONT, IND, INC, RUD, RUC FROM %2 "
+                           "WHERE NOT (coalesce(IND, 0) = 0 AND coalesce(INC, 0) = 0 "
+                           "AND coalesce(RUD, 0) = 0 AND coalesce(RUC, 0) = 0) ORDER BY rowid")
+                .arg(quoteIdentifier(target.balanceTable()),
+                     quoteIdentifier(source.balanceTable())));
+    transaction.commit();
+    return true;
+}
+
+ArchiveTransferResult TransferBalanceFromArchive(platform::Database& db, const QString& monthCode,
+                                                 const QString& yearText,
+                                                 const common::Month& target)
+{
+    const std::optional<QString> memo = FindArchivedBalance(db, monthCode, yearText);
+    if (!memo)
+        return ArchiveTransferResult::NotFound;
+    bool complete = true;
+    const QVector<common::BalanceRow> rows = common::ReadBalanceLines(*memo, &complete);
+    if (!complete)
+        return ArchiveTransferResult::Unreadable;
+    platform::Transaction transaction(db);
+    emptyTable(db, target.balanceTable());
+    platform::Statement add = balanceInsert(db, target);
+    for (const common::BalanceRow& row : rows) {
+        if (row.allZero())
+            continue;
+        add.reset();
+        add.bind(1, common::trimBlanks(row.cont.left(15)));
+        add.bind(2, common::RoundMoney(row.ind));
+        add.bind(3, common::RoundMoney(row.inc));
+        add.bind(4, common::RoundMoney(row.rud));
+        add.bind(5, common::RoundMoney(row.ruc));
+        add.run();
+    }
+    transaction.commit();
+    return ArchiveTransferResult::Done;
+}
+
+}  // namespace talmer

@@ -1,0 +1,44 @@
+// Replacing a month journal or a month balance by another month's rows or by an archived
+// month. Each transfer empties the target and fills it in one transaction, and only once
+// its source is known to hold the month: a refused transfer changes nothing.
+#pragma once
+
+#include "common/months.h"
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+namespace talmer {
+
+// The month journal table `target` becomes a copy of `source`'s notes, in table order,
+// texts unchanged and SUME rounded. False (nothing changed) when both are the same month
+// or the source has no rows.
+bool TransferJournalFromMonth(platform::Database& db, const common::Month& source,
+                              const common::Month& target);
+
+// The month journal table `target` becomes the archived notes of the month whose code
+// and year are given, in archive order; DAT is written "dd-mm-yyyy". False (nothing
+// changed) when the archive holds no note of that month and year.
+bool TransferJournalFromArchive(platform::Database& db, const QString& monthCode,
+                                const QString& yearText, const common::Month& target);
+
+// The month balance table `target` becomes `source`'s rows that have an amount other
+// than 0, values unchanged. False (nothing changed) when both are the same month or the
+// source has no rows.
+bool TransferBalanceFromMonth(platform::Database& db, const common::Month& source,
+                              const common::Month& target);
+
+enum class ArchiveTransferResult { Done, NotFound, Unreadable };
+
+// The month balance table `target` becomes the records of the first archived balance
+// of the month and year that have an amount other than 0 (tested before rounding),
+// accounts cut to 15 characters and trimmed, amounts rounded. NotFound or Unreadable
+// (a memo ending inside a record) change nothing.
+ArchiveTransferResult TransferBalanceFromArchive(platform::Database& db, const QString& monthCode,
+                                                 const QString& yearText,
+                                                 const common::Month& target);
+
+}  // namespace talmer

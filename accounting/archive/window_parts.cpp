@@ -1,0 +1,95 @@
+#include "accounting/archive/window_parts.h"
+
+#include "common/months.h"
+#include "platform/access.h"
+#include "platform/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace talmer::archiveui {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(px(x), px(y), px(w), px(h));
+    l->setWordWrap(true);
+    return l;
+}
+
+QComboBox* monthBox(QWidget* parent, const char* name, int x, int y, int w)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(common::monthNames());
+    box->setEditText(QStringLiteral("NONE"));
+    box->setGeometry(px(x), px(y), px(w), px(315));
+    return box;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, const QString& text, int x, int y, int w)
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAlignment(Qt::AlignCenter);
+    box->setGeometry(px(x), px(y), px(w), px(315));
+    return box;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, int x, int y, int w)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(px(x), px(y), px(w), px(315));
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int x, int y, int w)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(px(x), px(y), px(w), px(495));
+    return b;
+}
+
+QLabel* banner(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h)
+{
+    QLabel* l = label(parent, name, text, x, y, w, h);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; font-weight: bold; }"));
+    return l;
+}
+
+QString currentYear()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy"));
+}
+
+void centre(QWidget* window)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+void showAmbiguousMonth()
+{
+    platform::showMessage(QString::fromLatin1(common::kAmbiguousMonthText),
+                          QString::fromLatin1(common::kAmbiguousMonthTitle));
+}
+
+void showAttention(const QString& text)
+{
+    platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Information);
+}
+
+}  // namespace talmer::archiveui
