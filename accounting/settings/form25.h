@@ -1,0 +1,35 @@
+// REDEFINIRI: copies TALMER.MDB into a typed folder under the day's date and, after the
+// copy, replaces the database by its template or removes one archived year.
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace talmer {
+
+class Form25 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form25(const QString& workingFolder, QWidget* parent = nullptr);
+
+    // The day that names the copy (today unless a test sets another).
+    void setDay(const QDate& day) { day_ = day; }
+
+private:
+    void execute();
+    void finish();   // closes the window, then the closing message
+    void failure();  // the operation did nothing; the window stays open
+
+    QString folder_;
+    QDate day_;
+    QLineEdit* text1_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QRadioButton* option1_ = nullptr;
+    QRadioButton* option2_ = nullptr;
+    QRadioButton* option3_ = nullptr;
+};
+
+}  // namespace talmer

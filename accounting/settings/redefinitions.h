@@ -1,0 +1,40 @@
+// Database copies and removals: a copy of TALMER.MDB into a folder under the day's date,
+// and, only once that copy is made, the replacement of TALMER.MDB by its template or the
+// removal of one archived year.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace talmer {
+
+// The folder text as typed, "/", the day as dd-mm-yyyy and ".mdb"
+// ("/media/SALV" on 5 March 2009 gives "/media/SALV/05-03-2009.mdb").
+QString BackupPath(const QString& folderText, const QDate& day);
+
+// Copies TALMER.MDB to `backupPath` (a temporary name beside it, renamed over an earlier
+// copy of the same name). False when no complete copy was made.
+bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath);
+
+enum class RedefinitionResult {
+    Done,
+    BackupFailed,  // the copy was not made; nothing deleted
+    InUse,         // another program holds TALMER.MDB; nothing changed
+    Failed,        // the work could not be done; TALMER.MDB as it was
+};
+
+// Copy, then TALMER.MDB replaced by a copy of TALMER.MCO (under an exclusive lock).
+RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath);
+
+// The year number of the year box: blanks, tabs and line feeds anywhere are ignored,
+// then the leading number of what is left ("2009abc" gives 2009; no number gives 0).
+double YearNumber(const QString& yearText);
+// 1900 to 2050, both included.
+bool YearAccepted(const QString& yearText);
+
+// Copy, then every row of arhiva and balanta whose DAT lies in the year (the box's text
+// trimmed of blanks, compared with the four-digit year) deleted in one transaction.
+RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
+                                      const QString& yearText);
+
+}  // namespace talmer

@@ -1,0 +1,284 @@
+#include "common/migrate.h"
+
+#include "common/months.h"
+#include "platform/db.h"
+#include "platform/filelock.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <sqlite3.h>
+
+namespace common {
+
+namespace {
+
+int findColumn(const QList<platform::ColumnInfo>& columns, const QString& name)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool isNull(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// The first 40 characters (code points) of a text; other values as they are.
+QVariant first40(const QVariant& v)
+{
+    if (isNull(v) || v.typeId() != QMetaType::QString)
+        return v;
+    const QString s = v.toString();
+    const QList<uint> points = s.toUcs4();
+    if (points.size() <= 40)
+        return v;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), 40);
+}
+
+QVariant applyMode(CopyMode mode, QVariant v)
+{
+    if (mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank)
+        v = first40(v);
+    if ((mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank) && isNull(v))
+        v = QStringLiteral(" ");
+    return v;
+}
+
+}  // namespace
+
+TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
+                          const TableEntry& entry)
+{
+    TableCopyResult result;
+    const QString oldName = live.tableName(entry.table);
+    if (oldName.isEmpty()) {
+        result.status = TableCopyStatus::MissingInLive;
+        return result;
+    }
+    const QString newName = copy.tableName(entry.table);
+    if (newName.isEmpty()) {
+        result.status = TableCopyStatus::MissingInCopy;
+        return result;
+    }
+
+    // The fields present on both sides, in list order; the others are never written.
+    struct Field {
+        platform::ColumnInfo column;  // the new table's column
+        CopyMode mode;
+    };
+    const QList<platform::ColumnInfo> oldColumns = live.columns(oldName);
+    const QList<platform::ColumnInfo> newColumns = copy.columns(newName);
+    QVector<Field> fields;
+    QStringList selected;
+    QVector<int> usedNew;
+    for (const FieldEntry& f : entry.fields) {
+        const int o = findColumn(oldColumns, f.name);
+        const int n = findColumn(newColumns, f.name);
+        if (o < 0 || n < 0 || usedNew.contains(n))
+            continue;
+        usedNew.append(n);
+        fields.append({newColumns[n], f.mode});
+        selected.append(platform::quoteIdentifier(oldColumns[o].name));
+    }
+
+    platform::Statement read = live.prepare(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+            .arg(selected.isEmpty() ? QStringLiteral("NULL") : selected.join(QStringLiteral(", ")),
+                 platform::quoteIdentifier(oldName)));
+    if (!read.step()) {
+        result.status = TableCopyStatus::EmptyInLive;
+        return result;
+    }
+
+    // One prepared INSERT per set of accepted fields: nearly every row uses the first.
+    std::map<QByteArray, platform::Statement> inserts;
+    auto insertFor = [&](const QByteArray& mask) -> platform::Statement& {
+        auto it = inserts.find(mask);
+        if (it != inserts.end())
+            return it->second;
+        QStringList columns, marks;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (mask[i] != '1')
+                continue;
+            columns.append(platform::quoteIdentifier(fields[i].column.name));
+            marks.append(QStringLiteral("?%1").arg(columns.size()));
+        }
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(platform::quoteIdentifier(newName))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(platform::quoteIdentifier(newName), columns.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
+        return inserts.emplace(mask, copy.prepare(sql)).first->second;
+    };
+
+    platform::Transaction transaction(copy);
+    QVector<QVariant> stored(fields.size());
+    do {
+        QByteArray mask(fields.size(), '0');
+        for (int i = 0; i < fields.size(); ++i) {
+            const QVariant value = applyMode(fields[i].mode, read.value(i));
+            if (platform::acceptValue(fields[i].column, value, stored[i]))
+                mask[i] = '1';
+        }
+        platform::Statement& insert = insertFor(mask);
+        int param = 0;
+        for (int i = 0; i < fields.size(); ++i)
+            if (mask[i] == '1')
+                insert.bind(++param, stored[i]);
+        try {
+            insert.run();
+            ++result.rowsAdded;
+        } catch (const platform::DbError&) {
+            // A refused row costs that row; a lost transaction ends the copy.
+            if (sqlite3_get_autocommit(copy.handle()))
+                throw;
+            ++result.rowsLeftOut;
+        }
+    } while (read.step());
+    transaction.commit();
+    return result;
+}
+
+MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile)
+{
+    const QString livePath = platform::pathIn(workingFolder, profile.liveFile);
+    const QString templatePath = platform::pathIn(workingFolder, profile.templateFile);
+    const QString copyPath = platform::pathIn(workingFolder, profile.copyFile);
+
+    // Template test: it must open for reading; nothing is read.
+    {
+        QFile templ(templatePath);
+        if (!QFileInfo(templatePath).isFile() || !templ.open(QIODevice::ReadOnly))
+            return MigrationOutcome::TemplateMissing;
+    }
+
+    // A fresh migration copy, written beside the old one and renamed over it.
+    {
+        platform::FileLock lock(copyPath, platform::FileLock::Kind::Exclusive);
+        if (!lock.held() && lock.busy())
+            return MigrationOutcome::InUse;
+        if (!platform::copyFileAtomic(templatePath, copyPath))
+            return MigrationOutcome::Failed;
+    }
+
+    int tablesOnBothSides = 0;
+    {
+        std::unique_ptr<platform::Database> live;
+        std::unique_ptr<platform::Database> copy;
+        if (!QFileInfo(livePath).isFile())
+            return MigrationOutcome::LiveMissing;
+        try {
+            live = platform::Database::open(livePath);
+        } catch (const platform::DbError&) {
+            platform::FileLock probe(livePath, platform::FileLock::Kind::Shared);
+            return probe.busy() ? MigrationOutcome::InUse : MigrationOutcome::LiveMissing;
+        }
+        try {
+            copy = platform::Database::open(copyPath);
+        } catch (const platform::DbError&) {
+            return MigrationOutcome::LiveMissing;  // the template is no database
+        }
+        try {
+            for (const TableEntry& entry : profile.tables) {
+                const TableCopyResult r = CopyTable(*live, *copy, entry);
+                if (r.status == TableCopyStatus::Copied || r.status == TableCopyStatus::EmptyInLive)
+                    ++tablesOnBothSides;
+                if (r.status == TableCopyStatus::Copied && entry.afterCopy) {
+                    try {
+                        entry.afterCopy(*live, *copy);
+                    } catch (...) {
+                        // After-copy steps never stop the migration.
+                    }
+                }
+            }
+        } catch (const std::exception&) {
+            return MigrationOutcome::Failed;
+        }
+    }  // both databases closed here
+
+    // A copy into which no table could be copied would only lose the live database.
+    if (tablesOnBothSides == 0 && !profile.tables.isEmpty())
+        return MigrationOutcome::NothingCopied;
+
+    platform::FileLock lock(livePath, platform::FileLock::Kind::Exclusive);
+    if (!lock.held() && lock.busy())
+        return MigrationOutcome::InUse;
+    if (!platform::copyFileAtomic(copyPath, livePath))
+        return MigrationOutcome::InUse;
+    return MigrationOutcome::Replaced;
+}
+
+QString MigrationMessage(MigrationOutcome outcome)
+{
+    switch (outcome) {
+    case MigrationOutcome::Replaced:
+        return QString::fromLatin1(kMigrationDoneText);
+    case MigrationOutcome::TemplateMissing:
+    case MigrationOutcome::LiveMissing:
+        return QString::fromLatin1(kMissingFileText);
+    case MigrationOutcome::InUse:
+        return QString::fromLatin1(kNotExclusiveText);
+    case MigrationOutcome::NothingCopied:
+    case MigrationOutcome::Failed:
+        break;
+    }
+    return QString::fromLatin1(kMigrationFailedText);
+}
+
+bool MigrateDatabase(const QString& workingFolder, const MigrationProfile& profile)
+{
+    MigrationOutcome outcome = MigrationOutcome::Failed;
+    try {
+        outcome = RunMigration(workingFolder, profile);
+    } catch (const std::exception&) {
+        outcome = MigrationOutcome::Failed;
+    }
+    platform::showMessage(MigrationMessage(outcome), profile.messageTitle,
+                          platform::MessageIcon::Information);
+    return outcome == MigrationOutcome::Replaced;
+}
+
+namespace {
+
+MigrationProfile makeAccountingProfile()
+{
+    auto direct = [](std::initializer_list<const char*> names) {
+        QVector<FieldEntry> fields;
+        for (const char* n : names)
+            fields.append({QString::fromLatin1(n), CopyMode::Direct});
+        return fields;
+    };
+    const QVector<FieldEntry> journal = direct({"DAT", "DOC", "EXPLIC", "CONTD", "CONTC", "SUME"});
+    const QVector<FieldEntry> balance = direct({"CONT", "IND", "INC", "RUD", "RUC"});
+
+    MigrationProfile p;
+    p.liveFile = QStringLiteral("TALMER.MDB");
+    p.templateFile = QStringLiteral("TALMER.MCO");
+    p.copyFile = QStringLiteral("TALMER.TMP");
+    p.tables.append({QStringLiteral("ARHIVA"), journal, {}});
+    p.tables.append({QStringLiteral("BALANTA"), direct({"DAT", "BALANTA"}), {}});
+    p.tables.append({QStringLiteral("INCHIDERE TIP"), direct({"DENUMIRE", "INCHIDERE"}), {}});
+    p.tables.append({QStringLiteral("NOTE TIP"), direct({"DENUMIRE", "NOTATIP"}), {}});
+    for (int m = 1; m <= 12; ++m)
+        p.tables.append({monthAt(m).balanceTable(), balance, {}});
+    for (int m = 1; m <= 12; ++m)
+        p.tables.append({monthAt(m).journalTable(), journal, {}});
+    p.tables.append({QStringLiteral("TOTALIZARI"), direct({"CONT", "DENUMIRE"}), {}});
+    return p;
+}
+
+}  // namespace
+
+const MigrationProfile& AccountingProfile()
+{
+    static const MigrationProfile profile = makeAccountingProfile();
+    return profile;
+}
+
+}  // namespace common

@@ -1,0 +1,103 @@
+// Bringing a database to the structure of its template: a fresh copy of the template
+// (the migration copy) receives, table by table and field by field, the rows of the
+// tables of a copy list, and then takes the place of the live database.
+//
+// Everything that varies from one database to another is a MigrationProfile, plain data:
+// the three file names, the ordered copy list with a copy mode for every field, and
+// optional after-copy steps.
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace platform {
+class Database;
+}
+
+namespace common {
+
+// What the new row's field receives from the old row's field of the same name.
+enum class CopyMode {
+    Direct,              // the old value unchanged, null included
+    NullToBlank,         // a null becomes a single blank " "; anything else unchanged
+    First40,             // text cut to its first 40 characters; a null stays null
+    First40NullToBlank,  // cut to 40 characters, then a null becomes " "
+};
+
+struct FieldEntry {
+    QString name;
+    CopyMode mode = CopyMode::Direct;
+};
+
+// Runs on the migration copy right after its table has been filled (both databases are
+// open). Its failures are ignored.
+using AfterCopyStep = std::function<void(platform::Database& live, platform::Database& copy)>;
+
+struct TableEntry {
+    QString table;  // names the table in both databases (matched without regard to case)
+    QVector<FieldEntry> fields;
+    AfterCopyStep afterCopy;  // optional; runs only when the table's rows were walked
+};
+
+struct MigrationProfile {
+    QString liveFile;      // e.g. "TALMER.MDB"
+    QString templateFile;  // e.g. "TALMER.MCO"
+    QString copyFile;      // e.g. "TALMER.TMP"
+    QVector<TableEntry> tables;
+    QString messageTitle = QStringLiteral("VERIFICARE");
+};
+
+// Texts of the migration's messages (the same for every profile).
+inline constexpr const char* kMissingFileText =
+    "A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.";
+inline constexpr const char* kNotExclusiveText =
+    "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.";
+inline constexpr const char* kMigrationDoneText = "**OPERATIUNE EXECUTATA**";
+inline constexpr const char* kMigrationFailedText = "OPERATIUNE ESUATA";
+
+// How one table of the copy list fared.
+enum class TableCopyStatus { Copied, MissingInLive, MissingInCopy, EmptyInLive };
+
+struct TableCopyResult {
+    TableCopyStatus status = TableCopyStatus::Copied;
+    qint64 rowsAdded = 0;
+    qint64 rowsLeftOut = 0;  // rows whose insert the new table refused
+};
+
+// Appends every row of `entry`'s table of `live`, in table order, to the same table of
+// `copy`, field by field in each field's copy mode. A field missing on either side or a
+// value the new column refuses is left out of that row (the column keeps the value a
+// new row starts with); a row the new table refuses is left out. One transaction for the
+// table. Throws platform::DbError only when the copy cannot go on at all (the
+// transaction is lost: disk full, I/O error).
+TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
+                          const TableEntry& entry);
+
+enum class MigrationOutcome {
+    Replaced,           // the live database now holds the migration copy
+    TemplateMissing,    // the template cannot be read; nothing was changed
+    LiveMissing,        // the live database or the fresh copy cannot be opened: nothing replaced
+    NothingCopied,      // no table of the copy list stands on both sides: nothing replaced
+    InUse,              // the live database (or the old migration copy) is held by another
+    Failed,             // a copy could not be written; the live database is unchanged
+};
+
+// The migration without messages. The live database is replaced only under an exclusive
+// lock, by a complete copy written beside it and renamed over it; it is never deleted
+// first. The migration copy stays in the folder.
+MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile);
+
+// The message shown for an outcome (text); the title is the profile's.
+QString MigrationMessage(MigrationOutcome outcome);
+
+// Runs the migration and shows its one message (information icon, OK button, the
+// profile's title). True when the live database was replaced.
+bool MigrateDatabase(const QString& workingFolder, const MigrationProfile& profile);
+
+// The accounting database: TALMER.MDB through TALMER.TMP from TALMER.MCO, the 29 tables
+// of the accountant's work (archives, closing schemes, note templates, month balances,
+// month journals, totalling accounts), every field copied directly.
+const MigrationProfile& AccountingProfile();
+
+}  // namespace common
