@@ -68,15 +68,14 @@ QVariant parseDefault(const QVariant& literal)
     return s;
 }
 
-bool isNumericType(const QVariant& v)
+// Integer kinds that fit a 64-bit signed integer (unsigned 64-bit is not among them).
+bool isIntegerType(const QVariant& v)
 {
     switch (v.typeId()) {
+    case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
@@ -84,11 +83,17 @@ bool isNumericType(const QVariant& v)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-    case QMetaType::Bool:
         return true;
     default:
         return false;
     }
+}
+
+bool isNumericType(const QVariant& v)
+{
+    const int type = v.typeId();
+    return isIntegerType(v) || type == QMetaType::ULongLong || type == QMetaType::Double ||
+           type == QMetaType::Float;
 }
 
 // A number from a numeric value or from a text that is wholly a number ("." decimal point).
@@ -354,19 +359,9 @@ Statement& Statement::bind(int index, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return bindNull(index);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
+    if (isIntegerType(value))
         return bind(index, value.toLongLong());
+    switch (value.typeId()) {
     case QMetaType::ULongLong:
         if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             return bind(index, value.toDouble());

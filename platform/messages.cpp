@@ -9,6 +9,9 @@ namespace platform {
 
 namespace {
 
+constexpr MessageAnswer kAnswers[] = {MessageAnswer::Ok, MessageAnswer::Cancel,
+                                      MessageAnswer::Yes, MessageAnswer::No};
+
 QMessageBox::StandardButton standardButton(MessageAnswer a)
 {
     switch (a) {
@@ -20,21 +23,6 @@ QMessageBox::StandardButton standardButton(MessageAnswer a)
         return QMessageBox::Yes;
     case MessageAnswer::No:
         return QMessageBox::No;
-    }
-    return QMessageBox::Ok;
-}
-
-QMessageBox::StandardButtons standardButtons(MessageButtons b)
-{
-    switch (b) {
-    case MessageButtons::Ok:
-        return QMessageBox::Ok;
-    case MessageButtons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -52,6 +40,32 @@ bool offers(MessageButtons b, MessageAnswer a)
         return a != MessageAnswer::Ok;
     }
     return false;
+}
+
+QMessageBox::StandardButtons standardButtons(MessageButtons b)
+{
+    QMessageBox::StandardButtons buttons;
+    for (MessageAnswer a : kAnswers)
+        if (offers(b, a))
+            buttons |= standardButton(a);
+    return buttons;
+}
+
+QMessageBox::Icon standardIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
 }
 
 // The answer a box gives when it is closed without choosing (Escape or the close button).
@@ -82,39 +96,16 @@ public:
         box.setWindowTitle(m.title);
         box.setText(m.text);
         box.setTextFormat(Qt::PlainText);
-        switch (m.icon) {
-        case MessageIcon::None:
-            box.setIcon(QMessageBox::NoIcon);
-            break;
-        case MessageIcon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case MessageIcon::Exclamation:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case MessageIcon::Critical:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case MessageIcon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        }
+        box.setIcon(standardIcon(m.icon));
         box.setStandardButtons(standardButtons(m.buttons));
         if (offers(m.buttons, m.defaultAnswer))
             box.setDefaultButton(standardButton(m.defaultAnswer));
         box.setEscapeButton(standardButton(escapeAnswer(m.buttons)));
-        switch (box.exec()) {
-        case QMessageBox::Ok:
-            return MessageAnswer::Ok;
-        case QMessageBox::Cancel:
-            return MessageAnswer::Cancel;
-        case QMessageBox::Yes:
-            return MessageAnswer::Yes;
-        case QMessageBox::No:
-            return MessageAnswer::No;
-        default:
-            return escapeAnswer(m.buttons);
-        }
+        const int pressed = box.exec();
+        for (MessageAnswer a : kAnswers)
+            if (offers(m.buttons, a) && pressed == standardButton(a))
+                return a;
+        return escapeAnswer(m.buttons);
     }
 };
 
