@@ -143,7 +143,10 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
     scroll_->setMaximum(qMax(1, parts));
     scroll_->setValue(1);
     text2_->setText(QStringLiteral("1 din ") + QString::number(scroll_->maximum()));
-    loadPart(1);
+    // When the parts could not be written, VIEWs may still hold the parts of an earlier
+    // report: the text box then stays empty rather than show them.
+    if (parts > 0)
+        loadPart(1);
 
     connect(scroll_, &QScrollBar::valueChanged, this,
             [this](int value) { changePage(value, !scroll_->isSliderDown()); });

@@ -113,6 +113,18 @@ TEST_F(ViewerFixture, EmptyOrMissingPrintFileGivesOneEmptyPart)
     }
 }
 
+TEST_F(ViewerFixture, PartsThatCannotBeWrittenLeaveTheBoxEmpty)
+{
+    // Part 2 cannot be written (a folder holds its name): nothing is shown.
+    QDir().mkpath(dir.file("VIEWs/2.mco"));
+    dir.write("TIPAR.TXT", fileOf(linesOf(284, 106)));
+    auto* v = new common::Form500(dir.path());
+    EXPECT_EQ(v->partCount(), 1);
+    EXPECT_EQ(v->findChild<QLineEdit*>("Text2")->text(), QStringLiteral("1 din 1"));
+    EXPECT_TRUE(v->findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
+    delete v;
+}
+
 TEST_F(ViewerFixture, PartTooLargeForTheBoxCallsTheEditor)
 {
     // 100 short lines set P = 3000; the long lines after them make part 2 too large.
