@@ -264,11 +264,7 @@ void JURNAL_BUN::buildControls()
                                  twipsRect(3750, 900, 1500, 375));
     frame1_->setAutoFillBackground(true);
     frame1_->hide();
-    connect(command11, &QPushButton::clicked, this, [this] {
-        frame1_->show();
-        frame1_->raise();
-        text_[8]->setFocus();
-    });
+    connect(command11, &QPushButton::clicked, this, [this] { showFrame(frame1_, text_[8]); });
     connect(command13, &QPushButton::clicked, this, [this] { saveTemplate(); });
     connect(command12, &QPushButton::clicked, frame1_, &QWidget::hide);
 
@@ -289,11 +285,7 @@ void JURNAL_BUN::buildControls()
                                  twipsRect(4350, 900, 1500, 375));
     frame2_->setAutoFillBackground(true);
     frame2_->hide();
-    connect(command10, &QPushButton::clicked, this, [this] {
-        frame2_->show();
-        frame2_->raise();
-        combo2_->setFocus();
-    });
+    connect(command10, &QPushButton::clicked, this, [this] { showFrame(frame2_, combo2_); });
     connect(command14, &QPushButton::clicked, this, [this] { bringTemplate(false); });
     connect(command16, &QPushButton::clicked, this, [this] { bringTemplate(true); });
     connect(command15, &QPushButton::clicked, frame2_, &QWidget::hide);
@@ -340,10 +332,7 @@ void JURNAL_BUN::buildControls()
                 showFolder(path);
         }
     });
-    connect(command9, &QPushButton::clicked, this, [this] {
-        frame3_->show();
-        frame3_->raise();
-    });
+    connect(command9, &QPushButton::clicked, this, [this] { showFrame(frame3_, nullptr); });
     connect(command19, &QPushButton::clicked, this, [this] { importFile(false); });
     connect(command17, &QPushButton::clicked, this, [this] { importFile(true); });
     connect(command18, &QPushButton::clicked, frame3_, &QWidget::hide);
@@ -356,6 +345,14 @@ platform::Database* JURNAL_BUN::database() { return db_.get(); }
 void JURNAL_BUN::failure()
 {
     platform::showMessage(kFailed, kAttention, platform::MessageIcon::Critical);
+}
+
+void JURNAL_BUN::showFrame(QWidget* frame, QWidget* focus)
+{
+    frame->show();
+    frame->raise();
+    if (focus)
+        focus->setFocus();
 }
 
 void JURNAL_BUN::activate()
@@ -602,7 +599,13 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     case Qt::Key_End:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        return false;  // the view moves the current cell
+        // The view moves the current cell. An arrow the cell editor passes on (up, down,
+        // page) closes the editor first, so that it never stays over a cell left behind.
+        if (txtGrid_->isVisible()) {
+            hideCellEditor();
+            grid1_->setFocus();
+        }
+        return false;
     case Qt::Key_Delete:
         if (row >= 1) {
             grid_.setCell(row, column, QString());
@@ -793,9 +796,11 @@ void JURNAL_BUN::saveTemplate()
     const QVector<Note> notes = grid_.selectedNotesWithAccounts();
     const bool writable = std::none_of(notes.cbegin(), notes.cend(), noteHasUnwritableValue);
     const QString name = common::trimBlanks(text_[8]->text());
-    if (!writable) {
+    if (name.isEmpty()) {
+        // A blank name stores nothing, without a message.
+    } else if (!writable) {
         platform::showMessage(kUnwritableNote, kAttention, platform::MessageIcon::Exclamation);
-    } else if (!name.isEmpty()) {
+    } else {
         QString text;
         for (const Note& note : notes)
             text += NoteLineText(note);

@@ -280,6 +280,17 @@ TEST_F(JournalWindow, CellEditorAndGridKeys)
     key(grid1, Qt::Key_F5);
     EXPECT_FALSE(editor->isVisible());
 
+    // Down in the open editor keeps what was typed and moves on with the editor closed.
+    w->setCurrentCell(2, ColExplic);
+    grid1->setFocus();
+    key(grid1, Qt::Key_Q, QStringLiteral("q"));
+    ASSERT_TRUE(editor->hasFocus());
+    key(editor, Qt::Key_Down);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(grid1->hasFocus());
+    EXPECT_EQ(w->currentRow(), 3);
+    EXPECT_EQ(g.cell(2, ColExplic), QStringLiteral("Q"));
+
     // F2 opens the editor on an amount cell, which takes its money text.
     g.setCell(3, ColSume, QStringLiteral("12.5"));
     g.setJournalChanged(false);
