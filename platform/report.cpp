@@ -1,0 +1,282 @@
+#include "platform/report.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+
+namespace platform::report {
+
+ReportError::ReportError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+namespace {
+
+template <typename T>
+T* findByName(QVector<T>& items, const QString& name)
+{
+    for (T& item : items)
+        if (item.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &item;
+    return nullptr;
+}
+
+}  // namespace
+
+Control& Section::control(int position)
+{
+    if (position < 1 || position > controls.size())
+        throw ReportError(QStringLiteral("no control %1 in section %2").arg(position).arg(name));
+    return controls[position - 1];
+}
+
+Control& Section::control(const QString& controlName)
+{
+    if (Control* c = findByName(controls, controlName))
+        return *c;
+    throw ReportError(QStringLiteral("no control %1 in section %2").arg(controlName, name));
+}
+
+const Control& Section::control(const QString& controlName) const
+{
+    return const_cast<Section*>(this)->control(controlName);
+}
+
+int DataSource::column(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Section& Layout::section(int position)
+{
+    if (position < 1 || position > sections.size())
+        throw ReportError(QStringLiteral("no section %1 in %2").arg(position).arg(name));
+    return sections[position - 1];
+}
+
+const Section& Layout::section(int position) const
+{
+    return const_cast<Layout*>(this)->section(position);
+}
+
+Section& Layout::section(const QString& sectionName)
+{
+    if (Section* s = findByName(sections, sectionName))
+        return *s;
+    throw ReportError(QStringLiteral("no section %1 in %2").arg(sectionName, name));
+}
+
+QStringList Page::textsOf(const QString& control) const
+{
+    QStringList out;
+    for (const PlacedText& t : texts)
+        if (t.control.compare(control, Qt::CaseInsensitive) == 0)
+            out << t.text;
+    return out;
+}
+
+const PlacedText* Page::find(const QString& control) const
+{
+    for (const PlacedText& t : texts)
+        if (t.control.compare(control, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+namespace {
+
+class Composer {
+public:
+    Composer(const Layout& layout, const PageGeometry& geometry) : layout_(layout), geo_(geometry)
+    {
+        // Sums of the summary functions over every row, computed once.
+        for (const Section& s : layout_.sections)
+            for (const Control& c : s.controls)
+                if (c.kind == ControlKind::Function && !c.dataField.isEmpty() &&
+                    !sums_.contains(c.dataField.toUpper())) {
+                    const int col = layout_.data.column(c.dataField);
+                    double sum = 0;
+                    if (col >= 0)
+                        for (const auto& row : layout_.data.rows)
+                            sum += row.value(col).toDouble();
+                    sums_.insert(c.dataField.toUpper(), col >= 0 ? QVariant(sum) : QVariant());
+                }
+    }
+
+    QVector<Page> run()
+    {
+        const Section* reportHeader = sectionAt(1);
+        const Section* pageHeader = sectionAt(2);
+        const Section* detail = sectionAt(3);
+        const Section* pageFooter = sectionAt(4);
+        const Section* reportFooter = sectionAt(5);
+        const int footerHeight = pageFooter ? std::max(0, pageFooter->height) : 0;
+        limit_ = std::max(0, geo_.contentHeight() - footerHeight);
+
+        newPage(pageHeader, reportHeader);
+        if (detail) {
+            for (int r = 0; r < layout_.data.rows.size(); ++r) {
+                if (y_ + detail->height > limit_ && !freshPage_)
+                    newPage(pageHeader, nullptr);
+                place(*detail, &layout_.data.rows[r]);
+                freshPage_ = false;
+            }
+        }
+        if (reportFooter) {
+            if (y_ + reportFooter->height > limit_ && !freshPage_)
+                newPage(pageHeader, nullptr);
+            place(*reportFooter, nullptr);
+        }
+        if (pageFooter) {
+            for (int p = 0; p < pages_.size(); ++p) {
+                current_ = p;
+                y_ = std::max(0, geo_.contentHeight() - footerHeight);
+                place(*pageFooter, nullptr);
+            }
+        }
+        // Page placeholders in label texts.
+        const QString count = QString::number(pages_.size());
+        for (const auto& [page, index] : labels_) {
+            QString& text = pages_[page].texts[index].text;
+            text.replace(QLatin1String("%P"), count);
+            text.replace(QLatin1String("%p"), QString::number(page + 1));
+        }
+        return pages_;
+    }
+
+private:
+    const Section* sectionAt(int position) const
+    {
+        return position <= layout_.sections.size() ? &layout_.sections[position - 1] : nullptr;
+    }
+
+    void newPage(const Section* pageHeader, const Section* reportHeader)
+    {
+        pages_.append(Page{});
+        current_ = pages_.size() - 1;
+        y_ = 0;
+        if (reportHeader)
+            place(*reportHeader, nullptr);
+        if (pageHeader)
+            place(*pageHeader, nullptr);
+        freshPage_ = true;
+    }
+
+    QString valueText(const QVariant& value, const QString& pattern) const
+    {
+        if (!value.isValid() || value.isNull())
+            return QString();
+        if (!pattern.isEmpty()) {
+            bool ok = false;
+            const double v = value.toDouble(&ok);
+            if (ok)
+                return layout_.formatNumber ? layout_.formatNumber(v, pattern)
+                                            : QString::number(v, 'f', 2);
+        }
+        return value.toString();
+    }
+
+    void place(const Section& section, const QVector<QVariant>* row)
+    {
+        Page& page = pages_[current_];
+        const int top = geo_.marginTop + y_;
+        const int left = geo_.marginLeft;
+        for (const Control& c : section.controls) {
+            const QRect rect(left + c.left, top + c.top, c.width, c.height);
+            switch (c.kind) {
+            case ControlKind::Line:
+                page.shapes.append({ControlKind::Line,
+                                    QRect(QPoint(rect.left(), rect.top()),
+                                          QPoint(rect.left() + c.width, rect.top() + c.height)),
+                                    QColor()});
+                continue;
+            case ControlKind::Box:
+                page.shapes.append({ControlKind::Box, rect, c.background});
+                continue;
+            case ControlKind::Label:
+                labels_.append({current_, page.texts.size()});
+                page.texts.append({section.name, c.name, rect, c.text, c.font, c.align, c.color,
+                                   c.background});
+                continue;
+            case ControlKind::TextBox: {
+                QVariant value;
+                if (row && !c.dataField.isEmpty()) {
+                    const int col = layout_.data.column(c.dataField);
+                    if (col >= 0)
+                        value = row->value(col);
+                }
+                page.texts.append({section.name, c.name, rect, valueText(value, c.pattern), c.font,
+                                   c.align, c.color, c.background});
+                continue;
+            }
+            case ControlKind::Function: {
+                const QVariant value =
+                    c.dataField.isEmpty() ? QVariant() : sums_.value(c.dataField.toUpper());
+                page.texts.append({section.name, c.name, rect, valueText(value, c.pattern), c.font,
+                                   c.align, c.color, c.background});
+                continue;
+            }
+            }
+        }
+        y_ += std::max(0, section.height);
+    }
+
+    const Layout& layout_;
+    PageGeometry geo_;
+    QVector<Page> pages_;
+    QVector<std::pair<int, int>> labels_;
+    QHash<QString, QVariant> sums_;
+    int current_ = 0;
+    int y_ = 0;
+    int limit_ = 0;
+    bool freshPage_ = true;
+};
+
+}  // namespace
+
+QVector<Page> layOut(const Layout& layout, const PageGeometry& geometry)
+{
+    return Composer(layout, geometry).run();
+}
+
+void paintPage(QPainter& painter, const Page& page, double scale)
+{
+    painter.save();
+    auto px = [scale](const QRect& r) {
+        return QRectF(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale);
+    };
+    for (const PlacedShape& s : page.shapes) {
+        painter.setPen(QPen(Qt::black, 0));
+        if (s.kind == ControlKind::Box) {
+            painter.setBrush(s.fill.isValid() ? QBrush(s.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(px(s.rect));
+        } else {
+            painter.drawLine(QPointF(s.rect.left() * scale, s.rect.top() * scale),
+                             QPointF(s.rect.right() * scale, s.rect.bottom() * scale));
+        }
+    }
+    for (const PlacedText& t : page.texts) {
+        const QRectF r = px(t.rect);
+        if (t.background.isValid())
+            painter.fillRect(r, t.background);
+        QFont font(t.font.family);
+        font.setStyleHint(QFont::SansSerif);
+        font.setPointSizeF(std::max(1.0, t.font.size));
+        font.setBold(t.font.bold);
+        font.setItalic(t.font.italic);
+        font.setUnderline(t.font.underline);
+        painter.setFont(font);
+        painter.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
+        Qt::Alignment align = Qt::AlignTop;
+        align |= t.align == Align::Right    ? Qt::AlignRight
+                 : t.align == Align::Center ? Qt::AlignHCenter
+                                            : Qt::AlignLeft;
+        painter.drawText(r, align | Qt::TextSingleLine, t.text);
+    }
+    painter.restore();
+}
+
+}  // namespace platform::report

@@ -1,0 +1,129 @@
+// Banded reports: a layout held as data (sections of controls placed in twips), laid out
+// over the rows of a data source into pages of placed texts and shapes, painted with
+// QPainter on a preview window or a printer. Tests read the laid-out pages.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <stdexcept>
+
+class QPainter;
+
+namespace platform::report {
+
+// A lookup of a section or control that the layout lacks, or a property it refuses.
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& message);
+};
+
+enum class ControlKind { Label, TextBox, Function, Line, Box };
+enum class Align { Left, Center, Right };
+
+struct Font {
+    QString family = QStringLiteral("Arial");
+    double size = 8.25;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+struct Control {
+    QString name;
+    ControlKind kind = ControlKind::Label;
+    int left = 0, top = 0, width = 0, height = 0;  // twips, relative to the section
+    QString text;       // label text ("%p" page number, "%P" page count)
+    QString dataField;  // text box: the column shown; function: the column summed
+    QString pattern;    // number pattern of a text box or function ("#,##0.00"), or empty
+    Font font;
+    Align align = Align::Left;
+    QColor color = Qt::black;
+    QColor background;  // invalid: transparent
+    bool canGrow = false;  // a label that shows its whole text, growing in height
+};
+
+struct Section {
+    QString name;
+    int height = 0;  // twips
+    QVector<Control> controls;
+
+    // Position from 1, or name without regard to case; throws ReportError when absent.
+    Control& control(int position);
+    Control& control(const QString& name);
+    const Control& control(const QString& name) const;
+};
+
+// The rows a layout shows: column names and values, held by the layout (a snapshot).
+struct DataSource {
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+    int column(const QString& name) const;  // index without regard to case; -1 when absent
+};
+
+// Formats a number for a control's pattern; the owner of the layout supplies it.
+using NumberFormatter = std::function<QString(double value, const QString& pattern)>;
+
+// Sections in printing order: report header, page header, detail, page footer, report
+// footer (positions 1 to 5).
+struct Layout {
+    QString name;
+    QString caption;  // caption of the preview window
+    int width = 0;    // twips
+    QVector<Section> sections;
+    DataSource data;
+    NumberFormatter formatNumber;
+
+    Section& section(int position);
+    Section& section(const QString& name);
+    const Section& section(int position) const;
+};
+
+// The page the layout is laid out on: A4 landscape, in twips.
+struct PageGeometry {
+    int width = 16838;
+    int height = 11906;
+    int marginLeft = 376;
+    int marginTop = 360;
+    int marginBottom = 360;
+    int contentHeight() const { return height - marginTop - marginBottom; }
+};
+
+struct PlacedText {
+    QString section;
+    QString control;
+    QRect rect;  // twips on the page
+    QString text;
+    Font font;
+    Align align = Align::Left;
+    QColor color;
+    QColor background;
+};
+
+struct PlacedShape {
+    ControlKind kind = ControlKind::Line;  // Line or Box
+    QRect rect;                            // a line from topLeft to bottomRight
+    QColor fill;                           // boxes; invalid: none
+};
+
+struct Page {
+    QVector<PlacedText> texts;
+    QVector<PlacedShape> shapes;
+    // Texts of one control on this page, in order of placing.
+    QStringList textsOf(const QString& control) const;
+    const PlacedText* find(const QString& control) const;  // first, or nullptr
+};
+
+// Lays the layout out over its data source: report header on the first page, page header
+// and page footer on every page (the footer at the bottom), one detail band per row, the
+// report footer after the last row. A band taller than an empty page still takes one page.
+QVector<Page> layOut(const Layout& layout, const PageGeometry& geometry = {});
+
+// Paints one laid-out page; `scale` device pixels per twip.
+void paintPage(QPainter& painter, const Page& page, double scale);
+
+}  // namespace platform::report

@@ -1,0 +1,349 @@
+#include "reports/monthly/form1.h"
+
+#include "common/company.h"
+#include "common/months.h"
+#include "platform/access.h"
+#include "platform/messages.h"
+#include "platform/report_preview.h"
+#include "platform/triggers.h"
+#include "reports/monthly/layouts.h"
+#include "reports/monthly/scratch.h"
+#include "reports/period/period_balance.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace kestra {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+                 height / kTwipsPerPixel);
+}
+
+QFont tahoma(double size, bool bold = false)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    return f;
+}
+
+QFont arial(double size)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(size);
+    return f;
+}
+
+void setBackground(QWidget* w, const QColor& color)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    pal.setColor(QPalette::Base, color);
+    w->setPalette(pal);
+}
+
+const char* const kAnalyticCaption = "BALANTA ANALITICA";
+const char* const kSyntheticCaption = "BALANTA SINTETICA";
+const char* const kDownloadAddress = "https://www.talmer.ro/verificare";
+
+EndProgramHook& endProgramHook()
+{
+    static EndProgramHook hook = [] { QApplication::closeAllWindows(); };
+    return hook;
+}
+
+}  // namespace
+
+QString LayoutErrorText()
+{
+    return QStringLiteral(
+               "Systemul de operare nu reuseste sa faca (refaca) conexiunea cu baza de date. Este "
+               "necesar sa rulati aplicatia aflata in folder-ul 'Verificare refacere conexiune' "
+               "aflat in kit-ul de instalare sau descarcati de la '") +
+           QLatin1String(kDownloadAddress) +
+           QStringLiteral("'(in cazul in care acest folder nu exista - cazul aplicatiilor mai "
+                          "vechi).Raportul nu poate fi vizualizat daca nu este instalat un driver "
+                          "de imprimanta setat cel putin A4");
+}
+
+EndProgramHook setEndProgramHook(EndProgramHook hook)
+{
+    EndProgramHook previous = endProgramHook();
+    endProgramHook() = hook ? std::move(hook) : EndProgramHook([] { QApplication::closeAllWindows(); });
+    return previous;
+}
+
+Form1::Form1(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent), workdir_(workingFolder), startDate_(QDate::currentDate())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("RAPOARTE CONTABILITATE"));
+    setFont(tahoma(8.25));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(128, 255, 128));
+    pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    move(60 / kTwipsPerPixel, 450 / kTwipsPerPixel);
+    setFixedSize(11835 / kTwipsPerPixel, 8040 / kTwipsPerPixel);
+    buildControls();
+
+    platform::onActivated(this, [this] { activated(); });
+    platform::onFocusLost(hscroll_, [this] { saveFooterOffset(); });
+    for (QLineEdit* box : {text1_, text2_, text3_})
+        platform::onFocusLost(box, [this, box] { checkDateBox(box); });
+    text1_->installEventFilter(this);
+    text3_->installEventFilter(this);
+
+    connect(command4_, &QPushButton::clicked, this, &QWidget::close);
+    connect(command2_, &QPushButton::clicked, this, [this] { runReport(command2_, RunMonthlyAnalytic); });
+    connect(command1_, &QPushButton::clicked, this, [this] { runReport(command1_, RunMonthlySynthetic); });
+    connect(command12_, &QPushButton::clicked, this, [this] { runReport(command12_, RunPeriodAnalytic); });
+    connect(command14_, &QPushButton::clicked, this, [this] { runReport(command14_, RunPeriodSynthetic); });
+    connect(command15_, &QPushButton::clicked, this, [this] { refresh(); });
+    connect(hscroll_, &QScrollBar::actionTriggered, this, [this] { scrollMoved_ = true; });
+    platform::applyAccessibility(this);
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
+    auto button = [this](QWidget* parent, const char* name, const char* caption, QRect place) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(place);
+        return b;
+    };
+    auto frame = [](QWidget* parent, const char* name, const char* caption, QRect place) {
+        auto* f = new QGroupBox(QString::fromLatin1(caption), parent);
+        f->setObjectName(QLatin1String(name));
+        f->setGeometry(place);
+        return f;
+    };
+    auto box = [](QWidget* parent, const char* name, QRect place) {
+        auto* t = new QLineEdit(parent);
+        t->setObjectName(QLatin1String(name));
+        t->setGeometry(place);
+        t->setAlignment(Qt::AlignCenter);
+        return t;
+    };
+    const QColor cream(255, 255, 192);
+
+    command4_ = button(this, "Command4", "ÎNCHIDERE", twips(10200, 7680, 1575, 285));
+    command4_->setFont(tahoma(12, true));
+    auto* frame2 = frame(this, "Frame2", "RAPOARTE GENERALE", twips(0, 600, 11775, 2055));
+    auto* label1 = new QLabel(QStringLiteral("PERIOADA LISTARE"), frame2);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(twips(120, 240, 2775, 255));
+    label1->setAlignment(Qt::AlignCenter);
+    label1->setToolTip(QStringLiteral("Linie de comanda sql. Rapoarte personalizate. "));
+    setBackground(label1, cream);
+    text1_ = box(frame2, "Text1", twips(120, 480, 1215, 285));
+    text2_ = box(this, "Text2", twips(10080, 120, 1695, 405));
+    text2_->setFont(tahoma(12, true));
+    setBackground(text2_, QColor(128, 255, 255));
+    auto* label2 = new QLabel(QStringLiteral("SI"), frame2);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setGeometry(twips(1200, 480, 615, 255));
+    label2->setAlignment(Qt::AlignCenter);
+    label2->setFont(tahoma(9.75, true));
+    setBackground(label2, cream);
+    text3_ = box(frame2, "Text3", twips(1680, 480, 1215, 285));
+    hscroll_ = new QScrollBar(Qt::Horizontal, this);
+    hscroll_->setObjectName(QStringLiteral("HScroll"));
+    hscroll_->setGeometry(twips(120, 7920, 3855, 135));
+    hscroll_->setRange(-10, 10);
+    hscroll_->setSingleStep(1);
+    hscroll_->setPageStep(1);
+    hscroll_->setValue(0);
+    hscroll_->setFocusPolicy(Qt::StrongFocus);
+    auto* frame1 = frame(frame2, "Frame1", "RAPOARTE LUNARE", twips(3600, 120, 2535, 1815));
+    command1_ = button(frame1, "Command1", kSyntheticCaption, twips(120, 600, 2175, 255));
+    command1_->setFont(arial(8.25));
+    command2_ = button(frame1, "Command2", kAnalyticCaption, twips(120, 240, 2175, 255));
+    auto* frame8 = frame(frame2, "Frame8", "RAPOARTE IN PERIOADA ", twips(6120, 120, 2535, 1815));
+    command12_ = button(frame8, "Command12", kAnalyticCaption, twips(120, 240, 2055, 255));
+    command14_ = button(frame8, "Command14", kSyntheticCaption, twips(120, 600, 2055, 255));
+    command14_->setFont(arial(8.25));
+    command15_ = button(this, "Command15", "REFRESH", twips(120, 7440, 1335, 255));
+    combo1_ = new QComboBox(frame2);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setGeometry(twips(120, 1080, 2895, 315));
+    combo1_->setEditable(true);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    combo1_->addItems(common::monthNames(true));
+    combo1_->setEditText(QStringLiteral("Rog selectie(luna) "));
+    text4_ = box(frame2, "Text4", twips(2400, 1560, 495, 375));
+    text4_->setText(QStringLiteral("3"));
+    text4_->setFont(tahoma(12, true));
+    text4_->setToolTip(QStringLiteral("1 clasa, 2 grupa, 3 contul ....."));
+    option1_ = new QRadioButton(frame2);
+    option1_->setObjectName(QStringLiteral("Option1"));
+    option1_->setGeometry(twips(3120, 840, 255, 255));
+    option1_->setToolTip(QStringLiteral("Cu denumirea contului"));
+    option1_->setChecked(true);
+    option2_ = new QRadioButton(frame2);
+    option2_->setObjectName(QStringLiteral("Option2"));
+    option2_->setGeometry(twips(3120, 1560, 375, 255));
+    option2_->setToolTip(QStringLiteral("Fara denumirea contului."));
+    platform::setLabelFor(label1, text1_);
+
+    // Tab order as the window's tab indexes give it.
+    QWidget* order[] = {command4_, text1_, text2_, text3_, hscroll_, command1_, command2_,
+                        command12_, command14_, command15_, combo1_, text4_, option1_, option2_};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void Form1::activated()
+{
+    text2_->setText(DateText(startDate_));
+    if (const auto offset = ReadFooterOffset(workdir_)) {
+        footerOffset_ = *offset;
+        if (*offset >= hscroll_->minimum() && *offset <= hscroll_->maximum()) {
+            QSignalBlocker block(hscroll_);
+            hscroll_->setValue(*offset);
+        }
+    }
+}
+
+void Form1::saveFooterOffset()
+{
+    scrollMoved_ = false;
+    WriteFooterOffset(workdir_, hscroll_->value());
+    footerOffset_ = hscroll_->value();
+}
+
+void Form1::checkDateBox(QLineEdit* box)
+{
+    if (const auto date = ParseDayFirstDate(box->text())) {
+        box->setText(DateText(*date));
+        return;
+    }
+    platform::showMessage(QStringLiteral("DATA INTRODUSA PROST.ATENTIE!!!Preiau data systemului"),
+                          QStringLiteral("VERIFICARE"));
+    box->setText(DateText(QDate::currentDate()));
+    box->setFocus();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == text1_)
+                text3_->setFocus();
+            else if (watched == text3_)
+                command12_->setFocus();
+        }
+    }
+    return QWidget::eventFilter(watched, event);  // the key itself is not consumed
+}
+
+void Form1::runReport(QPushButton* button, Run run)
+{
+    // Leaving the scroll bar or a date box for the button takes effect before the run.
+    if (scrollMoved_)
+        saveFooterOffset();
+    for (QLineEdit* box : {text1_, text3_})
+        if (const auto date = ParseDayFirstDate(box->text()))
+            box->setText(DateText(*date));
+
+    const QString caption = button->text();
+    button->setText(QStringLiteral("IN CURS"));
+    button->setEnabled(false);
+    try {
+        ReportInputs inputs;
+        inputs.month = combo1_->currentText();
+        inputs.level = text4_->text();
+        inputs.firstDate = text1_->text();
+        inputs.secondDate = text3_->text();
+        inputs.withNames = option1_->isChecked();
+        if (const auto report = run(workdir_, inputs))
+            showReport(*report);
+    } catch (const std::exception&) {
+        platform::showMessage(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    }
+    button->setText(caption);
+    button->setEnabled(true);
+}
+
+void Form1::showReport(const PreparedReport& report)
+{
+    QVector<platform::report::Page> pages;
+    QString name;
+    try {
+        const auto layout =
+            BuildBalanceLayout(report.request, *report.scratch, common::company(), footerOffset_);
+        name = layout.name;
+        pages = platform::report::layOut(layout);
+    } catch (const std::exception&) {
+        // A layout that cannot be laid out ends the program after its message.
+        platform::showMessage(LayoutErrorText(), QStringLiteral("ATENTIE "),
+                              platform::MessageIcon::Information);
+        endProgramHook()();
+        return;
+    }
+    QPointer<platform::report::PreviewWindow>& preview = previews_[name];
+    if (!preview) {
+        preview = new platform::report::PreviewWindow(QStringLiteral("RAPORT CONTABILITATE"), this);
+        preview->setObjectName(name);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // The preview keeps the scratch database open while it shows its rows.
+    preview->setPages(pages, report.scratch);
+    preview->show();
+    preview->raise();
+}
+
+void Form1::refresh()
+{
+    if (ResetScratchDatabase(workdir_))
+        platform::showMessage(QStringLiteral("Comanda executata."), QStringLiteral("VERIFICARE"));
+    else
+        platform::showMessage(
+            QStringLiteral("Aceasta comanda are efect numai la inceputul sesiunii de rapoarte."),
+            QStringLiteral("VERIFICARE"));
+}
+
+platform::report::PreviewWindow* Form1::preview(const QString& layoutName) const
+{
+    return previews_.value(layoutName).data();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    // Closing the report window ends the program: the previews go with it.
+    for (const auto& preview : std::as_const(previews_))
+        if (preview)
+            preview->close();
+    event->accept();
+}
+
+Form1* StartReportProgram(const QString& workingFolder)
+{
+    common::setCompany(common::readCompanySettings(workingFolder));
+    auto* window = new Form1(workingFolder);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+}  // namespace kestra

@@ -1,0 +1,220 @@
+#include "reports/monthly/report_rows.h"
+
+#include "common/fields.h"
+#include "common/money.h"
+#include "platform/db.h"
+
+#include <QHash>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace kestra {
+
+bool ReportRow::isTotalling() const
+{
+    return common::trimBlanks(text3) == QLatin1String("T");
+}
+
+void SetFinalBalance(ReportRow& row)
+{
+    const double diff = row.d[4] - row.d[5];
+    if (diff > 0) {
+        row.d[6] = diff;
+        row.d[7] = 0;
+    } else {
+        row.d[6] = 0;
+        row.d[7] = row.d[5] - row.d[4];
+    }
+}
+
+void SetTotalsAndBalance(ReportRow& row)
+{
+    row.d[4] = row.d[0] + row.d[2];
+    row.d[5] = row.d[1] + row.d[3];
+    SetFinalBalance(row);
+}
+
+std::optional<QVector<SourceRow>> ReadMonthBalance(const QString& workingFolder,
+                                                   const QString& balanceTable)
+{
+    try {
+        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                           platform::Database::Mode::ReadOnly);
+        auto st = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
+                                  .arg(platform::quoteIdentifier(balanceTable)));
+        QVector<SourceRow> rows;
+        while (st.step()) {
+            SourceRow r;
+            r.nullAccount = st.isNull(0);
+            r.account = st.text(0);
+            r.ind = st.real(1);
+            r.inc = st.real(2);
+            r.rud = st.real(3);
+            r.ruc = st.real(4);
+            rows.append(r);
+        }
+        return rows;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
+                                          const common::ChartNames& names, int& counter)
+{
+    QVector<ReportRow> rows;
+    rows.reserve(balance.size());
+    for (const SourceRow& b : balance) {
+        ReportRow r;
+        r.text1 = common::trimBlanks(b.account);
+        r.text2 = names.name(b.account);
+        r.d[0] = b.ind;
+        r.d[1] = b.inc;
+        r.d[2] = b.rud;
+        r.d[3] = b.ruc;
+        SetTotalsAndBalance(r);
+        r.numari1 = ++counter;
+        rows.append(r);
+    }
+    return rows;
+}
+
+QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder)
+{
+    QVector<TotallingAccount> out;
+    try {
+        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                           platform::Database::Mode::ReadOnly);
+        auto st = db->prepare(QStringLiteral("SELECT CONT, DENUMIRE FROM %1 ORDER BY rowid")
+                                  .arg(platform::quoteIdentifier(QStringLiteral("TOTALIZARI"))));
+        while (st.step())
+            out.append({st.text(0), st.text(1)});
+    } catch (const std::exception&) {
+        out.clear();
+    }
+    return out;
+}
+
+void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>& accounts,
+                      int& counter)
+{
+    if (accounts.isEmpty())
+        return;
+    // Sums of the account rows by every prefix of their trimmed account, in one pass.
+    struct Sums {
+        std::array<double, 4> v{};
+    };
+    QHash<QString, Sums> byPrefix;
+    QHash<QString, bool> ownRow;  // TEXT1 values present in the table
+    for (const ReportRow& r : rows) {
+        ownRow.insert(r.text1, true);
+        if (r.isTotalling())
+            continue;
+        const QString account = common::trimBlanks(r.text1);
+        for (int len = 1; len <= account.size(); ++len) {
+            Sums& s = byPrefix[account.left(len)];
+            for (int k = 0; k < 4; ++k)
+                s.v[k] += r.d[k];
+        }
+    }
+    for (const TotallingAccount& t : accounts) {
+        const QString code = common::trimBlanks(t.cont);
+        if (code.isEmpty() || ownRow.contains(code))
+            continue;
+        const auto it = byPrefix.constFind(code);
+        if (it == byPrefix.cend())
+            continue;
+        const Sums& s = it.value();
+        if (!(s.v[0] > 0 || s.v[1] > 0 || s.v[2] > 0 || s.v[3] > 0))
+            continue;
+        ReportRow r;
+        r.text1 = code;
+        r.text2 = common::trimBlanks(t.denumire);
+        r.text3 = QStringLiteral("T");
+        for (int k = 0; k < 4; ++k)
+            r.d[k] = s.v[k];
+        SetTotalsAndBalance(r);
+        r.numari1 = ++counter;
+        rows.append(r);
+        ownRow.insert(code, true);
+    }
+}
+
+std::optional<int> GroupLevel(const QString& text)
+{
+    QString compact = text;
+    compact.remove(QLatin1Char(' '));
+    const double value = common::LeadingNumber(compact);
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(saved);
+    if (!std::isfinite(rounded) || rounded < 0 || rounded > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(rounded);
+}
+
+QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, int level,
+                                   const QVector<SourceRow>& balance)
+{
+    // One pass over the rows: a group takes its first unbroken block of rows only.
+    enum class State { NotStarted, InBlock, Done };
+    QHash<QString, int> index;
+    for (int i = 0; i < groups.size(); ++i) {
+        const QString key = common::trimBlanks(groups[i].prefix);
+        if (!index.contains(key))
+            index.insert(key, i);
+    }
+    QVector<State> state(groups.size(), State::NotStarted);
+    QVector<std::array<double, 4>> sums(groups.size());
+    int open = -1;  // group whose block the previous row belonged to
+    for (const SourceRow& b : balance) {
+        int g = -1;
+        if (!b.nullAccount) {
+            const auto it = index.constFind(common::AccountPrefix(b.account, level));
+            if (it != index.cend())
+                g = it.value();
+        }
+        if (open >= 0 && g != open) {
+            state[open] = State::Done;
+            open = -1;
+        }
+        if (g < 0 || state[g] == State::Done)
+            continue;
+        state[g] = State::InBlock;
+        open = g;
+        sums[g][0] += b.ind;
+        sums[g][1] += b.inc;
+        sums[g][2] += b.rud;
+        sums[g][3] += b.ruc;
+    }
+    QVector<ReportRow> rows;
+    int number = 0;
+    for (int i = 0; i < groups.size(); ++i) {
+        if (state[i] == State::NotStarted)
+            continue;
+        ReportRow r;
+        r.text1 = common::trimBlanks(groups[i].prefix);
+        r.text2 = common::fitText(groups[i].name, 40);
+        for (int k = 0; k < 4; ++k)
+            r.d[k] = sums[i][k];
+        SetTotalsAndBalance(r);
+        r.numari1 = ++number;
+        rows.append(r);
+    }
+    return rows;
+}
+
+QVector<SourceRow> RoundedRows(QVector<SourceRow> rows)
+{
+    for (SourceRow& r : rows) {
+        r.ind = common::RoundMoney(r.ind);
+        r.inc = common::RoundMoney(r.inc);
+        r.rud = common::RoundMoney(r.rud);
+        r.ruc = common::RoundMoney(r.ruc);
+    }
+    return rows;
+}
+
+}  // namespace kestra

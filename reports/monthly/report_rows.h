@@ -1,0 +1,80 @@
+// Rows of the balance reports: the report row (one line of RAPOARTE_A), the account rows
+// of a month, the totalling-account rows and the prefix groups of the synthetic balances.
+#pragma once
+
+#include "common/balanceline.h"
+#include "common/chart.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace kestra {
+
+// One row of the report row table RAPOARTE_A. d[0..7] are NUMARD1..NUMARD8:
+// opening debit and credit, turnover debit and credit, total debit and credit, final
+// debit and credit balance. numari1 0 means "not numbered".
+struct ReportRow {
+    QString text1;
+    QString text2;
+    QString text3;
+    std::array<double, 8> d{};
+    int numari1 = 0;
+    bool isTotalling() const;  // TEXT3 "T"
+};
+
+// Totals from opening sums and turnover, then the final balance: D - C on the debit side
+// when above zero, else C - D on the credit side (equal totals give 0 on both).
+void SetTotalsAndBalance(ReportRow& row);
+void SetFinalBalance(ReportRow& row);  // from d[4] and d[5] only
+
+// A balance row as a report reads it; `nullAccount` marks a CONT that holds no value.
+struct SourceRow {
+    QString account;
+    bool nullAccount = false;
+    double ind = 0, inc = 0, rud = 0, ruc = 0;
+};
+
+// The rows of a month balance table (or DENOMINARE_BAL) in table order; nullopt when the
+// database or the table cannot be read. Amounts without a value read 0.
+std::optional<QVector<SourceRow>> ReadMonthBalance(const QString& workingFolder,
+                                                   const QString& balanceTable);
+
+// One report row per balance row, in order, numbered from 1 (the counter ends at the
+// number of rows); the name is that of the first chart record with the same account text.
+QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
+                                          const common::ChartNames& names, int& counter);
+
+struct TotallingAccount {
+    QString cont;
+    QString denumire;
+};
+// TOTALIZARI in table order; empty when the table cannot be read.
+QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder);
+
+// Adds a "T" row for each totalling account code C (trimmed) that has no row of its own
+// (TEXT1 equal to C, totalling rows added here included) and whose account rows (trimmed
+// TEXT1 beginning with C, "T" rows left out) have at least one of the four sums above 0.
+// Rows are numbered on from `counter`. A blank code adds nothing.
+void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>& accounts,
+                      int& counter);
+
+// The group level of the box: the leading number with blanks ignored, rounded half to
+// even; nullopt when it is negative or too large for 32 bits.
+std::optional<int> GroupLevel(const QString& text);
+
+// Group rows: for each prefix group in list order, the sums of the first unbroken block
+// of balance rows whose prefix equals the group's; a group without rows gets no row.
+// Rows are numbered 1, 2, 3 ... in group order. Amounts are added as given.
+QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, int level,
+                                   const QVector<SourceRow>& balance);
+
+// The balance rows with each amount rounded to two decimals (monthly synthetic balance).
+QVector<SourceRow> RoundedRows(QVector<SourceRow> rows);
+
+}  // namespace kestra

@@ -1,0 +1,117 @@
+#include "reports/monthly/report_run.h"
+
+#include "common/chart.h"
+#include "common/months.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+#include "reports/monthly/report_rows.h"
+#include "reports/monthly/scratch.h"
+
+namespace kestra {
+
+namespace run {
+
+void ShowRefusal(const QString& text, const QString& title)
+{
+    platform::showMessage(text, title, platform::MessageIcon::None, platform::MessageButtons::Ok);
+}
+
+std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder)
+{
+    std::shared_ptr<platform::Database> scratch;
+    try {
+        scratch = OpenScratchDatabase(workingFolder);
+    } catch (const std::exception&) {
+        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return nullptr;
+    }
+    try {
+        ClearReportRows(*scratch);
+    } catch (const std::exception&) {
+    }
+    return scratch;
+}
+
+void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
+{
+    try {
+        WriteReportRows(scratch, rows);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace run
+
+namespace {
+
+const common::Month* checkMonth(const QString& text)
+{
+    const common::Month* month = common::findMonth(text, true);
+    if (!month)
+        run::ShowRefusal(QLatin1String(common::kAmbiguousMonthText),
+                         QLatin1String(common::kAmbiguousMonthTitle));
+    return month;
+}
+
+std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const common::Month& m)
+{
+    auto rows = ReadMonthBalance(workingFolder, m.balanceTable());
+    if (!rows || rows->isEmpty()) {
+        run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
+                                                 const ReportInputs& inputs)
+{
+    ResetScratchDatabase(workingFolder);
+    const common::Month* month = checkMonth(inputs.month);
+    if (!month)
+        return std::nullopt;
+    const common::ChartNames names(common::ReadChart(workingFolder));
+    auto scratch = run::OpenEmptiedScratch(workingFolder);
+    if (!scratch)
+        return std::nullopt;
+    const auto balance = monthRows(workingFolder, *month);
+    if (!balance)
+        return std::nullopt;
+    int counter = 0;
+    QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
+    AddTotallingRows(rows, ReadTotallingAccounts(workingFolder), counter);
+    run::StoreRows(*scratch, rows);
+    return PreparedReport{{BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)},
+                          scratch};
+}
+
+std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
+                                                  const ReportInputs& inputs)
+{
+    ResetScratchDatabase(workingFolder);
+    const common::Month* month = checkMonth(inputs.month);
+    if (!month)
+        return std::nullopt;
+    // The groups need the whole chart and a usable level.
+    bool chartOk = false;
+    const auto chart = common::ReadChart(workingFolder, 0, &chartOk);
+    const auto level = GroupLevel(inputs.level);
+    if (!chartOk || chart.isEmpty() || !level) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    const auto groups = common::BuildPrefixGroups(chart, *level);
+    auto scratch = run::OpenEmptiedScratch(workingFolder);
+    if (!scratch)
+        return std::nullopt;
+    const auto balance = monthRows(workingFolder, *month);
+    if (!balance)
+        return std::nullopt;
+    run::StoreRows(*scratch, SumPrefixGroups(groups, *level, RoundedRows(*balance)));
+    return PreparedReport{
+        {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)}, scratch};
+}
+
+}  // namespace kestra

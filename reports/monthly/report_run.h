@@ -1,0 +1,53 @@
+// The report runs: each checks its inputs, makes the scratch database again, builds its
+// rows into RAPOARTE_A and hands back what the display needs. A refused input or data
+// shows its one message and gives no report.
+#pragma once
+
+#include "reports/monthly/balance_display.h"
+#include "reports/monthly/report_rows.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace kestra {
+
+// What the report window holds for a run.
+struct ReportInputs {
+    QString month;       // Combo1
+    QString level;       // Text4
+    QString firstDate;   // Text1
+    QString secondDate;  // Text3
+    bool withNames = true;
+};
+
+// A run whose rows stand in RAPOARTE_A, ready to be shown.
+struct PreparedReport {
+    DisplayRequest request;
+    std::shared_ptr<platform::Database> scratch;
+};
+
+inline constexpr const char* kNoMonthDataText =
+    "Nu exista date in luna selectata. OPERATIUNE ABANDONATA. ";
+inline constexpr const char* kFailedText = "OPERATIUNE ESUATA";
+
+std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
+                                                 const ReportInputs& inputs);
+std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
+                                                  const ReportInputs& inputs);
+
+// Shared steps of the runs.
+namespace run {
+// Opens DUNSO.MDB and empties its rows; shows "OPERATIUNE ESUATA" and gives null when it
+// cannot be opened.
+std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder);
+// Writes the rows; a failure is passed over (the display shows what the table holds).
+void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
+void ShowRefusal(const QString& text, const QString& title);
+}  // namespace run
+
+}  // namespace kestra

@@ -1,0 +1,96 @@
+#include "reports/monthly/scratch.h"
+
+#include "common/schema_reports.h"
+#include "platform/db.h"
+#include "platform/filelock.h"
+#include "platform/files.h"
+
+#include <QFile>
+
+namespace kestra {
+
+namespace {
+QString table() { return platform::quoteIdentifier(QString::fromLatin1(common::kReportRowTable)); }
+}  // namespace
+
+bool ResetScratchDatabase(const QString& workingFolder)
+{
+    const QString live = workingFolder + QLatin1Char('/') + QLatin1String(kScratchFile);
+    const QString templ = workingFolder + QLatin1Char('/') + QLatin1String(kScratchTemplate);
+    if (!QFile::exists(templ))
+        return false;
+    platform::FileLock lock(live, platform::FileLock::Kind::Exclusive);
+    if (!lock.held())
+        return false;
+    return platform::copyFileAtomic(templ, live);
+}
+
+std::shared_ptr<platform::Database> OpenScratchDatabase(const QString& workingFolder)
+{
+    return platform::Database::open(workingFolder + QLatin1Char('/') + QLatin1String(kScratchFile));
+}
+
+void ClearReportRows(platform::Database& db)
+{
+    platform::Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM ") + table());
+    tx.commit();
+}
+
+void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows)
+{
+    platform::Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM ") + table());
+    auto insert = db.prepare(
+        QStringLiteral("INSERT INTO %1 (TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
+                       "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(table()));
+    for (const ReportRow& r : rows) {
+        insert.reset(true);
+        insert.bind(1, r.text1).bind(2, r.text2).bind(3, r.text3);
+        for (int k = 0; k < 8; ++k)
+            insert.bind(4 + k, r.d[k]);
+        insert.bind(12, r.numari1);
+        insert.run();
+    }
+    tx.commit();
+}
+
+platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order)
+{
+    const char* orderBy = order == RowOrder::AccountThenNumber ? "TEXT1, NUMARI1, rowid"
+                          : order == RowOrder::Number          ? "NUMARI1, rowid"
+                                                               : "TEXT1, rowid";
+    auto st = db.prepare(QStringLiteral("SELECT TEXT1, TEXT2, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
+                                        "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1 FROM %1 "
+                                        "ORDER BY %2")
+                             .arg(table(), QLatin1String(orderBy)));
+    platform::report::DataSource data;
+    for (int c = 0; c < st.columnCount(); ++c)
+        data.columns << st.columnName(c);
+    while (st.step()) {
+        QVector<QVariant> row;
+        row.reserve(st.columnCount());
+        for (int c = 0; c < st.columnCount(); ++c)
+            row.append(st.value(c));
+        data.rows.append(row);
+    }
+    return data;
+}
+
+std::optional<std::array<double, 8>> ControlTotals(platform::Database& db)
+{
+    auto st = db.prepare(QStringLiteral("SELECT SUM(NUMARD1), SUM(NUMARD2), SUM(NUMARD3), "
+                                        "SUM(NUMARD4), SUM(NUMARD5), SUM(NUMARD6), SUM(NUMARD7), "
+                                        "SUM(NUMARD8) FROM %1 WHERE TRIM(COALESCE(TEXT3, '')) <> 'T'")
+                             .arg(table()));
+    if (!st.step() || st.isNull(0))
+        return std::nullopt;
+    std::array<double, 8> totals{};
+    for (int k = 0; k < 8; ++k)
+        totals[k] = st.real(k);
+    return totals;
+}
+
+}  // namespace kestra

@@ -1,0 +1,47 @@
+// The report scratch database DUNSO.MDB: made again from its template DUNSO.MCO, its row
+// table RAPOARTE_A rewritten by each report and read back in a layout's order.
+#pragma once
+
+#include "platform/report.h"
+#include "reports/monthly/report_rows.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class Database;
+}
+
+namespace kestra {
+
+inline constexpr const char* kScratchFile = "DUNSO.MDB";
+inline constexpr const char* kScratchTemplate = "DUNSO.MCO";
+
+// Makes DUNSO.MDB a fresh copy of DUNSO.MCO: the copy is written beside it and renamed
+// over it, so a failure leaves the old file whole. False when the template is missing or
+// while the scratch database is in use (a preview still holds it).
+bool ResetScratchDatabase(const QString& workingFolder);
+
+// Opens DUNSO.MDB; throws platform::DbError when it cannot.
+std::shared_ptr<platform::Database> OpenScratchDatabase(const QString& workingFolder);
+
+// Empties RAPOARTE_A.
+void ClearReportRows(platform::Database& db);
+// Empties RAPOARTE_A and writes `rows` in order, in one transaction.
+void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows);
+
+// The row orders of the layouts.
+enum class RowOrder {
+    AccountThenNumber,  // ORDER BY TEXT1, NUMARI1
+    Number,             // ORDER BY NUMARI1
+    Account,            // ORDER BY TEXT1
+};
+// TEXT1, TEXT2, NUMARD1..NUMARD8, NUMARI1 of every row in that order (ties in table order).
+platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order);
+// Sums of NUMARD1..NUMARD8 over the rows that are not totalling rows; nullopt when no
+// row qualifies.
+std::optional<std::array<double, 8>> ControlTotals(platform::Database& db);
+
+}  // namespace kestra

@@ -1,0 +1,247 @@
+#include "reports/period/period_balance.h"
+
+#include "common/fields.h"
+#include "common/money.h"
+#include "platform/db.h"
+#include "reports/monthly/scratch.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace kestra {
+
+std::optional<QDate> ParseDayFirstDate(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{1,2})\\s*[-./]\\s*(\\d{1,2})\\s*[-./]\\s*(\\d{1,4})\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() <= 2)
+        year += 2000;
+    const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString DateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+std::optional<QDate> PeriodMonthStart(const QString& box)
+{
+    const auto date = ParseDayFirstDate(box);
+    if (!date)
+        return std::nullopt;
+    return QDate(date->year(), date->month(), 1);
+}
+
+ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay, QString& memo)
+{
+    try {
+        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                           platform::Database::Mode::ReadOnly);
+        auto st = db->prepare(
+            QStringLiteral("SELECT BALANTA FROM %1 WHERE substr(DAT, 1, 10) = ? ORDER BY rowid")
+                .arg(platform::quoteIdentifier(QStringLiteral("balanta"))));
+        st.bind(1, firstDay.toString(Qt::ISODate));
+        if (!st.step())
+            return ArchiveLookup::Missing;
+        memo = st.text(0);
+        return ArchiveLookup::Found;
+    } catch (const std::exception&) {
+        return ArchiveLookup::Failed;
+    }
+}
+
+namespace {
+double numericKey(const QString& account)
+{
+    return common::LeadingNumber(account) + 0.0;  // -0 and 0 are one key
+}
+}  // namespace
+
+NumericChartNames::NumericChartNames(const QVector<common::AccountLine>& lines)
+{
+    for (const common::AccountLine& line : lines) {
+        const double key = numericKey(line.account);
+        if (!first_.contains(key))
+            first_.insert(key, common::fitText(line.name, 40));
+    }
+}
+
+QString NumericChartNames::name(const QString& account) const
+{
+    return first_.value(numericKey(account));
+}
+
+QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
+                                           const QVector<common::BalanceRow>& end,
+                                           const NumericChartNames* names)
+{
+    QVector<ReportRow> rows;
+    QHash<QString, int> first;  // first row of each account text
+    rows.reserve(start.size() + end.size());
+    for (const common::BalanceRow& b : start) {
+        ReportRow r;
+        r.text1 = common::trimBlanks(b.cont);
+        if (names)
+            r.text2 = names->name(b.cont);
+        r.d[0] = b.ind;
+        r.d[1] = b.inc;
+        if (!first.contains(r.text1))
+            first.insert(r.text1, rows.size());
+        rows.append(r);
+    }
+    for (const common::BalanceRow& b : end) {
+        const QString account = common::trimBlanks(b.cont);
+        const auto it = first.constFind(account);
+        int i;
+        if (it != first.cend()) {
+            i = it.value();
+        } else {
+            ReportRow r;
+            r.text1 = account;
+            if (names)
+                r.text2 = names->name(b.cont);
+            i = rows.size();
+            first.insert(account, i);
+            rows.append(r);
+        }
+        rows[i].d[4] = b.ind + b.rud;
+        rows[i].d[5] = b.inc + b.ruc;
+    }
+    for (ReportRow& r : rows) {
+        r.d[2] = r.d[4] - r.d[0];
+        r.d[3] = r.d[5] - r.d[1];
+        SetFinalBalance(r);
+    }
+    return rows;
+}
+
+QVector<SourceRow> PeriodLines(const QVector<ReportRow>& accountRows)
+{
+    QVector<const ReportRow*> sorted;
+    sorted.reserve(accountRows.size());
+    for (const ReportRow& r : accountRows)
+        if (!common::trimBlanks(r.text1).isEmpty())
+            sorted.append(&r);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ReportRow* a, const ReportRow* b) { return a->text1 < b->text1; });
+    QVector<SourceRow> lines;
+    lines.reserve(sorted.size());
+    for (const ReportRow* r : sorted) {
+        SourceRow s;
+        s.account = common::trimBlanks(r->text1);
+        s.ind = r->d[0];
+        s.inc = r->d[1];
+        s.rud = r->d[2];
+        s.ruc = r->d[3];
+        lines.append(s);
+    }
+    return lines;
+}
+
+namespace {
+
+struct PeriodMonths {
+    QDate start, end;
+};
+
+std::optional<PeriodMonths> checkPeriod(const ReportInputs& inputs)
+{
+    const auto start = PeriodMonthStart(inputs.firstDate);
+    const auto end = PeriodMonthStart(inputs.secondDate);
+    if (!start || !end) {
+        run::ShowRefusal(QLatin1String(kNoPeriodText), QStringLiteral("VERIFICARE"));
+        return std::nullopt;
+    }
+    return PeriodMonths{*start, *end};
+}
+
+// The two archived balances; a month not archived shows its message, a failure to read
+// ends the run without one.
+std::optional<std::pair<QVector<common::BalanceRow>, QVector<common::BalanceRow>>>
+archivedBalances(const QString& workingFolder, const PeriodMonths& period)
+{
+    QVector<common::BalanceRow> balances[2];
+    const QDate days[2] = {period.start, period.end};
+    for (int i = 0; i < 2; ++i) {
+        QString memo;
+        switch (ReadArchivedMemo(workingFolder, days[i], memo)) {
+        case ArchiveLookup::Missing:
+            run::ShowRefusal(QLatin1String(kNotArchivedText), QStringLiteral("ATENTIE"));
+            return std::nullopt;
+        case ArchiveLookup::Failed:
+            return std::nullopt;
+        case ArchiveLookup::Found:
+            break;
+        }
+        bool complete = true;
+        balances[i] = common::ReadBalanceLines(memo, &complete);
+        // A record that does not give five values stops the run, unless end-month records
+        // have already been read.
+        if (!complete && (i == 0 || balances[i].isEmpty()))
+            return std::nullopt;
+    }
+    return std::make_pair(balances[0], balances[1]);
+}
+
+}  // namespace
+
+std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
+                                                const ReportInputs& inputs)
+{
+    const auto period = checkPeriod(inputs);
+    if (!period)
+        return std::nullopt;
+    ResetScratchDatabase(workingFolder);
+    const NumericChartNames names(common::ReadChart(workingFolder));
+    auto scratch = run::OpenEmptiedScratch(workingFolder);
+    if (!scratch)
+        return std::nullopt;
+    const auto balances = archivedBalances(workingFolder, *period);
+    if (!balances)
+        return std::nullopt;
+    QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
+    int counter = 0;
+    AddTotallingRows(rows, ReadTotallingAccounts(workingFolder), counter);
+    run::StoreRows(*scratch, rows);
+    return PreparedReport{{BalanceKind::Analytic, true, inputs.withNames,
+                           PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
+                          scratch};
+}
+
+std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
+                                                 const ReportInputs& inputs)
+{
+    const auto period = checkPeriod(inputs);
+    if (!period)
+        return std::nullopt;
+    ResetScratchDatabase(workingFolder);
+    bool chartOk = false;
+    const auto chart = common::ReadChart(workingFolder, 0, &chartOk);
+    const auto level = GroupLevel(inputs.level);
+    if (!chartOk || chart.isEmpty() || !level) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    const auto groups = common::BuildPrefixGroups(chart, *level);
+    auto scratch = run::OpenEmptiedScratch(workingFolder);
+    if (!scratch)
+        return std::nullopt;
+    const auto balances = archivedBalances(workingFolder, *period);
+    if (!balances)
+        return std::nullopt;
+    const QVector<ReportRow> accounts =
+        BuildPeriodAnalyticRows(balances->first, balances->second, nullptr);
+    run::StoreRows(*scratch, SumPrefixGroups(groups, *level, PeriodLines(accounts)));
+    return PreparedReport{{BalanceKind::Synthetic, true, inputs.withNames,
+                           PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
+                          scratch};
+}
+
+}  // namespace kestra

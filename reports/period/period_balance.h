@@ -1,0 +1,61 @@
+// The balances over a period: from the archived balances of a start month and an end
+// month, each account's opening sums (start month), total sums (end month) and the
+// turnover of the period between them.
+#pragma once
+
+#include "common/balanceline.h"
+#include "common/chart.h"
+#include "reports/monthly/report_rows.h"
+#include "reports/monthly/report_run.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace kestra {
+
+inline constexpr const char* kNoPeriodText = "NU EXISTA PERIOADA DEFINITA!!!";
+inline constexpr const char* kNotArchivedText =
+    "Pentru a obtine acest raport in arhiva trebuie sa existe balanta din luna de inceput si "
+    "luna de sfarsit a perioadei inscrise. UNA SAU AMBELE BALANTE NU EXISTA ARHIVATE!!! "
+    "OPERATIUNE ABANDONATA. ";
+
+// A date typed day before month: 05-03-2005, 5.3.2005 and 5/3/2005 give 5 March 2005; a
+// two-digit year is taken in 2000..2099.
+std::optional<QDate> ParseDayFirstDate(const QString& text);
+QString DateText(const QDate& date);  // dd-mm-yyyy
+
+// The first day of the month of a period box; nullopt when the box holds no date.
+std::optional<QDate> PeriodMonthStart(const QString& box);
+
+enum class ArchiveLookup { Found, Missing, Failed };
+// The archived balance memo of the month starting at `firstDay` (the first archived row of
+// that month in table order).
+ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay, QString& memo);
+
+// Names by numeric value of the account (the first chart record of that value).
+class NumericChartNames {
+public:
+    explicit NumericChartNames(const QVector<common::AccountLine>& lines);
+    QString name(const QString& account) const;  // 40-padded, "" when none
+private:
+    QHash<double, QString> first_;
+};
+
+// One row per start-month record (opening sums), the end-month totals put on the first
+// row with the same account or on a new row; turnover and final balance on every row.
+// Rows are not numbered.
+QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
+                                           const QVector<common::BalanceRow>& end,
+                                           const NumericChartNames* names);
+
+// The per-account rows in ascending account order as balance rows of the groups
+// (opening debit and credit, turnover debit and credit); rows without an account left out.
+QVector<SourceRow> PeriodLines(const QVector<ReportRow>& accountRows);
+
+std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
+                                                const ReportInputs& inputs);
+std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
+                                                 const ReportInputs& inputs);
+
+}  // namespace kestra
