@@ -1,0 +1,262 @@
+// The migration into a fresh template copy, on a small database of its own: rows and row
+// order kept, missing and empty tables and missing or refused fields skipped, unlisted
+// tables as the template holds them, the copy modes, and the refusals that leave the live
+// database as it was.
+#include "common/migrate.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+
+#include "support/workdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using common::CopyMode;
+
+// Rows of a table in table order, each row its values joined by "|" (null as "~").
+QStringList rowsOf(const QString& path, const QString& table)
+{
+    auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+    auto st = db->prepare("SELECT * FROM " + platform::quoteIdentifier(table) + " ORDER BY rowid");
+    QStringList rows;
+    while (st.step()) {
+        QStringList values;
+        for (int c = 0; c < st.columnCount(); ++c)
+            values << (st.isNull(c) ? QStringLiteral("~") : st.text(c));
+        rows << values.join('|');
+    }
+    return rows;
+}
+
+bool hasTable(const QString& path, const QString& table)
+{
+    return platform::Database::open(path, platform::Database::Mode::ReadOnly)->hasTable(table);
+}
+
+// OLD.MDB (an older structure, with rows) and its template NEW.MCO.
+class MigrateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        {
+            auto t = platform::Database::create(dir.file("NEW.MCO"));
+            t->exec("CREATE TABLE A (X TEXT(5), Y DOUBLE, Z TEXT(10) DEFAULT 'nou')");
+            t->exec("INSERT INTO A VALUES ('tmpl', 0, 'tmpl')");
+            t->exec("CREATE TABLE B (K TEXT(10) NOT NULL, V DOUBLE)");
+            t->exec("CREATE TABLE C (X TEXT(10))");
+            t->exec("INSERT INTO C VALUES ('tmplC')");
+            t->exec("CREATE TABLE E (X TEXT(10))");
+            t->exec("INSERT INTO E VALUES ('tmplE')");
+            t->exec("CREATE TABLE UNLISTED (X TEXT(10))");
+        }
+        {
+            auto o = platform::Database::create(dir.file("OLD.MDB"));
+            // A: X wider than the template's, Y as text, no Z.
+            o->exec("CREATE TABLE a (X TEXT(50), Y TEXT(20))");
+            o->exec("INSERT INTO a VALUES ('r3', '3'), ('long value', '1'), ('r1', 'abc'), "
+                    "(NULL, '2.5')");
+            o->exec("CREATE TABLE B (K TEXT(10), V DOUBLE)");
+            o->exec("INSERT INTO B VALUES ('k1', 1), (NULL, 2), ('k3', 3)");
+            o->exec("CREATE TABLE D (X TEXT(10))");  // listed, but the template lacks it
+            o->exec("INSERT INTO D VALUES ('d')");
+            o->exec("CREATE TABLE E (X TEXT(10))");  // empty
+            o->exec("CREATE TABLE UNLISTED (X TEXT(10))");
+            o->exec("INSERT INTO UNLISTED VALUES ('lost')");
+        }
+        profile.liveFile = "OLD.MDB";
+        profile.templateFile = "NEW.MCO";
+        profile.copyFile = "NEW.TMP";
+        profile.tables = {
+            {"A", {{"X"}, {"Y"}, {"Z"}}, {}},
+            {"B", {{"K"}, {"V"}}, {}},
+            {"C", {{"X"}}, {}},
+            {"D", {{"X"}}, {}},
+            {"E", {{"X"}}, {}},
+        };
+    }
+
+    void expectMigrated()
+    {
+        const QString live = dir.file("OLD.MDB");
+        // Template rows first, then the old rows in their order; refused and missing
+        // fields keep what a new row starts with.
+        EXPECT_EQ(rowsOf(live, "A"), QStringList({"tmpl|0.0|tmpl", "r3|3.0|nou", "~|1.0|nou",
+                                                  "r1|~|nou", "~|2.5|nou"}));
+        EXPECT_EQ(rowsOf(live, "B"), QStringList({"k1|1.0", "k3|3.0"}));  // NOT NULL refused
+        EXPECT_EQ(rowsOf(live, "C"), QStringList({"tmplC"}));  // missing in the old database
+        EXPECT_FALSE(hasTable(live, "D"));                     // missing in the template
+        EXPECT_EQ(rowsOf(live, "E"), QStringList({"tmplE"}));  // empty in the old database
+        EXPECT_TRUE(rowsOf(live, "UNLISTED").isEmpty());       // not in the list
+        EXPECT_EQ(dir.read("NEW.TMP"), dir.read("OLD.MDB"));
+    }
+
+    testsupport::TempWorkdir dir{false};
+    common::MigrationProfile profile;
+    platform::ScriptedMessages messages;
+};
+
+TEST_F(MigrateTest, CopiesListedTablesIntoTemplateCopyAndReplacesLiveDatabase)
+{
+    const QByteArray templ = dir.read("NEW.MCO");
+    EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "**OPERATIUNE EXECUTATA**");
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
+    expectMigrated();
+    EXPECT_EQ(dir.read("NEW.MCO"), templ);
+
+    // A second run starts again from the template: the copied rows appear once.
+    EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
+    // (the live database's own copy of the template row is an old row by now)
+    EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "A").size(), 1 + 5);
+    EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "B"), QStringList({"k1|1.0", "k3|3.0"}));
+}
+
+TEST_F(MigrateTest, MissingTemplateChangesNothing)
+{
+    dir.remove("NEW.MCO");
+    dir.write("NEW.TMP", "earlier copy");
+    const QByteArray live = dir.read("OLD.MDB");
+    EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
+    EXPECT_EQ(messages.texts(), QStringList({common::kMissingFileText}));
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    EXPECT_EQ(dir.read("OLD.MDB"), live);
+    EXPECT_EQ(dir.read("NEW.TMP"), "earlier copy");
+}
+
+TEST_F(MigrateTest, LiveDatabaseHeldElsewhereIsNotReplacedUntilFreed)
+{
+    const QByteArray live = dir.read("OLD.MDB");
+    {
+        auto other = platform::Database::open(dir.file("OLD.MDB"), platform::Database::Mode::ReadOnly);
+        EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
+        EXPECT_EQ(messages.texts(), QStringList({common::kNotExclusiveText}));
+        EXPECT_EQ(dir.read("OLD.MDB"), live);
+        // The migration copy holds the copied rows.
+        EXPECT_EQ(rowsOf(dir.file("NEW.TMP"), "B"), QStringList({"k1|1.0", "k3|3.0"}));
+    }
+    messages.clear();
+    EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
+    EXPECT_EQ(messages.texts(), QStringList({common::kMigrationDoneText}));
+    expectMigrated();
+}
+
+TEST_F(MigrateTest, LiveDatabaseThatCannotBeReadIsNeverReplaced)
+{
+    // A missing live database, and a file that is no database: nothing is installed.
+    struct Case {
+        const char* name;
+        QByteArray content;  // empty: no file
+        const char* message;
+    };
+    for (const Case& c : {Case{"missing", {}, common::kMissingFileText},
+                          Case{"damaged", "not a database at all", common::kMissingFileText}}) {
+        SCOPED_TRACE(c.name);
+        dir.remove("OLD.MDB");
+        if (!c.content.isEmpty())
+            dir.write("OLD.MDB", c.content);
+        messages.clear();
+        EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
+        EXPECT_EQ(messages.texts(), QStringList({c.message}));
+        EXPECT_EQ(dir.read("OLD.MDB"), c.content);
+        EXPECT_EQ(dir.exists("OLD.MDB"), !c.content.isEmpty());
+    }
+}
+
+TEST_F(MigrateTest, NoTableOnBothSidesLeavesLiveDatabase)
+{
+    profile.tables = {{"D", {{"X"}}, {}}};
+    const QByteArray live = dir.read("OLD.MDB");
+    EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
+    EXPECT_EQ(messages.texts(), QStringList({common::kMigrationFailedText}));
+    EXPECT_EQ(dir.read("OLD.MDB"), live);
+}
+
+TEST_F(MigrateTest, AfterCopyStepRunsOnlyForTablesWhoseRowsWereWalked)
+{
+    QStringList ran;
+    auto step = [&ran](const char* name, bool fail) {
+        return [&ran, name, fail](platform::Database& live, platform::Database& copy) {
+            ran << name;
+            EXPECT_TRUE(live.hasTable("B"));
+            copy.exec("UPDATE B SET V = V * 10");  // sees the rows just added
+            if (fail)
+                throw platform::DbError("step failed");
+        };
+    };
+    profile.tables[0].afterCopy = step("A", true);  // a failing step stops nothing
+    profile.tables[1].afterCopy = step("B", false);
+    profile.tables[2].afterCopy = step("C", false);  // missing in the old database
+    profile.tables[4].afterCopy = step("E", false);  // empty in the old database
+    EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
+    EXPECT_EQ(ran, QStringList({"A", "B"}));
+    EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "B"), QStringList({"k1|10.0", "k3|30.0"}));
+}
+
+TEST(MigrateCopyModes, NullsBlanksAndFortyCharacters)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString t41 = QString(40, 'x') + "Y";
+    const QString t41ro = QString(39, 'x') + "ăY";  // counted in characters, not bytes
+    {
+        auto t = platform::Database::create(dir.file("N.MCO"));
+        t->exec("CREATE TABLE T (ID LONG, MODE TEXT(20), V TEXT(60), N DOUBLE DEFAULT 7)");
+        auto o = platform::Database::create(dir.file("L.MDB"));
+        o->exec("CREATE TABLE T (ID LONG, MODE TEXT(20), V TEXT(60), N DOUBLE)");
+        auto ins = o->prepare("INSERT INTO T VALUES (?, ?, ?, NULL)");
+        int id = 0;
+        for (const QVariant& v : {QVariant(), QVariant(t41), QVariant(t41ro), QVariant("")})
+            ins.bind(1, ++id).bind(2, "").bind(3, v).run();
+    }
+    const QByteArray original = dir.read("L.MDB");
+    struct Case {
+        CopyMode mode;
+        QStringList expected;  // V of the four rows; N of every row follows the mode
+        const char* n;
+    };
+    const Case cases[] = {
+        {CopyMode::Direct, {"~", t41, t41ro, ""}, "~"},
+        {CopyMode::NullToBlank, {" ", t41, t41ro, ""}, "7.0"},  // " " refused by DOUBLE
+        {CopyMode::First40, {"~", QString(40, 'x'), QString(39, 'x') + "ă", ""}, "~"},
+        {CopyMode::First40NullToBlank, {" ", QString(40, 'x'), QString(39, 'x') + "ă", ""}, "7.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        dir.write("L.MDB", original);
+        common::MigrationProfile p;
+        p.liveFile = "L.MDB";
+        p.templateFile = "N.MCO";
+        p.copyFile = "N.TMP";
+        p.tables = {{"T", {{"ID"}, {"V", c.mode}, {"N", c.mode}}, {}}};
+        ASSERT_EQ(common::RunMigration(dir.path(), p), common::MigrationOutcome::Replaced);
+        QStringList values, numbers;
+        for (const QString& row : rowsOf(dir.file("L.MDB"), "T")) {
+            const QStringList f = row.split('|');
+            values << f[2];
+            numbers << f[3];
+        }
+        EXPECT_EQ(values, c.expected);
+        EXPECT_EQ(numbers, QStringList(4, c.n));
+    }
+}
+
+TEST(AccountingProfileTest, TwentyNineTablesEveryFieldDirect)
+{
+    const common::MigrationProfile& p = common::AccountingProfile();
+    EXPECT_EQ(p.liveFile, "TALMER.MDB");
+    EXPECT_EQ(p.templateFile, "TALMER.MCO");
+    EXPECT_EQ(p.copyFile, "TALMER.TMP");
+    ASSERT_EQ(p.tables.size(), 29);
+    EXPECT_EQ(p.tables[0].table, "ARHIVA");
+    EXPECT_EQ(p.tables[2].table, "INCHIDERE TIP");
+    EXPECT_EQ(p.tables[4].table, "IANUARIE_BAL");
+    EXPECT_EQ(p.tables[16].table, "IANUARIE_JUR");
+    EXPECT_EQ(p.tables[28].table, "TOTALIZARI");
+    for (const common::TableEntry& t : p.tables)
+        for (const common::FieldEntry& f : t.fields)
+            EXPECT_EQ(f.mode, CopyMode::Direct) << t.table.toStdString();
+}
+
+}  // namespace
