@@ -7,6 +7,13 @@
 
 #include <QStringList>
 #include <memory>
+#include <ostream>
+
+// Readable failure output for row lists.
+inline void PrintTo(const QList<QString>& list, std::ostream* os)
+{
+    *os << "{" << list.join(QStringLiteral(" ; ")).toStdString() << "}";
+}
 
 namespace archivetest {
 
@@ -59,6 +66,8 @@ public:
             ins.reset();
         }
     }
+
+    void write(const QString& name, const QByteArray& bytes) const { dir.write(name, bytes); }
 
     void archivedBalance(const char* dat, const QString& memo) const
     {

@@ -1,0 +1,149 @@
+// Redenomination at 10,000 to 1 with the rounding differences booked on the difference
+// account, from a month and from the archive, and the reload of a month balance from
+// its work-area file.
+#include "accounting/archive/redenomination.h"
+#include "archive_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace talmer;
+using archivetest::Bal;
+using archivetest::Book;
+
+TEST(Redenomination, AmountsAreDividedAndRoundedOneByOne)
+{
+    const struct {
+        double old;
+        double expected;
+    } cases[] = {{500, 0.05}, {149, 0.01}, {49, 0}, {50, 0.01},
+                 {567, 0.06}, {549, 0.05}, {-50, -0.01}, {123456789, 12345.68}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RedenominatedAmount(c.old), c.expected) << c.old;
+}
+
+TEST(Redenomination, MonthBalanceWithDifferencesBookedOnANewLastRow)
+{
+    Book book;
+    book.balance("MARTIE_BAL", {{"101", 567, 0, 500, 0},
+                                {"401", 0, 549, 0, 149},
+                                {"ZERO", 0, 0, 0, 0},
+                                {"SMALL", 12, 0, 30, 0}});
+    book.balance("DENOMINARE_BAL", {{"OLD", 1, 2, 3, 4}});
+    const QStringList expected{"101|0.0600|0.0000|0.0500|0.0000", "401|0.0000|0.0500|0.0000|0.0100",
+                               "SMALL|0.0000|0.0000|0.0000|0.0000",
+                               "473|0.0000|0.0100|0.0000|0.0400"};
+    for (int run = 0; run < 2; ++run) {
+        auto db = book.open();
+        ASSERT_TRUE(RedenominateMonth(*db, common::monthAt(3), " 473 "));
+        db.reset();
+        EXPECT_EQ(book.balanceRows("DENOMINARE_BAL"), expected) << "run " << run;
+    }
+}
+
+TEST(Redenomination, DifferenceAccountInTheSourceKeepsItsPlace)
+{
+    Book book;
+    book.balance("MARTIE_BAL", {{"473", 0, 20000, 0, 0}, {"101", 567, 0, 0, 0}});
+    auto db = book.open();
+    ASSERT_TRUE(RedenominateMonth(*db, common::monthAt(3), "473"));
+    db.reset();
+    EXPECT_EQ(book.balanceRows("DENOMINARE_BAL"),
+              (QStringList{"473|1.9400|2.0000|0.0000|0.0000", "101|0.0600|0.0000|0.0000|0.0000"}));
+}
+
+TEST(Redenomination, RefusalsLeaveTheConvertedTable)
+{
+    Book book;
+    // An unbalanced table left by an earlier run: a refused run neither empties it nor
+    // books anything on it.
+    book.balance("DENOMINARE_BAL", {{"OLD", 1, 0, 0, 0}});
+    book.archivedBalance("2005-05-01", "\"401\",1,2\r\n");
+    auto db = book.open();
+    EXPECT_FALSE(RedenominateMonth(*db, common::monthAt(3), "473"));  // no rows
+    EXPECT_EQ(RedenominateArchived(*db, "06", "2005", "473"), RedenominationResult::NotFound);
+    EXPECT_EQ(RedenominateArchived(*db, "05", "2005", "473"), RedenominationResult::Unreadable);
+    db.reset();
+    EXPECT_EQ(book.balanceRows("DENOMINARE_BAL"), QStringList{"OLD|1.0000|0.0000|0.0000|0.0000"});
+}
+
+TEST(Redenomination, ArchivedBalanceOfTheMonth)
+{
+    Book book;
+    book.archivedBalance("2005-06-01", "\"ABCDEFGHIJKLMNOPQ\",10000,0,0,0\r\n\r\n"
+                                       "\"401            \",0,10000,0,0\r\n\"Z\",0,0,0,0\r\n");
+    book.archivedBalance("2005-06-01", "\"SECOND\",50000,0,0,0\r\n");
+    auto db = book.open();
+    ASSERT_EQ(RedenominateArchived(*db, "06", "2005 ", "473"), RedenominationResult::Done);
+    db.reset();
+    EXPECT_EQ(book.balanceRows("DENOMINARE_BAL"),
+              (QStringList{"ABCDEFGHIJKLMNO|1.0000|0.0000|0.0000|0.0000",
+                           "401|0.0000|1.0000|0.0000|0.0000"}));
+}
+
+TEST(RoundingSettlement, Cases)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<Bal> rows;
+        const char* account;
+        QStringList expected;
+    } cases[] = {
+        {"balanced", {{"A", 1, 0, 2, 0}, {"B", 0, 1, 0, 2}}, "473",
+         {"A|1.0000|0.0000|2.0000|0.0000", "B|0.0000|1.0000|0.0000|2.0000"}},
+        {"empty", {}, "473", {}},
+        {"noise below a hundredth books 0",
+         {{"A", 0.1, 0, 0, 0}, {"B", 0.2, 0, 0, 0}, {"C", 0, 0.3, 0, 0}},
+         "473",
+         {"A|0.1000|0.0000|0.0000|0.0000", "B|0.2000|0.0000|0.0000|0.0000",
+          "C|0.0000|0.3000|0.0000|0.0000", "473|0.0000|0.0000|0.0000|0.0000"}},
+        {"first of two rows takes it",
+         {{"473", 1, 0, 0, 0}, {"473", 0, 0, 0, 0}, {"B", 0, 1.5, 0, 0}},
+         "473",
+         {"473|1.5000|0.0000|0.0000|0.0000", "473|0.0000|0.0000|0.0000|0.0000",
+          "B|0.0000|1.5000|0.0000|0.0000"}},
+        {"credit side smaller, both pairs", {{"A", 0, 0.5, 0.25, 0}}, " 47'3 ",
+         {"A|0.0000|0.5000|0.2500|0.0000", "47'3|0.5000|0.0000|0.0000|0.2500"}},
+    };
+    for (const auto& c : cases) {
+        Book book;
+        book.balance("DENOMINARE_BAL", c.rows);
+        auto db = book.open();
+        SettleRoundingDifferences(*db, QString::fromLatin1(c.account));
+        db.reset();
+        EXPECT_EQ(book.balanceRows("DENOMINARE_BAL"), c.expected) << c.name;
+    }
+}
+
+TEST(WorkAreaReload, ReplacesTheMonthBalanceByTheFile)
+{
+    Book book;
+    book.balance("MARTIE_BAL", {{"OLD", 1, 1, 1, 1}});
+    book.write("BALANTA.mar", "\r\n\"401            \",12345.678,0,0,0\r\n   \r\n"
+                              "\"ABCDEFGHIJKLMNOPQ\",0,0,-5,0\r\n\"ZERO\",0,0,0,0\r\n"
+                              "\"401\",x,2,3,4\r\n\r\n");
+    auto db = book.open();
+    ASSERT_EQ(LoadWorkAreaBalance(*db, book.dir.path(), common::monthAt(3)), ReloadResult::Done);
+    db.reset();
+    EXPECT_EQ(book.balanceRows("MARTIE_BAL"),
+              (QStringList{"401|12345.6780|0.0000|0.0000|0.0000",
+                           "ABCDEFGHIJKLMNO|0.0000|0.0000|-5.0000|0.0000",
+                           "401|0.0000|2.0000|3.0000|4.0000"}));
+    EXPECT_EQ(WorkAreaFileName(common::monthAt(12)), "BALANTA.dec");
+}
+
+TEST(WorkAreaReload, UnreadableFileLeavesTheTableAndAnEmptyFileEmptiesIt)
+{
+    Book book;
+    book.balance("MARTIE_BAL", {{"KEEP", 1, 0, 0, 0}});
+    auto db = book.open();
+    EXPECT_EQ(LoadWorkAreaBalance(*db, book.dir.path(), common::monthAt(3)),
+              ReloadResult::Unreadable);  // no file
+    book.write("BALANTA.mar", "\"401\",1,0,0,0\r\n\"402\",1,2\r\n");
+    EXPECT_EQ(LoadWorkAreaBalance(*db, book.dir.path(), common::monthAt(3)),
+              ReloadResult::Unreadable);  // ends inside a record
+    EXPECT_EQ(book.rows("MARTIE_BAL", {"CONT"}), QStringList{"KEEP"});
+
+    book.write("BALANTA.mar", "  \r\n\r\n");
+    EXPECT_EQ(LoadWorkAreaBalance(*db, book.dir.path(), common::monthAt(3)), ReloadResult::Done);
+    EXPECT_EQ(db->count("MARTIE_BAL"), 0);
+}
