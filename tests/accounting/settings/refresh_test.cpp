@@ -1,0 +1,110 @@
+// The accounting refresh on an installation-like folder: the 29 tables of work keep
+// their rows and row order, the four work tables come back as the template holds them.
+#include "accounting/settings/refresh.h"
+#include "common/migrate.h"
+#include "platform/messages.h"
+#include "settings_fixture.h"
+
+#include <gtest/gtest.h>
+
+using settingstest::rowsOf;
+
+namespace {
+
+const QStringList kWorkTables = {"DENOMINARE_BAL", "ORDONARE", "RAP", "fcontului"};
+
+QMap<QString, QStringList> listedTables(const QString& path)
+{
+    QMap<QString, QStringList> rows;
+    for (const common::TableEntry& t : common::AccountingProfile().tables)
+        rows.insert(t.table, rowsOf(path, t.table));
+    return rows;
+}
+
+TEST(AccountingRefresh, KeepsRowsAndOrderOfListedTablesAndResetsWorkTables)
+{
+    testsupport::TempWorkdir dir;
+    settingstest::fillBook(dir);
+    const QString mdb = dir.file("TALMER.MDB");
+    const auto before = listedTables(mdb);
+    ASSERT_EQ(before.value("MARTIE_BAL"),
+              QStringList({"5121|10.0|0.0|5.0|1.0", "401|0.0|20.0|2.0|3.0", "1012|1.5|0.0|0.0|0.0"}));
+
+    platform::ScriptedMessages messages;
+    for (int run = 1; run <= 2; ++run) {  // a second refresh gives the same tables
+        SCOPED_TRACE(run);
+        messages.clear();
+        EXPECT_TRUE(talmer::RunAccountingRefresh(dir.path()));
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].text, "**OPERATIUNE EXECUTATA**");
+        EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+        EXPECT_EQ(listedTables(mdb), before);
+        for (const QString& table : kWorkTables)
+            EXPECT_TRUE(rowsOf(mdb, table).isEmpty()) << table.toStdString();
+        EXPECT_EQ(dir.read("TALMER.TMP"), dir.read("TALMER.MDB"));
+    }
+}
+
+TEST(AccountingRefresh, OlderDatabaseWithoutTotallingTableTakesItFromTemplate)
+{
+    testsupport::TempWorkdir dir;
+    settingstest::fillBook(dir);
+    platform::Database::open(dir.file("TALMER.MDB"))->exec("DROP TABLE TOTALIZARI");
+    platform::ScriptedMessages messages;
+    EXPECT_TRUE(talmer::RunAccountingRefresh(dir.path()));
+    EXPECT_EQ(messages.texts(), QStringList({"**OPERATIUNE EXECUTATA**"}));
+    EXPECT_TRUE(rowsOf(dir.file("TALMER.MDB"), "TOTALIZARI").isEmpty());
+    EXPECT_EQ(rowsOf(dir.file("TALMER.MDB"), "MARTIE_JUR").size(), 2);
+    EXPECT_EQ(rowsOf(dir.file("TALMER.MDB"), "arhiva").size(), 5);
+}
+
+TEST(AccountingRefresh, RefusedWhileAnotherProgramHoldsTheDatabase)
+{
+    testsupport::TempWorkdir dir;
+    settingstest::fillBook(dir);
+    const QByteArray live = dir.read("TALMER.MDB");
+    platform::ScriptedMessages messages;
+    {
+        auto reports = platform::Database::open(dir.file("TALMER.MDB"));
+        EXPECT_FALSE(talmer::RunAccountingRefresh(dir.path()));
+        EXPECT_EQ(messages.texts(),
+                  QStringList({"Baza de date NU este alocata exclusiv acestui proces. Operatiune "
+                               "abandonata."}));
+        EXPECT_EQ(dir.read("TALMER.MDB"), live);
+        EXPECT_EQ(rowsOf(dir.file("TALMER.TMP"), "MARTIE_BAL").size(), 3);
+    }
+    messages.clear();
+    EXPECT_TRUE(talmer::RunAccountingRefresh(dir.path()));
+    EXPECT_EQ(messages.texts(), QStringList({"**OPERATIUNE EXECUTATA**"}));
+}
+
+TEST(AccountingRefresh, TemplateTestOnlyOpensTheTemplate)
+{
+    testsupport::TempWorkdir dir;
+    const QByteArray live = dir.read("TALMER.MDB");
+    platform::ScriptedMessages messages;
+    const QByteArray templ = dir.read("TALMER.MCO");
+
+    dir.remove("TALMER.MCO");
+    EXPECT_FALSE(talmer::CheckDatabaseTemplate(dir.path()));
+    EXPECT_FALSE(talmer::RunAccountingRefresh(dir.path()));
+    const QString missing =
+        "A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.";
+    EXPECT_EQ(messages.texts(), QStringList({missing, missing}));
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+    EXPECT_FALSE(dir.exists("TALMER.TMP"));
+
+    // A zero-length template passes the test (only the opening is tried) ...
+    messages.clear();
+    dir.write("TALMER.MCO", {});
+    EXPECT_TRUE(talmer::CheckDatabaseTemplate(dir.path()));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    // ... but a refresh never installs a copy of it.
+    EXPECT_FALSE(talmer::RunAccountingRefresh(dir.path()));
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+    dir.write("TALMER.MCO", templ);
+    EXPECT_TRUE(talmer::CheckDatabaseTemplate(dir.path()));
+}
+
+}  // namespace
