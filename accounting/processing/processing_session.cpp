@@ -247,10 +247,14 @@ void ProcessingSession::appendNote(const QString& debit, const QString& credit, 
 {
     if (!db_ || !month_)
         throw platform::DbError(QStringLiteral("no month journal"));
-    platform::Statement st = db_->prepare(
-        QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
-                       "VALUES (?, ?, ?, ?, ?, ?)")
-            .arg(platform::quoteIdentifier(month_->journalTable())));
+    if (!noteInsert_) {
+        noteInsert_ = std::make_unique<platform::Statement>(db_->prepare(
+            QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                           "VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(platform::quoteIdentifier(month_->journalTable()))));
+    }
+    platform::Statement& st = *noteInsert_;
+    st.reset(true);
     st.bind(1, kNoteDate)
         .bind(2, kNoteDocument)
         .bind(3, kNoteExplanation)
@@ -317,21 +321,19 @@ void ProcessingSession::finish()
             showFailure();
         }
     }
+    noteInsert_.reset();
     db_.reset();
 }
 
 bool ProcessingSession::chartName(const QString& account, QString* name) const
 {
-    const QVector<common::AccountLine> lines = common::ReadChart(folder_, 0);
-    const QString key = common::trimBlanks(account);
-    for (const common::AccountLine& line : lines) {
-        if (common::trimBlanks(line.account) == key) {
-            if (name)
-                *name = line.name;
-            return true;
-        }
-    }
-    return false;
+    // The file as it is now: accounts appended during the run pass the check.
+    const common::ChartNames names(common::ReadChart(folder_, 0));
+    if (!names.contains(account))
+        return false;
+    if (name)
+        *name = names.name(account);
+    return true;
 }
 
 }  // namespace talmer

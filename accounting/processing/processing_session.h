@@ -15,6 +15,7 @@
 
 namespace platform {
 class Database;
+class Statement;
 }
 
 namespace talmer {
@@ -79,6 +80,7 @@ private:
 
     QString folder_;
     std::unique_ptr<platform::Database> db_;
+    std::unique_ptr<platform::Statement> noteInsert_;  // prepared once, reused for every note
     TrialBalance grid_;
     MissingAccounts missing_;
     const common::Month* month_ = nullptr;

@@ -193,6 +193,11 @@ TEST(ChartEditorWindow, ElevenAdditionsSaveTheBlockAndClose)
     auto* text1 = child<QLineEdit>(*w, "Text1");
     auto* text2 = child<QLineEdit>(*w, "Text2");
     auto* add = child<QPushButton>(*w, "Command1");
+    const QAbstractItemModel* model = child<QAbstractItemView>(*w, "Grid1")->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CONTUL"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("DENUMIRE CONT"));
+    EXPECT_EQ(model->rowCount(), 2 + 10);  // the loaded records and ten rows for additions
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("401            "));
 
     text1->setText("4\"01");  // a quote cannot go into the file
     text2->setText("X");

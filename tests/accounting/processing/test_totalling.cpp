@@ -8,6 +8,8 @@
 #include "platform/messages.h"
 #include "support/workdir.h"
 
+#include <QAbstractItemView>
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -164,11 +166,19 @@ TEST(TotallingWindow, LoadEditSaveAndLeave)
     ASSERT_TRUE(combo && text8);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Rog selectie!!"));
     EXPECT_EQ(combo->count(), 2);
+    const QAbstractItemModel* model = w->findChild<QAbstractItemView*>("Grid1")->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("CONT"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("DENUMIREA CONTULUI DE TOTALIZARE"));
+    EXPECT_EQ(model->rowCount(), 2 + TotallingGrid::kSpareRows);
+    EXPECT_EQ(model->index(1, 1).data().toString(), QStringLiteral("CLIENTI"));
 
     // Choosing 411 from the list marks its row.
     emit combo->activated(1);
     EXPECT_EQ(w->grid()->currentRow(), 2);
     EXPECT_TRUE(w->grid()->isMarked(2));
+    EXPECT_EQ(model->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0, 128, 0));
+    EXPECT_FALSE(model->index(1, 1).data(Qt::BackgroundRole).isValid());
 
     // An apostrophe typed as an account becomes a double quote.
     combo->lineEdit()->clear();
