@@ -337,6 +337,61 @@ TEST_F(StartFixture, MenusCarryTheirButtons)
               QStringLiteral("Permite arhivarea datelor in vederea editarii \"fisei contului\" si salvarii"));
 }
 
+// The window on screen with the given title (the windows are told apart by their
+// captions; not every one carries an object name).
+QWidget* visibleTitled(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == title && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+TEST_F(StartFixture, MenuButtonsOpenTheirWindowsAndComeBack)
+{
+    ASSERT_TRUE(start());
+    const struct {
+        const char* menu;    // "" for the main menu, else the submenu opened from it
+        const char* opener;  // main menu button of the submenu
+        const char* button;
+        const char* title;
+    } cases[] = {
+        {"", "", "Command6", "JURNALUL OPERATIUNILOR"},
+        {"", "", "Command1", "PRELUCRARE"},
+        {"RAPOARTE", "Command3", "Command3", "EDITARE BALANTA"},
+        {"RAPOARTE", "Command3", "Command13", "EDITARE BALANTA CLASA-GRUPA-SINTETIC.... in luna"},
+        {"RAPOARTE", "Command3", "Command11", "FISA CONTULUI"},
+        {"SETARI", "Command11", "Command5", "CONTURI IN BAZA"},
+        {"SETARI", "Command11", "Command7", "SCHEME  DE INCHIDERE"},
+        {"SETARI", "Command11", "Command13", "CONTURI DE TOTALIZARE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QWidget* from = menu.get();
+        if (*c.menu) {
+            click(menu.get(), c.opener);
+            from = visibleWindow(QLatin1String(c.menu));
+            ASSERT_TRUE(from);
+        }
+        click(from, c.button);
+        QWidget* window = visibleTitled(QLatin1String(c.title));
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(from->isVisible());
+        EXPECT_FALSE(menu->isVisible());
+        window->close();
+        settle();
+        EXPECT_FALSE(visibleTitled(QLatin1String(c.title)));
+        EXPECT_TRUE(from->isVisible());
+        if (*c.menu) {
+            from->close();
+            settle();
+        }
+        EXPECT_TRUE(menu->isVisible());
+    }
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(quits, 0);
+}
+
 }  // namespace
 
 namespace {
