@@ -1,0 +1,233 @@
+// The report window through its main paths: start, a month and a report chosen, the
+// preview with its texts; refusals, REFRESH, the footer offset and the period reports.
+#include "kestra_fixture.h"
+
+#include "common/fields.h"
+#include "platform/messages.h"
+#include "platform/report_preview.h"
+#include "reports/monthly/form1.h"
+#include "reports/monthly/scratch.h"
+#include "reports/period/period_balance.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+using namespace kestra;
+
+namespace {
+
+class ReportWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        book.company();
+        book.chart({{"401", "Furnizori"}, {"4011", "Furnizori interni"}, {"4012", "Furnizori externi"},
+                    {"5311", "Casa in lei"}});
+        book.balance("IANUARIE_BAL", {{"4011", 100, 0, 50, 30}, {"4012", 0, 40, 10, 0}, {"5311", 0, 0, 0, 0}});
+        book.totalling({{"401", "FURNIZORI"}});
+        window = StartReportProgram(book.path());
+        testsupport::pumpEvents();
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        testsupport::pumpEvents();
+        common::setCompany({});
+    }
+    template <typename T>
+    T* child(const char* name) { return window->findChild<T*>(QLatin1String(name)); }
+    void click(const char* name) { child<QPushButton>(name)->click(); testsupport::pumpEvents(); }
+
+    kestratest::Book book;
+    QPointer<Form1> window;
+};
+
+QStringList pageTexts(const platform::report::PreviewWindow* preview, const char* control)
+{
+    QStringList out;
+    for (const auto& page : preview->pages())
+        out << page.textsOf(QLatin1String(control));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ReportWindow, MonthlyAnalyticBalanceShowsItsPreview)
+{
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(window->windowTitle(), "RAPOARTE CONTABILITATE");
+    EXPECT_EQ(child<QLineEdit>("Text2")->text(), DateText(QDate::currentDate()));
+    EXPECT_EQ(child<QComboBox>("Combo1")->currentText(), "Rog selectie(luna) ");
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    click("Command2");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* preview = window->preview("bal_den_r");
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), "RAPORT CONTABILITATE");
+    EXPECT_EQ(pageTexts(preview, "Label1"), QStringList{"SOCIETATEA COMERCIALA:FIRMA TEST SRL"});
+    EXPECT_EQ(pageTexts(preview, "Label22"), QStringList{"LUNA: IANUARIE"});
+    EXPECT_EQ(pageTexts(preview, "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
+    EXPECT_EQ(pageTexts(preview, "Text2").first(), common::fitText("FURNIZORI", 40).trimmed());
+    EXPECT_EQ(pageTexts(preview, "Text9"), (QStringList{"90.00", "120.00", "0.00", "0.00"}));
+    EXPECT_EQ(pageTexts(preview, "Label101"), QStringList{"100.00"});
+    EXPECT_EQ(child<QPushButton>("Command2")->text(), "BALANTA ANALITICA");
+    EXPECT_TRUE(child<QPushButton>("Command2")->isEnabled());
+
+    // The rows stand in the scratch database as exact values.
+    auto db = OpenScratchDatabase(book.path());
+    auto st = db->prepare("SELECT TEXT1, TEXT3, NUMARD5, NUMARD6, NUMARI1 FROM \"RAPOARTE_A\" ORDER BY rowid");
+    QStringList rows;
+    while (st.step())
+        rows << QStringLiteral("%1|%2|%3|%4|%5").arg(st.text(0), st.text(1)).arg(st.real(2)).arg(st.real(3)).arg(st.integer(4));
+    EXPECT_EQ(rows, (QStringList{"4011||150|30|1", "4012||10|40|2", "5311||0|0|3", "401|T|160|70|4"}));
+
+    // REFRESH while the preview holds the scratch database is refused; a second run while
+    // it is open works on the emptied table; without names the layout lists by number.
+    click("Command15");
+    EXPECT_EQ(messages.texts(), QStringList{"Aceasta comanda are efect numai la inceputul sesiunii de rapoarte."});
+    child<QRadioButton>("Option2")->setChecked(true);
+    click("Command2");
+    auto* second = window->preview("bal_faraden_r");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(pageTexts(second, "Text1"), (QStringList{"4011", "4012", "5311", "401"}));
+    EXPECT_EQ(pageTexts(second, "Function1"), QStringList{"200.00"});
+    EXPECT_EQ(pageTexts(preview, "Text1").size(), 4);  // the first preview keeps its rows
+
+    // Closing the report window closes the previews with it.
+    QPointer<platform::report::PreviewWindow> kept(preview);
+    window->close();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(!window);
+    EXPECT_TRUE(!kept);
+}
+
+TEST_F(ReportWindow, RefusedInputsShowOneMessageAndNoReport)
+{
+    platform::ScriptedMessages messages;
+    const struct {
+        const char* button;
+        const char* month;
+        const char* message;
+    } cases[] = {
+        {"Command2", "Rog selectie(luna) ", "LUNA AMBIGUA"},
+        {"Command1", "ianuarie", "LUNA AMBIGUA"},
+        {"Command2", " IANUARIE", "LUNA AMBIGUA"},
+        {"Command2", "FEBRUARIE", kNoMonthDataText},
+        {"Command1", "DENOMINARE", kNoMonthDataText},
+        {"Command12", "IANUARIE", kNoPeriodText},
+        {"Command14", "IANUARIE", kNoPeriodText},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        const QString caption = child<QPushButton>(c.button)->text();
+        child<QComboBox>("Combo1")->setCurrentText(QLatin1String(c.month));
+        click(c.button);
+        EXPECT_EQ(messages.texts(), QStringList{QLatin1String(c.message)}) << c.button << " " << c.month;
+        EXPECT_EQ(child<QPushButton>(c.button)->text(), caption);
+        EXPECT_TRUE(child<QPushButton>(c.button)->isEnabled());
+    }
+    for (const char* name : {"bal_den_r", "bal_faraden_r", "sin_den_r", "sin_faraden_r"})
+        EXPECT_FALSE(window->preview(name)) << name;
+    // No preview holds the scratch database: REFRESH works.
+    messages.clear();
+    click("Command15");
+    EXPECT_EQ(messages.texts(), QStringList{"Comanda executata."});
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+}
+
+TEST_F(ReportWindow, MonthlySyntheticBalanceOfTheRedenominatedBalance)
+{
+    platform::ScriptedMessages messages;
+    book.balance("DENOMINARE_BAL", {{"4011", 1.004, 0, 0, 0}, {"4012", 1.004, 0, 0, 0}, {"5311", 0, 3, 0, 0}});
+    child<QComboBox>("Combo1")->setCurrentText("DENOMINARE");
+    child<QLineEdit>("Text4")->setText("1");
+    click("Command1");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* preview = window->preview("sin_den_r");
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(pageTexts(preview, "Label22"), QStringList{"LUNA: DENOMINARE"});
+    EXPECT_EQ(pageTexts(preview, "Text1"), (QStringList{"4", "5"}));
+    EXPECT_EQ(pageTexts(preview, "Text3"), (QStringList{"2.00", "0.00"}));
+    EXPECT_EQ(pageTexts(preview, "Text10"), (QStringList{"0.00", "3.00"}));
+    EXPECT_EQ(pageTexts(preview, "Function1"), QStringList{"2.00"});
+}
+
+TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
+{
+    platform::ScriptedMessages messages;
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}, {"5311", 20, 0, 5, 5}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}, {"4012", 0, 0, 0, 70}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    click("Command12");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* analytic = window->preview("bal_den_r");
+    ASSERT_TRUE(analytic);
+    EXPECT_EQ(pageTexts(analytic, "Label22"), QStringList{"PERIOADA: 01-2005 la 06-2005"});
+    EXPECT_EQ(pageTexts(analytic, "Label31"), QStringList{"RULAJE IN PERIOADA"});
+    EXPECT_EQ(pageTexts(analytic, "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
+    // 401: opening 100, totals 400 and 120 (turnover 300 and 120), debit balance 280.
+    EXPECT_EQ(pageTexts(analytic, "Text5"), (QStringList{"300.00", "300.00", "0.00", "-20.00"}));
+    EXPECT_EQ(pageTexts(analytic, "Text9"), (QStringList{"280.00", "350.00", "0.00", "0.00"}));
+    EXPECT_EQ(pageTexts(analytic, "Text10"), (QStringList{"0.00", "0.00", "70.00", "0.00"}));
+
+    child<QLineEdit>("Text4")->setText("2");
+    click("Command14");
+    auto* synthetic = window->preview("sin_den_r");
+    ASSERT_TRUE(synthetic);
+    EXPECT_EQ(pageTexts(synthetic, "Text1"), (QStringList{"40", "53"}));
+    EXPECT_EQ(pageTexts(synthetic, "Text5"), (QStringList{"300.00", "-20.00"}));
+    EXPECT_EQ(pageTexts(synthetic, "Text6"), (QStringList{"120.00", "0.00"}));
+
+    // An end month that is not archived.
+    messages.clear();
+    child<QLineEdit>("Text3")->setText("01-07-2005");
+    click("Command14");
+    EXPECT_EQ(messages.texts(), QStringList{QLatin1String(kNotArchivedText)});
+}
+
+TEST_F(ReportWindow, FooterOffsetAndDateBoxes)
+{
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(child<QScrollBar>("HScroll")->value(), 0);
+    auto* scroll = child<QScrollBar>("HScroll");
+    scroll->setFocus();
+    testsupport::pumpEvents();
+    scroll->setValue(-4);
+    child<QLineEdit>("Text4")->setFocus();
+    testsupport::pumpEvents();
+    EXPECT_EQ(book.dir().read("Footer.mco"), QByteArray("-4\r\n"));
+    EXPECT_EQ(window->footerOffset(), -4);
+
+    // A date box left with a typed date is rewritten; an empty one takes today's date.
+    auto* text3 = child<QLineEdit>("Text3");
+    text3->setFocus();
+    text3->setText("7/1/2006");
+    child<QLineEdit>("Text4")->setFocus();
+    testsupport::pumpEvents();
+    EXPECT_EQ(text3->text(), "07-01-2006");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* text1 = child<QLineEdit>("Text1");
+    text1->setFocus();
+    testsupport::pumpEvents();
+    child<QLineEdit>("Text4")->setFocus();
+    testsupport::pumpEvents();
+    EXPECT_EQ(messages.texts(), QStringList{"DATA INTRODUSA PROST.ATENTIE!!!Preiau data systemului"});
+    EXPECT_EQ(text1->text(), DateText(QDate::currentDate()));
+
+    // The next start reads the offset back; an offset the scroll bar refuses is still used.
+    window->close();
+    testsupport::pumpEvents();
+    book.dir().write("Footer.mco", "15\r\n");
+    window = StartReportProgram(book.path());
+    testsupport::pumpEvents();
+    EXPECT_EQ(window->footerOffset(), 15);
+    EXPECT_EQ(child<QScrollBar>("HScroll")->value(), 0);
+}

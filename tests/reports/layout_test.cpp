@@ -1,0 +1,232 @@
+// The scratch database, the report layouts, their page-footer adjustment, the display's
+// configuration and the laid-out pages.
+#include "kestra_fixture.h"
+
+#include "common/schema_reports.h"
+#include "platform/report_preview.h"
+#include "reports/monthly/balance_display.h"
+#include "reports/monthly/layouts.h"
+#include "reports/monthly/scratch.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace kestra;
+using platform::report::ReportError;
+
+TEST(ScratchDatabase, ResetReplacesTheFileWithTheTemplate)
+{
+    kestratest::Book book;
+    const auto& dir = book.dir();
+    // No scratch database yet: the reset makes one.
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    {
+        auto db = OpenScratchDatabase(book.path());
+        WriteReportRows(*db, {ReportRow{"401", "X", "", {1, 2, 3, 4, 5, 6, 7, 8}, 1}});
+        EXPECT_EQ(db->count(common::kReportRowTable), 1);
+        // While a connection holds it (a preview), it is not replaced.
+        EXPECT_FALSE(ResetScratchDatabase(book.path()));
+    }
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    EXPECT_EQ(OpenScratchDatabase(book.path())->count(common::kReportRowTable), 0);
+    // A missing template is refused and the scratch database stays whole.
+    dir.remove("DUNSO.MCO");
+    EXPECT_FALSE(ResetScratchDatabase(book.path()));
+    EXPECT_TRUE(dir.exists("DUNSO.MDB"));
+    EXPECT_NO_THROW(OpenScratchDatabase(book.path()));
+}
+
+TEST(ScratchDatabase, NewRowsReadZeroAndTheOrdersOfTheLayouts)
+{
+    kestratest::Book book;
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    db->exec("INSERT INTO \"RAPOARTE_A\" (TEXT1) VALUES ('9')");
+    auto st = db->prepare("SELECT NUMARD1, NUMARD8, TEXT3, NUMARI1 FROM \"RAPOARTE_A\"");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.value(0).toDouble(), 0.0);
+    EXPECT_EQ(st.value(1).toDouble(), 0.0);
+    EXPECT_EQ(st.text(2), "");
+    EXPECT_EQ(st.value(3).toInt(), 0);
+
+    WriteReportRows(*db, {ReportRow{"4011", "", "", {100, 0, 0, 0, 100, 0, 100, 0}, 1},
+                          ReportRow{"4012", "", "", {50, 0, 0, 0, 50, 0, 50, 0}, 2},
+                          ReportRow{"401", "F", "T", {150, 0, 0, 0, 150, 0, 150, 0}, 3}});
+    auto accounts = [](const platform::report::DataSource& data) {
+        QStringList out;
+        for (const auto& row : data.rows)
+            out << row[0].toString();
+        return out.join(',');
+    };
+    EXPECT_EQ(accounts(ReadReportRows(*db, RowOrder::AccountThenNumber)), "401,4011,4012");
+    EXPECT_EQ(accounts(ReadReportRows(*db, RowOrder::Number)), "4011,4012,401");
+    const auto totals = ControlTotals(*db);
+    ASSERT_TRUE(totals);
+    EXPECT_EQ((*totals)[0], 150);  // the "T" row left out
+    ClearReportRows(*db);
+    EXPECT_FALSE(ControlTotals(*db));
+}
+
+TEST(ReportLayouts, PageFooterFollowsTheFooterOffset)
+{
+    for (const char* name : {kLayoutAnalyticNames, kLayoutAnalytic, kLayoutSyntheticNames, kLayoutSynthetic})
+        for (const auto& [offset, height] : {std::pair{-10, 510}, {0, 810}, {10, 1110}, {15, 1260}}) {
+            const auto layout = MakeLayout(name, offset);
+            EXPECT_EQ(layout.section(4).height, height) << name << " " << offset;
+            EXPECT_EQ(layout.section(4).name, "PageFooter");
+            EXPECT_EQ(layout.width, 16086);
+        }
+    EXPECT_THROW(MakeLayout("alt_r", 0), ReportError);
+}
+
+TEST(ReportLayouts, LookupsAndFontChanges)
+{
+    auto layout = MakeLayout(kLayoutAnalyticNames, 0);
+    auto& detail = layout.section("temp_detail");
+    EXPECT_EQ(detail.control("text1").name, "Text1");
+    EXPECT_EQ(detail.control("TEXT10").name, "Text10");
+    EXPECT_EQ(detail.control(13).name, "Text1");
+    EXPECT_THROW(detail.control("Text11"), ReportError);
+    EXPECT_THROW(layout.section(5).control("Function1"), ReportError);  // bal_den_r has none
+    EXPECT_EQ(layout.section(5).control(4).name, "Label101");
+    EXPECT_EQ(layout.section(1).control(5).name, "Label22");
+
+    auto& amount = detail.control("Text3");
+    AdjustTextBoxFont(amount, 2, "0.5");
+    EXPECT_DOUBLE_EQ(amount.font.size, 10.75);
+    AdjustTextBoxFont(amount, 0, "");  // no offset read: adds 0
+    EXPECT_DOUBLE_EQ(amount.font.size, 10.75);
+    EXPECT_THROW(AdjustTextBoxFont(amount, 0, "abc"), ReportError);
+    EXPECT_THROW(AdjustFunctionFont(amount, 0, "0"), ReportError);
+    EXPECT_THROW(SetLabelCaption(amount, "x"), ReportError);
+}
+
+TEST(ReportLayouts, AmountsAndFooterFile)
+{
+    EXPECT_EQ(FormatReportNumber(1234567.5, "#,##0.00"), "1,234,567.50");
+    EXPECT_EQ(FormatReportNumber(0, "#,##0.00"), "0.00");
+    EXPECT_EQ(FormatReportNumber(-1234, "#,##0.00"), "-1,234.00");
+
+    kestratest::Book book;
+    EXPECT_FALSE(ReadFooterOffset(book.path()));
+    ASSERT_TRUE(WriteFooterOffset(book.path(), -3));
+    EXPECT_EQ(book.dir().read("Footer.mco"), QByteArray("-3\r\n"));
+    EXPECT_EQ(ReadFooterOffset(book.path()), -3);
+    book.dir().write("Footer.mco", "x\r\n");
+    EXPECT_FALSE(ReadFooterOffset(book.path()));
+}
+
+TEST(ReportLayouts, PageFooterLargerThanThePageStillEnds)
+{
+    auto layout = MakeLayout(kLayoutAnalytic, 32767);
+    layout.data.columns = QStringList{"TEXT1"};
+    layout.data.rows = {{QVariant("401")}, {QVariant("402")}};
+    layout.section(3).control("Text1").dataField = "TEXT1";
+    const auto pages = platform::report::layOut(layout);
+    EXPECT_GE(pages.size(), 2);
+    EXPECT_LE(pages.size(), 4);
+}
+
+namespace {
+
+// The example table of the display: two accounts and their totalling row.
+std::shared_ptr<platform::Database> exampleScratch(const kestratest::Book& book, int extraRows = 0)
+{
+    EXPECT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    QVector<ReportRow> rows = {ReportRow{"4011", "Furnizori interni", "", {100, 0, 0, 0, 100, 0, 100, 0}, 1},
+                               ReportRow{"4012", "Furnizori externi", "", {50, 0, 0, 0, 50, 0, 50, 0}, 2}};
+    for (int i = 0; i < extraRows; ++i)
+        rows.append(ReportRow{QStringLiteral("5%1").arg(i, 3, 10, QChar('0')), "", "", {1, 0, 0, 0, 1, 0, 1, 0}, 3 + i});
+    rows.append(ReportRow{"401", "FURNIZORI", "T", {150, 0, 0, 0, 150, 0, 150, 0}, 3 + extraRows});
+    WriteReportRows(*db, rows);
+    return db;
+}
+
+const common::CompanySettings kFirm{"FIRMA TEST SRL", "STR. LUNGA 1", "1", "2026"};
+
+}  // namespace
+
+TEST(BalanceDisplay, AnalyticWithNamesLaidOut)
+{
+    kestratest::Book book;
+    auto db = exampleScratch(book);
+    DisplayRequest request{BalanceKind::Analytic, false, true, MonthHeadLine("IANUARIE")};
+    const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+    EXPECT_EQ(layout.name, "bal_den_r");
+    // Amount fields one point larger (n 0, offset 1); the account field keeps its size.
+    auto& detail = const_cast<platform::report::Layout&>(layout).section(3);
+    EXPECT_DOUBLE_EQ(detail.control("Text3").font.size, 9.25);
+    EXPECT_DOUBLE_EQ(detail.control("Text1").font.size, 8.25);
+
+    const auto pages = platform::report::layOut(layout);
+    ASSERT_EQ(pages.size(), 1);
+    const auto& page = pages[0];
+    EXPECT_EQ(page.textsOf("Label1"), QStringList{"SOCIETATEA COMERCIALA:FIRMA TEST SRL"});
+    EXPECT_EQ(page.textsOf("Label4"), QStringList{"ADRESA:STR. LUNGA 1"});
+    EXPECT_EQ(page.textsOf("Label11"), QStringList{"ANUL: 2026"});
+    EXPECT_EQ(page.textsOf("Label22"), QStringList{"LUNA: IANUARIE"});
+    EXPECT_EQ(page.textsOf("Label30"), QStringList{"SUME PRECEDENTE"});
+    EXPECT_EQ(page.textsOf("Label10"), QStringList{"B A L A N T A   de   V E R I F I C A R E"});
+    // Rows by account text: the totalling row 401 right before 4011.
+    EXPECT_EQ(page.textsOf("Text1"), (QStringList{"401", "4011", "4012"}));
+    EXPECT_EQ(page.textsOf("Text3"), (QStringList{"150.00", "100.00", "50.00"}));
+    // Control totals leave the totalling row out.
+    EXPECT_EQ(page.textsOf("Label101"), QStringList{"150.00"});
+    EXPECT_EQ(page.textsOf("Label108"), QStringList{"0.00"});
+    EXPECT_EQ(page.textsOf("Label20"), QStringList{"pagini:"});
+    EXPECT_EQ(page.textsOf("Label14"), QStringList{"1"});
+    EXPECT_EQ(page.textsOf("Label18"), QStringList{"1"});
+
+    // Positions in twips on the page: left margin 376, top margin 360.
+    const auto* first = page.find("Text1");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rect, QRect(376 + 768, 360 + 1905 + 960 + 48, 849, 387));
+    const auto* footer = page.find("Label20");
+    EXPECT_EQ(footer->rect.top(), 360 + (11906 - 720 - 810) + 96);
+    const auto* total = page.find("Label101");
+    EXPECT_EQ(total->rect.top(), 360 + 1905 + 960 + 3 * 480);
+
+    // The same pages print (into a PDF here).
+    const QString pdf = book.dir().file("report.pdf");
+    ASSERT_TRUE(platform::report::printPages(pages, pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryRowAndPagesAreNumbered)
+{
+    kestratest::Book book;
+    auto db = exampleScratch(book, 60);
+    DisplayRequest request{BalanceKind::Analytic, true, false, PeriodHeadLine("15-01-2005", "30-06-2005")};
+    const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+    EXPECT_EQ(layout.name, "bal_faraden_r");
+    const auto pages = platform::report::layOut(layout);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(pages[0].textsOf("Label22"), QStringList{"PERIOADA: 01-2005 la 06-2005"});
+    EXPECT_EQ(pages[1].textsOf("Label30"), QStringList{"SUME INITIALE"});
+    EXPECT_EQ(pages[1].textsOf("Label31"), QStringList{"RULAJE IN PERIOADA"});
+    EXPECT_TRUE(pages[1].textsOf("Label22").isEmpty());  // the report header is on page 1 only
+    EXPECT_EQ(pages[2].textsOf("Label14"), QStringList{"3"});
+    EXPECT_EQ(pages[2].textsOf("Label18"), QStringList{QString::number(pages.size())});
+    // Period without names: rows by account text; the footer sums every row shown.
+    EXPECT_EQ(pages[0].textsOf("Text1").first(), "401");
+    EXPECT_EQ(pages.last().textsOf("Function1"), QStringList{"360.00"});
+    EXPECT_DOUBLE_EQ(layout.section(3).controls[10].font.size, 11.25);  // Text2: 8.25 + 2 + 1
+    int detailRows = 0;
+    for (const auto& page : pages)
+        detailRows += page.textsOf("Text1").size();
+    EXPECT_EQ(detailRows, 63);
+}
+
+TEST(BalanceDisplay, ControlTotalsKeepTheirCaptionsWithoutRows)
+{
+    kestratest::Book book;
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    const auto layout = BuildBalanceLayout({BalanceKind::Analytic, true, true, "x"}, *db, kFirm, 0);
+    const auto pages = platform::report::layOut(layout);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].textsOf("Text1").isEmpty());
+    EXPECT_EQ(pages[0].textsOf("Label101"), QStringList{"Label101"});
+    EXPECT_EQ(pages[0].textsOf("Label102"), QStringList{"Labe102"});
+}
