@@ -1,0 +1,160 @@
+// Emptying one month's balance (Form3) or journal (Form2), walked through offscreen from a
+// menu: the month chosen as the box loses the focus, OK empties only that table.
+#include "accounting/settings/form2.h"
+#include "accounting/settings/form3.h"
+#include "common/months.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
+#include "settings_fixture.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using settingstest::control;
+using settingstest::leave;
+using settingstest::rowsOf;
+
+namespace {
+
+const QString kAbandon = "ABANDON (motive system sau nu exista)";
+
+// Row counts of every table the book fills, except those named.
+QMap<QString, int> otherCounts(const QString& mdb, const QStringList& except)
+{
+    QMap<QString, int> counts;
+    for (const char* t : {"MARTIE_BAL", "APRILIE_BAL", "DECEMBRIE_BAL", "MARTIE_JUR",
+                          "IANUARIE_JUR", "DENOMINARE_BAL", "arhiva", "balanta"})
+        if (!except.contains(t))
+            counts.insert(t, rowsOf(mdb, t).size());
+    return counts;
+}
+
+TEST(Form3Window, EmptiesTheChosenMonthBalanceOnly)
+{
+    testsupport::TempWorkdir dir;
+    settingstest::fillBook(dir);
+    const QString mdb = dir.file("TALMER.MDB");
+    const auto others = otherCounts(mdb, {"MARTIE_BAL"});
+    platform::ScriptedMessages messages;
+    QWidget menu;
+    menu.show();
+    QPointer<QWidget> window = platform::openFromMenu(&menu, new talmer::Form3(dir.path()));
+    window->activateWindow();
+    testsupport::pumpEvents();
+    EXPECT_EQ(window->windowTitle(), "ANULARE BALANTA LUNA");
+    EXPECT_FALSE(menu.isVisible());
+    auto* combo = control<QComboBox>(window, "Combo1");
+    auto* ok = control<QPushButton>(window, "Command1");
+    EXPECT_EQ(combo->currentText(), "NONE");
+    ASSERT_EQ(combo->count(), 12);
+    EXPECT_EQ(combo->itemText(11), "DECEMBRIE");
+
+    // OK before any month was accepted.
+    ok->click();
+    EXPECT_EQ(messages.texts(), QStringList({kAbandon}));
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE!");
+
+    // Texts that are not one of the twelve names, exactly.
+    for (const char* text : {"NONE", "martie", "MARTIE ", "DENOMINARE"}) {
+        SCOPED_TRACE(text);
+        messages.clear();
+        combo->setEditText(text);
+        leave(combo, ok);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].text, "LUNA AMBIGUA");
+        EXPECT_EQ(messages.shown()[0].title, "WARNING");
+        EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::None);
+    }
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_BAL").size(), 3);
+
+    messages.clear();
+    combo->setEditText("MARTIE");
+    leave(combo, ok);
+    ok->click();
+    ASSERT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(rowsOf(mdb, "MARTIE_BAL").isEmpty());
+    EXPECT_EQ(otherCounts(mdb, {"MARTIE_BAL"}), others);
+
+    // The same month again: nothing left to delete.
+    messages.clear();
+    ok->click();
+    EXPECT_EQ(messages.texts(), QStringList({kAbandon}));
+
+    control<QPushButton>(window, "Command2")->click();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST(Form3Window, BoxShowingAnotherTextNeverEmptiesTheEarlierMonth)
+{
+    testsupport::TempWorkdir dir;
+    settingstest::fillBook(dir);
+    platform::ScriptedMessages messages;
+    talmer::Form3 window(dir.path());
+    window.show();
+    window.activateWindow();
+    testsupport::pumpEvents();
+    auto* combo = control<QComboBox>(&window, "Combo1");
+    auto* ok = control<QPushButton>(&window, "Command1");
+    combo->setEditText("APRILIE");
+    leave(combo, ok);
+    ASSERT_NE(window.chosenMonth(), nullptr);
+
+    // The box now reads something else: the refused text leaves APRILIE bound, and OK
+    // empties nothing.
+    combo->setFocus();
+    combo->setEditText("aprilie");
+    leave(combo, ok);
+    ok->click();
+    EXPECT_EQ(messages.texts(), QStringList({"LUNA AMBIGUA", kAbandon}));
+    EXPECT_EQ(rowsOf(dir.file("TALMER.MDB"), "APRILIE_BAL").size(), 1);
+}
+
+TEST(Form2Window, EmptiesTheChosenMonthJournalOnly)
+{
+    testsupport::TempWorkdir dir;
+    settingstest::fillBook(dir);
+    const QString mdb = dir.file("TALMER.MDB");
+    const auto others = otherCounts(mdb, {"MARTIE_JUR"});
+    platform::ScriptedMessages messages;
+    QWidget menu;
+    menu.show();
+    QPointer<QWidget> window = platform::openFromMenu(&menu, new talmer::Form2(dir.path()));
+    window->activateWindow();
+    testsupport::pumpEvents();
+    EXPECT_EQ(window->windowTitle(), "ANULARE JURNAL LUNA");
+    auto* combo = control<QComboBox>(window, "Combo1");
+    auto* ok = control<QPushButton>(window, "Command1");
+    combo->setEditText("MARTIE");
+    leave(combo, ok);
+    ok->click();
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    EXPECT_TRUE(rowsOf(mdb, "MARTIE_JUR").isEmpty());
+    EXPECT_EQ(otherCounts(mdb, {"MARTIE_JUR"}), others);
+
+    window->close();  // the close box
+    testsupport::pumpEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST(MonthClear, MissingDatabaseOrTableIsAFailure)
+{
+    testsupport::TempWorkdir dir;
+    platform::Database::open(dir.file("TALMER.MDB"))->exec("DROP TABLE IUNIE_BAL");
+    EXPECT_EQ(talmer::EmptyMonthTable(dir.path(), common::monthAt(6), talmer::MonthTableKind::Balance),
+              talmer::ClearResult::Failed);
+    EXPECT_EQ(talmer::EmptyMonthTable(dir.path(), common::monthAt(6), talmer::MonthTableKind::Journal),
+              talmer::ClearResult::NothingToDelete);
+    dir.remove("TALMER.MDB");
+    EXPECT_EQ(talmer::EmptyMonthTable(dir.path(), common::monthAt(6), talmer::MonthTableKind::Journal),
+              talmer::ClearResult::Failed);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Database copies and removals: the copy into a typed folder under the day's date, the
+// replacement by the template and the removal of an archived year, each only after the
+// copy is made; and the REDEFINIRI window walked through offscreen.
+#include "accounting/settings/form25.h"
+#include "accounting/settings/redefinitions.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
+#include "settings_fixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using settingstest::control;
+using settingstest::rowsOf;
+using talmer::RedefinitionResult;
+
+namespace {
+
+const QDate kDay(2009, 3, 5);
+
+class RedefinitionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settingstest::fillBook(dir);
+        ASSERT_TRUE(QDir(dir.path()).mkdir("SALV"));
+        backup = talmer::BackupPath(dir.file("SALV"), kDay);
+        live = dir.read("TALMER.MDB");
+    }
+
+    testsupport::TempWorkdir dir;
+    QString backup;
+    QByteArray live;
+};
+
+TEST_F(RedefinitionsTest, CopyIntoTypedFolderNamedByTheDay)
+{
+    EXPECT_EQ(talmer::BackupPath("D:/SALV", kDay), "D:/SALV/05-03-2009.mdb");
+    EXPECT_EQ(talmer::BackupPath("", kDay), "/05-03-2009.mdb");
+    EXPECT_EQ(backup, dir.path() + "/SALV/05-03-2009.mdb");
+
+    ASSERT_TRUE(talmer::MakeBackupCopy(dir.path(), backup));
+    EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
+    // A second copy the same day replaces the first.
+    platform::Database::open(dir.file("TALMER.MDB"))->exec("DELETE FROM MARTIE_BAL");
+    ASSERT_TRUE(talmer::MakeBackupCopy(dir.path(), backup));
+    EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), dir.read("TALMER.MDB"));
+    // A folder that does not exist gets no copy.
+    EXPECT_FALSE(talmer::MakeBackupCopy(dir.path(), talmer::BackupPath(dir.file("NONE"), kDay)));
+}
+
+TEST_F(RedefinitionsTest, ResetReplacesDatabaseByTemplateOnlyAfterTheCopy)
+{
+    // No copy, no replacement.
+    EXPECT_EQ(talmer::ResetDatabase(dir.path(), talmer::BackupPath(dir.file("NONE"), kDay)),
+              RedefinitionResult::BackupFailed);
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+    // Another program holds the database: nothing changes.
+    {
+        auto reports = platform::Database::open(dir.file("TALMER.MDB"));
+        EXPECT_EQ(talmer::ResetDatabase(dir.path(), backup), RedefinitionResult::InUse);
+    }
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+
+    EXPECT_EQ(talmer::ResetDatabase(dir.path(), backup), RedefinitionResult::Done);
+    EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
+    EXPECT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
+}
+
+TEST(YearBox, RangeOfTheLeadingNumber)
+{
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"", false},       {"1899", false},   {"1900", true},     {"2050", true},
+        {"2051", false},   {"abc", false},    {"2009abc", true},  {" 2009 ", true},
+        {"20 09", true},   {"02009", true},   {"2050.5", false},  {"\t2009\n", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(talmer::YearAccepted(c.text), c.accepted) << c.text;
+}
+
+TEST_F(RedefinitionsTest, YearRemovalDeletesOnlyArchivedRowsOfThatYear)
+{
+    const QString mdb = dir.file("TALMER.MDB");
+    const QStringList archive = rowsOf(mdb, "arhiva");
+    const QStringList balances = rowsOf(mdb, "balanta");
+    const QStringList march = rowsOf(mdb, "MARTIE_JUR");
+
+    // Texts that pass the range but match no year, and a copy that cannot be made.
+    for (const char* text : {"2009abc", "02009"}) {
+        dir.remove("SALV/05-03-2009.mdb");
+        EXPECT_EQ(talmer::RemoveArchivedYear(dir.path(), backup, text), RedefinitionResult::Done);
+        EXPECT_TRUE(dir.exists("SALV/05-03-2009.mdb")) << text;
+        EXPECT_EQ(rowsOf(mdb, "arhiva"), archive) << text;
+    }
+    EXPECT_EQ(talmer::RemoveArchivedYear(dir.path(), talmer::BackupPath(dir.file("NONE"), kDay), "2009"),
+              RedefinitionResult::BackupFailed);
+    EXPECT_EQ(rowsOf(mdb, "arhiva"), archive);
+
+    EXPECT_EQ(talmer::RemoveArchivedYear(dir.path(), backup, " 2009 "), RedefinitionResult::Done);
+    EXPECT_EQ(rowsOf(mdb, "arhiva"),
+              QStringList({archive[0], archive[2], archive[4]}));  // 2008, no date, 2010
+    EXPECT_EQ(rowsOf(mdb, "balanta"), QStringList({balances[0], balances[2]}));
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_JUR"), march);
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_BAL").size(), 3);
+}
+
+class Form25Walk : public RedefinitionsTest {
+protected:
+    void open()
+    {
+        menu.show();
+        auto* form = new talmer::Form25(dir.path());
+        form->setDay(kDay);
+        window = platform::openFromMenu(&menu, form);
+        testsupport::pumpEvents();
+        control<QLineEdit>(window, "Text1")->setText(dir.file("SALV"));
+    }
+    void execute()
+    {
+        control<QPushButton>(window, "Command1")->click();
+        testsupport::pumpEvents();
+    }
+
+    platform::ScriptedMessages messages;
+    QWidget menu;
+    QPointer<QWidget> window;
+};
+
+TEST_F(Form25Walk, SaveClosesWindowAfterTheCopy)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), "REDEFINIRI");
+    EXPECT_EQ(control<QLineEdit>(window, "Text1")->toolTip(), "CALEA TREBUIE SA EXISTE.");
+    for (const char* name : {"Option1", "Option2", "Option3"})
+        EXPECT_FALSE(control<QRadioButton>(window, name)->isChecked());
+
+    // No option: only the closing message, and the window stays.
+    execute();
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    EXPECT_FALSE(window.isNull());
+
+    messages.clear();
+    control<QRadioButton>(window, "Option1")->setChecked(true);
+    execute();
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(Form25Walk, ResetShowsBothMessagesAndAFailedCopyKeepsTheDatabase)
+{
+    open();
+    control<QRadioButton>(window, "Option2")->setChecked(true);
+    control<QLineEdit>(window, "Text1")->setText(dir.file("NONE"));
+    execute();
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+    EXPECT_FALSE(window.isNull());
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+
+    messages.clear();
+    control<QLineEdit>(window, "Text1")->setText(dir.file("SALV"));
+    execute();
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[0].text, "**OPERATIUNE EXECUTATA**");
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    EXPECT_EQ(messages.shown()[1].text, "OPERATIUNE EXECUTATA");
+    EXPECT_EQ(messages.shown()[1].title, "ATENTIE");
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
+    EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
+}
+
+TEST_F(Form25Walk, YearRemovalRefusesYearOutsideRangeAndRemovesAnArchivedYear)
+{
+    open();
+    control<QRadioButton>(window, "Option3")->setChecked(true);
+    control<QLineEdit>(window, "Text2")->setText("1899");
+    execute();
+    EXPECT_EQ(messages.texts(), QStringList({"NU recunosc acest an. - OPERATIUNE ESUATA"}));
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(dir.exists("SALV/05-03-2009.mdb"));
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+
+    messages.clear();
+    open();
+    control<QRadioButton>(window, "Option3")->setChecked(true);
+    control<QLineEdit>(window, "Text2")->setText("2010");
+    execute();
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
+    EXPECT_EQ(rowsOf(dir.file("TALMER.MDB"), "arhiva").size(), 4);
+    EXPECT_EQ(rowsOf(dir.file("TALMER.MDB"), "balanta").size(), 2);
+}
+
+}  // namespace
