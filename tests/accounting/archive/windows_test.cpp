@@ -1,0 +1,227 @@
+// The four windows walked through offscreen from a menu: month choices, OK, the messages
+// and what the tables hold afterwards, and that every way of closing returns to the menu.
+#include "accounting/archive/arhiva_window.h"
+#include "accounting/archive/transfer_d.h"
+#include "accounting/archive/transfer_window.h"
+#include "archive_fixture.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace talmer;
+using archivetest::Book;
+
+namespace {
+
+template <typename T>
+T* control(QWidget* window, const char* name)
+{
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Types `text` into a box and moves the focus on to `to`, as a person tabbing out does.
+void typeAndLeave(QComboBox* box, const QString& text, QWidget* to)
+{
+    box->setFocus();
+    testsupport::pumpEvents();
+    box->setEditText(text);
+    to->setFocus();
+    testsupport::pumpEvents();
+}
+
+void press(QWidget* window, const char* name)
+{
+    control<QPushButton>(window, name)->click();
+    testsupport::pumpEvents();
+}
+
+const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
+
+struct MenuFixture {
+    QWidget menu;
+    QPointer<QWidget> window;
+    explicit MenuFixture(QWidget* w)
+    {
+        menu.show();
+        window = platform::openFromMenu(&menu, w);
+        window->activateWindow();
+        testsupport::pumpEvents();
+    }
+};
+
+}  // namespace
+
+TEST(ArchiveWindows, MonthArchive)
+{
+    Book book;
+    book.notes("MARTIE_JUR", {{"15-06-2005", "F1", "marfa", "371", "401", 12.346}});
+    book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}});
+    platform::ScriptedMessages messages;
+    MenuFixture f(new arhiva(book.dir.path()));
+    QWidget* w = f.window;
+    EXPECT_EQ(w->windowTitle(), "SALVARE IN ARHIVA");
+    EXPECT_FALSE(f.menu.isVisible());
+    auto* combo1 = control<QComboBox>(w, "Combo1");
+    auto* text1 = control<QLineEdit>(w, "Text1");
+    EXPECT_EQ(combo1->currentText(), "NONE");
+    EXPECT_EQ(text1->text(), QDate::currentDate().toString("yyyy"));
+
+    text1->setText("2006");
+    typeAndLeave(combo1, "MARTIE", text1);
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts(), QStringList{kDone});
+    EXPECT_EQ(book.rows("arhiva", {"DAT", "printf('%.2f', SUME)"}), QStringList{"2006-03-15|12.35"});
+    EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
+
+    // All months, then a refused year.
+    control<QCheckBox>(w, "Check1")->setChecked(true);
+    messages.clear();
+    press(w, "Command1");
+    text1->setText("1899");
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{kDone, "DATE INCOMPLETE sau JURNALUL SI BALANTA NU EXISTA IN LUNA "
+                                  "SELECTATA - OPERATIUNE ESUATA"}));
+    EXPECT_EQ(messages.shown().last().title, "ATENTIE");
+    EXPECT_EQ(book.rows("arhiva", {"DAT"}), QStringList{"2006-03-15"});
+
+    // A month in small letters: the warning, and the window closes back to the menu.
+    messages.clear();
+    typeAndLeave(combo1, "martie", text1);
+    testsupport::pumpEvents();
+    EXPECT_EQ(messages.texts(), QStringList{"LUNA AMBIGUA"});
+    EXPECT_EQ(messages.shown().first().title, "WARNING");
+    EXPECT_TRUE(f.window.isNull());
+    EXPECT_TRUE(f.menu.isVisible());
+}
+
+TEST(ArchiveWindows, JournalTransfer)
+{
+    Book book;
+    book.notes("MARTIE_JUR", {{"05-03-2026", "F1", "marfa", "371", "401", 1.005}});
+    platform::ScriptedMessages messages;
+    MenuFixture f(new TRANSFER_J(book.dir.path()));
+    QWidget* w = f.window;
+    EXPECT_EQ(w->windowTitle(), "TRANSFER JURNAL ");
+    auto* combo1 = control<QComboBox>(w, "Combo1");
+    auto* combo2 = control<QComboBox>(w, "Combo2");
+    auto* text1 = control<QLineEdit>(w, "Text1");
+
+    typeAndLeave(combo1, "MARTIE", combo2);
+    typeAndLeave(combo2, "APRILIE", text1);
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts(), QStringList{kDone});
+    EXPECT_EQ(book.rows("APRILIE_JUR", {"DAT", "DOC", "printf('%.2f', SUME)"}),
+              QStringList{"05-03-2026|F1|1.01"});
+
+    // A month in small letters is refused on leaving and the window stays; OK with the
+    // same month in both boxes, or with no year, fails.
+    messages.clear();
+    typeAndLeave(combo2, "aprilie", text1);
+    EXPECT_FALSE(f.window.isNull());
+    EXPECT_EQ(static_cast<TRANSFER_J*>(w)->target(), &common::monthAt(4));
+    typeAndLeave(combo2, "MARTIE", text1);
+    press(w, "Command1");
+    typeAndLeave(combo2, "APRILIE", text1);
+    text1->clear();
+    press(w, "Command1");
+    const QString failure = "DATE INCOMPLETE (nu exista arhiva, nu exista selectie, nu exista date "
+                            "in luna selectata, se incearca transferul in aceeasi luna, etc.) - "
+                            "OPERATIUNE ESUATA";
+    EXPECT_EQ(messages.texts(), (QStringList{"LUNA AMBIGUA", failure, failure}));
+
+    press(w, "Command2");
+    EXPECT_TRUE(f.window.isNull());
+    EXPECT_TRUE(f.menu.isVisible());
+}
+
+TEST(ArchiveWindows, BalanceTransferFromTheArchive)
+{
+    Book book;
+    book.archivedBalance("2009-03-01", "\"401            \",1.005,0,0,0\r\n");
+    book.balance("APRILIE_BAL", {{"OLD", 1, 1, 1, 1}});
+    platform::ScriptedMessages messages;
+    MenuFixture f(new TRANSFER_B(book.dir.path()));
+    QWidget* w = f.window;
+    EXPECT_EQ(w->windowTitle(), "TRANSFER BALANTA");
+    auto* combo1 = control<QComboBox>(w, "Combo1");
+    auto* combo2 = control<QComboBox>(w, "Combo2");
+    auto* text1 = control<QLineEdit>(w, "Text1");
+    typeAndLeave(combo1, "MARTIE", combo2);
+    typeAndLeave(combo2, "APRILIE", text1);
+    text1->setText("2009");
+    control<QCheckBox>(w, "Check1")->setChecked(true);
+    press(w, "Command1");
+    text1->setText("2009abc");
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{kDone, "DATE INCOMPLETE (nu exista arhiva,nu exista selectie, nu exista "
+                                  "date in luna selectata, se incearca transferul in aceeasi luna, "
+                                  "etc.) - OPERATIUNE ESUATA"}));
+    EXPECT_EQ(book.balanceRows("APRILIE_BAL"), QStringList{"401|1.0100|0.0000|0.0000|0.0000"});
+    f.window->close();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(f.menu.isVisible());
+}
+
+TEST(ArchiveWindows, RedenominationWithWorkAreaReload)
+{
+    Book book;
+    book.balance("MARTIE_BAL", {{"OLD", 1, 1, 1, 1}});
+    book.write("BALANTA.mar", "\"101            \",5670000,0,0,0\r\n"
+                              "\"401            \",0,5490000,0,0\r\n");
+    platform::ScriptedMessages messages;
+    MenuFixture f(new TRANSFER_D(book.dir.path()));
+    QWidget* w = f.window;
+    EXPECT_EQ(w->windowTitle(), "TRANSFER BALANTA.. DENOMINARE");
+    auto* combo1 = control<QComboBox>(w, "Combo1");
+    auto* text2 = control<QLineEdit>(w, "Text2");
+    auto* option1 = control<QRadioButton>(w, "Option1");
+    EXPECT_EQ(text2->text(), "473");
+    EXPECT_TRUE(option1->isChecked());
+
+    typeAndLeave(combo1, "MARTIE", text2);
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts(), QStringList{kDone});
+    EXPECT_EQ(book.balanceRows("MARTIE_BAL"),
+              (QStringList{"101|5670000.0000|0.0000|0.0000|0.0000",
+                           "401|0.0000|5490000.0000|0.0000|0.0000"}));
+    EXPECT_EQ(book.balanceRows("DENOMINARE_BAL"),
+              (QStringList{"101|567.0000|0.0000|0.0000|0.0000", "401|0.0000|549.0000|0.0000|0.0000",
+                           "473|0.0000|18.0000|0.0000|0.0000"}));
+
+    // A double click clears the option; a click sets it again.
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(option1, &dbl);
+    EXPECT_FALSE(option1->isChecked());
+    option1->click();
+    EXPECT_TRUE(option1->isChecked());
+
+    // Without the work-area file: its message, the window closes, then the failure.
+    book.dir.remove("BALANTA.mar");
+    messages.clear();
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"DATE INCOMPLETE (Nu exista balanta in luna respectiva.- OPERATIUNE "
+                           "ESUATA",
+                           "DATE INCOMPLETE (nu exista arhiva, nu exista selectie, nu exista date in "
+                           "luna selectata, etc.) - OPERATIUNE ESUATA"}));
+    testsupport::pumpEvents();
+    EXPECT_TRUE(f.window.isNull());
+    EXPECT_TRUE(f.menu.isVisible());
+    EXPECT_EQ(book.rows("MARTIE_BAL", {"CONT"}), (QStringList{"101", "401"}));
+    EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}).size(), 3);
+}
