@@ -9,7 +9,9 @@
 #include "reports/monthly/scratch.h"
 #include "reports/period/period_balance.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -71,6 +73,7 @@ TEST_F(ReportWindow, MonthlyAnalyticBalanceShowsItsPreview)
     ASSERT_TRUE(preview);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), "RAPORT CONTABILITATE");
+    EXPECT_FALSE(preview->grab().isNull());  // the page paints
     EXPECT_EQ(pageTexts(preview, "Label1"), QStringList{"SOCIETATEA COMERCIALA:FIRMA TEST SRL"});
     EXPECT_EQ(pageTexts(preview, "Label22"), QStringList{"LUNA: IANUARIE"});
     EXPECT_EQ(pageTexts(preview, "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
@@ -221,6 +224,15 @@ TEST_F(ReportWindow, FooterOffsetAndDateBoxes)
     testsupport::pumpEvents();
     EXPECT_EQ(messages.texts(), QStringList{"DATA INTRODUSA PROST.ATENTIE!!!Preiau data systemului"});
     EXPECT_EQ(text1->text(), DateText(QDate::currentDate()));
+
+    // Enter in the first period box moves on to the second, and from there to the report.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    text1->setFocus();
+    QCoreApplication::sendEvent(text1, &enter);
+    EXPECT_EQ(QApplication::focusWidget(), text3);
+    QCoreApplication::sendEvent(text3, &enter);
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>("Command12"));
+    testsupport::pumpEvents();
 
     // The next start reads the offset back; an offset the scroll bar refuses is still used.
     window->close();
