@@ -1,0 +1,115 @@
+#include "updater/accounting/running_balance.h"
+
+#include "common/money.h"
+#include "platform/db.h"
+
+#include <vector>
+
+namespace updater {
+
+namespace {
+
+QString columnNamed(const QList<platform::ColumnInfo>& columns, const char* name,
+                    platform::ColumnInfo* info = nullptr)
+{
+    for (const platform::ColumnInfo& c : columns)
+        if (c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            if (info)
+                *info = c;
+            return c.name;
+        }
+    return {};
+}
+
+// A stored amount as a number; false for an empty or non-numeric value.
+bool amountOf(const QVariant& v, double& out)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    bool ok = false;
+    out = v.toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+void RecomputeRunningBalance(platform::Database& db, const QString& table, BalanceForm form)
+{
+    const QString name = db.tableName(table);
+    if (name.isEmpty())
+        return;
+    const QList<platform::ColumnInfo> columns = db.columns(name);
+    platform::ColumnInfo soldInfo, orderInfo;
+    const QString debit = columnNamed(columns, "DEBIT");
+    const QString credit = columnNamed(columns, "CREDIT");
+    const QString sold = columnNamed(columns, "SOLD", &soldInfo);
+    const QString order = columnNamed(columns, "ORDINEA", &orderInfo);
+    if (sold.isEmpty() && order.isEmpty())
+        return;
+    auto column = [](const QString& c) {
+        return c.isEmpty() ? QStringLiteral("NULL") : platform::quoteIdentifier(c);
+    };
+
+    struct Row {
+        qint64 rowid;
+        QVariant debit, credit, sold;
+    };
+    std::vector<Row> rows;
+    {
+        platform::Statement read = db.prepare(
+            QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 ORDER BY rowid")
+                .arg(column(debit), column(credit), column(sold), platform::quoteIdentifier(name)));
+        while (read.step())
+            rows.push_back({read.integer(0), read.value(1), read.value(2), read.value(3)});
+    }
+
+    const QString quoted = platform::quoteIdentifier(name);
+    platform::Statement writeSold, writeOrder;
+    if (!sold.isEmpty())
+        writeSold = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
+                                   .arg(quoted, platform::quoteIdentifier(sold)));
+    if (!order.isEmpty())
+        writeOrder = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
+                                    .arg(quoted, platform::quoteIdentifier(order)));
+
+    platform::Transaction transaction(db);
+    qint64 number = 0;
+    double balance = 0;
+    for (const Row& row : rows) {
+        ++number;
+        double d = 0, c = 0;
+        if (amountOf(row.debit, d) && amountOf(row.credit, c)) {
+            double next = balance + d - c;
+            if (form == BalanceForm::Rounded)
+                next = common::RoundMoney(next);
+            QVariant stored;
+            if (!sold.isEmpty() && platform::acceptValue(soldInfo, next, stored)) {
+                writeSold.reset(true);
+                writeSold.bind(1, stored).bind(2, row.rowid).run();
+                balance = stored.toDouble();
+            } else {
+                balance = next;
+            }
+        } else {
+            // No sum for this row: it keeps its balance, and the book goes on from it.
+            double kept = 0;
+            if (amountOf(row.sold, kept))
+                balance = kept;
+        }
+        QVariant stored;
+        if (!order.isEmpty() && platform::acceptValue(orderInfo, number, stored)) {
+            writeOrder.reset(true);
+            writeOrder.bind(1, stored).bind(2, row.rowid).run();
+        }
+    }
+    transaction.commit();
+}
+
+common::AfterCopyStep RunningBalanceStep(const QString& table, BalanceForm form)
+{
+    return [table, form](platform::Database&, platform::Database& copy) {
+        RecomputeRunningBalance(copy, table, form);
+    };
+}
+
+}  // namespace updater

@@ -1,0 +1,29 @@
+// Running balance of a cash or bank book: every row of the book, in table order, gets the
+// balance after it (SOLD) and its order number (ORDINEA), both rebuilt from DEBIT and
+// CREDIT. Runs on the migration copy right after the book's rows were appended.
+#pragma once
+
+#include "common/migrate.h"
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+namespace updater {
+
+enum class BalanceForm {
+    Plain,    // the sum as computed
+    Rounded,  // the sum rounded to two decimals before it is stored and carried on
+};
+
+// One pass over `table` of `db`, in one transaction. A row with an empty DEBIT or CREDIT
+// keeps its SOLD and the balance goes on from that SOLD when it holds a number; it still
+// gets its ORDINEA. A missing SOLD or ORDINEA column leaves the other one written.
+void RecomputeRunningBalance(platform::Database& db, const QString& table, BalanceForm form);
+
+// The same as a step attached to a table of a copy list.
+common::AfterCopyStep RunningBalanceStep(const QString& table, BalanceForm form);
+
+}  // namespace updater

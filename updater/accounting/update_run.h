@@ -1,0 +1,62 @@
+// The two operations that every updater window offers for its database: the test that
+// tells whether the live database still lacks the current structure, and the update
+// that migrates it into a fresh copy of its template. No widgets here; the windows only
+// call these with their profile.
+#pragma once
+
+#include "common/migrate.h"
+#include "updater/accounting/update_state.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace updater {
+
+// What only the current structure has. With `field` empty the table only has to open;
+// otherwise a new row of the table must take `value` in `field` (the row is never kept).
+struct UpdateProbe {
+    QString table;
+    QString field;
+    QVariant value;
+};
+
+// Everything one updater window varies.
+struct UpdaterProfile {
+    common::MigrationProfile migration;
+    UpdateProbe probe;
+    QString messageTitle;          // title of the test's message and of the closing message
+    QString fileNameInMessage;     // the live file as the needs-update message names it
+    bool setsTestDone = false;     // the commercial and enterprise windows' tests
+    bool silentInUse = false;      // a failed replacement ends without a message
+    bool unloadsAtEnd = false;     // the window closes after a completed update
+    // Runs after the success message of a completed migration, before the closing one.
+    std::function<void(const QString& workingFolder)> afterReplacement;
+};
+
+// Message texts shared by the updater windows.
+inline constexpr const char* kUpToDateText = "Baza de date este modificata conform acestor cerinte.";
+inline constexpr const char* kNoTestText = "Nu a fost facut testul!!! sau nu este nevoie de update.";
+inline constexpr const char* kAllOkText = "Totul este OK . ";
+QString NeedsUpdateText(const QString& fileName);
+
+// True when the live database fails the probe (missing, not a database, in exclusive use,
+// without the table or field, or refusing the value). Never changes the database.
+bool ProbeFails(const QString& workingFolder, const QString& liveFile, const UpdateProbe& probe);
+
+// The test: sets the flags from the probe and shows its one message.
+void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profile,
+                      UpdaterState& state);
+
+enum class UpdateResult {
+    NotRun,     // no test found the update needed: only the closing message
+    Abandoned,  // the migration did not replace the live database; the flag stays 1
+    Completed,  // the live database was replaced; the window closes when its profile says so
+};
+
+// The update: migrates only when the latest test found it needed, shows the migration's
+// messages and the closing message, and clears the flag unless the migration was abandoned.
+UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& profile,
+                           UpdaterState& state);
+
+}  // namespace updater

@@ -1,0 +1,159 @@
+#include "updater/accounting/updater_form.h"
+
+#include "platform/access.h"
+#include "platform/messages.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace updater {
+
+int Px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+QRect PxRect(const Twips& t)
+{
+    return QRect(Px(t.left), Px(t.top), Px(t.width), Px(t.height));
+}
+
+namespace {
+
+QFont sansFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const Twips& at)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(PxRect(at));
+    return button;
+}
+
+QLabel* makeBinding(QWidget* parent, const char* name, const Twips& at)
+{
+    auto* binding = new QLabel(QString::fromLatin1(name), parent);
+    binding->setObjectName(QString::fromLatin1(name));
+    binding->setFrameShape(QFrame::Box);
+    binding->setGeometry(PxRect(at));
+    return binding;
+}
+
+}  // namespace
+
+void AddDebtCheckControls(QWidget* window, const Twips& frame, const Twips& report)
+{
+    auto* frame1 = new QGroupBox(QStringLiteral("VERIFICARE CREDITE-CREANTE"), window);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(PxRect(frame));
+    const QString green = QStringLiteral("background-color: rgb(128, 255, 128);");
+    auto* command4 = new QPushButton(QStringLiteral("VERIFICA "), frame1);
+    command4->setObjectName(QStringLiteral("Command4"));
+    command4->setGeometry(PxRect({120, 240, 1095, 375}));
+    command4->setStyleSheet(green);
+    auto* command5 = new QPushButton(QStringLiteral("CORECTEAZA"), frame1);
+    command5->setObjectName(QStringLiteral("Command5"));
+    command5->setGeometry(PxRect({1440, 240, 1455, 375}));
+    command5->setStyleSheet(green);
+
+    auto* text2 = new QPlainTextEdit(window);
+    text2->setObjectName(QStringLiteral("Text2"));
+    text2->setReadOnly(true);
+    text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::Monospace);
+    courier.setPointSizeF(8.25);
+    text2->setFont(courier);
+    text2->setGeometry(PxRect(report));
+}
+
+UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
+                         const UpdaterFormLayout& layout, UpdaterProfile profile, QWidget* parent)
+    : QWidget(parent, Qt::Window), profile_(std::move(profile)), folder_(workingFolder), state_(state)
+{
+    setObjectName(QString::fromLatin1(layout.objectName));
+    setWindowTitle(layout.caption);
+    setFixedSize(Px(layout.clientWidth), Px(layout.clientHeight));
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, QColor(255, 255, 128));
+    setPalette(back);
+
+    auto* text1 = new QTextEdit(this);
+    text1->setObjectName(QStringLiteral("Text1"));
+    text1->setReadOnly(true);
+    text1->setAcceptRichText(false);
+    text1->setFont(sansFont(layout.text1Points, true));
+    QPalette colours = text1->palette();
+    colours.setColor(QPalette::Base, QColor(0, 255, 255));
+    colours.setColor(QPalette::Text, QColor(255, 0, 0));
+    text1->setPalette(colours);
+    text1->setPlainText(layout.description);
+    text1->setGeometry(PxRect(layout.text1));
+
+    makeBinding(this, "VECHE", layout.veche);
+    makeBinding(this, "NOUA", layout.noua);
+
+    auto* command3 = makeButton(this, "Command3", layout.command3Caption, layout.command3);
+    if (layout.greenTestButton) {
+        command3->setFont(sansFont(18, true));
+        command3->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
+    }
+    command1_ = makeButton(this, "Command1", QStringLiteral("EXECUTA UPDATE"), layout.command1);
+    auto* command2 = makeButton(this, "Command2", QStringLiteral("EXIT"), layout.command2);
+
+    connect(command3, &QPushButton::clicked, this, &UpdaterForm::runTest);
+    connect(command1_, &QPushButton::clicked, this, &UpdaterForm::runUpdate);
+    connect(command2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void UpdaterForm::finishBuilding()
+{
+    platform::applyAccessibility(this);
+}
+
+void UpdaterForm::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    state_.end();
+}
+
+void UpdaterForm::runTest()
+{
+    try {
+        beforeTest();
+        TestUpdateNeeded(folder_, profile_, state_);
+    } catch (const std::exception&) {
+        platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), profile_.messageTitle,
+                              platform::MessageIcon::Information);
+    }
+}
+
+void UpdaterForm::runUpdate()
+{
+    UpdateResult result = UpdateResult::Abandoned;
+    try {
+        result = ExecuteUpdate(folder_, profile_, state_);
+    } catch (const std::exception&) {
+        platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), profile_.messageTitle,
+                              platform::MessageIcon::Information);
+        return;
+    }
+    if (result == UpdateResult::Completed && profile_.unloadsAtEnd)
+        close();
+}
+
+}  // namespace updater

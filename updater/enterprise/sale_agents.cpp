@@ -1,0 +1,98 @@
+#include "updater/enterprise/sale_agents.h"
+
+#include "common/schema_products.h"
+#include "platform/db.h"
+#include "platform/files.h"
+
+#include <QFileInfo>
+#include <map>
+#include <vector>
+
+namespace updater {
+
+namespace {
+
+// A document number as a number; false for an empty or non-numeric value.
+bool documentNumber(const QVariant& v, double& out)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    bool ok = false;
+    out = v.typeId() == QMetaType::QString ? v.toString().toDouble(&ok) : v.toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+void FillSaleAgents(platform::Database& db)
+{
+    const QString sales = db.tableName(QStringLiteral("IESIRI"));
+    const QString receivables = db.tableName(QStringLiteral("INCASARI"));
+    if (sales.isEmpty() || receivables.isEmpty())
+        return;
+
+    struct Line {
+        qint64 rowid;
+        QVariant document;
+        QVariant agent;
+    };
+    std::vector<Line> lines;
+    {
+        platform::Statement read = db.prepare(
+            QStringLiteral("SELECT rowid, \"NRINIE\", \"AGENT\" FROM %1 ORDER BY rowid")
+                .arg(platform::quoteIdentifier(sales)));
+        while (read.step())
+            lines.push_back({read.integer(0), read.value(1), read.value(2)});
+    }
+    if (lines.empty())
+        return;
+    const QVariant& first = lines.front().agent;
+    if (first.typeId() != QMetaType::QString ||
+        first.toString() != QLatin1String(common::kAgentToFillMarker))
+        return;
+
+    // The agent of the first receivable of each document, in table order.
+    std::map<double, QVariant> agents;
+    {
+        platform::Statement read = db.prepare(
+            QStringLiteral("SELECT \"NRNIR\", \"AGENT\" FROM %1 ORDER BY rowid")
+                .arg(platform::quoteIdentifier(receivables)));
+        while (read.step()) {
+            double number = 0;
+            if (documentNumber(read.value(0), number))
+                agents.emplace(number, read.value(1));
+        }
+    }
+
+    platform::Statement write = db.prepare(
+        QStringLiteral("UPDATE %1 SET \"AGENT\" = ?1 WHERE rowid = ?2").arg(platform::quoteIdentifier(sales)));
+    platform::Transaction transaction(db);
+    for (const Line& line : lines) {
+        double number = 0;
+        if (!documentNumber(line.document, number))
+            break;  // a line without a document number ends the fill; earlier lines stay filled
+        const auto it = agents.find(number);
+        write.reset(true);
+        if (it == agents.end())
+            write.bind(1, QString::fromLatin1(kUnknownAgent));
+        else
+            write.bind(1, it->second);
+        write.bind(2, line.rowid).run();
+    }
+    transaction.commit();
+}
+
+void FillSaleAgents(const QString& workingFolder)
+{
+    const QString path = platform::pathIn(workingFolder, QStringLiteral("TIRBALONE.MDB"));
+    if (!QFileInfo(path).isFile())
+        return;
+    try {
+        auto db = platform::Database::open(path);
+        FillSaleAgents(*db);
+    } catch (const std::exception&) {
+        // The fill ends quietly; the update's closing message follows all the same.
+    }
+}
+
+}  // namespace updater

@@ -1,0 +1,23 @@
+// Fill of missing sales agents in the enterprise-management database: when the first sale
+// line (IESIRI) still carries the marker "\/" in AGENT, every sale line gets the agent of
+// the first client receivable (INCASARI) of its document (NRNIR equal to the line's
+// NRINIE), or "NECUNOSCUT" when the document has none.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Database;
+}
+
+namespace updater {
+
+inline constexpr const char* kUnknownAgent = "NECUNOSCUT";
+
+// Works on TIRBALONE.MDB of the folder. Shows nothing and never throws. Stops at the first
+// sale line whose document number is empty or not a number; the lines before it keep their
+// new agents.
+void FillSaleAgents(const QString& workingFolder);
+void FillSaleAgents(platform::Database& db);
+
+}  // namespace updater
