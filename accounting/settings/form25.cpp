@@ -1,5 +1,6 @@
 #include "accounting/settings/form25.h"
 
+#include "accounting/archive/archive_keys.h"
 #include "accounting/settings/redefinitions.h"
 #include "common/migrate.h"
 #include "platform/access.h"

@@ -1,7 +1,6 @@
 #include "accounting/settings/redefinitions.h"
 
-#include "common/fields.h"
-#include "common/money.h"
+#include "accounting/archive/archive_keys.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
@@ -48,28 +47,12 @@ RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& ba
     return RedefinitionResult::Done;
 }
 
-double YearNumber(const QString& yearText)
-{
-    QString compact;
-    compact.reserve(yearText.size());
-    for (QChar c : yearText)
-        if (c != u' ' && c != u'\t' && c != u'\n')
-            compact.append(c);
-    return common::LeadingNumber(compact);
-}
-
-bool YearAccepted(const QString& yearText)
-{
-    const double year = YearNumber(yearText);
-    return year >= 1900 && year <= 2050;
-}
-
 RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
                                       const QString& yearText)
 {
     if (!MakeBackupCopy(workingFolder, backupPath))
         return RedefinitionResult::BackupFailed;
-    const QString year = common::trimBlanks(yearText);
+    const QString year = YearText(yearText);
     try {
         auto db = platform::Database::open(databasePath(workingFolder));
         const QString archive = db->tableName(QStringLiteral("arhiva"));
@@ -78,8 +61,8 @@ RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QStrin
             return RedefinitionResult::Failed;
         platform::Transaction transaction(*db);
         for (const QString& table : {archive, balances}) {
-            db->prepare(QStringLiteral("DELETE FROM %1 WHERE strftime('%Y', \"DAT\") = ?1")
-                            .arg(platform::quoteIdentifier(table)))
+            db->prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
+                            .arg(platform::quoteIdentifier(table), YearKeyCondition()))
                 .bind(1, year)
                 .run();
         }

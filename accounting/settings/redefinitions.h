@@ -26,14 +26,9 @@ enum class RedefinitionResult {
 // Copy, then TALMER.MDB replaced by a copy of TALMER.MCO (under an exclusive lock).
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath);
 
-// The year number of the year box: blanks, tabs and line feeds anywhere are ignored,
-// then the leading number of what is left ("2009abc" gives 2009; no number gives 0).
-double YearNumber(const QString& yearText);
-// 1900 to 2050, both included.
-bool YearAccepted(const QString& yearText);
-
 // Copy, then every row of arhiva and balanta whose DAT lies in the year (the box's text
 // trimmed of blanks, compared with the four-digit year) deleted in one transaction.
+// The year box's range is checked before, with YearAccepted (archive_keys.h).
 RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
                                       const QString& yearText);
 

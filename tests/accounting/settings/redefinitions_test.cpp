@@ -72,20 +72,6 @@ TEST_F(RedefinitionsTest, ResetReplacesDatabaseByTemplateOnlyAfterTheCopy)
     EXPECT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
 }
 
-TEST(YearBox, RangeOfTheLeadingNumber)
-{
-    const struct {
-        const char* text;
-        bool accepted;
-    } cases[] = {
-        {"", false},       {"1899", false},   {"1900", true},     {"2050", true},
-        {"2051", false},   {"abc", false},    {"2009abc", true},  {" 2009 ", true},
-        {"20 09", true},   {"02009", true},   {"2050.5", false},  {"\t2009\n", true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(talmer::YearAccepted(c.text), c.accepted) << c.text;
-}
-
 TEST_F(RedefinitionsTest, YearRemovalDeletesOnlyArchivedRowsOfThatYear)
 {
     const QString mdb = dir.file("TALMER.MDB");
