@@ -315,7 +315,13 @@ void Form1::showReport(const PreparedReport& report)
 
 void Form1::refresh()
 {
-    if (ResetScratchDatabase(workdir_))
+    bool done = false;
+    try {
+        done = ResetScratchDatabase(workdir_);
+    } catch (const std::exception&) {
+        done = false;
+    }
+    if (done)
         platform::showMessage(QStringLiteral("Comanda executata."), QStringLiteral("VERIFICARE"));
     else
         platform::showMessage(
