@@ -60,7 +60,7 @@ void setBackground(QWidget* w, const QColor& color)
 
 const char* const kAnalyticCaption = "BALANTA ANALITICA";
 const char* const kSyntheticCaption = "BALANTA SINTETICA";
-const char* const kDownloadAddress = "https://www.talmer.ro/verificare";
+const char* const kDownloadAddress = "https://www.talmer.example/verificare";
 
 EndProgramHook& endProgramHook()
 {
