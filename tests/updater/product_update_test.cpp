@@ -1,0 +1,179 @@
+// The pawn-shop and commercial-management updates: their probes, and migrations of small
+// old databases with the running balances rebuilt and the listed tables and fields only.
+#include "fixtures.h"
+
+#include "common/schema_products.h"
+#include "platform/messages.h"
+#include "updater/accounting/profiles.h"
+#include "updater/accounting/update_run.h"
+#include "updater/commercial/commercial_profiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace updatertest;
+using updater::ExecuteUpdate;
+using updater::ProbeFails;
+using updater::TestUpdateNeeded;
+using updater::UpdateResult;
+
+TEST(PawnShopUpdateTest, WritingProbeNeedsTheFieldAndStoresNoRow)
+{
+    testsupport::TempWorkdir dir(false);
+    const auto& profile = updater::PawnShopUpdaterProfile();
+    const QString live = dir.file("ZOLPEN.MDB");
+    EXPECT_TRUE(ProbeFails(dir.path(), "ZOLPEN.MDB", profile.probe));  // no database
+    EXPECT_FALSE(dir.exists("ZOLPEN.MDB"));
+
+    makeDatabase(common::PawnShopSchema(), live, {"INSERT INTO CASA (DEBIT) VALUES (1)"});
+    RecordingState s;
+    platform::ScriptedMessages messages;
+    TestUpdateNeeded(dir.path(), profile, s.state);
+    EXPECT_EQ(s.state.updateNeeded, 0);
+    EXPECT_EQ(s.state.testDone, 0);
+    EXPECT_EQ(rows(live, "CASA", "DEBIT, ORDINEA"), QStringList{"1.0|~"});
+
+    exec(live, {"DROP TABLE CASA", "CREATE TABLE CASA (DATTA DATETIME, DEBIT DOUBLE)"});
+    TestUpdateNeeded(dir.path(), profile, s.state);
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Baza de date este modificata conform acestor cerinte.",
+                           "Aplicatia a detectat ca aveti nevoie de modificarea bazei de date.Pentru "
+                           "orice eventualitate va rog sa o salvati.Se numeste ZOLPEN.mdb."}));
+}
+
+TEST(PawnShopUpdateTest, MigrationRebuildsTheCashBookAndSkipsAMissingTable)
+{
+    testsupport::TempWorkdir dir(false);
+    installTemplate(dir, "ZOLPEN.MCO");
+    const QString live = dir.file("ZOLPEN.MDB");
+    {
+        auto db = platform::Database::create(live);
+        db->exec("CREATE TABLE ZOLPEN (NR_CONTRACT LONG, NUME TEXT(50), SUMA DOUBLE)");
+        db->exec("INSERT INTO ZOLPEN VALUES (7, 'Ionescu', 300), (8, NULL, 150)");
+        db->exec("CREATE TABLE casa (DATTA DATETIME, EXPLICATII TEXT(50), DEBIT DOUBLE, CREDIT DOUBLE, "
+                 "SOLD DOUBLE)");
+        db->exec("INSERT INTO casa VALUES ('2026-01-02','a',100,0,999), ('2026-01-03','b',0,30,999), "
+                 "('2026-01-04','c',20.5,0,999)");
+        db->exec("CREATE TABLE MATERIALE (DATTA DATETIME, NR_CONTRACT LONG, BUN TEXT(50))");
+        db->exec("INSERT INTO MATERIALE VALUES ('2026-01-02', 7, 'inel')");
+    }
+    RecordingState s;
+    s.state.updateNeeded = 1;
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(ExecuteUpdate(dir.path(), updater::PawnShopUpdaterProfile(), s.state),
+              UpdateResult::Completed);
+    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+    EXPECT_EQ(rows(live, "ZOLPEN", "NR_CONTRACT, NUME, SUMA, TIP"),
+              (QStringList{"7|Ionescu|300.0|~", "8|~|150.0|~"}));
+    EXPECT_EQ(rows(live, "CASA", "DATTA, EXPLICATII, SOLD, ORDINEA"),
+              (QStringList{"2026-01-02|a|100.0|1", "2026-01-03|b|70.0|2", "2026-01-04|c|90.5|3"}));
+    EXPECT_TRUE(rows(live, "DISPOZITII", "*").isEmpty());
+    EXPECT_EQ(rows(live, "MATERIALE", "NR_CONTRACT, BUN, PU"), QStringList{"7|inel|~"});
+    EXPECT_TRUE(dir.exists("ZOLPEN.TMP"));
+}
+
+// ZUMP.MDB of the current layout with a few rows in the books and the tables that the two
+// commercial windows copy differently.
+void makeCommercial(const QString& path)
+{
+    makeDatabase(common::CommercialSchema(), path,
+                 {"INSERT INTO BANCA (DAC, FUR, DEBIT, CREDIT, SOLD, ORDINEA) VALUES "
+                  "('2026-01-02','F1',100,0,5,50), ('2026-01-03','F2',0,30.456,5,50), "
+                  "('2026-01-04','F3',0.1,0,5,50)",
+                  "INSERT INTO CASA (DEBIT, CREDIT, SOLD, ORDINEA) VALUES (0,12.345,1,1)",
+                  "INSERT INTO CLIENT (CLIENT, AGENT, NR_MIJ, DATE_SUPLIMENTARE) VALUES "
+                  "('C1','A1','B-01-XYZ',NULL)",
+                  "INSERT INTO MARFA (DENUMIRE, PRETA, CODBARE) VALUES ('M1', 2.5, '5940001')",
+                  "INSERT INTO BANCA_AN VALUES ('BCR','2026-01-01',1000,'5121')",
+                  "INSERT INTO RAPOARTE (TEXT1) VALUES ('scratch')"});
+}
+
+TEST(CommercialUpdateTest, BothWindowsRebuildTheBooksAndCopyTheirOwnLists)
+{
+    struct Case {
+        const char* name;
+        const updater::UpdaterProfile& profile;
+        QStringList client, marfa, bancaAn;
+    };
+    const Case cases[] = {
+        {"first window", updater::CommercialUpdaterProfile(), {"C1|A1|B-01-XYZ|~"}, {"M1|2.5|5940001"},
+         {"BCR|1000.0"}},
+        {"second window", updater::SecondCommercialUpdaterProfile(), {"C1|~|~|~"}, {"M1|2.5|~"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempWorkdir dir(false);
+        installTemplate(dir, "ZUMPTERA.MCO");
+        const QString live = dir.file("ZUMP.MDB");
+        makeCommercial(live);
+        RecordingState s;
+        s.state.updateNeeded = 1;
+        platform::ScriptedMessages messages;
+        EXPECT_EQ(ExecuteUpdate(dir.path(), c.profile, s.state), UpdateResult::Completed);
+        ASSERT_EQ(messages.shown().size(), 2);
+        EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+        EXPECT_EQ(messages.shown()[1].title, "GESTIUNE COMERCIALA");
+        EXPECT_EQ(messages.shown()[1].text, "Totul este OK . ");
+        EXPECT_EQ(s.state.updateNeeded, 0);
+        EXPECT_EQ(rows(live, "BANCA", "FUR, SOLD, ORDINEA"),
+                  (QStringList{"F1|100.0|1", "F2|69.54|2", "F3|69.64|3"}));
+        EXPECT_EQ(rows(live, "CASA", "SOLD, ORDINEA"), QStringList{"-12.35|1"});
+        EXPECT_EQ(rows(live, "CLIENT", "CLIENT, AGENT, NR_MIJ, DATE_SUPLIMENTARE"), c.client);
+        EXPECT_EQ(rows(live, "MARFA", "DENUMIRE, PRETA, CODBARE"), c.marfa);
+        EXPECT_EQ(rows(live, "BANCA_AN", "DENUMIRE, SOLD_INITIAL"), c.bancaAn);
+        EXPECT_TRUE(rows(live, "RAPOARTE", "*").isEmpty());
+
+        // A second press without a new test touches nothing.
+        messages.clear();
+        EXPECT_EQ(ExecuteUpdate(dir.path(), c.profile, s.state), UpdateResult::NotRun);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{"Nu a fost facut testul!!! sau nu este nevoie de update."});
+    }
+}
+
+TEST(CommercialUpdateTest, EachWindowProbesItsOwnTable)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString live = dir.file("ZUMP.MDB");
+    makeDatabase(common::CommercialSchema(), live, {"DROP TABLE RAPOARTE"});
+    RecordingState s;
+    platform::ScriptedMessages messages;
+    TestUpdateNeeded(dir.path(), updater::CommercialUpdaterProfile(), s.state);
+    EXPECT_EQ(s.state.updateNeeded, 0);
+    EXPECT_EQ(s.state.testDone, 1);
+    TestUpdateNeeded(dir.path(), updater::SecondCommercialUpdaterProfile(), s.state);
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    exec(live, {"DROP TABLE BANCA_AN"});
+    TestUpdateNeeded(dir.path(), updater::CommercialUpdaterProfile(), s.state);
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    for (const platform::Message& m : messages.shown())
+        EXPECT_EQ(m.title, "GESTIUNE COMERCIALA");
+    EXPECT_EQ(messages.shown().last().text,
+              "Aplicatia a detectat ca aveti nevoie de modificarea bazei de date.Pentru orice "
+              "eventualitate va rog sa o salvati.Se numeste ZUMP.mdb.");
+}
+
+TEST(CommercialUpdateTest, ADatabaseInUseIsReportedAndKept)
+{
+    testsupport::TempWorkdir dir(false);
+    installTemplate(dir, "ZUMPTERA.MCO");
+    const QString live = dir.file("ZUMP.MDB");
+    makeCommercial(live);
+    const QByteArray before = dir.read("ZUMP.MDB");
+    RecordingState s;
+    s.state.updateNeeded = 1;
+    platform::ScriptedMessages messages;
+    {
+        auto holder = platform::Database::open(live);
+        EXPECT_EQ(ExecuteUpdate(dir.path(), updater::CommercialUpdaterProfile(), s.state),
+                  UpdateResult::Abandoned);
+    }
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata."});
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    EXPECT_EQ(dir.read("ZUMP.MDB"), before);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Running balances of cash and bank books: plain and rounded forms on small books with
+// exact values, template rows walked with the appended ones, empty amounts.
+#include "fixtures.h"
+
+#include "updater/accounting/running_balance.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace updatertest;
+using updater::BalanceForm;
+using updater::RecomputeRunningBalance;
+
+struct BookCase {
+    const char* name;
+    BalanceForm form;
+    std::vector<const char*> inserts;  // (DEBIT, CREDIT, SOLD, ORDINEA) values
+    QStringList expected;              // SOLD|ORDINEA per row
+};
+
+TEST(RunningBalanceTest, BalancesAndOrderNumbersFollowTableOrder)
+{
+    const BookCase cases[] = {
+        {"three rows, plain", BalanceForm::Plain, {"100,0,5,9", "0,30,5,9", "20.5,0,5,9"},
+         {"100.0|1", "70.0|2", "90.5|3"}},
+        {"three rows, rounded", BalanceForm::Rounded, {"100,0,5,9", "0,30,5,9", "20.5,0,5,9"},
+         {"100.0|1", "70.0|2", "90.5|3"}},
+        {"one row below zero", BalanceForm::Plain, {"0,50,NULL,NULL"}, {"-50.0|1"}},
+        {"rounded carries the rounded balance", BalanceForm::Rounded, {"10.004,0,0,0", "0.004,0,0,0"},
+         {"10.0|1", "10.0|2"}},
+        {"plain keeps every digit", BalanceForm::Plain, {"10.004,0,0,0", "0.004,0,0,0"},
+         {"10.004|1", "10.008|2"}},
+        {"rounded bank book", BalanceForm::Rounded, {"100,0,1,1", "0,30.456,1,1", "0.1,0,1,1"},
+         {"100.0|1", "69.54|2", "69.64|3"}},
+        {"half-cent rows never add up", BalanceForm::Rounded,
+         {"0.004,0,NULL,NULL", "0.004,0,NULL,NULL", "0.004,0,NULL,NULL"}, {"0.0|1", "0.0|2", "0.0|3"}},
+        {"an empty amount keeps its balance and the book goes on from it", BalanceForm::Rounded,
+         {"10,0,NULL,NULL", "NULL,5,7,NULL", "1,0,NULL,NULL", "NULL,0,NULL,NULL", "2,0,NULL,NULL"},
+         {"10.0|1", "7.0|2", "8.0|3", "~|4", "10.0|5"}},
+        {"plain form treats an empty amount alike", BalanceForm::Plain, {"10,0,NULL,NULL", "NULL,5,7,NULL", "1,0,NULL,NULL"},
+         {"10.0|1", "7.0|2", "8.0|3"}},
+    };
+    for (const BookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempWorkdir dir(false);
+        const QString path = dir.file("BOOK.MDB");
+        {
+            auto db = platform::Database::create(path);
+            db->exec("CREATE TABLE CASA (DEBIT DOUBLE, CREDIT DOUBLE, SOLD DOUBLE, ORDINEA LONG)");
+            for (const char* values : c.inserts)
+                db->exec(QStringLiteral("INSERT INTO CASA VALUES (%1)").arg(QLatin1String(values)));
+            RecomputeRunningBalance(*db, "casa", c.form);
+        }
+        EXPECT_EQ(rows(path, "CASA", "SOLD, ORDINEA"), c.expected);
+    }
+}
+
+TEST(RunningBalanceTest, AMissingColumnLeavesTheOtherOneWritten)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString path = dir.file("BOOK.MDB");
+    {
+        auto db = platform::Database::create(path);
+        db->exec("CREATE TABLE A (DEBIT DOUBLE, CREDIT DOUBLE, ORDINEA LONG)");
+        db->exec("CREATE TABLE B (DEBIT DOUBLE, CREDIT DOUBLE, SOLD DOUBLE)");
+        db->exec("INSERT INTO A VALUES (1, 0, 7), (2, 0, 7)");
+        db->exec("INSERT INTO B VALUES (1, 0, 7), (2, 0, 7)");
+        RecomputeRunningBalance(*db, "A", BalanceForm::Rounded);
+        RecomputeRunningBalance(*db, "B", BalanceForm::Rounded);
+    }
+    EXPECT_EQ(rows(path, "A", "ORDINEA"), (QStringList{"1", "2"}));
+    EXPECT_EQ(rows(path, "B", "SOLD"), (QStringList{"1.0", "3.0"}));
+}
+
+}  // namespace
