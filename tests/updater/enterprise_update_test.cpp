@@ -1,0 +1,144 @@
+// The enterprise-management updates: copy modes of both windows, the progress of the
+// first window's tables, and the fill of missing sales agents.
+#include "fixtures.h"
+
+#include "common/migrate.h"
+#include "common/schema_products.h"
+#include "platform/messages.h"
+#include "updater/accounting/update_run.h"
+#include "updater/enterprise/enterprise_profiles.h"
+#include "updater/enterprise/form5.h"
+#include "updater/enterprise/sale_agents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace updatertest;
+
+const char* const kLong55 = "Furnizorul cu un nume foarte lung de cincizeci si cinci";
+
+void makeEnterprise(const QString& path, std::initializer_list<const char*> more = {})
+{
+    makeDatabase(common::EnterpriseSchema(), path,
+                 {"INSERT INTO BANCA (DAC, CHITANTA, FUR, DEBIT, SOLD) VALUES "
+                  "('2026-01-02', NULL, 'Furnizorul cu un nume foarte lung de cincizeci si cinci', "
+                  "NULL, 4)",
+                  "INSERT INTO CASA (CHITANTA, FUR) VALUES "
+                  "('C1', 'Furnizorul cu un nume foarte lung de cincizeci si cinci')",
+                  "INSERT INTO CLIENT (CLIENT, DATE_SUPLIMENTARE, CODAGENT) VALUES ('CL', NULL, 'K9')",
+                  "INSERT INTO \"BANCA-AN\" VALUES ('BT', '2026-01-01', 12.5, '5121')",
+                  "INSERT INTO AGENT (AGENT, BI_SERIA, DATE_SUPLIMENTARE) VALUES ('Pop', NULL, NULL)",
+                  "INSERT INTO MARFA_DET VALUES ('M', NULL, 'c')",
+                  "INSERT INTO RAPOARTE (TEXT1) VALUES ('scratch')"});
+    exec(path, more);
+}
+
+TEST(EnterpriseUpdateTest, FirstWindowTurnsNullsIntoBlanksExceptDirectFields)
+{
+    testsupport::TempWorkdir dir(false);
+    installTemplate(dir, "TIRBALONE.MCO");
+    const QString live = dir.file("TIRBALONE.MDB");
+    makeEnterprise(live, {"DROP TABLE DEVIZ_COMP", "DELETE FROM STOC_MIN"});
+    QStringList progress;
+    const auto profile =
+        updater::EnterpriseUpdaterProfile([&](const QString& t) { progress << t; });
+    EXPECT_EQ(profile.migration.tables.size(), 44);
+    ASSERT_EQ(common::RunMigration(dir.path(), profile.migration), common::MigrationOutcome::Replaced);
+
+    // A null text becomes a blank; a null number keeps the new row's default; FUR of CASA
+    // is cut to 40 characters, FUR of BANCA is not.
+    EXPECT_EQ(rows(live, "BANCA", "CHITANTA, FUR, DEBIT, SOLD"),
+              QStringList{QStringLiteral(" |%1|~|4.0").arg(kLong55)});
+    EXPECT_EQ(rows(live, "CASA", "FUR"), QStringList{QString(kLong55).left(40)});
+    EXPECT_EQ(rows(live, "CLIENT", "CLIENT, DATE_SUPLIMENTARE, CODAGENT"), QStringList{"CL|~|~"});
+    EXPECT_EQ(rows(live, "BANCA-AN", "\"SOLD INITIAL\""), QStringList{"12.5"});
+    EXPECT_EQ(rows(live, "AGENT", "AGENT, BI_SERIA, DATE_SUPLIMENTARE"), QStringList{"Pop| |~"});
+    EXPECT_EQ(rows(live, "MARFA_DET", "DENUMIRE_DET"), QStringList{" "});
+    EXPECT_TRUE(rows(live, "RAPOARTE", "*").isEmpty());
+
+    // Only the tables whose rows were copied are reported, in copy order.
+    EXPECT_EQ(progress, (QStringList{"BANCA", "BANCA-AN", "CASA", "CLIENT", "AGENT", "MARFA_DET"}));
+    EXPECT_EQ(updater::TableProgressCaption("  CASA-AN "), "CASA-AN-OK");
+    EXPECT_EQ(updater::TableProgressCaption(""), "-OK");
+}
+
+TEST(EnterpriseUpdateTest, SecondWindowCopiesDirectlyAndCutsBothBooks)
+{
+    testsupport::TempWorkdir dir(false);
+    installTemplate(dir, "TIRBALONE.MCO");
+    const QString live = dir.file("TIRBALONE.MDB");
+    makeEnterprise(live, {"INSERT INTO DATORII (NRFAC, FUR) VALUES ('1', "
+                          "'Furnizorul cu un nume foarte lung de cincizeci si cinci')"});
+    const auto& profile = updater::SecondEnterpriseUpdaterProfile();
+    EXPECT_EQ(profile.migration.tables.size(), 39);
+    ASSERT_EQ(common::RunMigration(dir.path(), profile.migration), common::MigrationOutcome::Replaced);
+    const QString cut = QString(kLong55).left(40);
+    EXPECT_EQ(rows(live, "BANCA", "CHITANTA, FUR"), QStringList{"~|" + cut});
+    EXPECT_EQ(rows(live, "CASA", "FUR"), QStringList{cut});
+    EXPECT_EQ(rows(live, "DATORII", "FUR"), QStringList{kLong55});
+    EXPECT_EQ(rows(live, "CLIENT", "CODAGENT"), QStringList{"K9"});
+    EXPECT_TRUE(rows(live, "AGENT", "*").isEmpty());  // a service table the second list leaves out
+}
+
+struct FillCase {
+    const char* name;
+    std::vector<const char*> sales;        // (NRINIE, AGENT)
+    std::vector<const char*> receivables;  // (NRNIR, AGENT)
+    QStringList expected;                  // AGENT of every sale line
+};
+
+TEST(SaleAgentsTest, FillsEveryLineOnlyWhenTheFirstCarriesTheMarker)
+{
+    const FillCase cases[] = {
+        {"marker: every line rewritten",
+         {"1,'\\/'", "1,'Vechi'", "2,'\\/'", "3,NULL"},
+         {"1,'Ana'", "1,'Dan'", "3,''"},
+         {"Ana", "Ana", "NECUNOSCUT", ""}},
+        {"marker with a blank", {"1,'\\/ '", "2,'\\/'"}, {"1,'Ana'"}, {"\\/ ", "\\/"}},
+        {"a slash alone", {"1,'/'", "2,'\\/'"}, {"1,'Ana'"}, {"/", "\\/"}},
+        {"null first agent", {"1,NULL", "2,'\\/'"}, {"1,'Ana'"}, {"~", "\\/"}},
+        {"a line without a document stops the fill",
+         {"1,'\\/'", "2,'\\/'", "NULL,'\\/'", "1,'\\/'"},
+         {"1,'Ana'", "2,'Dan'"},
+         {"Ana", "Dan", "\\/", "\\/"}},
+        {"no sale lines", {}, {"1,'Ana'"}, {}},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempWorkdir dir(false);
+        const QString live = dir.file("TIRBALONE.MDB");
+        common::CreateDatabaseFile(common::EnterpriseSchema(), live);
+        {
+            auto db = platform::Database::open(live);
+            for (const char* v : c.sales)
+                db->exec(QStringLiteral("INSERT INTO IESIRI (NRINIE, AGENT) VALUES (%1)").arg(v));
+            for (const char* v : c.receivables)
+                db->exec(QStringLiteral("INSERT INTO INCASARI (NRNIR, AGENT) VALUES (%1)").arg(v));
+        }
+        updater::FillSaleAgents(dir.path());
+        EXPECT_EQ(rows(live, "IESIRI", "AGENT"), c.expected);
+    }
+}
+
+TEST(SaleAgentsTest, MigratedLinesWithoutAnAgentAreFilledAfterTheSecondWindowsUpdate)
+{
+    testsupport::TempWorkdir dir(false);
+    installTemplate(dir, "TIRBALONE.MCO");
+    const QString live = dir.file("TIRBALONE.MDB");
+    makeEnterprise(live, {"DROP TABLE IESIRI", "CREATE TABLE IESIRI (NRINIE LONG, CANT DOUBLE)",
+                          "INSERT INTO IESIRI VALUES (5, 1), (6, 2)",
+                          "INSERT INTO INCASARI (NRNIR, AGENT) VALUES (5, 'Ion')"});
+    RecordingState s;
+    s.state.updateNeeded = 1;
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(updater::ExecuteUpdate(dir.path(), updater::SecondEnterpriseUpdaterProfile(), s.state),
+              updater::UpdateResult::Completed);
+    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+    EXPECT_EQ(messages.shown()[1].title, "GESTIUNE DE INTREPRINDERE");
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
+    // The work copy keeps the lines as migrated.
+    EXPECT_EQ(rows(dir.file("TIRBALONE.TMP"), "IESIRI", "AGENT"), (QStringList{"\\/", "\\/"}));
+}
+
+}  // namespace
