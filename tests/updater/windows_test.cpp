@@ -1,0 +1,160 @@
+// Every updater window through its main road, offscreen: the test finds an old database,
+// the update migrates it, and the window closes (ending the program) or stays open.
+#include "fixtures.h"
+
+#include "common/schema_products.h"
+#include "platform/messages.h"
+#include "updater/accounting/form7.h"
+#include "updater/accounting/form8.h"
+#include "updater/accounting/start.h"
+#include "updater/commercial/form6.h"
+#include "updater/commercial/form61.h"
+#include "updater/enterprise/form5.h"
+#include "updater/enterprise/form51.h"
+
+#include <QPushButton>
+#include <QGroupBox>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace updatertest;
+
+struct WindowCase {
+    const char* name;
+    std::function<QWidget*(const QString&, updater::UpdaterState&)> make;
+    const char* caption;
+    const char* live;
+    const char* templateFile;
+    const common::DatabaseDef* schema;  // null: the accounting database of the folder
+    const char* probeTable;             // dropped from the live database to make it old
+    const char* title;
+    const char* needsText;
+    bool closesAfterUpdate;
+    bool debtCheck;
+};
+
+template <class W>
+std::function<QWidget*(const QString&, updater::UpdaterState&)> maker()
+{
+    return [](const QString& folder, updater::UpdaterState& state) { return new W(folder, state); };
+}
+
+QString needs(const char* file)
+{
+    return QStringLiteral("Aplicatia a detectat ca aveti nevoie de modificarea bazei de date.Pentru "
+                          "orice eventualitate va rog sa o salvati.Se numeste %1.")
+        .arg(QLatin1String(file));
+}
+
+class UpdaterWindowTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(UpdaterWindowTest, TestThenUpdateOnAnOldDatabase)
+{
+    const WindowCase& c = GetParam();
+    testsupport::TempWorkdir dir;
+    const QString live = dir.file(c.live);
+    if (c.schema) {
+        installTemplate(dir, c.templateFile);
+        makeDatabase(*c.schema, live);
+    }
+    exec(live, {});
+    platform::Database::open(live)->exec(
+        QStringLiteral("DROP TABLE %1").arg(platform::quoteIdentifier(c.probeTable)));
+
+    RecordingState s;
+    std::unique_ptr<QWidget> window(c.make(dir.path(), s.state));
+    window->show();
+    EXPECT_EQ(window->windowTitle(), c.caption);
+    auto* text1 = window->findChild<QTextEdit*>("Text1");
+    ASSERT_TRUE(text1);
+    EXPECT_TRUE(text1->isReadOnly());
+    EXPECT_EQ(window->findChild<QGroupBox*>("Frame1") != nullptr, c.debtCheck);
+    auto* test = window->findChild<QPushButton*>("Command3");
+    auto* update = window->findChild<QPushButton*>("Command1");
+    ASSERT_TRUE(test && update && window->findChild<QPushButton*>("Command2"));
+
+    platform::ScriptedMessages messages;
+    test->click();
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    update->click();
+    ASSERT_EQ(messages.shown().size(), 3);
+    EXPECT_EQ(messages.shown()[0].text, needs(c.needsText));
+    EXPECT_EQ(messages.shown()[0].title, c.title);
+    EXPECT_EQ(messages.shown()[1].text, "**OPERATIUNE EXECUTATA**");
+    EXPECT_EQ(messages.shown()[1].title, "VERIFICARE");
+    EXPECT_EQ(messages.shown()[2].text, "Totul este OK . ");
+    EXPECT_EQ(messages.shown()[2].title, c.title);
+    EXPECT_TRUE(hasTable(live, c.probeTable));
+    EXPECT_TRUE(dir.exists(QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.")));
+
+    if (c.closesAfterUpdate) {
+        EXPECT_EQ(s.ends, 1);
+        EXPECT_FALSE(window->isVisible());
+        return;
+    }
+    EXPECT_EQ(s.ends, 0);
+    EXPECT_EQ(s.state.updateNeeded, 0);
+    if (QString(c.name) == "Form5")
+        EXPECT_EQ(update->text(), "EXECUTA UPDATE-END");
+    else
+        EXPECT_EQ(update->text(), "EXECUTA UPDATE");
+    window->findChild<QPushButton*>("Command2")->click();
+    EXPECT_EQ(s.ends, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, UpdaterWindowTest,
+    ::testing::Values(
+        WindowCase{"Form7", maker<updater::Form7>(), "update baza de date TALMER", "TALMER.MDB",
+                   "TALMER.MCO", nullptr, "TOTALIZARI", "VERIFICARE", "TALMER.mdb", true, false},
+        WindowCase{"Form8", maker<updater::Form8>(), "update baza de date ZOLPEN", "ZOLPEN.MDB",
+                   "ZOLPEN.MCO", &common::PawnShopSchema(), "CASA", "VERIFICARE", "ZOLPEN.mdb", true,
+                   false},
+        WindowCase{"Form6", maker<updater::Form6>(), "update baza de date gestiune comerciala",
+                   "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(), "BANCA_AN",
+                   "GESTIUNE COMERCIALA", "ZUMP.mdb", false, false},
+        WindowCase{"Form61", maker<updater::Form61>(), "update baza de date gestiune comerciala",
+                   "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(), "RAPOARTE",
+                   "GESTIUNE COMERCIALA", "ZUMP.mdb", false, true},
+        WindowCase{"Form5", maker<updater::Form5>(), "update baza de date gestiune de intreprindere",
+                   "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "MARFA_DET",
+                   "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, false},
+        WindowCase{"Form51", maker<updater::Form51>(), "update baza de date gestiune de intreprindere",
+                   "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "IESIRI",
+                   "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, true}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+TEST(UpdaterStartTest, ShowsTheAccountingWindowAndItsClosingEndsTheProgram)
+{
+    testsupport::TempWorkdir dir;
+    RecordingState s;
+    updater::Form7* form = updater::StartUpdater(dir.path(), s.state);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(s.state.updateNeeded.has_value());
+    EXPECT_EQ(s.state.testDone, 0);
+    form->close();  // the title bar's close box
+    EXPECT_EQ(s.ends, 1);
+    testsupport::pumpEvents();  // the window deletes itself
+}
+
+TEST(UpdaterStartTest, ADebtCheckWindowsTestClearsItsMismatchFlag)
+{
+    testsupport::TempWorkdir dir(false);
+    RecordingState s;
+    updater::Form61 form(dir.path(), s.state);
+    form.setMismatchFound(1);
+    platform::ScriptedMessages messages;
+    form.findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(form.mismatchFound(), 0);
+    EXPECT_EQ(s.state.testDone, 1);
+    EXPECT_EQ(s.state.updateNeeded, 1);  // no ZUMP.MDB
+    EXPECT_FALSE(dir.exists("ZUMP.MDB"));
+}
+
+}  // namespace
