@@ -10,14 +10,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -133,6 +137,25 @@ TEST_F(StartFixture, InstanceMarkStates)
     }
 }
 
+TEST(InstanceMark, StartsAtTheSameMomentTakeTheFreeMarkOnce)
+{
+    testsupport::TempWorkdir dir(false);
+    for (int round = 0; round < 20; ++round) {
+        dir.write("TASK.MCO", QByteArray("\xC8", 1));
+        std::atomic<int> taken{0};
+        std::vector<std::thread> starts;
+        for (int i = 0; i < 6; ++i)
+            starts.emplace_back([&] {
+                if (talmer::takeInstanceLock(dir.path()))
+                    ++taken;
+            });
+        for (std::thread& t : starts)
+            t.join();
+        ASSERT_EQ(taken.load(), 1);
+        EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC9", 1));
+    }
+}
+
 TEST_F(StartFixture, ClosingTheMainMenuFreesTheMarkAndQuits)
 {
     ASSERT_TRUE(start());
@@ -182,6 +205,8 @@ TEST_F(StartFixture, DailyCopiesGoToViewsAndListedFolders)
     EXPECT_EQ(first.read(kCopyName), database);
     EXPECT_EQ(second.read(kCopyName), database);
     EXPECT_FALSE(dir.exists("missing-folder"));
+    // The blank lines name no folder: nothing goes to the root folder.
+    EXPECT_FALSE(QFile::exists("/" + kCopyName));
 
     // A second start the same day replaces the day's copy; no temporary file is left.
     dir.write("TALMER.MDB", "changed");
