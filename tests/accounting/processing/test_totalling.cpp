@@ -96,10 +96,11 @@ TEST(TotallingGrid, SavePlanKeepsFirstOfEqualAccounts)
     g.append(" ", "FARA CONT 2");
     g.append("401", "  A DOUA OARA ");
     g.append("402", "");
+    g.append("403", "  NUME CU BLANCURI ");  // the grid keeps the blanks, the table does not
     const TotallingGrid::SavePlan plan = g.planSave();
     EXPECT_EQ(plan.duplicates,
               QStringList{"CONTUL 401(A DOUA OARA) este DUBLAT. Acesta nu a fost salvat"});
-    ASSERT_EQ(plan.rows.size(), 5);
+    ASSERT_EQ(plan.rows.size(), 6);
     EXPECT_TRUE(plan.rows[2].account.isNull());
     EXPECT_TRUE(plan.rows[3].account.isNull());
     EXPECT_TRUE(plan.rows[4].name.isNull());
@@ -109,7 +110,8 @@ TEST(TotallingGrid, SavePlanKeepsFirstOfEqualAccounts)
     fillTable(*db, {{"OLD", "VECHI"}});
     talmer::StoreTotallingRows(*db, plan.rows);
     EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "4011|CLIENTI", "<null>|FARA CONT",
-                                           "<null>|FARA CONT 2", "402|<null>"}));
+                                           "<null>|FARA CONT 2", "402|<null>",
+                                           "403|NUME CU BLANCURI"}));
 }
 
 TEST(TotallingGrid, FailedSaveLeavesTheTableAsItWas)
