@@ -1,0 +1,469 @@
+#include "installer/form3.h"
+
+#include "installer/form1.h"
+#include "installer/package.h"
+#include "installer/search.h"
+#include "platform/access.h"
+#include "platform/messages.h"
+#include "platform/shell.h"
+#include "platform/triggers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTextOption>
+
+namespace installer {
+
+namespace {
+
+const QString kExitCaption = QStringLiteral("E&xit");
+const QString kCancelCaption = QStringLiteral("Cancel");
+const QString kSearchCaption = QStringLiteral("Continua");
+const QString kResetCaption = QStringLiteral("&Reset");
+const QString kFailureTitle = QStringLiteral("ATENTIE MARE-PERICOL DE ALTERARE DATE");
+
+ProgramEndHook& endHook()
+{
+    static ProgramEndHook hook;
+    return hook;
+}
+
+int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QFont makeFont(const char* family, double points, bool bold)
+{
+    QFont f{QString::fromLatin1(family)};
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+void colour(QWidget* w, const QColor& background, const QColor& text = QColor())
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::Base, background);
+    if (text.isValid()) {
+        pal.setColor(QPalette::WindowText, text);
+        pal.setColor(QPalette::Text, text);
+    }
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+template <typename T>
+T* control(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// The instruction texts keep their CR LF line breaks in the package; the box shows lines.
+QString shownText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+}  // namespace
+
+ProgramEndHook setProgramEndHook(ProgramEndHook hook)
+{
+    ProgramEndHook previous = std::move(endHook());
+    endHook() = std::move(hook);
+    return previous;
+}
+
+Form3::Form3(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      currentFolder_(QDir(workingFolder).absolutePath()),
+      dirPath_(currentFolder_)
+{
+    setObjectName(QStringLiteral("Form3"));
+    build();
+    load();
+    platform::onActivated(this, [this] { activate(); });
+    platform::applyAccessibility(this);
+}
+
+Form3::~Form3()
+{
+    delete busy_;
+}
+
+void Form3::build()
+{
+    setFixedSize(px(9960), px(6285));
+    move(px(1920), px(1890));
+    colour(this, QColor(255, 255, 0));
+    setFont(makeFont("MS Sans Serif", 8.25, true));
+    const QColor buttonFace = palette().color(QPalette::Button);
+
+    text1_ = control<QTextEdit>(this, "Text1");
+    place(text1_, 0, 0, 2415, 1695);
+    text1_->setReadOnly(true);
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    text1_->setFont(makeFont("Tahoma", 8.25, false));
+    colour(text1_, QColor(0, 0, 128), Qt::white);
+
+    label1_ = control<QLabel>(this, "Label1");
+    label1_->setText(QStringLiteral("DISCUL TINTA"));
+    place(label1_, 2640, 0, 1335, 375);
+    label1_->setFont(makeFont("Tahoma", 9.75, false));
+    colour(label1_, QColor(0, 192, 0));
+
+    drvList_ = control<QComboBox>(this, "drvList");
+    place(drvList_, 3960, 0, 3135, 315);
+
+    picture3_ = control<QLabel>(this, "Picture3");
+    place(picture3_, 2520, 360, 2895, 375);
+    picture3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    colour(picture3_, QColor(192, 0, 0), palette().color(QPalette::HighlightedText));
+    picture3_->hide();
+
+    // The start-folder lists work out of sight: this panel is never shown.
+    picture1_ = control<QWidget>(this, "Picture1");
+    place(picture1_, 5520, 120, 3735, 2895);
+    lblCriteria_ = control<QLabel>(picture1_, "lblCriteria");
+    lblCriteria_->setText(QStringLiteral("Search &Criteria:"));
+    place(lblCriteria_, 600, 120, 1335, 255);
+    txtSearchSpec_ = control<QLineEdit>(picture1_, "txtSearchSpec");
+    txtSearchSpec_->setText(QStringLiteral("*.*"));
+    place(txtSearchSpec_, 2040, 120, 1575, 285);
+    filList_ = control<QListWidget>(picture1_, "filList");
+    place(filList_, 120, 480, 1815, 2040);
+    dirList_ = control<QListWidget>(picture1_, "dirList");
+    place(dirList_, 2040, 960, 1575, 1695);
+    picture1_->hide();
+
+    picture2_ = control<QWidget>(this, "Picture2");
+    place(picture2_, 0, 1680, 9735, 2895);
+    colour(picture2_, buttonFace);
+    lblfound_ = control<QLabel>(picture2_, "lblfound");
+    lblfound_->setText(QStringLiteral("Locatii gasite pe acest sistem:"));
+    place(lblfound_, 120, 120, 2775, 255);
+    lblCount_ = control<QLabel>(picture2_, "lblCount");
+    lblCount_->setText(QStringLiteral("0"));
+    place(lblCount_, 2760, 120, 1095, 255);
+    lstFoundFiles_ = control<QListWidget>(picture2_, "lstFoundFiles");
+    place(lstFoundFiles_, 120, 480, 9615, 2205);
+    lstFoundFiles_->setSortingEnabled(true);
+    lstFoundFiles_->setFont(makeFont("MS Sans Serif", 8.25, false));
+    picture2_->hide();
+
+    label2_ = control<QLabel>(this, "Label2");
+    label2_->setText(QStringLiteral("Locatia selectata"));
+    label2_->setAlignment(Qt::AlignCenter);
+    place(label2_, 0, 4560, 9735, 255);
+    colour(label2_, buttonFace);
+
+    text2_ = control<QLineEdit>(this, "Text2");
+    place(text2_, 0, 4800, 9735, 285);
+
+    command1_ = control<QPushButton>(this, "Command1");
+    command1_->setText(QStringLiteral("EXECUTA UPDATE"));
+    place(command1_, 120, 5160, 4335, 1095);
+    command1_->setFont(makeFont("MS Sans Serif", 18, true));
+    command1_->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 0);"));
+    command1_->hide();
+
+    cmdSearch_ = control<QPushButton>(this, "cmdSearch");
+    cmdSearch_->setText(kSearchCaption);
+    place(cmdSearch_, 4560, 5640, 2280, 360);
+    cmdSearch_->setDefault(true);
+
+    cmdExit_ = control<QPushButton>(this, "cmdExit");
+    cmdExit_->setText(kExitCaption);
+    place(cmdExit_, 8640, 5760, 1200, 240);
+
+    platform::setLabelFor(label1_, drvList_);
+    platform::setLabelFor(label2_, text2_);
+    platform::setLabelFor(lblCriteria_, txtSearchSpec_);
+    platform::setLabelFor(lblfound_, lstFoundFiles_);
+
+    QWidget* order[] = {cmdSearch_, cmdExit_, txtSearchSpec_, filList_, dirList_,
+                        lstFoundFiles_, text1_, drvList_, text2_, command1_};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    cmdSearch_->setFocus();
+
+    busy_ = new Form1(currentFolder_);
+
+    connect(cmdExit_, &QPushButton::clicked, this, [this] {
+        if (cmdExit_->text() == kExitCaption)
+            endProgram();
+        else
+            searchActive_ = 0;  // the running search stops at its next folder
+    });
+    connect(cmdSearch_, &QPushButton::clicked, this, [this] { searchClicked(); });
+    connect(lstFoundFiles_, &QListWidget::itemClicked, this, [this] { chooseTarget(); });
+    connect(command1_, &QPushButton::clicked, this, [this] { unpackClicked(); });
+    connect(txtSearchSpec_, &QLineEdit::textChanged, this, [this] { setDirPath(dirPath_); });
+    connect(drvList_, &QComboBox::activated, this, [this] { driveChanged(); });
+    platform::onFocusLost(drvList_, [this] { goToDriveRoot(); });
+    platform::onFocusGained(command1_, [this] { picture3_->show(); });
+    platform::onFocusLost(command1_, [this] { picture3_->hide(); });
+
+    refreshDrives();
+    selectDrive(driveOf(currentFolder_, driveRoots()));
+    setDirPath(dirPath_);
+}
+
+void Form3::load()
+{
+    // The package name is read once; the instruction texts each time they are shown.
+    packageName_ = packageName(PackageBytes::readFrom(currentFolder_));
+    setWindowTitle(windowCaption(packageName_));
+    showInstructions(false);
+}
+
+void Form3::showInstructions(bool second)
+{
+    const PackageBytes package = PackageBytes::readFrom(currentFolder_);
+    text1_->setPlainText(
+        shownText(second ? secondInstructionText(package) : firstInstructionText(package)));
+}
+
+void Form3::activate()
+{
+    if (ending_)
+        return;
+    refreshDrives();
+    txtSearchSpec_->setText(programFileName(packageName_));
+}
+
+void Form3::endProgram()
+{
+    ending_ = true;
+    searchActive_ = 0;
+    busy_->hide();
+    if (endHook())
+        endHook()();
+    else
+        QCoreApplication::quit();
+}
+
+void Form3::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (!ending_)
+        endProgram();
+}
+
+void Form3::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button, else the window's default button "Continua".
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        (button && button->isVisible() ? button : cmdSearch_)->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---- Start-folder lists -------------------------------------------------------------
+
+void Form3::refreshDrives()
+{
+    const QString shown = shownDrive();
+    const QStringList roots = driveRoots();
+    const QSignalBlocker block(drvList_);
+    drvList_->clear();
+    drvList_->addItems(roots);
+    if (!shown.isEmpty())
+        selectDrive(shown);
+}
+
+void Form3::selectDrive(const QString& root)
+{
+    const QSignalBlocker block(drvList_);
+    int index = drvList_->findText(root);
+    if (index < 0) {
+        drvList_->addItem(root);
+        index = drvList_->count() - 1;
+    }
+    drvList_->setCurrentIndex(index);
+}
+
+QString Form3::shownDrive() const
+{
+    return drvList_->currentText();
+}
+
+bool Form3::setDirPath(const QString& path)
+{
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    if (!canEnter(folder))
+        return false;
+    dirPath_ = folder;
+    dirList_->clear();
+    dirList_->addItems(subfolders(folder));
+    filList_->clear();
+    const QString pattern = txtSearchSpec_->text();
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : files) {
+        if (matchesPattern(name, pattern))
+            filList_->addItem(name);
+    }
+    return true;
+}
+
+void Form3::driveChanged()
+{
+    // The chosen drive's current folder: the program's own when it lies there, else its
+    // root. A drive that cannot be read puts the list back on the folder list's drive.
+    const QString root = shownDrive();
+    const QString target = driveOf(currentFolder_, driveRoots()) == root ? currentFolder_ : root;
+    if (!setDirPath(target))
+        selectDrive(driveOf(dirPath_, driveRoots()));
+}
+
+void Form3::goToDriveRoot()
+{
+    if (!ending_)
+        setDirPath(shownDrive());
+}
+
+// ---- Search, reset, choice of the target folder ---------------------------------------
+
+void Form3::searchClicked()
+{
+    // A second search inside a running one would list the same folders twice.
+    if (searching_ || ending_)
+        return;
+    // Focus moves queued just before the click (the drive list's) take effect first.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    busy_->show();
+    if (cmdSearch_->text() == kResetCaption) {
+        resetSearch();
+        refreshDrives();
+        busy_->hide();
+        return;
+    }
+
+    searching_ = true;
+    picture2_->show();
+    cmdExit_->setText(kCancelCaption);
+    const QString pattern = txtSearchSpec_->text();
+    FolderSearch search;
+    FolderSearch::Hooks hooks;
+    hooks.pump = [] { QCoreApplication::processEvents(); };
+    hooks.stopRequested = [this] { return searchActive_ == 0 || ending_; };
+    hooks.found = [this](const QString& entry) {
+        lstFoundFiles_->addItem(entry);
+        lblCount_->setText(QLatin1Char(' ') + QString::number(++foundCount_));
+    };
+    hooks.enterFailed = [](const QString& folder) {
+        platform::showMessage(QStringLiteral("Update raporteaza o eroare de sistem in directorul ") +
+                                  folder + QStringLiteral("."),
+                              kFailureTitle, platform::MessageIcon::Critical);
+    };
+    searchActive_ = -1;
+    const FolderSearch::End end = search.run(dirPath_, pattern, hooks);
+    searching_ = false;
+    if (ending_)
+        return;  // the program is ending: nothing of the search's close runs
+    if (end == FolderSearch::End::OutOfMemory)
+        platform::showMessage(QStringLiteral("Eroare de sistem - ABANDONARE cautare"),
+                              QStringLiteral("update"));
+
+    setDirPath(dirPath_);
+    cmdSearch_->setText(kResetCaption);
+    cmdSearch_->setFocus();
+    cmdExit_->setText(kExitCaption);
+    showInstructions(true);
+    busy_->hide();
+    activateWindow();
+}
+
+void Form3::resetSearch()
+{
+    lstFoundFiles_->clear();
+    foundCount_ = 0;
+    lblCount_->setText(QStringLiteral("0"));
+    searchActive_ = 0;
+    picture2_->hide();
+    cmdSearch_->setText(kSearchCaption);
+    cmdExit_->setText(kExitCaption);
+    setDirPath(currentFolder_);
+    selectDrive(driveOf(dirPath_, driveRoots()));
+    command1_->hide();
+    showInstructions(false);
+}
+
+void Form3::chooseTarget()
+{
+    QListWidgetItem* item = lstFoundFiles_->currentItem();
+    text2_->setText(item ? item->text() : QString());
+    command1_->show();
+}
+
+// ---- Unpacking ------------------------------------------------------------------------
+
+void Form3::unpackClicked()
+{
+    picture3_->show();
+    const QString typed = text2_->text();
+    const QString target = targetFolderPath(typed);
+    if (target.isEmpty() || !QFileInfo(target).isDir()) {
+        platform::showMessage(QStringLiteral("Locatia selectata nu exista: ") + typed,
+                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+        return;
+    }
+    bool read = false;
+    const PackageBytes package = PackageBytes::readFrom(currentFolder_, &read);
+    if (!read) {
+        platform::showMessage(QStringLiteral("Pachetul UPDATE.MCO nu poate fi citit."),
+                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+        return;
+    }
+    const UnpackResult result = unpackPackage(package, target, [this](const QString& line) {
+        picture3_->setText(line);
+        picture3_->repaint();
+    });
+    if (!result.ok) {
+        QString text;
+        if (result.writeFailed)
+            text = QStringLiteral("Fisierul ") + result.entryName +
+                   QStringLiteral(" nu a putut fi scris in locatia selectata. Actualizarea a fost oprita.");
+        else if (result.fault == PackageFault::UnsafeName)
+            text = QStringLiteral("Fisierul ") + result.entryName +
+                   QStringLiteral(" din pachet nu poate fi scris in locatia selectata. Nu s-a scris niciun fisier.");
+        else
+            text = QStringLiteral("Pachetul UPDATE.MCO este incomplet. Nu s-a scris niciun fisier.");
+        picture3_->clear();
+        platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+        return;
+    }
+    platform::showMessage(
+        QStringLiteral("Operatiune efectuata. Atentie la instructiunile din stanga sus."),
+        QStringLiteral("SUCCES DEPLIN"), platform::MessageIcon::Exclamation);
+    // The target folder becomes the folder the installer works in: later readings of the
+    // package look there, and the updater starts there.
+    currentFolder_ = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    selectDrive(driveOf(currentFolder_, driveRoots()));
+    platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe"));
+}
+
+}  // namespace installer

@@ -1,0 +1,14 @@
+// VOSKAR, the update-package installer. The only place that reads the current folder.
+#include "installer/form3.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("update"));
+    installer::Form3 window(QDir::currentPath());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,260 @@
+#include "installer/package.h"
+
+#include "common/fields.h"
+#include "common/money.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <limits>
+
+namespace installer {
+
+QString packagePath(const QString& folder)
+{
+    return platform::pathIn(folder, QString::fromLatin1(kPackageFile));
+}
+
+PackageBytes PackageBytes::readFrom(const QString& folder, bool* ok)
+{
+    const QString path = packagePath(folder);
+    QFile file(path);
+    if (!file.exists()) {
+        // A folder without a package gets an empty one, so the installer can show its
+        // window there; every field then reads as past the end.
+        const bool created = platform::writeFileAtomic(path, QByteArray());
+        if (ok)
+            *ok = created;
+        return PackageBytes();
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return PackageBytes();
+    }
+    QByteArray bytes = file.readAll();
+    const bool good = file.error() == QFileDevice::NoError;
+    if (ok)
+        *ok = good;
+    return good ? PackageBytes(std::move(bytes)) : PackageBytes();
+}
+
+QByteArray PackageBytes::field(qint64 first, qint64 length) const
+{
+    QByteArray out = contents(first, length);
+    if (out.size() < length)
+        out.append(QByteArray(length - out.size(), '\0'));
+    return out;
+}
+
+QByteArray PackageBytes::contents(qint64 first, qint64 length) const
+{
+    if (length <= 0 || first < 1 || first > size())
+        return QByteArray();
+    return bytes_.mid(first - 1, std::min(length, size() - first + 1));
+}
+
+QString fieldText(const QByteArray& bytes)
+{
+    return platform::decodeText(bytes);
+}
+
+QString packageName(const PackageBytes& package)
+{
+    return fieldText(package.field(kNameFirst, kNameLength));
+}
+
+namespace {
+
+QString instructionText(const PackageBytes& package, qint64 first, qint64 length)
+{
+    QByteArray bytes = package.field(first, length);
+    bytes.replace('\0', QByteArray());
+    return fieldText(bytes);
+}
+
+}  // namespace
+
+QString firstInstructionText(const PackageBytes& package)
+{
+    return instructionText(package, kFirstTextFirst, kFirstTextLength);
+}
+
+QString secondInstructionText(const PackageBytes& package)
+{
+    return instructionText(package, kSecondTextFirst, kSecondTextLength);
+}
+
+QString windowCaption(const QString& packageName)
+{
+    return QStringLiteral("UPDATE-") + common::trimBlanks(packageName);
+}
+
+QString programFileName(const QString& packageName)
+{
+    return common::trimBlanks(packageName) + QStringLiteral(".exe");
+}
+
+qint64 byteCountOf(const QString& sizeText)
+{
+    QString digits;
+    digits.reserve(sizeText.size());
+    for (const QChar c : sizeText) {
+        if (c != u' ' && c != u'\t' && c != u'\n')
+            digits.append(c);
+    }
+    const double value = std::floor(common::LeadingNumber(digits));
+    if (!(value >= 1))
+        return 0;
+    // Held in 64 bits; a size beyond that cannot fit any package and is refused later.
+    if (value >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    return static_cast<qint64>(value);
+}
+
+std::vector<PackageEntry> walkFileTable(const PackageBytes& package)
+{
+    std::vector<PackageEntry> entries;
+    qint64 contentFirst = kContentFirst;
+    for (int k = 1; k <= kSlotCount; ++k) {
+        PackageEntry entry;
+        entry.slot = k;
+        entry.name = common::trimBlanks(fieldText(package.field(slotNameFirst(k), kSlotNameLength)));
+        entry.sizeText = common::trimBlanks(fieldText(package.field(slotSizeFirst(k), kSlotSizeLength)));
+        entry.byteCount = byteCountOf(entry.sizeText);
+        entry.contentFirst = contentFirst;
+        const qint64 count = entry.byteCount;
+        entries.push_back(std::move(entry));
+        if (count > std::numeric_limits<qint64>::max() - contentFirst)
+            break;  // contents that no package can hold: the check refuses them
+        contentFirst += count;
+        if (k < kSlotCount) {
+            // The next slot's name is looked at only after this entry: slot 1 is always a file.
+            const QString next =
+                common::trimBlanks(fieldText(package.field(slotNameFirst(k + 1), kSlotNameLength)));
+            if (next == QLatin1String("END"))
+                break;
+        }
+    }
+    return entries;
+}
+
+QString safeEntryPath(const QString& targetFolder, const QString& name)
+{
+    QString relative = name;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (relative.isEmpty() || relative.contains(QChar(0)) || relative.contains(QLatin1Char(':')) ||
+        relative.startsWith(QLatin1Char('/')) || relative.endsWith(QLatin1Char('/')))
+        return QString();
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    for (const QString& part : parts) {
+        if (part == QLatin1String(".."))
+            return QString();
+    }
+    QString base = QDir::cleanPath(targetFolder);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QString cleaned = QDir::cleanPath(base + relative);
+    if (!cleaned.startsWith(base) || cleaned.size() <= base.size())
+        return QString();
+    return cleaned.mid(base.size());
+}
+
+namespace {
+
+// The folder that will receive `relative` must exist and, links resolved, still lie in
+// the target folder.
+bool landsInside(const QString& targetFolder, const QString& relative)
+{
+    const QString target = QFileInfo(targetFolder).canonicalFilePath();
+    const QFileInfo file(QDir(targetFolder).filePath(relative));
+    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (target.isEmpty() || parent.isEmpty())
+        return false;
+    if (parent != target && !parent.startsWith(target.endsWith(u'/') ? target : target + u'/'))
+        return false;
+    // An existing link in the entry's own place would write through it elsewhere.
+    return !file.isSymLink();
+}
+
+}  // namespace
+
+PackageCheck checkPackage(const PackageBytes& package, const QString& targetFolder)
+{
+    PackageCheck check;
+    if (package.size() < kHeaderLength) {
+        check.fault = PackageFault::Truncated;
+        return check;
+    }
+    check.entries = walkFileTable(package);
+    for (const PackageEntry& entry : check.entries) {
+        if (entry.byteCount > package.size() - entry.contentFirst + 1) {
+            check.fault = PackageFault::Truncated;
+            check.entryName = entry.name;
+            return check;
+        }
+        if (entry.name.isEmpty())
+            continue;
+        const QString relative = safeEntryPath(targetFolder, entry.name);
+        if (relative.isEmpty() || !landsInside(targetFolder, relative)) {
+            check.fault = PackageFault::UnsafeName;
+            check.entryName = entry.name;
+            return check;
+        }
+    }
+    return check;
+}
+
+QString targetFolderPath(const QString& text)
+{
+    QString folder = common::trimBlanks(text);
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder;
+}
+
+QString progressLine(qint64 number, const QString& sizeText)
+{
+    // A number printed with room for its sign before it and a blank after it.
+    return QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') +
+           QStringLiteral(" din ") + sizeText;
+}
+
+UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFolder,
+                           const ProgressSink& progress)
+{
+    UnpackResult result;
+    const PackageCheck check = checkPackage(package, targetFolder);
+    if (!check.ok()) {
+        result.fault = check.fault;
+        result.entryName = check.entryName;
+        return result;
+    }
+    auto show = [&](const QString& line) {
+        if (progress)
+            progress(line);
+    };
+    for (const PackageEntry& entry : check.entries) {
+        // The progress follows the package position: a line at every multiple of 1000.
+        const qint64 last = entry.contentFirst + entry.byteCount - 1;
+        for (qint64 p = (entry.contentFirst + 999) / 1000 * 1000; p <= last; p += 1000)
+            show(progressLine(p - entry.contentFirst + 1, entry.sizeText));
+        if (!entry.name.isEmpty()) {
+            const QString path =
+                QDir(targetFolder).filePath(safeEntryPath(targetFolder, entry.name));
+            if (!platform::writeFileAtomic(path, package.contents(entry.contentFirst, entry.byteCount))) {
+                result.writeFailed = true;
+                result.entryName = entry.name;
+                return result;
+            }
+            ++result.filesWritten;
+        }
+        show(progressLine(entry.byteCount, entry.sizeText));
+    }
+    show(QStringLiteral("FINISH"));
+    result.ok = true;
+    return result;
+}
+
+}  // namespace installer

@@ -1,0 +1,51 @@
+// The program folder search and the start-folder lists: drives, matching files and the
+// depth-first walk below a start folder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace installer {
+
+// The mounted volumes of this machine by their root folders ("drives"), sorted.
+QStringList driveRoots();
+// The drive of `path`: the root among `roots` that is the longest leading folder of it
+// ("/" when none is).
+QString driveOf(const QString& path, const QStringList& roots);
+
+// Whether a file name matches a search pattern with the wildcards * and ?, without regard
+// to case. A pattern that names a ".exe" program also matches the program's name without
+// the suffix, which is how programs are named on this platform.
+bool matchesPattern(const QString& fileName, const QString& pattern);
+// The files of `folder` whose names match `pattern`.
+int countMatchingFiles(const QString& folder, const QString& pattern);
+// The subfolders of `folder` (links not followed), in the list's ascending order.
+QStringList subfolders(const QString& folder);
+// Whether the walk can enter and read `folder`.
+bool canEnter(const QString& folder);
+
+// The text of a found folder: its path ending with the folder separator.
+QString foundEntry(const QString& folder);
+
+// The depth-first walk: subfolders from the last to the first, each walked to its end,
+// a folder's own matches after everything below it. Pending input is let run once for
+// every folder entered; a stop asked for then ends the walk before that folder.
+class FolderSearch {
+public:
+    enum class End { Done, Stopped, OutOfMemory };
+    struct Hooks {
+        std::function<void()> pump;                                // lets input run
+        std::function<bool()> stopRequested;                       // checked after pump
+        std::function<void(const QString& entry)> found;           // one call per match
+        std::function<void(const QString& folder)> enterFailed;    // folder holding it
+    };
+    End run(const QString& start, const QString& pattern, const Hooks& hooks);
+
+private:
+    bool walk(const QString& folder);  // false: stop the walk
+    QString pattern_;
+    const Hooks* hooks_ = nullptr;
+};
+
+}  // namespace installer
