@@ -108,6 +108,31 @@ void BM_AllSheetsHtml(benchmark::State& state)
 }
 BENCHMARK(BM_AllSheetsHtml)->Unit(benchmark::kMillisecond);
 
+// The two halves of the text page of all accounts: reading the work table and the extract,
+// then composing the page from what was read.
+void BM_AllSheetsRead(benchmark::State& state)
+{
+    Book& b = book();
+    talmer::ExtractAccountSheetPeriod(*b.db, b.dir.path(), "01-01-2004", "31-12-2004");
+    for (auto _ : state) {
+        const talmer::AccountSheetBook sheets(*b.db, b.dir.path());
+        benchmark::DoNotOptimize(&sheets);
+    }
+}
+BENCHMARK(BM_AllSheetsRead)->Unit(benchmark::kMillisecond);
+
+void BM_AllSheetsCompose(benchmark::State& state)
+{
+    Book& b = book();
+    const auto extraction =
+        talmer::ExtractAccountSheetPeriod(*b.db, b.dir.path(), "01-01-2004", "31-12-2004");
+    const talmer::AccountSheetBook sheets(*b.db, b.dir.path());
+    const talmer::SheetRequest request = allAccounts(extraction.accounts);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talmer::AccountSheetText(sheets, request).size());
+}
+BENCHMARK(BM_AllSheetsCompose)->Unit(benchmark::kMillisecond);
+
 // One account's sheet after the extraction: the filtered read of the work table.
 void BM_OneSheetText(benchmark::State& state)
 {

@@ -47,7 +47,18 @@ QString moneyText(double amount)
     return amount == 0 ? zero : common::FormatMoney(amount);
 }
 
-double rounded(double amount) { return amount == 0 ? 0.0 : common::RoundMoney(amount); }
+// The archive stores its amounts rounded to hundredths. Such an amount is the double nearest
+// to its hundredths, which is what RoundMoney gives back for it, so only the other amounts
+// need RoundMoney's work.
+double rounded(double amount)
+{
+    if (amount == 0)
+        return 0.0;
+    const double cents = std::round(amount * 100);
+    if (std::fabs(cents) < 1e15 && cents / 100 == amount)
+        return amount;
+    return common::RoundMoney(amount);
+}
 
 QString ruleLine() { return QString(129, QLatin1Char('=')) + QLatin1Char('|'); }
 
@@ -131,6 +142,7 @@ void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
     w.line(ruleLine());
     w.line(QString::fromLatin1(kHeadLine));
     w.line(ruleLine());
+    static const QString separator = QString::fromLatin1(kSeparatorLine);
     for (const SheetLine& l : sheet.lines) {
         w.item(QStringLiteral("|")).item(l.data);
         w.tab(12).item(QStringLiteral("|")).item(l.doc);
@@ -141,7 +153,7 @@ void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
         w.tab(111).item(QStringLiteral("|")).item(SideMark(l.sold));
         w.tab(115).item(QStringLiteral("|")).item(moneyText(std::fabs(l.sold)));
         w.tab(130).item(QStringLiteral("|")).endLine();
-        w.line(QString::fromLatin1(kSeparatorLine));
+        w.line(separator);
     }
     w.item(QString::fromLatin1(kTotalsLabel));
     w.tab(81).item(QStringLiteral("|")).money(sheet.totalDebit);

@@ -3,40 +3,24 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
-class QCheckBox;
-class QComboBox;
+#include "accounting/reports/balance_report_window.h"
+
 class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace talmer {
 
-class BALA : public QWidget {
+class BALA : public BalanceReportWindow {
     Q_OBJECT
 public:
     explicit BALA(const QString& workingFolder, QWidget* parent = nullptr);
 
-    // A click in Text1: writes TIPAR.TXT and shows it.
-    void viewRun();
-    // "EXPORT BROWSER": writes TIPAR.HTM and opens it in the browser.
-    void exportRun();
-    // "TIPARIRE": prints TIPAR.TXT as it stands.
-    void printRun();
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    PageResult writePage() override;
+    PageResult writeExport() override;
 
 private:
-    QString folder_;
-    QPlainTextEdit* text1_ = nullptr;
     QLabel* label1_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QPushButton* command3_ = nullptr;
-    QCheckBox* check1_ = nullptr;
-    QPushButton* command2_ = nullptr;
 };
 
 }  // namespace talmer

@@ -1,9 +1,11 @@
 #include "accounting/reports/balance_report_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QPlainTextEdit>
-#include <QWidget>
+#include <QPushButton>
 
 #include "common/months.h"
 #include "common/printfile.h"
@@ -52,6 +54,22 @@ QComboBox* makeMonthBox(QWidget* parent)
     return combo;
 }
 
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QCheckBox* makeLayoutCheck(QWidget* parent, const QRect& geometry)
+{
+    auto* check = new QCheckBox(QStringLiteral("cu sau fara denumirea contului."), parent);
+    check->setObjectName(QStringLiteral("Check1"));
+    check->setGeometry(geometry);
+    return check;
+}
+
 void showOperationFailed()
 {
     platform::showMessage(QString::fromLatin1(kOperationFailedText), QString::fromLatin1(kAttentionTitle));
@@ -85,18 +103,68 @@ void reportFailure(QWidget* window, const QString& workingFolder, PageResult res
     }
 }
 
-void openBrowserPage(const QString& workingFolder)
+BalanceReportWindow::BalanceReportWindow(const QString& workingFolder, QWidget* parent)
+    : QWidget(parent), folder_(workingFolder)
 {
-    // The result is not looked at: a missing browser leaves the page in the folder.
-    platform::openWithAssociatedProgram(workingFolder + QLatin1Char('/') +
-                                        QString::fromLatin1(common::kHtmlFileName));
+    text1_ = makeReportTextBox(this);
+    combo1_ = makeMonthBox(this);
 }
 
-void printBalancePage(const QString& workingFolder, bool withoutNamesTicked, QWidget* closeButton)
+void BalanceReportWindow::wireCommands()
 {
-    const BalancePrintParameters p = PrintParameters(withoutNamesTicked);
-    if (common::PrintTextReport(workingFolder, p.fontBase, p.tabColumn, platform::Orientation::Landscape))
-        closeButton->setFocus();
+    text1_->viewport()->installEventFilter(this);
+    connect(command1_, &QPushButton::clicked, this, [this] { exportRun(); });
+    connect(command3_, &QPushButton::clicked, this, [this] { printRun(); });
+    connect(command2_, &QPushButton::clicked, this, &QWidget::close);
+}
+
+BalanceLayout BalanceReportWindow::layout() const { return layoutFromCheck(check1_->isChecked()); }
+
+bool BalanceReportWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease)
+        viewRun();
+    return QWidget::eventFilter(watched, event);
+}
+
+void BalanceReportWindow::viewRun()
+{
+    try {
+        const PageResult result = writePage();
+        if (result == PageResult::Written)
+            common::ShowTextReport(folder_, text1_);
+        else
+            reportFailure(this, folder_, result);
+    } catch (const std::exception&) {
+        showOperationFailed();
+    }
+}
+
+void BalanceReportWindow::exportRun()
+{
+    try {
+        const PageResult result = writeExport();
+        if (result == PageResult::Written) {
+            // The result is not looked at: a missing browser leaves the page in the folder.
+            platform::openWithAssociatedProgram(folder_ + QLatin1Char('/') +
+                                                QString::fromLatin1(common::kHtmlFileName));
+        } else {
+            reportFailure(this, folder_, result);
+        }
+    } catch (const std::exception&) {
+        showOperationFailed();
+    }
+}
+
+void BalanceReportWindow::printRun()
+{
+    try {
+        const BalancePrintParameters p = PrintParameters(check1_->isChecked());
+        if (common::PrintTextReport(folder_, p.fontBase, p.tabColumn, platform::Orientation::Landscape))
+            command2_->setFocus();
+    } catch (const std::exception&) {
+        // Printing ends without a message on any failure.
+    }
 }
 
 }  // namespace talmer

@@ -327,11 +327,11 @@ void FISACONT::exportBrowser()
 void FISACONT::print()
 {
     try {
-        common::PrintTextReport(folder_, 9.5, 5, platform::Orientation::Landscape);
+        // A failure drops the print job and ends the step silently, the focus left where it is.
+        if (common::PrintTextReport(folder_, 9.5, 5, platform::Orientation::Landscape))
+            text2_->setFocus();
     } catch (const std::exception&) {
-        // Printing ends silently on a failure; the print job has been dropped.
     }
-    text2_->setFocus();
 }
 
 }  // namespace talmer

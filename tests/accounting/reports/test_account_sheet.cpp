@@ -295,6 +295,31 @@ TEST(AccountSheetText, BackwardBalancesAndSideMarks)
     }
 }
 
+// The amounts of the work table come out rounded to hundredths exactly as RoundMoney rounds
+// them, whether they were stored rounded or not.
+TEST(AccountSheetText, AmountsAreRoundedLikeRoundMoney)
+{
+    const double amounts[] = {0.1 + 0.2, 1.005,  2.675,     0.125,         -0.125,   -0.07,
+                              1234567.89, 100.5, 0.01,      0.004999,      -12.345,  999999999999.99,
+                              1e13 + 0.5, 1e15,  123456789012345.67, 1e-9, 42.0};
+    ArchiveFolder f;
+    auto insert = f.db->prepare(QStringLiteral(
+        "INSERT INTO fcontului (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC) "
+        "VALUES ('2004-03-02', 'D', 'E', '531', '401', ?1, ?2)"));
+    for (double amount : amounts) {
+        insert.bind(1, amount).bind(2, -amount).run();
+        insert.reset();
+    }
+    f.dir.write("BALANTAF.TMP", QByteArray());
+    const AccountSheet sheet = AccountSheetBook(*f.db, f.dir.path()).buildAccountSheet("531", "01-03-2004");
+    ASSERT_EQ(sheet.lines.size(), qsizetype(std::size(amounts)) + 1);
+    for (size_t i = 0; i < std::size(amounts); ++i) {
+        const SheetLine& line = sheet.lines[qsizetype(i) + 1];
+        EXPECT_EQ(line.sumed, common::RoundMoney(amounts[i])) << amounts[i];
+        EXPECT_EQ(line.sumec, common::RoundMoney(-amounts[i])) << amounts[i];
+    }
+}
+
 TEST(AccountSheetText, AllAccountsAndAnAccountOutsideTheChart)
 {
     ArchiveFolder f;

@@ -3,8 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,34 +12,18 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
-#include "platform/shell.h"
 #include "test_balance_fixture.h"
 
 using namespace talmer;
 
-namespace {
-
-void clickTextBox(QWidget* window)
-{
-    auto* box = window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
-    ASSERT_NE(box, nullptr);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(box->viewport(), &release);
-}
-
-}  // namespace
+using reporttest::clickTextBox;
 
 TEST(BalaWindow, ViewExportPrintAndClose)
 {
     balancetest::Book book;
     book.fill(QStringLiteral("MARTIE_BAL"), balancetest::marchRows());
     platform::ScriptedMessages messages;
-    QStringList shell;
-    const platform::ShellHook previousHook = platform::setShellHook([&shell](const QString& action, const QString& target) {
-        shell << action + QLatin1Char(' ') + target;
-        return true;
-    });
+    reporttest::ShellRecorder shell;
     balancetest::RecordingPrinterScope printer;
 
     QWidget menu;
@@ -65,13 +47,13 @@ TEST(BalaWindow, ViewExportPrintAndClose)
     // View without names.
     combo->setEditText(QStringLiteral("MARTIE"));
     check->setChecked(true);
-    clickTextBox(window);
+    ASSERT_TRUE(clickTextBox(window));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(text1->toPlainText().contains(QStringLiteral("|TOTALIZARE|510.00          |1200.50")));
 
     // A month without rows leaves the page in the box.
     combo->setEditText(QStringLiteral("MAI"));
-    clickTextBox(window);
+    ASSERT_TRUE(clickTextBox(window));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("NU EXISTA DATE IN ACEASTA LUNA"));
     EXPECT_EQ(messages.shown()[0].title, QStringLiteral("ATENTIE"));
@@ -81,7 +63,7 @@ TEST(BalaWindow, ViewExportPrintAndClose)
     // Export opens the browser page.
     combo->setEditText(QStringLiteral("MARTIE"));
     window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    EXPECT_EQ(shell, QStringList{QStringLiteral("open ") + book.path() + QStringLiteral("/TIPAR.HTM")});
+    EXPECT_EQ(shell.opened, QStringList{QStringLiteral("open ") + book.path() + QStringLiteral("/TIPAR.HTM")});
     EXPECT_TRUE(book.dir().exists(QStringLiteral("TIPAR.HTM")));
 
     // Printing follows the check box at the time of the click, whatever page TIPAR.TXT holds.
@@ -112,11 +94,10 @@ TEST(BalaWindow, ViewExportPrintAndClose)
 
     // A month text in lower case selects nothing: the window closes and the menu returns.
     combo->setEditText(QStringLiteral("martie"));
-    clickTextBox(window);
+    ASSERT_TRUE(clickTextBox(window));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("LUNA AMBIGUA")});
     EXPECT_EQ(messages.shown()[0].title, QStringLiteral("WARNING"));
     testsupport::pumpEvents();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(menu.isVisible());
-    platform::setShellHook(previousHook);
 }

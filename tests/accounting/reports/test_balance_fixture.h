@@ -10,8 +10,8 @@
 #include "common/chart.h"
 #include "common/company.h"
 #include "platform/db.h"
-#include "platform/printer.h"
 #include "support/workdir.h"
+#include "test_report_support.h"
 
 namespace balancetest {
 
@@ -86,51 +86,7 @@ private:
     testsupport::TempWorkdir dir_;
 };
 
-// A printer that records what it is given.
-struct PrintLog {
-    platform::PrintSetup setup;
-    QVector<std::pair<int, QString>> lines;
-    bool ended = false;
-};
-
-class RecordingPrinter : public platform::LinePrinter {
-public:
-    explicit RecordingPrinter(PrintLog* log) : log_(log) {}
-    bool begin(const platform::PrintSetup& setup) override
-    {
-        *log_ = PrintLog();
-        log_->setup = setup;
-        return true;
-    }
-    bool printLine(int column, const QString& text) override
-    {
-        log_->lines.append({column, text});
-        return true;
-    }
-    bool end() override
-    {
-        log_->ended = true;
-        return true;
-    }
-    void abort() override {}
-
-private:
-    PrintLog* log_;
-};
-
-// Installs the recording printer for the life of the object.
-class RecordingPrinterScope {
-public:
-    RecordingPrinterScope()
-    {
-        previous_ = platform::setPrinterFactory([this] { return std::make_unique<RecordingPrinter>(&log); });
-    }
-    ~RecordingPrinterScope() { platform::setPrinterFactory(previous_); }
-    PrintLog log;
-
-private:
-    platform::PrinterFactory previous_;
-};
+using reporttest::RecordingPrinterScope;
 
 inline QString crlf(const QStringList& lines)
 {

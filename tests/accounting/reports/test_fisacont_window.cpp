@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,47 +10,16 @@
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "accounting/reports/fisacont_window.h"
 #include "platform/messages.h"
-#include "platform/printer.h"
-#include "platform/shell.h"
 #include "test_account_sheet_fixture.h"
+#include "test_report_support.h"
 
 using sheettest::ArchiveFolder;
 
 namespace {
-
-struct PrintLog {
-    platform::PrintSetup setup;
-    bool begun = false, ended = false;
-    QVector<QPair<int, QString>> lines;
-};
-
-class RecordingPrinter : public platform::LinePrinter {
-public:
-    explicit RecordingPrinter(std::shared_ptr<PrintLog> log) : log_(std::move(log)) {}
-    bool begin(const platform::PrintSetup& setup) override
-    {
-        log_->setup = setup;
-        log_->begun = true;
-        return true;
-    }
-    bool printLine(int column, const QString& text) override
-    {
-        log_->lines.append({column, text});
-        return true;
-    }
-    bool end() override
-    {
-        log_->ended = true;
-        return true;
-    }
-    void abort() override {}
-
-private:
-    std::shared_ptr<PrintLog> log_;
-};
 
 class FisacontWindow : public ::testing::Test {
 protected:
@@ -158,14 +128,9 @@ TEST_F(FisacontWindow, PeriodExtractionSheetAndBrowserPage)
               QString::fromUtf8(sheettest::kSheet531).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                   .toStdString());
 
-    QStringList opened;
-    const auto previousHook = platform::setShellHook([&](const QString& action, const QString& target) {
-        opened << action + ":" + target;
-        return true;
-    });
+    reporttest::ShellRecorder shell;
     control<QPushButton>("Command1")->click();
-    platform::setShellHook(previousHook);
-    EXPECT_EQ(opened, QStringList{"open:" + folder.dir.file("TIPAR.HTM")});
+    EXPECT_EQ(shell.opened, QStringList{"open " + folder.dir.file("TIPAR.HTM")});
     EXPECT_TRUE(folder.dir.read("TIPAR.HTM").contains("Plata &lt;furnizor&gt; &amp; co"));
 }
 
@@ -201,21 +166,46 @@ TEST_F(FisacontWindow, DateChecksAndMissingBalance)
 TEST_F(FisacontWindow, PrintsThePrintFileLandscapeAtColumnFive)
 {
     folder.dir.write("TIPAR.TXT", "first line\r\nsecond line\r\n");
-    auto log = std::make_shared<PrintLog>();
-    const auto previous = platform::setPrinterFactory(
-        [log] { return std::make_unique<RecordingPrinter>(log); });
+    reporttest::RecordingPrinterScope printer;
+    const reporttest::PrintLog& log = printer.log;
     control<QPushButton>("Command3")->click();
     testsupport::pumpEvents();
-    platform::setPrinterFactory(previous);
 
-    ASSERT_TRUE(log->begun);
-    EXPECT_TRUE(log->ended);
-    EXPECT_DOUBLE_EQ(log->setup.fontSize, 9.0);  // offset -0.5 plus 9.5
-    EXPECT_EQ(log->setup.fontFamily, QStringLiteral("Courier New"));
-    EXPECT_EQ(log->setup.orientation, platform::Orientation::Landscape);
-    EXPECT_TRUE(log->setup.bold);
-    const QVector<QPair<int, QString>> expected{{5, "first line"}, {5, "second line"}};
-    EXPECT_EQ(log->lines, expected);
+    ASSERT_TRUE(log.begun);
+    EXPECT_TRUE(log.ended);
+    EXPECT_DOUBLE_EQ(log.setup.fontSize, 9.0);  // offset -0.5 plus 9.5
+    EXPECT_EQ(log.setup.fontFamily, QStringLiteral("Courier New"));
+    EXPECT_EQ(log.setup.orientation, platform::Orientation::Landscape);
+    EXPECT_TRUE(log.setup.bold);
+    const QVector<std::pair<int, QString>> expected{{5, "first line"}, {5, "second line"}};
+    EXPECT_EQ(log.lines, expected);
     EXPECT_TRUE(control<QLineEdit>("Text2")->hasFocus());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// A printer failure drops the print job and ends the step silently, without moving the
+// focus; so does a missing print file, which prints nothing at all.
+TEST_F(FisacontWindow, FailedPrintAbortsTheJobSilently)
+{
+    folder.dir.write("TIPAR.TXT", "first line\r\nsecond line\r\n");
+    reporttest::RecordingPrinterScope printer;
+    printer.log.failAtLine = 2;
+    typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+    ASSERT_TRUE(control<QComboBox>("Combo1")->hasFocus());
+    control<QPushButton>("Command3")->click();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(printer.log.begun);
+    EXPECT_TRUE(printer.log.aborted);
+    EXPECT_FALSE(printer.log.ended);
+    EXPECT_EQ(printer.log.lines.size(), 1);
+    EXPECT_TRUE(control<QComboBox>("Combo1")->hasFocus());
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    printer.log = reporttest::PrintLog();
+    QFile::remove(folder.dir.file("TIPAR.TXT"));
+    control<QPushButton>("Command3")->click();
+    testsupport::pumpEvents();
+    EXPECT_FALSE(printer.log.begun);
+    EXPECT_TRUE(control<QComboBox>("Combo1")->hasFocus());
     EXPECT_TRUE(messages.texts().isEmpty());
 }

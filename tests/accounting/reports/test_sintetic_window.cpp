@@ -4,9 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -15,7 +13,6 @@
 #include "common/months.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
-#include "platform/shell.h"
 #include "test_balance_fixture.h"
 
 using namespace talmer;
@@ -25,11 +22,7 @@ TEST(SinteticWindow, DenominarePageThenExportRefusesIt)
     balancetest::Book book;
     book.fill(QStringLiteral("DENOMINARE_BAL"), {{"5311", 0.05, 0, 0, 0}, {"401", 0, 0.05, 0, 0}});
     platform::ScriptedMessages messages;
-    QStringList shell;
-    const platform::ShellHook previousHook = platform::setShellHook([&shell](const QString& action, const QString& target) {
-        shell << action + QLatin1Char(' ') + target;
-        return true;
-    });
+    reporttest::ShellRecorder shell;
     balancetest::RecordingPrinterScope printer;
 
     QWidget menu;
@@ -57,9 +50,7 @@ TEST(SinteticWindow, DenominarePageThenExportRefusesIt)
     combo->setEditText(QStringLiteral("DENOMINARE"));
     level->setText(QStringLiteral("1"));
     window->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(text1->viewport(), &release);
+    ASSERT_TRUE(reporttest::clickTextBox(window));
     EXPECT_TRUE(messages.texts().isEmpty());
     const QString page = text1->toPlainText();
     EXPECT_TRUE(page.contains(QStringLiteral("ANUL: 2026;  LUNA: DENOMINARE")));
@@ -74,9 +65,8 @@ TEST(SinteticWindow, DenominarePageThenExportRefusesIt)
     // The export takes the twelve months only.
     window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("LUNA AMBIGUA")});
-    EXPECT_TRUE(shell.isEmpty());
+    EXPECT_TRUE(shell.opened.isEmpty());
     testsupport::pumpEvents();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(menu.isVisible());
-    platform::setShellHook(previousHook);
 }
