@@ -45,27 +45,54 @@ QRegularExpression wildcard(const QString& pattern)
 
 }  // namespace
 
+namespace {
+
+// The second form of a pattern that also matches: a ".exe" program without its suffix,
+// and a name without extension for a pattern ending in ".*" (as "*.*" matches every file).
+QString alternativePattern(const QString& pattern)
+{
+    if (pattern.size() > 4 && pattern.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        return pattern.chopped(4);
+    if (pattern.size() > 2 && pattern.endsWith(QLatin1String(".*")))
+        return pattern.chopped(2);
+    return QString();
+}
+
+class PatternMatcher {
+public:
+    explicit PatternMatcher(const QString& pattern)
+        : full_(wildcard(pattern)), alternative_(alternativePattern(pattern))
+    {
+        if (!alternative_.isEmpty())
+            other_ = wildcard(alternative_);
+    }
+    bool matches(const QString& name) const
+    {
+        return full_.match(name).hasMatch() ||
+               (!alternative_.isEmpty() && other_.match(name).hasMatch());
+    }
+
+private:
+    QRegularExpression full_;
+    QString alternative_;
+    QRegularExpression other_;
+};
+
+}  // namespace
+
 bool matchesPattern(const QString& fileName, const QString& pattern)
 {
-    if (pattern.isEmpty())
-        return false;
-    if (wildcard(pattern).match(fileName).hasMatch())
-        return true;
-    return pattern.size() > 4 && pattern.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) &&
-           wildcard(pattern.chopped(4)).match(fileName).hasMatch();
+    return !pattern.isEmpty() && PatternMatcher(pattern).matches(fileName);
 }
 
 int countMatchingFiles(const QString& folder, const QString& pattern)
 {
     if (pattern.isEmpty())
         return 0;
-    const QRegularExpression full = wildcard(pattern);
-    const bool program = pattern.size() > 4 && pattern.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
-    const QRegularExpression bare = wildcard(program ? pattern.chopped(4) : pattern);
+    const PatternMatcher matcher(pattern);
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    return int(std::count_if(files.begin(), files.end(), [&](const QString& name) {
-        return full.match(name).hasMatch() || (program && bare.match(name).hasMatch());
-    }));
+    return int(std::count_if(files.begin(), files.end(),
+                             [&](const QString& name) { return matcher.matches(name); }));
 }
 
 QStringList subfolders(const QString& folder)

@@ -16,7 +16,8 @@ QString driveOf(const QString& path, const QStringList& roots);
 
 // Whether a file name matches a search pattern with the wildcards * and ?, without regard
 // to case. A pattern that names a ".exe" program also matches the program's name without
-// the suffix, which is how programs are named on this platform.
+// the suffix, which is how programs are named on this platform, and "*.*" matches names
+// without an extension too.
 bool matchesPattern(const QString& fileName, const QString& pattern);
 // The files of `folder` whose names match `pattern`.
 int countMatchingFiles(const QString& folder, const QString& pattern);
