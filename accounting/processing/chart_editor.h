@@ -25,8 +25,6 @@ public:
 
     int loadedCount() const { return loaded_; }   // L
     int recordCount() const { return records_; }  // N
-    int currentRow() const { return current_; }   // 1-based grid row
-    void setCurrentRow(int row) { current_ = row; }
 
     // ADAUGA: writes the texts as typed into row N + 1 and makes it current.
     // Returns false (nothing written, N unchanged) when no row is left for it.
@@ -40,7 +38,6 @@ public:
 private:
     int loaded_ = 0;
     int records_ = 0;
-    int current_ = 0;
     bool loadedWhole_ = false;
 };
 

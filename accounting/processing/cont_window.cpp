@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,14 +48,7 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
         // refuses to write it back.
     }
 
-    view_ = new QTableView(this);
-    view_->setObjectName(QStringLiteral("Grid1"));
-    view_->setModel(grid_);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->verticalHeader()->hide();
-    view_->verticalHeader()->setDefaultSectionSize(18);
+    view_ = ui::makeRecordGrid(this, grid_);
     view_->setColumnWidth(1, px(6500));
     QFont gridFont(QStringLiteral("Courier New"), 9);
     gridFont.setStyleHint(QFont::Monospace);  // the padded accounts line up
@@ -85,17 +77,7 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
             [this] { ui::guarded(kFailureTitle, [this] { saveAndClose(); }); });
     connect(close, &QPushButton::clicked, this, [this] { this->close(); });
 
-    // The current row follows the accountant's clicks and keyboard moves in the grid.
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    grid_->setCurrentRow(current.row() + 1);
-            });
-    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            grid_->setCurrentRow(index.row() + 1);
-        bringRowToBoxes();
-    });
+    connect(view_, &QTableView::doubleClicked, this, [this] { bringRowToBoxes(); });
 
     selectCurrentRow();
     platform::applyAccessibility(this);
@@ -103,12 +85,7 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
 
 void CONT::selectCurrentRow()
 {
-    const int row = grid_->currentRow();
-    if (row < 1)
-        return;
-    const QModelIndex index = grid_->index(row - 1, 1);
-    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    view_->scrollTo(index);
+    ui::showCurrentRow(view_, grid_, 1);
 }
 
 bool CONT::typedTextsAccepted()

@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,13 +38,7 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
 
     grid_ = new TotallingGrid(this);
 
-    view_ = new QTableView(this);
-    view_->setObjectName(QStringLiteral("Grid1"));
-    view_->setModel(grid_);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->verticalHeader()->hide();
-    view_->verticalHeader()->setDefaultSectionSize(18);
+    view_ = ui::makeRecordGrid(this, grid_);
     view_->setColumnWidth(0, px(1500));
     view_->setColumnWidth(1, px(8500));
     view_->setGeometry(px(120), px(120), px(10560), px(5400));
@@ -96,14 +89,7 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
     connect(save, &QPushButton::clicked, this, [this] { guarded([&] { saveAndClose(); }); });
     connect(leave, &QPushButton::clicked, this, [this] { close(); });
 
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    grid_->setCurrentRow(current.row() + 1);
-            });
-    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            grid_->setCurrentRow(index.row() + 1);
+    connect(view_, &QTableView::doubleClicked, this, [this] {
         const int row = grid_->currentRow();
         combo2_->setEditText(grid_->account(row));
         text8_->setText(grid_->name(row));
@@ -151,12 +137,7 @@ void Form41::fillChoices()
 
 void Form41::selectCurrentRow()
 {
-    const int row = grid_->currentRow();
-    if (row < 1 || row > grid_->gridRows())
-        return;
-    const QModelIndex index = grid_->index(row - 1, 0);
-    view_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    view_->scrollTo(index);
+    ui::showCurrentRow(view_, grid_, 0);
 }
 
 void Form41::chooseAccount(const QString& text)

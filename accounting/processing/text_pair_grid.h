@@ -17,6 +17,10 @@ public:
     int gridRows() const { return int(cells_.size()); }  // rows below the header
     QString account(int row) const;                      // 1-based grid row; "" outside
     QString name(int row) const;
+    // The grid's current row (1-based): the row the accountant last clicked or the window
+    // last set.
+    int currentRow() const { return current_; }
+    void setCurrentRow(int row) { current_ = row; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -31,6 +35,7 @@ protected:
     void writeRow(int row, const QString& account, const QString& name);
 
     QVector<QPair<QString, QString>> cells_;  // grid rows 1.. as model rows 0..
+    int current_ = 0;
 
 private:
     QString headers_[2];

@@ -19,6 +19,7 @@ TotallingGrid::TotallingGrid(QObject* parent)
     : TextPairGrid(QStringLiteral("CONT"), QStringLiteral("DENUMIREA CONTULUI DE TOTALIZARE"),
                    parent)
 {
+    current_ = 1;
     cells_.resize(kSpareRows);
 }
 

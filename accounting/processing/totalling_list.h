@@ -34,8 +34,6 @@ public:
     bool importSyntheticList(const QString& workingFolder);
 
     int listCount() const { return count_; }  // N
-    int currentRow() const { return current_; }  // 1-based
-    void setCurrentRow(int row) { current_ = row; }
     const QStringList& accountChoices() const { return choices_; }
 
     // The values written by ADAUG, MODIFIC and INSERT from the typed texts.
@@ -70,7 +68,6 @@ private:
     void setRow(int row, const QString& account, const QString& name);
 
     int count_ = 0;
-    int current_ = 1;
     QStringList choices_;
     QSet<int> marked_;
 };

@@ -9,6 +9,11 @@
 
 class QLabel;
 class QPushButton;
+class QTableView;
+
+namespace talmer {
+class TextPairGrid;
+}
 
 namespace talmer::ui {
 
@@ -34,6 +39,12 @@ W* placed(W* control, int x, int y, int width, int height)
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
 // A label whose text names `buddy` for assistive technology.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy);
+
+// The read-only view "Grid1" of a two-column record grid. The model's current row follows
+// the accountant's clicks, double clicks and keyboard moves.
+QTableView* makeRecordGrid(QWidget* parent, TextPairGrid* model);
+// Makes the model's current row the view's current cell (in `column`) and scrolls to it.
+void showCurrentRow(QTableView* view, const TextPairGrid* model, int column);
 
 // A critical message box with the operation's failure text.
 void showFailure(const QString& title, const QString& text = QStringLiteral("OPERATIUNE ESUATA"));
