@@ -1,0 +1,184 @@
+// The installer window offscreen: load, search, choice of the target folder, unpacking
+// and the start of the updater; a refused package; the reset and the exit.
+#include "installer/form3.h"
+#include "package_writer.h"
+
+#include "platform/messages.h"
+#include "platform/shell.h"
+#include "support/workdir.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace installertest;
+
+namespace {
+
+template <typename T>
+T* child(QWidget& window, const char* name)
+{
+    T* w = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// A working folder holding the package, and below it the program's folder "prog"
+// (the program file without suffix, as programs are named here) and an empty "alt".
+struct InstallerFixture : ::testing::Test {
+    testsupport::TempWorkdir dir{false};
+    platform::ScriptedMessages messages;
+    QStringList shellCalls;
+    int ends = 0;
+    platform::ShellHook previousShell;
+    installer::ProgramEndHook previousEnd;
+    QByteArray exe = pattern(1500);
+
+    void SetUp() override
+    {
+        QDir(dir.path()).mkpath("prog");
+        QDir(dir.path()).mkpath("alt");
+        dir.write("prog/EXEMPLU", "old program");
+        previousShell = platform::setShellHook([this](const QString& action, const QString& target) {
+            shellCalls << action + " " + target;
+            return true;
+        });
+        previousEnd = installer::setProgramEndHook([this] { ++ends; });
+    }
+    void TearDown() override
+    {
+        platform::setShellHook(previousShell);
+        installer::setProgramEndHook(previousEnd);
+    }
+    void writePackage(const std::vector<PackageFile>& files)
+    {
+        dir.write("UPDATE.MCO", makePackage("EXEMPLU", "Primul pas\r\nal doilea", "Gata", files));
+    }
+    // Shows the window and runs a search from the working folder; chooses the first entry.
+    void searchAndChoose(installer::Form3& form)
+    {
+        form.show();
+        testsupport::pumpEvents();
+        child<QPushButton>(form, "cmdSearch")->click();
+        testsupport::pumpEvents();
+        auto* list = child<QListWidget>(form, "lstFoundFiles");
+        ASSERT_EQ(list->count(), 1);
+        list->setCurrentRow(0);
+        emit list->itemClicked(list->item(0));
+    }
+};
+
+}  // namespace
+
+TEST_F(InstallerFixture, MainPathSearchesUnpacksAndStartsTheUpdater)
+{
+    writePackage({file("EXEMPLU.EXE", exe), file("NOTA.TXT", "nota")});
+    installer::Form3 form(dir.path());
+    form.show();
+    testsupport::pumpEvents();
+    EXPECT_EQ(form.windowTitle(), "UPDATE-EXEMPLU");
+    EXPECT_TRUE(child<QTextEdit>(form, "Text1")->toPlainText().startsWith("Primul pas\nal doilea"));
+    EXPECT_EQ(child<QLineEdit>(form, "txtSearchSpec")->text(), "EXEMPLU.exe");
+    EXPECT_FALSE(child<QWidget>(form, "Picture2")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(form, "Command1")->isVisible());
+
+    child<QPushButton>(form, "cmdSearch")->click();
+    testsupport::pumpEvents();
+    auto* list = child<QListWidget>(form, "lstFoundFiles");
+    ASSERT_EQ(list->count(), 1);
+    const QString target = dir.path() + "/prog/";
+    EXPECT_EQ(list->item(0)->text(), target);
+    EXPECT_EQ(child<QLabel>(form, "lblCount")->text(), " 1");
+    EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), "&Reset");
+    EXPECT_EQ(child<QPushButton>(form, "cmdExit")->text(), "E&xit");
+    EXPECT_TRUE(child<QTextEdit>(form, "Text1")->toPlainText().startsWith("Gata"));
+    EXPECT_TRUE(child<QWidget>(form, "Picture2")->isVisible());
+
+    list->setCurrentRow(0);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(child<QLineEdit>(form, "Text2")->text(), target);
+    ASSERT_TRUE(child<QPushButton>(form, "Command1")->isVisible());
+    EXPECT_TRUE(shellCalls.isEmpty());
+
+    child<QPushButton>(form, "Command1")->click();
+    EXPECT_EQ(dir.read("prog/EXEMPLU.EXE"), exe);
+    EXPECT_EQ(dir.read("prog/NOTA.TXT"), "nota");
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "Operatiune efectuata. Atentie la instructiunile din stanga sus.");
+    EXPECT_EQ(messages.shown()[0].title, "SUCCES DEPLIN");
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(shellCalls, QStringList{"start " + dir.path() + "/prog/update"});
+    EXPECT_EQ(child<QLabel>(form, "Picture3")->text(), "FINISH");
+    EXPECT_EQ(form.currentFolder(), dir.path() + "/prog");
+
+    // The reset returns to the start state; the package is now looked for in the target.
+    dir.write("prog/UPDATE.MCO", makePackage("EXEMPLU", "Din tinta", "", {file("A", "a")}));
+    child<QPushButton>(form, "cmdSearch")->click();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(child<QLabel>(form, "lblCount")->text(), "0");
+    EXPECT_FALSE(child<QWidget>(form, "Picture2")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(form, "Command1")->isVisible());
+    EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), "Continua");
+    EXPECT_EQ(child<QLineEdit>(form, "Text2")->text(), target);
+    EXPECT_TRUE(child<QTextEdit>(form, "Text1")->toPlainText().startsWith("Din tinta"));
+    EXPECT_EQ(form.startFolder(), dir.path() + "/prog");
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(InstallerFixture, RefusedPackageWritesNothingAndStartsNothing)
+{
+    writePackage({file("EXEMPLU.EXE", exe), file("..\\ESC.TXT", "x")});
+    installer::Form3 form(dir.path());
+    searchAndChoose(form);
+    child<QPushButton>(form, "Command1")->click();
+    EXPECT_EQ(dir.read("prog/EXEMPLU"), "old program");
+    EXPECT_FALSE(dir.exists("prog/EXEMPLU.EXE"));
+    EXPECT_FALSE(dir.exists("ESC.TXT"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Fisierul ..\\ESC.TXT din pachet nu poate fi scris in locatia selectata. "
+                          "Nu s-a scris niciun fisier."});
+    EXPECT_TRUE(shellCalls.isEmpty());
+
+    // A truncated package and a folder that does not exist are refused the same way.
+    messages.clear();
+    dir.write("UPDATE.MCO", makePackage("EXEMPLU", "", "", {file("A", exe)}).chopped(1));
+    child<QPushButton>(form, "Command1")->click();
+    child<QLineEdit>(form, "Text2")->setText(dir.path() + "/nu-exista/");
+    child<QPushButton>(form, "Command1")->click();
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Pachetul UPDATE.MCO este incomplet. Nu s-a scris niciun fisier.",
+                           "Locatia selectata nu exista: " + dir.path() + "/nu-exista/"}));
+    EXPECT_FALSE(dir.exists("prog/A"));
+    EXPECT_TRUE(shellCalls.isEmpty());
+    EXPECT_EQ(form.currentFolder(), dir.path());
+}
+
+TEST_F(InstallerFixture, ExitEndsTheProgramCancelOnlyStopsTheSearch)
+{
+    writePackage({file("A", "a")});
+    installer::Form3 form(dir.path());
+    form.show();
+    testsupport::pumpEvents();
+    auto* exit = child<QPushButton>(form, "cmdExit");
+    exit->setText("Cancel");  // as during a search
+    exit->click();
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(form.searchActive(), 0);
+    EXPECT_EQ(exit->text(), "Cancel");
+    exit->setText("E&xit");
+    exit->click();
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(InstallerFixture, MissingPackageStillOpensTheWindow)
+{
+    installer::Form3 form(dir.path());
+    form.show();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(dir.exists("UPDATE.MCO"));
+    EXPECT_EQ(form.windowTitle(), QString::fromLatin1("UPDATE-") + QString(30, QChar(0)));
+}
