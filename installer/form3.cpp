@@ -425,7 +425,10 @@ void Form3::unpackClicked()
 {
     picture3_->show();
     const QString typed = text2_->text();
-    const QString target = targetFolderPath(typed);
+    QString target = targetFolderPath(typed);
+    // A relative folder is taken from the folder the installer works in.
+    if (!target.isEmpty())
+        target = QDir(currentFolder_).absoluteFilePath(target);
     if (target.isEmpty() || !QFileInfo(target).isDir()) {
         platform::showMessage(QStringLiteral("Locatia selectata nu exista: ") + typed,
                               QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
@@ -461,7 +464,7 @@ void Form3::unpackClicked()
         QStringLiteral("SUCCES DEPLIN"), platform::MessageIcon::Exclamation);
     // The target folder becomes the folder the installer works in: later readings of the
     // package look there, and the updater starts there.
-    currentFolder_ = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    currentFolder_ = QDir::cleanPath(target);
     selectDrive(driveOf(currentFolder_, driveRoots()));
     platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe"));
 }

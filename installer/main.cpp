@@ -7,7 +7,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("update"));
     installer::Form3 window(QDir::currentPath());
     window.show();
     return app.exec();

@@ -182,3 +182,17 @@ TEST_F(InstallerFixture, MissingPackageStillOpensTheWindow)
     EXPECT_TRUE(dir.exists("UPDATE.MCO"));
     EXPECT_EQ(form.windowTitle(), QString::fromLatin1("UPDATE-") + QString(30, QChar(0)));
 }
+
+TEST_F(InstallerFixture, TypedFolderIsTrimmedAndTakenAsAFolder)
+{
+    // Blanks around the text, no final separator, relative to the folder the installer
+    // works in: the files still go into that folder, and the updater starts there.
+    writePackage({file("NOTA.TXT", "nota")});
+    installer::Form3 form(dir.path());
+    searchAndChoose(form);
+    child<QLineEdit>(form, "Text2")->setText("  prog  ");
+    child<QPushButton>(form, "Command1")->click();
+    EXPECT_EQ(dir.read("prog/NOTA.TXT"), "nota");
+    EXPECT_FALSE(dir.exists("progNOTA.TXT"));
+    EXPECT_EQ(shellCalls, QStringList{"start " + dir.path() + "/prog/update"});
+}
