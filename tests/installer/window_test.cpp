@@ -196,3 +196,35 @@ TEST_F(InstallerFixture, TypedFolderIsTrimmedAndTakenAsAFolder)
     EXPECT_FALSE(dir.exists("progNOTA.TXT"));
     EXPECT_EQ(shellCalls, QStringList{"start " + dir.path() + "/prog/update"});
 }
+
+TEST_F(InstallerFixture, CancelOrCloseDuringTheSearch)
+{
+    // Folders are walked last to first: "zz" is found first, then the walk is stopped
+    // from inside, the way input handled between folders does it.
+    writePackage({file("A", "a")});
+    QDir(dir.path()).mkpath("zz");
+    dir.write("zz/EXEMPLU.exe", "x");
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "close" : "cancel");
+        installer::Form3 form(dir.path());
+        form.show();
+        testsupport::pumpEvents();
+        auto* list = child<QListWidget>(form, "lstFoundFiles");
+        auto* exit = child<QPushButton>(form, "cmdExit");
+        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form, [&] {
+            EXPECT_EQ(exit->text(), "Cancel");
+            if (close)
+                form.close();
+            else
+                exit->click();
+        });
+        child<QPushButton>(form, "cmdSearch")->click();
+        EXPECT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), dir.path() + "/zz/");
+        EXPECT_EQ(form.searchActive(), 0);
+        EXPECT_EQ(ends, close ? 1 : 0);
+        // A cancelled search ends as every search; a closed window runs none of its end.
+        EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), close ? "Continua" : "&Reset");
+        EXPECT_EQ(exit->text(), close ? "Cancel" : "E&xit");
+    }
+}
