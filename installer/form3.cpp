@@ -465,7 +465,6 @@ void Form3::unpackClicked()
     // The target folder becomes the folder the installer works in: later readings of the
     // package look there, and the updater starts there.
     currentFolder_ = QDir::cleanPath(target);
-    selectDrive(driveOf(currentFolder_, driveRoots()));
     platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe"));
 }
 
