@@ -166,14 +166,15 @@ bool JournalGrid::appendNotes(const QVector<Note>& notes)
         return false;
     if (notes.isEmpty())
         return true;
-    beginResetModel();
+    const int first = noteCount_ + 1;
     for (const Note& note : notes) {
         ++noteCount_;
         const Note n = fitNote(note);
         auto& c = rowCells(noteCount_);
         c = {n.dat, n.doc, n.explic, n.contd, n.contc, common::FormatMoney(n.sume)};
     }
-    endResetModel();
+    // The grid keeps its rows: only their cells change, so the view keeps its current cell.
+    emit dataChanged(index(first - 1, 0), index(noteCount_ - 1, kGridColumns - 1));
     return true;
 }
 
@@ -181,7 +182,6 @@ void JournalGrid::replaceAll(const QVector<std::array<QString, kGridColumns>>& r
 {
     const int count = std::min<int>(rows.size(), kLastNoteRow);
     const int last = std::max(noteCount_, count);
-    beginResetModel();
     for (int r = 1; r <= last; ++r) {
         if (r <= count)
             rowCells(r) = rows[r - 1];
@@ -190,7 +190,8 @@ void JournalGrid::replaceAll(const QVector<std::array<QString, kGridColumns>>& r
                 c.clear();
     }
     noteCount_ = count;
-    endResetModel();
+    if (last >= 1)
+        emit dataChanged(index(0, 0), index(last - 1, kGridColumns - 1));
 }
 
 int JournalGrid::removeSelection()

@@ -340,9 +340,12 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
     press(w, "Command13");
     EXPECT_EQ(messages.texts(), QStringList({"Exista o NOTA TIP salvata sub acest nume. SUPRASCRIU ??"}));
 
-    // Removal of the selection; the selection is then cleared.
+    // Removal of the selection; the selection is then cleared and the current cell stays.
     messages.clear();
+    w->setCurrentCell(2, ColContd);
     press(w, "Command20");
+    EXPECT_EQ(w->currentRow(), 2);
+    EXPECT_EQ(w->currentColumn(), ColContd);
     EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
     EXPECT_EQ(w->grid().noteCount(), 1);
     EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("APA"));
