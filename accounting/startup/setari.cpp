@@ -1,15 +1,19 @@
 #include "accounting/startup/setari.h"
 
+#include "accounting/settings/refresh.h"
+
 #include "accounting/startup/form4.h"
 #include "accounting/startup/menu_look.h"
 #include "accounting/startup/windows.h"
 #include "platform/access.h"
+#include "platform/messages.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <exception>
 #include <optional>
 
 namespace talmer {
@@ -28,8 +32,7 @@ SETARI::SETARI(const QString& workingFolder, QWidget* parent)
     dataFrame->setObjectName(QStringLiteral("Frame2"));
     placeTwips(dataFrame, 120, 1800, 6360, 2160);
 
-    // kind empty: the company identity window of this program; Redefinitions and the
-    // refresh come with the database maintenance and stay disabled until then.
+    // kind empty: the company identity window of this program.
     struct Entry {
         QWidget* parent;
         const char* name;
@@ -71,7 +74,12 @@ SETARI::SETARI(const QString& workingFolder, QWidget* parent)
         else
             factory = [](const QString& folder) -> QWidget* { return new Form4(folder); };
         button->setEnabled(bool(factory));
-        connect(button, &QPushButton::clicked, this, [this, factory] {
+        // REDEFINIRI first checks that the database template can be opened; that test
+        // shows its own message and keeps the menu on screen.
+        const bool templateTest = e.kind == WindowKind::Redefinitions;
+        connect(button, &QPushButton::clicked, this, [this, factory, templateTest] {
+            if (templateTest && !CheckDatabaseTemplate(folder_))
+                return;
             openFromMenu(this, factory, folder_, QStringLiteral("OPERATIUNE ESUATA"),
                          QStringLiteral("ATENTIE"));
         });
@@ -80,7 +88,16 @@ SETARI::SETARI(const QString& workingFolder, QWidget* parent)
     // REFRESH belongs to the window and is drawn over the first frame's lower right corner.
     auto* refresh = menuButton(this, "Command9", QStringLiteral("REFRESH"), kLightYellow);
     placeTwips(refresh, 4380, 1020, w, h);
-    refresh->setEnabled(false);
+    // The refresh runs inside the settings menu, which stays on screen; the migration
+    // shows its own one message.
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        try {
+            RunAccountingRefresh(folder_);
+        } catch (const std::exception&) {
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+                                  platform::MessageIcon::Information, platform::MessageButtons::Ok);
+        }
+    });
     refresh->raise();
 
     auto* closeButton = menuButton(this, "Command4", QStringLiteral("CLOSE"), kLightYellow);

@@ -1,5 +1,8 @@
 #include "accounting/startup/windows.h"
 
+#include "accounting/archive/arhiva_window.h"
+#include "accounting/archive/transfer_d.h"
+#include "accounting/archive/transfer_window.h"
 #include "accounting/journal/jurnal_bun.h"
 #include "accounting/processing/cont_window.h"
 #include "accounting/processing/form41.h"
@@ -8,6 +11,9 @@
 #include "accounting/reports/bala_window.h"
 #include "accounting/reports/fisacont_window.h"
 #include "accounting/reports/sintetic_window.h"
+#include "accounting/settings/form2.h"
+#include "accounting/settings/form25.h"
+#include "accounting/settings/form3.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
 
@@ -38,6 +44,13 @@ QHash<WindowKind, WindowFactory>& factories()
         t.insert(WindowKind::ChartOfAccounts, &make<CONT>);
         t.insert(WindowKind::ClosingSchemes, &make<INCHIDERE>);
         t.insert(WindowKind::TotallingAccounts, &make<Form41>);
+        t.insert(WindowKind::ClearJournal, &make<Form2>);
+        t.insert(WindowKind::ClearBalance, &make<Form3>);
+        t.insert(WindowKind::Redefinitions, &make<Form25>);
+        t.insert(WindowKind::JournalTransfer, &make<TRANSFER_J>);
+        t.insert(WindowKind::BalanceTransfer, &make<TRANSFER_B>);
+        t.insert(WindowKind::Redenomination, &make<TRANSFER_D>);
+        t.insert(WindowKind::MonthArchive, &make<arhiva>);
         return t;
     }();
     return table;
