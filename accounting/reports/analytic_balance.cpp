@@ -7,24 +7,11 @@
 
 namespace talmer {
 
-namespace {
-constexpr int kNameWidth = 40;
-
-QVector<BalancePageLine> pageLines(const AnalyticBalance& balance)
-{
-    QVector<BalancePageLine> out;
-    out.reserve(balance.lines.size());
-    for (const AnalyticLine& line : balance.lines)
-        out.append({line.account, line.name, line.figures});
-    return out;
-}
-}  // namespace
-
 AnalyticLine MakeAnalyticLine(const BalanceRow& row, const common::ChartNames& names)
 {
     AnalyticLine line;
-    line.account = row.account;
-    line.name = common::fitText(names.name(row.account), kNameWidth);
+    line.code = row.account;
+    line.name = common::fitText(names.name(row.account), kBalanceNameWidth);
     BalanceFigures& f = line.figures;
     f.openingDebit = common::RoundMoney(row.ind);
     f.openingCredit = common::RoundMoney(row.inc);
@@ -95,7 +82,7 @@ common::PrintFileWriter AnalyticPage(const AnalyticBalance& balance, BalanceLayo
     w.line(YearMonthLine(common::company().fiscalYear, monthText));
     WriteColumnHeads(w, layout);
     for (const AnalyticLine& line : balance.lines)
-        WriteBalanceLine(w, layout, {line.account, line.name, line.figures});
+        WriteBalanceLine(w, layout, line);
     if (withTotals)
         WriteTotalsLine(w, layout, balance.totals.figures());
     return w;
@@ -103,7 +90,7 @@ common::PrintFileWriter AnalyticPage(const AnalyticBalance& balance, BalanceLayo
 
 QString AnalyticHtml(const AnalyticBalance& balance, BalanceLayout layout, const QString& monthText)
 {
-    return BalanceHtml(layout, monthText, QString(), pageLines(balance), balance.totals.figures());
+    return BalanceHtml(layout, monthText, QString(), balance.lines, balance.totals.figures());
 }
 
 PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthText,

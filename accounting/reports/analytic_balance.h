@@ -11,12 +11,9 @@
 
 namespace talmer {
 
-// The ten values of one account's line.
-struct AnalyticLine {
-    QString account;  // trimmed, at most 15 characters
-    QString name;     // 40 characters; blanks when the chart lacks the account
-    BalanceFigures figures;
-};
+// The ten values of one account's line: the code is the account (trimmed, at most 15
+// characters), the name its 40-character chart name (blanks when the chart lacks it).
+using AnalyticLine = BalancePageLine;
 
 AnalyticLine MakeAnalyticLine(const BalanceRow& row, const common::ChartNames& names);
 

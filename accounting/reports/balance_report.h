@@ -68,6 +68,9 @@ struct BalanceFigures {
     double finalCredit = 0;
 };
 
+// The width of an account or group name on the balance pages.
+inline constexpr int kBalanceNameWidth = 40;
+
 // One line of a balance page: the code (account or group prefix, without blanks), its
 // 40-character name and its amounts.
 struct BalancePageLine {

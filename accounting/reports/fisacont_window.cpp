@@ -50,6 +50,16 @@ void colour(QWidget* w, const char* rgb)
     w->setStyleSheet(QStringLiteral("background-color: rgb(%1);").arg(QLatin1String(rgb)));
 }
 
+// A date box: Tahoma 9.75 bold.
+QLineEdit* makeDateBox(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setFont(makeFont(QStringLiteral("Tahoma"), 9.75, true));
+    place(box, left, top, width, height);
+    return box;
+}
+
 void showFailure()
 {
     platform::showMessage(QString::fromLatin1(kFailureText), QString::fromLatin1(kAttentionTitle),
@@ -107,11 +117,7 @@ void FISACONT::build()
     label1->setFont(makeFont(QStringLiteral("Tahoma"), 12, true));
     place(label1, 12360, 360, 1215, 375);
 
-    const QFont dateFont = makeFont(QStringLiteral("Tahoma"), 9.75, true);
-    text2_ = new QLineEdit(this);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setFont(dateFont);
-    place(text2_, 13680, 360, 1335, 375);
+    text2_ = makeDateBox(this, "Text2", 13680, 360, 1335, 375);
     platform::setLabelFor(label1, text2_);
 
     auto* label3 = new QLabel(QStringLiteral("PERIOADA"), this);
@@ -120,10 +126,7 @@ void FISACONT::build()
     colour(label3, "0, 255, 255");
     place(label3, 12360, 720, 2655, 255);
 
-    text6_ = new QLineEdit(this);
-    text6_->setObjectName(QStringLiteral("Text6"));
-    text6_->setFont(dateFont);
-    place(text6_, 12120, 960, 1335, 315);
+    text6_ = makeDateBox(this, "Text6", 12120, 960, 1335, 315);
     platform::setLabelFor(label3, text6_);
 
     auto* label5 = new QLabel(QStringLiteral("SI"), this);
@@ -132,10 +135,7 @@ void FISACONT::build()
     label5->setFont(makeFont(QStringLiteral("Arial"), 12, true));
     place(label5, 13440, 960, 375, 255);
 
-    text7_ = new QLineEdit(this);
-    text7_->setObjectName(QStringLiteral("Text7"));
-    text7_->setFont(dateFont);
-    place(text7_, 13800, 960, 1335, 315);
+    text7_ = makeDateBox(this, "Text7", 13800, 960, 1335, 315);
     platform::setLabelFor(label3, text7_);
 
     auto* label4 = new QLabel(QStringLiteral("CONTUL"), this);

@@ -10,7 +10,6 @@
 namespace talmer {
 
 namespace {
-constexpr int kNameWidth = 40;
 
 QVector<BalancePageLine> pageLines(const SyntheticBalance& balance)
 {
@@ -81,7 +80,7 @@ SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
     slotOf.reserve(groups.size());
     for (const common::PrefixGroup& g : groups) {
         slotOf.insert(g.prefix, groupSlots.size());
-        groupSlots.append({common::trimBlanks(g.prefix), common::fitText(g.name, kNameWidth), true});
+        groupSlots.append({common::trimBlanks(g.prefix), common::fitText(g.name, kBalanceNameWidth), true});
     }
     QVector<bool> used(groupSlots.size(), false);
 
@@ -92,7 +91,7 @@ SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
         if (it == slotOf.cend()) {
             slot = groupSlots.size();
             slotOf.insert(prefix, slot);
-            groupSlots.append({common::trimBlanks(prefix), QString(kNameWidth, QLatin1Char(' ')), false});
+            groupSlots.append({common::trimBlanks(prefix), QString(kBalanceNameWidth, QLatin1Char(' ')), false});
             used.append(true);
         } else {
             slot = it.value();
