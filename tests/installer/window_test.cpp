@@ -7,7 +7,9 @@
 #include "platform/shell.h"
 #include "support/workdir.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -181,6 +183,10 @@ TEST_F(InstallerFixture, MissingPackageStillOpensTheWindow)
     testsupport::pumpEvents();
     EXPECT_TRUE(dir.exists("UPDATE.MCO"));
     EXPECT_EQ(form.windowTitle(), QString::fromLatin1("UPDATE-") + QString(30, QChar(0)));
+    // Enter presses "Continua", the window's default button.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), "&Reset");
 }
 
 TEST_F(InstallerFixture, TypedFolderIsTrimmedAndTakenAsAFolder)
