@@ -92,6 +92,14 @@ TEST(BalaWindow, ViewExportPrintAndClose)
     }
     EXPECT_TRUE(messages.texts().isEmpty());
 
+    // A printer failure drops the job without a message.
+    printer.log.failAtLine = 3;
+    window->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    EXPECT_TRUE(printer.log.aborted);
+    EXPECT_FALSE(printer.log.ended);
+    EXPECT_EQ(printer.log.lines.size(), 2);
+    EXPECT_TRUE(messages.texts().isEmpty());
+
     // A month text in lower case selects nothing: the window closes and the menu returns.
     combo->setEditText(QStringLiteral("martie"));
     ASSERT_TRUE(clickTextBox(window));
