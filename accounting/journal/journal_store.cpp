@@ -20,6 +20,24 @@ bool blank(const QString& text) { return common::trimBlanks(text).isEmpty(); }
 
 QString cut(const QString& text, int width) { return common::trimBlanks(text).left(width); }
 
+// Empties a table of notes (a month journal table or the sort table) and adds the notes
+// in their order; the caller holds the transaction.
+void rewriteNotes(platform::Database& db, const QString& tableName, const QVector<Note>& notes)
+{
+    const QString table = quoteIdentifier(tableName);
+    db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    platform::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+            .arg(table));
+    for (const Note& note : notes) {
+        insert.reset();
+        insert.bind(1, note.dat).bind(2, note.doc).bind(3, note.explic);
+        insert.bind(4, note.contd).bind(5, note.contc).bind(6, note.sume);
+        insert.run();
+    }
+}
+
 }  // namespace
 
 qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, JournalGrid& grid)
@@ -68,19 +86,8 @@ QVector<Note> JournalRowsToSave(JournalGrid& grid)
 void SaveMonthJournal(platform::Database& db, const common::Month& month,
                       const QVector<Note>& rows)
 {
-    const QString table = quoteIdentifier(month.journalTable());
     platform::Transaction transaction(db);
-    db.exec(QStringLiteral("DELETE FROM %1").arg(table));
-    platform::Statement insert = db.prepare(
-        QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-            .arg(table));
-    for (const Note& note : rows) {
-        insert.reset();
-        insert.bind(1, note.dat).bind(2, note.doc).bind(3, note.explic);
-        insert.bind(4, note.contd).bind(5, note.contc).bind(6, note.sume);
-        insert.run();
-    }
+    rewriteNotes(db, month.journalTable(), rows);
     transaction.commit();
 }
 
@@ -105,26 +112,22 @@ int OrderJournal(platform::Database& db, const common::Month& month, const QDate
                  JournalGrid& grid)
 {
     const int count = grid.countNoteRows();
+    // The kept notes, re-dated (stored as dates, so that they sort by day).
+    QVector<Note> kept;
+    kept.reserve(count);
+    for (int r = 1; r <= count; ++r) {
+        Note note = grid.readGridNote(r);
+        if (common::LeadingNumber(note.contd) == 0 || common::LeadingNumber(note.contc) == 0)
+            continue;
+        note.dat = OrderingDate(note.dat, month, today).toString(QStringLiteral("yyyy-MM-dd"));
+        note.sume = common::RoundMoney(note.sume);
+        kept.append(note);
+    }
     const QString table = quoteIdentifier(kSortTable);
     QVector<std::array<QString, kGridColumns>> rows;
     {
         platform::Transaction transaction(db);
-        db.exec(QStringLiteral("DELETE FROM %1").arg(table));
-        platform::Statement insert = db.prepare(
-            QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-                .arg(table));
-        for (int r = 1; r <= count; ++r) {
-            const Note note = grid.readGridNote(r);
-            if (common::LeadingNumber(note.contd) == 0 || common::LeadingNumber(note.contc) == 0)
-                continue;
-            const QDate date = OrderingDate(note.dat, month, today);
-            insert.reset();
-            insert.bind(1, date.toString(QStringLiteral("yyyy-MM-dd")));
-            insert.bind(2, note.doc).bind(3, note.explic).bind(4, note.contd);
-            insert.bind(5, note.contc).bind(6, common::RoundMoney(note.sume));
-            insert.run();
-        }
+        rewriteNotes(db, kSortTable, kept);
         platform::Statement select = db.prepare(
             QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 "
                            "ORDER BY DAT, DOC, rowid")
