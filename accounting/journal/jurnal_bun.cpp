@@ -618,12 +618,18 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
 
     if (mods == Qt::ControlModifier || mods == Qt::AltModifier)
         return true;
+    const QString typed = event->text();
+    const bool printable = typed.size() == 1 && typed.at(0).isPrint() && typed.at(0) != u'"';
     if (mods == Qt::ShiftModifier) {
+        // Shift opens the editor over the cell with its text selected; a character typed
+        // with Shift then goes into the editor over that selection, whether or not the
+        // Shift press reached the grid on its own first.
         placeCellEditor(false);
+        if (printable && txtGrid_->isVisible())
+            txtGrid_->insert(typed);
         return true;
     }
-    const QString typed = event->text();
-    if (typed.size() != 1 || !typed.at(0).isPrint() || typed.at(0) == u'"')
+    if (!printable)
         return true;  // keys that type no character open nothing
     if (row < 1)
         return true;

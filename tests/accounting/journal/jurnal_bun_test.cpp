@@ -264,6 +264,13 @@ TEST_F(JournalWindow, CellEditorAndGridKeys)
     EXPECT_EQ(editor->text(), QStringLiteral("A"));
     EXPECT_EQ(editor->selectedText(), QStringLiteral("A"));
     key(editor, Qt::Key_Return);
+    // A character typed with Shift goes into the editor over the cell's text.
+    w->setCurrentCell(1, ColExplic);
+    grid1->setFocus();
+    key(grid1, Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("B"));
+    EXPECT_EQ(g.cell(1, ColExplic), QStringLiteral("B"));
+    key(editor, Qt::Key_Return);
 
     // Navigation keys move or edit as such; Tab stops at the last column.
     w->setCurrentCell(1, ColExplic);
