@@ -432,12 +432,24 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
         QStringLiteral(" ORDER BY rowid"));
     if (onlyAccount)
         rows.bind(1, common::trimBlanks(*onlyAccount));
+    // Dates and corresponding accounts repeat over many rows: each distinct text is fitted
+    // once and shared by its rows, which keeps a large archive's rows small.
+    QHash<QString, QString> dates;
+    QHash<QString, QString> others;
     while (rows.step()) {
         SheetLine row;
-        row.data = common::fitText(storedDateText(rows.text(0)), 10);
+        const QString dat = rows.text(0);
+        auto date = dates.constFind(dat);
+        if (date == dates.cend())
+            date = dates.insert(dat, common::fitText(storedDateText(dat), 10));
+        row.data = *date;
         row.doc = common::fitText(rows.text(1), 10);
         row.explic = common::fitText(rows.text(2), 40);
-        row.ccoresp = common::fitText(rows.text(4), 15);
+        const QString ccoresp = rows.text(4);
+        auto other = others.constFind(ccoresp);
+        if (other == others.cend())
+            other = others.insert(ccoresp, common::fitText(ccoresp, 15));
+        row.ccoresp = *other;
         row.sumed = rounded(rows.real(5));
         row.sumec = rounded(rows.real(6));
         byAccount_[rows.text(3)].push_back(int(rows_.size()));
