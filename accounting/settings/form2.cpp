@@ -5,9 +5,16 @@ namespace talmer {
 Form2::Form2(const QString& workingFolder, QWidget* parent)
     : MonthClearWindow(workingFolder, MonthTableKind::Journal,
                        {"ANULARE JURNAL LUNA",
-                        "SELECTATI LUNA DIN CARE DORITI SA ELIMINATI JURNALUL SI APASATI OK "
-                        ".ATENTIE - OPERATIUNEA SE EXECUTA NECONDITIONAT SI IREVERSIBIL.",
-                        "JURNAL_CURENT"},
+                        "SELECTATI LUNA DIN CARE DORITI SA ELIMINATI DATELE DIN JURNALUL "
+                        "OPERATIUNILOR SI APASATI OK .ATENTIE - OPERATIUNEA SE EXECUTA "
+                        "NECONDITIONAT SI IREVERSIBIL.",
+                        "JURNAL_CURENT",
+                        "ATENTIE",
+                        QColor(128, 255, 255),
+                        QColor(255, 0, 0),
+                        QColor(0, 255, 0),
+                        QColor(128, 255, 128),
+                        QColor(255, 255, 128)},
                        parent)
 {
     setObjectName(QStringLiteral("Form2"));

@@ -8,15 +8,19 @@
 #include <QComboBox>
 #include <QFont>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace talmer {
 
 namespace {
+
+// Places are given in twips, 15 to a pixel.
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(left / 15, top / 15, width / 15, height / 15);
+}
 
 QFont sansBold()
 {
@@ -27,31 +31,60 @@ QFont sansBold()
     return font;
 }
 
-void showAbandon()
+void fill(QWidget* w, const QColor& colour)
 {
-    platform::showMessage(QStringLiteral("ABANDON (motive system sau nu exista)"),
-                          QStringLiteral("ATENTIE!"), platform::MessageIcon::Information);
+    if (!colour.isValid())
+        return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// Buttons take their colour from a style sheet: most styles ignore the palette there.
+void fillButton(QPushButton* button, const QColor& colour)
+{
+    if (!colour.isValid())
+        return;
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; "
+                                         "border: 1px solid gray; }")
+                              .arg(colour.name()));
 }
 
 }  // namespace
 
 MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind kind,
                                    const Texts& texts, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(workingFolder), kind_(kind)
+    : QWidget(parent, Qt::Window),
+      folder_(workingFolder),
+      kind_(kind),
+      abandonTitle_(QString::fromLatin1(texts.abandonTitle))
 {
     setWindowTitle(QString::fromLatin1(texts.caption));
+    resize(4680 / 15, 3195 / 15);
+    fill(this, texts.window);
 
     auto* label1 = new QLabel(QString::fromLatin1(texts.instruction), this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setAlignment(Qt::AlignCenter);
     label1->setWordWrap(true);
     label1->setFont(sansBold());
+    fill(label1, texts.label1);
+    place(label1, 0, 0, 4935, 1335);
 
-    // The data binding is shown as a framed bar bearing its name.
+    // The data binding is shown as a framed bar bearing its name, in front of Label1.
     auto* binding = new QLabel(QString::fromLatin1(texts.binding), this);
     binding->setObjectName(QString::fromLatin1(texts.binding));
     binding->setFrameShape(QFrame::Panel);
     binding->setAlignment(Qt::AlignCenter);
+    fill(binding, palette().color(QPalette::Button));
+    place(binding, 600, 480, 3015, 345);
+
+    auto* label7 = new QLabel(QStringLiteral("LUNA DIN CARE SE ANULEAZA"), this);
+    label7->setObjectName(QStringLiteral("Label7"));
+    label7->setAlignment(Qt::AlignCenter);
+    fill(label7, texts.label7);
+    place(label7, 1440, 1560, 1935, 375);
 
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -61,28 +94,18 @@ MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind 
     // The month is matched exactly as typed: no completion may turn "martie" into a month.
     combo1_->setCompleter(nullptr);
     combo1_->setEditText(QStringLiteral("NONE"));
-
-    auto* label7 = new QLabel(QStringLiteral("LUNA DIN CARE SE ANULEAZA"), this);
-    label7->setObjectName(QStringLiteral("Label7"));
-    label7->setAlignment(Qt::AlignCenter);
+    place(combo1_, 1440, 1920, 1935, 315);
     platform::setLabelFor(label7, combo1_);
 
     auto* command1 = new QPushButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));
+    fillButton(command1, texts.ok);
+    place(command1, 0, 2760, 1815, 375);
     auto* command2 = new QPushButton(QStringLiteral("CLOSE"), this);
     command2->setObjectName(QStringLiteral("Command2"));
     command2->setFont(sansBold());
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label1);
-    layout->addWidget(binding);
-    layout->addWidget(label7);
-    layout->addWidget(combo1_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(command1);
-    buttons->addWidget(command2);
-    layout->addLayout(buttons);
-    resize(480, 260);
+    fillButton(command2, texts.close);
+    place(command2, 2880, 2760, 1815, 375);
 
     platform::onFocusLost(combo1_, [this] { chooseMonth(); });
     connect(command1, &QPushButton::clicked, this, [this] { emptyTable(); });
@@ -95,7 +118,8 @@ MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind 
 
 void MonthClearWindow::chooseMonth()
 {
-    // Only the twelve names, exactly as listed; anything else keeps the earlier choice.
+    // Only the twelve names, exactly as listed; anything else keeps the earlier choice,
+    // which OK then refuses while the box does not show its name.
     if (const common::Month* month = common::findMonth(combo1_->currentText(), false)) {
         month_ = month;
         return;
@@ -106,21 +130,27 @@ void MonthClearWindow::chooseMonth()
 
 void MonthClearWindow::emptyTable()
 {
+    const auto abandon = [this] {
+        platform::showMessage(QStringLiteral("ABANDON (motive system sau nu exista)"),
+                              abandonTitle_, platform::MessageIcon::Information);
+    };
     try {
         // The table emptied is always the one of the month the box shows: a box changed
         // to a text that is not a month name must not empty the earlier month.
         if (!month_ || combo1_->currentText() != QString::fromLatin1(month_->name)) {
-            showAbandon();
+            abandon();
             return;
         }
+        // All rows go in one transaction: a table without rows, or any failure, deletes
+        // nothing, and success is reported only once the deletion is committed.
         if (EmptyMonthTable(folder_, *month_, kind_) != ClearResult::Done) {
-            showAbandon();
+            abandon();
             return;
         }
         platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), QStringLiteral("ATENTIE"),
                               platform::MessageIcon::Information);
     } catch (const std::exception&) {
-        showAbandon();
+        abandon();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "accounting/settings/month_clear.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QComboBox;
@@ -22,6 +23,14 @@ public:
         const char* caption;      // window title
         const char* instruction;  // Label1
         const char* binding;      // name of the data binding shown on the window
+        const char* abandonTitle = "ATENTIE!";  // title of the abandon message
+        // Background colours of the window, Label1, Label7, OK and CLOSE; a colour left
+        // invalid keeps the style's own.
+        QColor window = {};
+        QColor label1 = {};
+        QColor label7 = {};
+        QColor ok = {};
+        QColor close = {};
     };
     MonthClearWindow(const QString& workingFolder, MonthTableKind kind, const Texts& texts,
                      QWidget* parent = nullptr);
@@ -35,6 +44,7 @@ private:
 
     QString folder_;
     MonthTableKind kind_;
+    QString abandonTitle_;
     QComboBox* combo1_ = nullptr;
     const common::Month* month_ = nullptr;
 };

@@ -1,5 +1,6 @@
 // Emptying one month's balance (Form3) or journal (Form2), walked through offscreen from a
-// menu: the month chosen as the box loses the focus, OK empties only that table.
+// menu: the month chosen as the box loses the focus, OK empties only that table, all rows
+// or none.
 #include "accounting/settings/form2.h"
 #include "accounting/settings/form3.h"
 #include "common/months.h"
@@ -8,6 +9,7 @@
 #include "settings_fixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -116,32 +118,129 @@ TEST(Form3Window, BoxShowingAnotherTextNeverEmptiesTheEarlierMonth)
     EXPECT_EQ(rowsOf(dir.file("TALMER.MDB"), "APRILIE_BAL").size(), 1);
 }
 
-TEST(Form2Window, EmptiesTheChosenMonthJournalOnly)
+TEST(Form2Window, LooksAsDescribed)
+{
+    testsupport::TempWorkdir dir;
+    talmer::Form2 window(dir.path());
+    EXPECT_EQ(window.windowTitle(), "ANULARE JURNAL LUNA");
+    EXPECT_EQ(window.size(), QSize(4680 / 15, 3195 / 15));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(128, 255, 255));
+    auto* label1 = control<QLabel>(&window, "Label1");
+    EXPECT_EQ(label1->text(),
+              "SELECTATI LUNA DIN CARE DORITI SA ELIMINATI DATELE DIN JURNALUL OPERATIUNILOR SI "
+              "APASATI OK .ATENTIE - OPERATIUNEA SE EXECUTA NECONDITIONAT SI IREVERSIBIL.");
+    EXPECT_EQ(label1->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_TRUE(label1->font().bold());
+    auto* label7 = control<QLabel>(&window, "Label7");
+    EXPECT_EQ(label7->text(), "LUNA DIN CARE SE ANULEAZA");
+    EXPECT_EQ(label7->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_EQ(control<QLabel>(&window, "JURNAL_CURENT")->text(), "JURNAL_CURENT");
+    EXPECT_EQ(control<QComboBox>(&window, "Combo1")->geometry(), QRect(96, 128, 129, 21));
+    auto* ok = control<QPushButton>(&window, "Command1");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_TRUE(ok->styleSheet().contains("#80ff80"));
+    auto* close = control<QPushButton>(&window, "Command2");
+    EXPECT_EQ(close->text(), "CLOSE");
+    EXPECT_EQ(close->geometry(), QRect(192, 184, 121, 25));
+    EXPECT_TRUE(close->styleSheet().contains("#ffff80"));
+    EXPECT_TRUE(close->font().bold());
+}
+
+TEST(Form2Window, EmptiesTheLastChosenMonthJournalOnly)
 {
     testsupport::TempWorkdir dir;
     settingstest::fillBook(dir);
     const QString mdb = dir.file("TALMER.MDB");
-    const auto others = otherCounts(mdb, {"MARTIE_JUR"});
+    platform::Database::open(mdb)->exec(
+        "INSERT INTO APRILIE_JUR VALUES ('02-04-2009', 'F7', 'apa', '605', '401', 12)");
+    const auto others = otherCounts(mdb, {});
     platform::ScriptedMessages messages;
     QWidget menu;
     menu.show();
     QPointer<QWidget> window = platform::openFromMenu(&menu, new talmer::Form2(dir.path()));
     window->activateWindow();
     testsupport::pumpEvents();
-    EXPECT_EQ(window->windowTitle(), "ANULARE JURNAL LUNA");
     auto* combo = control<QComboBox>(window, "Combo1");
     auto* ok = control<QPushButton>(window, "Command1");
+    EXPECT_EQ(combo->currentText(), "NONE");
+    ASSERT_EQ(combo->count(), 12);
+    EXPECT_EQ(combo->findText("DENOMINARE"), -1);
+
+    // OK before any month: nothing to cancel; the title has no exclamation mark here.
+    ok->click();
+    ASSERT_EQ(messages.texts(), QStringList({kAbandon}));
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
+
+    for (const char* text : {"NONE", "martie", "MARTIE ", "DENOMINARE"}) {
+        SCOPED_TRACE(text);
+        messages.clear();
+        combo->setEditText(text);
+        leave(combo, ok);
+        ASSERT_EQ(messages.texts(), QStringList({"LUNA AMBIGUA"}));
+        EXPECT_EQ(messages.shown()[0].title, "WARNING");
+    }
+    EXPECT_EQ(static_cast<talmer::Form2*>(window.data())->chosenMonth(), nullptr);
+
+    // MARTIE, then APRILIE: OK empties the journal of April (its single row) only.
+    messages.clear();
     combo->setEditText("MARTIE");
     leave(combo, ok);
+    combo->setEditText("APRILIE");
+    leave(combo, ok);
     ok->click();
-    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
-    EXPECT_TRUE(rowsOf(mdb, "MARTIE_JUR").isEmpty());
-    EXPECT_EQ(otherCounts(mdb, {"MARTIE_JUR"}), others);
+    ASSERT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(rowsOf(mdb, "APRILIE_JUR").isEmpty());
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_JUR").size(), 2);
+    EXPECT_EQ(otherCounts(mdb, {}), others);
+    EXPECT_EQ(rowsOf(mdb, "APRILIE_BAL").size(), 1);
 
-    window->close();  // the close box
+    // The emptied month again: nothing left to delete.
+    messages.clear();
+    ok->click();
+    EXPECT_EQ(messages.texts(), QStringList({kAbandon}));
+
+    // The close box brings the menu back; a new window starts from "NONE", nothing bound.
+    window->close();
     testsupport::pumpEvents();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(menu.isVisible());
+    window = platform::openFromMenu(&menu, new talmer::Form2(dir.path()));
+    EXPECT_EQ(control<QComboBox>(window, "Combo1")->currentText(), "NONE");
+    messages.clear();
+    control<QPushButton>(window, "Command1")->click();
+    EXPECT_EQ(messages.texts(), QStringList({kAbandon}));
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_JUR").size(), 2);
+    control<QPushButton>(window, "Command2")->click();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST(Form2Window, FailedDeletionDeletesNothingAndReportsAbandon)
+{
+    testsupport::TempWorkdir dir;
+    settingstest::fillBook(dir);
+    const QString mdb = dir.file("TALMER.MDB");
+    // A trigger that refuses the second deletion stands for a row that cannot be deleted.
+    platform::Database::open(mdb)->exec(
+        "CREATE TRIGGER keep BEFORE DELETE ON MARTIE_JUR WHEN old.DOC = 'F0' "
+        "BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    const QStringList before = rowsOf(mdb, "MARTIE_JUR");
+    platform::ScriptedMessages messages;
+    talmer::Form2 window(dir.path());
+    window.show();
+    window.activateWindow();
+    testsupport::pumpEvents();
+    auto* combo = control<QComboBox>(&window, "Combo1");
+    auto* ok = control<QPushButton>(&window, "Command1");
+    combo->setEditText("MARTIE");
+    leave(combo, ok);
+    ok->click();
+    EXPECT_EQ(messages.texts(), QStringList({kAbandon}));
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_JUR"), before);
 }
 
 TEST(MonthClear, MissingDatabaseOrTableIsAFailure)

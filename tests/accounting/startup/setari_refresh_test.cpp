@@ -1,0 +1,182 @@
+// The settings menu inside the running accounting program: REFRESH and its two failure
+// reports leave the menu on screen and the files as described, and closing the menu by
+// either way brings the main menu back.
+#include "accounting/startup/form1.h"
+#include "accounting/startup/startup.h"
+#include "accounting/startup/windows.h"
+#include "common/company.h"
+#include "platform/db.h"
+#include "platform/messages.h"
+#include "support/workdir.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kMissing =
+    QStringLiteral("A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.");
+const QString kInUse = QStringLiteral(
+    "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.");
+const QString kDone = QStringLiteral("**OPERATIUNE EXECUTATA**");
+
+void settle()
+{
+    testsupport::pumpEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::pumpEvents();
+}
+
+QWidget* visible(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if ((w->objectName() == name || w->windowTitle() == name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void click(QWidget* window, const char* button)
+{
+    auto* b = window->findChild<QPushButton*>(QLatin1String(button));
+    ASSERT_TRUE(b) << button;
+    b->click();
+    settle();
+}
+
+QStringList rowsOf(const QString& path, const char* table)
+{
+    auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+    auto st = db->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY rowid")
+                              .arg(platform::quoteIdentifier(QLatin1String(table))));
+    QStringList rows;
+    while (st.step()) {
+        QStringList values;
+        for (int c = 0; c < st.columnCount(); ++c)
+            values << st.text(c);
+        rows << values.join(u'|');
+    }
+    return rows;
+}
+
+struct SettingsMenu : ::testing::Test {
+    testsupport::TempWorkdir dir;
+    platform::ScriptedMessages messages;
+    talmer::QuitHook previousQuit;
+    common::CompanySettings savedCompany;
+    std::unique_ptr<talmer::Form1> menu;
+
+    void SetUp() override
+    {
+        savedCompany = common::company();
+        previousQuit = talmer::setQuitHook([] {});
+        auto db = platform::Database::open(dir.file("TALMER.MDB"));
+        db->exec("INSERT INTO MARTIE_JUR VALUES ('05-03-2009', 'F1', 'marfa', '371', '401', 100), "
+                 "('01-03-2009', 'F0', 'chirie', '612', '401', 50.25)");
+        db->exec("INSERT INTO MARTIE_BAL VALUES ('5121', 10, 0, 5, 1), ('401', 0, 20, 2, 3)");
+        db->exec("INSERT INTO DENOMINARE_BAL VALUES ('401', 1, 2, 3, 4)");
+        db.reset();
+        menu.reset(talmer::startAccountingProgram(dir.path(), QDate(2026, 3, 7)));
+        ASSERT_TRUE(menu);
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        settle();
+        talmer::setQuitHook(previousQuit);
+        common::setCompany(savedCompany);
+    }
+    QWidget* openSettings()
+    {
+        click(menu.get(), "Command11");
+        QWidget* settings = visible(QStringLiteral("SETARI"));
+        EXPECT_TRUE(settings);
+        EXPECT_FALSE(menu->isVisible());
+        return settings;
+    }
+    // One REFRESH: exactly one message, an information box titled "VERIFICARE", and the
+    // settings menu still the window on screen.
+    void refreshExpecting(QWidget* settings, const QString& text)
+    {
+        messages.clear();
+        click(settings, "Command9");
+        ASSERT_EQ(messages.texts(), QStringList{text});
+        EXPECT_EQ(messages.shown()[0].title, QStringLiteral("VERIFICARE"));
+        EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
+        EXPECT_EQ(messages.shown()[0].buttons, platform::MessageButtons::Ok);
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_FALSE(menu->isVisible());
+    }
+};
+
+TEST_F(SettingsMenu, RefreshReportsAndRepeats)
+{
+    const QString mdb = dir.file("TALMER.MDB");
+    QWidget* settings = openSettings();
+    ASSERT_TRUE(settings);
+
+    // Nothing in the running program holds the database while the menu is up.
+    refreshExpecting(settings, kDone);
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_JUR").size(), 2);
+    EXPECT_TRUE(rowsOf(mdb, "DENOMINARE_BAL").isEmpty());
+    EXPECT_EQ(dir.read("TALMER.TMP"), dir.read("TALMER.MDB"));
+
+    // Template missing: the earlier migration copy and the database stay as they were,
+    // and REDEFINIRI refuses the same way without leaving the menu.
+    const QByteArray templ = dir.read("TALMER.MCO");
+    dir.write("TALMER.TMP", "earlier copy");
+    const QByteArray live = dir.read("TALMER.MDB");
+    dir.remove("TALMER.MCO");
+    refreshExpecting(settings, kMissing);
+    EXPECT_EQ(dir.read("TALMER.TMP"), QByteArray("earlier copy"));
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+    messages.clear();
+    click(settings, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{kMissing});
+    EXPECT_FALSE(visible(QStringLiteral("REDEFINIRI")));
+    EXPECT_TRUE(settings->isVisible());
+    dir.write("TALMER.MCO", templ);
+
+    // Another program holds the database: the whole copy is made, the database is left.
+    platform::Database::open(mdb)->exec("INSERT INTO DENOMINARE_BAL VALUES ('401', 1, 2, 3, 4)");
+    const QByteArray held = dir.read("TALMER.MDB");
+    {
+        auto reports = platform::Database::open(mdb, platform::Database::Mode::ReadOnly);
+        refreshExpecting(settings, kInUse);
+        EXPECT_EQ(dir.read("TALMER.MDB"), held);
+        const QString tmp = dir.file("TALMER.TMP");
+        EXPECT_EQ(rowsOf(tmp, "MARTIE_JUR"), rowsOf(mdb, "MARTIE_JUR"));
+        EXPECT_EQ(rowsOf(tmp, "MARTIE_BAL").size(), 2);
+        EXPECT_TRUE(rowsOf(tmp, "DENOMINARE_BAL").isEmpty());
+    }
+    // Once the other program lets go, the same button finishes the job.
+    refreshExpecting(settings, kDone);
+    EXPECT_TRUE(rowsOf(mdb, "DENOMINARE_BAL").isEmpty());
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_BAL").size(), 2);
+}
+
+TEST_F(SettingsMenu, ClosingByButtonOrCloseBoxShowsTheMainMenu)
+{
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "CLOSE" : "close box");
+        QWidget* settings = openSettings();
+        ASSERT_TRUE(settings);
+        messages.clear();
+        if (byButton)
+            click(settings, "Command4");
+        else {
+            settings->close();
+            settle();
+        }
+        EXPECT_FALSE(visible(QStringLiteral("SETARI")));
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_TRUE(messages.shown().isEmpty());
+    }
+}
+
+}  // namespace
