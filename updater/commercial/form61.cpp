@@ -1,6 +1,7 @@
 #include "updater/commercial/form61.h"
 
 #include "updater/commercial/commercial_profiles.h"
+#include "updater/debtcheck/debt_check_window.h"
 
 
 namespace updater {
@@ -38,6 +39,7 @@ Form61::Form61(const QString& workingFolder, UpdaterState& state, QWidget* paren
     : UpdaterForm(workingFolder, state, layout61(), SecondCommercialUpdaterProfile(), parent)
 {
     AddDebtCheckControls(this, {4920, 2520, 3135, 735}, {0, 3360, 8055, 1575});
+    ConnectDebtCheck(this, CommercialDebtCheck(), folder(), state, mismatchFound_);
     finishBuilding();
 }
 

@@ -1,5 +1,6 @@
 #include "updater/enterprise/form51.h"
 
+#include "updater/debtcheck/debt_check_window.h"
 #include "updater/enterprise/enterprise_profiles.h"
 
 namespace updater {
@@ -40,6 +41,7 @@ Form51::Form51(const QString& workingFolder, UpdaterState& state, QWidget* paren
     : UpdaterForm(workingFolder, state, layout51(), SecondEnterpriseUpdaterProfile(), parent)
 {
     AddDebtCheckControls(this, {4920, 2640, 3135, 735}, {120, 3600, 8055, 1575});
+    ConnectDebtCheck(this, EnterpriseDebtCheck(), folder(), state, mismatchFound_);
     finishBuilding();
 }
 

@@ -1,0 +1,390 @@
+#include "updater/debtcheck/debt_check.h"
+
+#include "common/money.h"
+#include "common/printfile.h"
+#include "platform/db.h"
+#include "platform/files.h"
+
+#include <QDate>
+#include <QSet>
+#include <optional>
+
+namespace updater {
+
+namespace {
+
+using platform::quoteIdentifier;
+
+// Blanks at both ends removed (spaces only).
+QString trimBlanks(const QString& text)
+{
+    int from = 0;
+    int to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+// A stored value used as a number: false for null and for text that is no number.
+bool numberOf(const platform::Statement& st, int col, double& out)
+{
+    if (st.isNull(col))
+        return false;
+    const QVariant v = st.value(col);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
+        v.typeId() == QMetaType::Int) {
+        out = v.toDouble();
+        return true;
+    }
+    bool ok = false;
+    out = trimBlanks(v.toString()).toDouble(&ok);
+    return ok;
+}
+
+// A running total as its 15-significant-digit text reads back: the form in which the
+// total is carried from one line to the next and stored.
+double normalised(double total)
+{
+    return QString::number(total, 'g', 15).toDouble();
+}
+
+enum class Kind { Purchase, Sale };
+
+QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig& config,
+                                   Kind kind)
+{
+    const bool sale = kind == Kind::Sale;
+    const QString table = sale ? config.saleTable : config.purchaseTable;
+    const QString party = sale ? QStringLiteral("CLIENT") : QStringLiteral("FUR");
+    const QString price = sale ? config.salePriceField : QStringLiteral("PACHI");
+    const QString tag = sale ? config.saleTag : config.purchaseTag;
+    const bool priceHasVat = sale && config.salePriceHasVat;
+    const bool skipTransfers = !sale && config.skipTransfers;
+
+    QVector<ScratchRow> docs;
+    std::optional<platform::Statement> st;
+    try {
+        st.emplace(db.prepare(
+            QStringLiteral("SELECT %1, \"DAT\", %2, \"NFAC\", \"CANT\", %3, \"TVA\" FROM %4 "
+                           "ORDER BY rowid")
+                .arg(quoteIdentifier(config.numberField), quoteIdentifier(party),
+                     quoteIdentifier(price), quoteIdentifier(table))));
+    } catch (const platform::DbError&) {
+        return docs;  // the table or one of its fields is missing
+    }
+
+    struct Line {
+        QVariant dat, party, nfac, number;
+    };
+    double current = 0;  // 0: no document begun yet
+    double total = 0;
+    Line last;
+    bool haveLine = false;
+
+    auto addDocument = [&](const Line& line) {
+        if (skipTransfers) {
+            if (line.nfac.isNull())
+                return;
+            const QString invoice = trimBlanks(line.nfac.toString());
+            if (invoice == QLatin1String("TRANSFER") || invoice == QLatin1String("REEVALUARE"))
+                return;
+        }
+        docs.append({line.dat, line.party, line.nfac, tag, line.number, normalised(total)});
+    };
+
+    try {
+        while (st->step()) {
+            double number = 0, cant = 0, unit = 0, vat = 0;
+            if (!numberOf(*st, 0, number))
+                return docs;  // a line without a document number ends the walk
+            if (number != current && current != 0) {
+                addDocument(last);
+                total = 0;
+            }
+            current = number;
+            if (!numberOf(*st, 4, cant) || !numberOf(*st, 5, unit) || !numberOf(*st, 6, vat))
+                return docs;  // an amount missing: the document and the rest get no row
+            double p;
+            if (priceHasVat) {
+                if (vat + 100 == 0)
+                    return docs;
+                p = common::RoundMoney(unit * 100 / (vat + 100));
+            } else {
+                p = common::RoundMoney(unit);
+            }
+            const double value = common::RoundMoney(cant * p);
+            const double lineVat = common::RoundMoney(value * vat / 100);
+            total = (normalised(total) + value) + lineVat;
+            last = {st->value(1), st->value(2), st->value(3), st->value(0)};
+            haveLine = true;
+        }
+    } catch (const platform::DbError&) {
+        return docs;
+    }
+    // The last document is written only when its total is positive.
+    if (haveLine && total > 0)
+        addDocument(last);
+    return docs;
+}
+
+// Key of a document or a debt row: invoice number (case folded), document number, total.
+QString matchKey(const QString& invoice, double number, double total)
+{
+    return platform::caseFolded(invoice) + QChar(0x1f) + QString::number(number, 'g', 17) +
+           QChar(0x1f) + QString::number(total, 'g', 17);
+}
+
+// Keys of the rows of a debt table that carry their total as still owed in full.
+// A missing table or field throws platform::DbError.
+QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
+{
+    auto st = db.prepare(
+        QStringLiteral("SELECT \"NRFAC\", \"NRNIR\", \"TOTPL\", \"REST\" FROM %1")
+            .arg(quoteIdentifier(table)));
+    auto val = [&st](int col, double& out) {
+        if (st.isNull(col))
+            return false;
+        const QVariant v = st.value(col);
+        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+            out = common::LeadingNumber(v.toString());
+        else
+            out = v.toDouble();
+        return true;
+    };
+    QSet<QString> keys;
+    while (st.step()) {
+        double number = 0, totpl = 0, rest = 0;
+        if (st.isNull(0) || !numberOf(st, 1, number) || !val(2, totpl) || !val(3, rest))
+            continue;
+        if (totpl != rest)
+            continue;
+        keys.insert(matchKey(st.text(0), number, totpl));
+    }
+    return keys;
+}
+
+double documentNumber(const QVariant& v)
+{
+    return v.toDouble();
+}
+
+QString numberCell(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("Null");
+    if (v.typeId() == QMetaType::QString)
+        return trimBlanks(v.toString());
+    return common::NumberText(v.toDouble());
+}
+
+QString textCell(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral("Null") : trimBlanks(v.toString());
+}
+
+QString dateCell(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    const QString text = v.toString();
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : trimBlanks(text);
+}
+
+QVector<ScratchRow> readScratch(platform::Database& db)
+{
+    auto st = db.prepare(QStringLiteral(
+        "SELECT \"DATA1\", \"TEXT1\", \"TEXT2\", \"TEXT3\", \"NUMARI1\", \"NUMARD1\" "
+        "FROM \"RAPOARTE\" ORDER BY rowid"));
+    QVector<ScratchRow> rows;
+    while (st.step())
+        rows.append({st.value(0), st.value(1), st.value(2), st.value(3), st.value(4), st.value(5)});
+    return rows;
+}
+
+std::unique_ptr<platform::Database> openProduct(const QString& workingFolder,
+                                                const DebtCheckConfig& config)
+{
+    auto db = platform::Database::open(platform::pathIn(workingFolder, config.databaseFile));
+    if (!db->hasTable(QStringLiteral("RAPOARTE")))
+        throw platform::DbError(QStringLiteral("no table RAPOARTE"));
+    return db;
+}
+
+}  // namespace
+
+const DebtCheckConfig& CommercialDebtCheck()
+{
+    static const DebtCheckConfig c{
+        QStringLiteral("ZUMP.MDB"),  QStringLiteral("NIR"),    QStringLiteral("NIRIES"),
+        QStringLiteral("NNIR"),      QStringLiteral("PVINZ"),  true,
+        true,                        QStringLiteral("NIR"),    QStringLiteral("NIRIES"),
+        true,                        false,                    QStringLiteral("GESTIUNE COMERCIALA")};
+    return c;
+}
+
+const DebtCheckConfig& EnterpriseDebtCheck()
+{
+    static const DebtCheckConfig c{
+        QStringLiteral("TIRBALONE.MDB"), QStringLiteral("INTRARI"), QStringLiteral("IESIRI"),
+        QStringLiteral("NRINIE"),        QStringLiteral("PVANZ"),   false,
+        false,                           QStringLiteral("INTRARI"), QStringLiteral("IESIRI"),
+        false,                           true,
+        QStringLiteral("GESTIUNE DE INTREPRINDERE")};
+    return c;
+}
+
+QVector<ScratchRow> PurchaseDocuments(platform::Database& db, const DebtCheckConfig& config)
+{
+    return documentTotals(db, config, Kind::Purchase);
+}
+
+QVector<ScratchRow> SaleDocuments(platform::Database& db, const DebtCheckConfig& config)
+{
+    return documentTotals(db, config, Kind::Sale);
+}
+
+QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckConfig& config,
+                                       const QVector<ScratchRow>& rows)
+{
+    // A debt table that cannot be read matches nothing: its documents are all reported.
+    auto keysOf = [&db](const QString& table) {
+        try {
+            return unpaidDebtKeys(db, table);
+        } catch (const platform::DbError&) {
+            return QSet<QString>();
+        }
+    };
+    const QSet<QString> debts = keysOf(QStringLiteral("DATORII"));
+    const QSet<QString> receivables = keysOf(QStringLiteral("INCASARI"));
+
+    QVector<ScratchRow> left;
+    for (const ScratchRow& row : rows) {
+        const QString tag = row.text3.isNull() ? QString() : trimBlanks(row.text3.toString());
+        const QSet<QString>* keys = tag == config.purchaseTag ? &debts
+                                    : tag == config.saleTag   ? &receivables
+                                                              : nullptr;
+        if (keys && !row.numari1.isNull() && !row.numard1.isNull()) {
+            const QString invoice = row.text2.isNull() ? QString() : trimBlanks(row.text2.toString());
+            // The total is compared in the 15-digit form in which it is stored and shown.
+            const double total = normalised(row.numard1.toDouble());
+            if (keys->contains(matchKey(invoice, documentNumber(row.numari1), total)))
+                continue;
+        }
+        left.append(row);
+    }
+    return left;
+}
+
+QVector<ScratchRow> VerifyDebts(const QString& workingFolder, const DebtCheckConfig& config)
+{
+    auto db = openProduct(workingFolder, config);
+    QVector<ScratchRow> docs = PurchaseDocuments(*db, config);
+    docs += SaleDocuments(*db, config);
+    const QVector<ScratchRow> left = UnmatchedDocuments(*db, config, docs);
+
+    platform::Transaction tx(*db);
+    db->exec(QStringLiteral("DELETE FROM \"RAPOARTE\""));
+    auto insert = db->prepare(QStringLiteral(
+        "INSERT INTO \"RAPOARTE\" (\"DATA1\", \"TEXT1\", \"TEXT2\", \"TEXT3\", \"NUMARI1\", "
+        "\"NUMARD1\") VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const ScratchRow& row : left) {
+        insert.reset();
+        insert.bind(1, row.data1).bind(2, row.text1).bind(3, row.text2).bind(4, row.text3);
+        insert.bind(5, row.numari1).bind(6, row.numard1);
+        insert.run();
+    }
+    tx.commit();
+    return left;
+}
+
+QVector<ScratchRow> ReadScratchRows(const QString& workingFolder, const DebtCheckConfig& config)
+{
+    auto db = openProduct(workingFolder, config);
+    return readScratch(*db);
+}
+
+QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>& rows)
+{
+    const QString rule(74, u'=');
+    const QString separator = u'|' + QString(72, u'-') + u'|';
+    const QString invoiceHeader = QStringLiteral(
+        "|         FIRMA           | FACTURA  |  DATA    |TOTAL FACTURA|NR.INTRARE|");
+    const QString documentHeader = QStringLiteral(
+        "|         FIRMA           | NR. DOC  |  DATA    |    TOTAL    |NR.INTRARE|");
+
+    common::PrintFileWriter w;
+    auto listRows = [&](const QString& tag) {
+        for (const ScratchRow& row : rows) {
+            if (row.text3.isNull() || trimBlanks(row.text3.toString()) != tag)
+                continue;
+            w.item(QStringLiteral("|")).item(textCell(row.text1)).tab(27).item(QStringLiteral("|"));
+            w.item(textCell(row.text2)).tab(38).item(QStringLiteral("|"));
+            w.item(dateCell(row.data1)).tab(49).item(QStringLiteral("|"));
+            w.money(row.numard1.toDouble()).tab(63).item(QStringLiteral("|"));
+            w.item(numberCell(row.numari1)).tab(74).item(QStringLiteral("|")).endLine();
+            w.line(separator);
+        }
+    };
+
+    w.line(QStringLiteral(" In urma verificarii au fost constatate urmatoarele neconcordante:"));
+    w.line(QStringLiteral("CREDITE")).line(rule).line(invoiceHeader).line(rule);
+    listRows(config.purchaseTag);
+    w.line(QString()).line(QStringLiteral("CREANTE")).line(rule);
+    w.line(config.documentHeaderForSales ? documentHeader : invoiceHeader).line(rule);
+    listRows(config.saleTag);
+    return w.text();
+}
+
+void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
+{
+    auto db = openProduct(workingFolder, config);
+    const QVector<ScratchRow> rows = readScratch(*db);
+
+    platform::Transaction tx(*db);
+    auto rebuild = [&](const QString& table, const QString& party, const QString& tag,
+                       bool agent) {
+        QVector<const ScratchRow*> listed;
+        for (const ScratchRow& row : rows)
+            if (!row.text3.isNull() && trimBlanks(row.text3.toString()) == tag)
+                listed.append(&row);
+        if (listed.isEmpty())
+            return;
+        const QString quoted = quoteIdentifier(table);
+        // Every row of a listed document goes first, so no new row is deleted again.
+        auto remove = db->prepare(
+            QStringLiteral("DELETE FROM %1 WHERE casefold(\"NRFAC\") = casefold(?) AND \"NRNIR\" = ?")
+                .arg(quoted));
+        for (const ScratchRow* row : listed) {
+            remove.reset();
+            remove.bind(1, row->text2.isNull() ? QString() : trimBlanks(row->text2.toString()));
+            remove.bind(2, row->numari1);
+            remove.run();
+        }
+        QString columns = QStringLiteral(
+            "\"DA\", %1, \"NRFAC\", \"NRNIR\", \"TOTPL\", \"REST\", \"PLATIT\", \"TPLAT\", \"CHITV\"")
+                              .arg(quoteIdentifier(party));
+        QString values = QStringLiteral("?, ?, ?, ?, ?, ?, 0, ' ', ' '");
+        if (agent) {
+            columns += QStringLiteral(", \"AGENT\"");
+            values += QStringLiteral(", '_'");
+        }
+        auto insert =
+            db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted, columns, values));
+        for (const ScratchRow* row : listed) {
+            insert.reset();
+            insert.bind(1, row->data1).bind(2, row->text1);
+            insert.bind(3, row->text2.isNull() ? QString() : trimBlanks(row->text2.toString()));
+            insert.bind(4, row->numari1).bind(5, row->numard1).bind(6, row->numard1);
+            insert.run();
+        }
+    };
+    rebuild(QStringLiteral("DATORII"), QStringLiteral("FUR"), config.purchaseTag, false);
+    rebuild(QStringLiteral("INCASARI"), QStringLiteral("CLIENT"), config.saleTag,
+            config.receivableAgent);
+    tx.commit();
+}
+
+}  // namespace updater
