@@ -1,0 +1,130 @@
+// The debt-check buttons of the two updater windows, pressed offscreen.
+#include "../fixtures.h"
+
+#include "common/schema_products.h"
+#include "common/viewer.h"
+#include "platform/messages.h"
+#include "updater/commercial/form61.h"
+#include "updater/debtcheck/debt_check_window.h"
+#include "updater/enterprise/form51.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void press(QWidget& window, const char* name)
+{
+    auto* button = window.findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+QString text2(QWidget& window)
+{
+    return window.findChild<QPlainTextEdit*>(QStringLiteral("Text2"))->toPlainText();
+}
+
+TEST(DebtCheckWindow, CommercialCheckReportAndCorrection)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString path = dir.file("ZUMP.MDB");
+    common::CreateDatabaseFile(common::CommercialSchema(), path);
+    updatertest::exec(path, {"INSERT INTO NIR (NNIR, DAT, FUR, NFAC, CANT, PACHI, TVA) VALUES "
+                             "(57, '2007-03-05', 'ALFA SRL', 'F-102', 1, 1234.5, 0)",
+                             "INSERT INTO DATORII (NRFAC, NRNIR, TOTPL, REST, PLATIT) VALUES "
+                             "('F-102', 57, 1234.5, 234.5, 1000)"});
+    updatertest::RecordingState s;
+    updater::Form61 form(dir.path(), s.state);
+    platform::ScriptedMessages messages;
+
+    // No test yet: refused, nothing written.
+    press(form, "Command4");
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, updater::kVerifyRefused);
+    EXPECT_EQ(messages.shown()[0].title, "GESTIUNE COMERCIALA");
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
+    EXPECT_FALSE(dir.exists("TIPAR.TXT"));
+    EXPECT_EQ(text2(form), "");
+
+    // A test that found the database current (made in any window) lets the check run.
+    s.state.updateNeeded = 0;
+    s.state.testDone = 1;
+    messages.clear();
+    press(form, "Command4");
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(form.mismatchFound(), 1);
+    const QByteArray report = dir.read("TIPAR.TXT");
+    EXPECT_TRUE(report.contains("|ALFA SRL                 |F-102     |05-03-2007|1234.50      |57        |\r\n"));
+    EXPECT_EQ(text2(form), QString::fromUtf8(report).replace("\r\n", "\n"));
+
+    // The correction rebuilds the debt row; then the check finds nothing and leaves the file.
+    press(form, "Command5");
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, updater::kCorrectDone);
+    EXPECT_EQ(form.mismatchFound(), 0);
+    EXPECT_EQ(updatertest::rows(path, "DATORII", "NRFAC, TOTPL, REST, PLATIT"),
+              QStringList{"F-102|1234.5|1234.5|0.0"});
+    press(form, "Command4");
+    EXPECT_EQ(text2(form), updater::kNothingFound);
+    EXPECT_EQ(form.mismatchFound(), 0);
+    EXPECT_EQ(dir.read("TIPAR.TXT"), report);
+
+    // A second correction is refused and changes nothing.
+    messages.clear();
+    press(form, "Command5");
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, updater::kCorrectRefused);
+    EXPECT_EQ(messages.shown()[0].title, "GESTIUNE COMERCIALA");
+}
+
+TEST(DebtCheckWindow, EnterpriseRefusalClearsFlagAndLargeReportOpensViewer)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString path = dir.file("TIRBALONE.MDB");
+    common::CreateDatabaseFile(common::EnterpriseSchema(), path);
+    {
+        auto db = platform::Database::open(path);
+        platform::Transaction tx(*db);
+        auto st = db->prepare("INSERT INTO INTRARI (NRINIE, DAT, FUR, NFAC, CANT, PACHI, TVA) "
+                              "VALUES (?, '2007-01-01', 'F', 'N', 1, 1, 0)");
+        for (int n = 1; n <= 194; ++n) {
+            st.reset();
+            st.bind(1, n).run();
+        }
+        tx.commit();
+    }
+    updatertest::RecordingState s;
+    s.state.updateNeeded = 0;
+    s.state.testDone = 1;
+    updater::Form51 form(dir.path(), s.state);
+    platform::ScriptedMessages messages;
+
+    press(form, "Command4");
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, updater::kLargeReport);
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::None);
+    EXPECT_EQ(dir.read("TIPAR.TXT").size(), 544 + 194 * 152);
+    EXPECT_TRUE(text2(form).startsWith(" In urma verificarii"));
+    EXPECT_EQ(form.mismatchFound(), 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<common::Form500*>(w))
+            w->close();
+
+    // A test that found the update needed: refused, and the refusal withdraws the correction.
+    s.state.updateNeeded = 1;
+    messages.clear();
+    press(form, "Command4");
+    press(form, "Command5");
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[0].text, updater::kVerifyRefused);
+    EXPECT_EQ(messages.shown()[0].title, "GESTIUNE DE INTREPRINDERE");
+    EXPECT_EQ(messages.shown()[1].text, updater::kCorrectRefused);
+    EXPECT_EQ(updatertest::rows(path, "RAPOARTE", "TEXT3").size(), 194);
+}
+
+}  // namespace
