@@ -128,3 +128,25 @@ TEST(DebtCheckWindow, EnterpriseRefusalClearsFlagAndLargeReportOpensViewer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DebtCheckWindow, MissingDatabaseOrScratchTableIsReportedAsAFailure)
+{
+    testsupport::TempWorkdir dir(false);
+    updatertest::RecordingState s;
+    s.state.updateNeeded = 0;
+    s.state.testDone = 1;
+    updater::Form61 form(dir.path(), s.state);
+    platform::ScriptedMessages messages;
+    press(form, "Command4");  // no ZUMP.MDB
+    common::CreateDatabaseFile(common::CommercialSchema(), dir.file("ZUMP.MDB"));
+    updatertest::exec(dir.file("ZUMP.MDB"), {"DROP TABLE RAPOARTE"});
+    press(form, "Command4");
+    EXPECT_EQ(messages.texts(), (QStringList{"OPERATIUNE ESUATA", "OPERATIUNE ESUATA"}));
+    EXPECT_EQ(form.mismatchFound(), 0);
+    EXPECT_EQ(text2(form), "");
+    EXPECT_FALSE(dir.exists("TIPAR.TXT"));
+}
+
+}  // namespace
