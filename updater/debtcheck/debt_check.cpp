@@ -1,5 +1,6 @@
 #include "updater/debtcheck/debt_check.h"
 
+#include "common/fields.h"
 #include "common/money.h"
 #include "common/printfile.h"
 #include "platform/db.h"
@@ -15,17 +16,7 @@ namespace {
 
 using platform::quoteIdentifier;
 
-// Blanks at both ends removed (spaces only).
-QString trimBlanks(const QString& text)
-{
-    int from = 0;
-    int to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
+using common::trimBlanks;
 
 // A stored value used as a number: false for null and for text that is no number.
 bool numberOf(const platform::Statement& st, int col, double& out)
