@@ -3,7 +3,10 @@
 #include "platform/files.h"
 
 #include <clocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -25,7 +28,7 @@ double parseNumber(const QByteArray& latin)
 // decimal point stands after the first `pointPos` digits (pointPos may be <= 0 or > 15).
 struct DecimalForm {
     bool negative = false;
-    QString digits;
+    char digits[16] = {};
     int pointPos = 0;
     bool zero = true;
 };
@@ -35,71 +38,84 @@ DecimalForm decimalForm(double value)
     DecimalForm form;
     if (value == 0)
         return form;
-    // "d.dddddddddddddde+XX": 15 significant digits, rounded by the runtime from the
-    // binary value (the same digits as the 'g' form with 15 digits).
-    const QString text = QString::number(value, 'e', 14);
-    int i = 0;
-    if (text.at(0) == u'-') {
-        form.negative = true;
-        i = 1;
+    // "d.dddddddddddddde+XX": 15 significant digits, correctly rounded from the binary
+    // value (the same digits as the 'g' form with 15 digits).
+    // The C++ formatter (fast) rounds an exact half to even, Qt's formatter rounds it away
+    // from zero. They differ only when the value lies exactly halfway between two 15-digit
+    // forms; a 17-digit form ending in "50" marks the candidates, which take Qt's path.
+    char text[40];
+    const char* end = nullptr;
+    char wide[40];
+    const char* wideEnd =
+        std::to_chars(wide, wide + sizeof wide, value, std::chars_format::scientific, 16).ptr;
+    const char* e = std::find(static_cast<const char*>(wide), wideEnd, 'e');
+    const bool maybeHalf = e - wide >= 2 && e[-2] == '5' && e[-1] == '0';
+    if (!maybeHalf) {
+        end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr;
+    } else {
+        const QByteArray qt = QByteArray::number(value, 'e', 14);
+        std::memcpy(text, qt.constData(), qt.size());
+        end = text + qt.size();
     }
-    const int ePos = text.indexOf(u'e');
-    for (int k = i; k < ePos; ++k)
-        if (text.at(k).isDigit())
-            form.digits.append(text.at(k));
-    const int exponent = text.mid(ePos + 1).toInt();
+    const char* p = text;
+    if (*p == '-') {
+        form.negative = true;
+        ++p;
+    }
+    int n = 0;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            form.digits[n++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
     form.pointPos = exponent + 1;
     form.zero = false;
     return form;
 }
 
-// Adds one to a string of decimal digits (carry propagates; may grow by one digit).
-void incrementDigits(QString& digits)
-{
-    int k = digits.size() - 1;
-    while (k >= 0) {
-        if (digits[k] == u'9') {
-            digits[k] = u'0';
-            --k;
-        } else {
-            digits[k] = QChar(digits[k].unicode() + 1);
-            return;
-        }
-    }
-    digits.prepend(u'1');
-}
-
 // The amount in hundredths as a digit string (no sign, no leading zeros except "0"),
 // rounded half away from zero on the 15-digit decimal form; `negative` is set when the
-// rounded amount is below zero.
-QString hundredths(double amount, bool& negative)
+// rounded amount is below zero. Returns the number of characters written into `out`
+// (which holds at least 340 characters).
+int hundredths(double amount, bool& negative, char* out)
 {
     negative = false;
     const DecimalForm form = decimalForm(amount);
-    if (form.zero)
-        return QStringLiteral("0");
-    // Digits before the position of the hundredths (inclusive).
+    if (form.zero) {
+        out[0] = '0';
+        return 1;
+    }
+    // Digits up to the position of the hundredths (inclusive).
     const int keep = form.pointPos + 2;
-    QString cents;
+    int n = 0;
     if (keep <= 0) {
         // Below a half hundredth unless exactly at the first digit position.
-        if (keep == 0 && form.digits.at(0) >= u'5')
-            cents = QStringLiteral("1");
-        else
-            cents = QStringLiteral("0");
-    } else if (keep >= form.digits.size()) {
-        cents = form.digits + QString(keep - form.digits.size(), u'0');
+        out[n++] = (keep == 0 && form.digits[0] >= '5') ? '1' : '0';
+    } else if (keep >= 15) {
+        std::memcpy(out, form.digits, 15);
+        n = 15;
+        while (n < keep)
+            out[n++] = '0';
     } else {
-        cents = form.digits.left(keep);
-        if (form.digits.at(keep) >= u'5')
-            incrementDigits(cents);
+        std::memcpy(out + 1, form.digits, keep);
+        out[0] = '0';  // room for a carry
+        n = keep + 1;
+        if (form.digits[keep] >= '5') {
+            int k = n - 1;
+            while (out[k] == '9')
+                out[k--] = '0';
+            ++out[k];
+        }
     }
-    int firstNonZero = 0;
-    while (firstNonZero < cents.size() - 1 && cents.at(firstNonZero) == u'0')
-        ++firstNonZero;
-    cents = cents.mid(firstNonZero);
-    negative = form.negative && cents != QLatin1String("0");
-    return cents;
+    int first = 0;
+    while (first < n - 1 && out[first] == '0')
+        ++first;
+    if (first > 0) {
+        std::memmove(out, out + first, n - first);
+        n -= first;
+    }
+    negative = form.negative && !(n == 1 && out[0] == '0');
+    return n;
 }
 
 // Plain decimal text of the 15-digit form, without exponent or trailing zeros.
@@ -108,19 +124,20 @@ QString plainDecimal(double value)
     const DecimalForm form = decimalForm(value);
     if (form.zero)
         return QStringLiteral("0");
-    QString digits = form.digits;
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
+    int len = 15;
+    while (len > 1 && form.digits[len - 1] == '0')
+        --len;
+    const QLatin1String digits(form.digits, len);
     QString intPart;
     QString fracPart;
     if (form.pointPos <= 0) {
         intPart = QStringLiteral("0");
         fracPart = QString(-form.pointPos, u'0') + digits;
-    } else if (form.pointPos >= digits.size()) {
-        intPart = digits + QString(form.pointPos - digits.size(), u'0');
+    } else if (form.pointPos >= len) {
+        intPart = digits + QString(form.pointPos - len, u'0');
     } else {
-        intPart = digits.left(form.pointPos);
-        fracPart = digits.mid(form.pointPos);
+        intPart = QLatin1String(form.digits, form.pointPos);
+        fracPart = QLatin1String(form.digits + form.pointPos, len - form.pointPos);
     }
     QString text = intPart;
     if (!fracPart.isEmpty())
@@ -137,13 +154,24 @@ QString FormatMoney(double amount)
     if (!std::isfinite(amount))
         return QString::number(amount);
     bool negative = false;
-    QString cents = hundredths(amount, negative);
-    if (cents.size() < 3)
-        cents = QString(3 - cents.size(), u'0') + cents;
-    QString text = cents.left(cents.size() - 2) + u'.' + cents.right(2);
+    char cents[400];
+    int n = hundredths(amount, negative, cents);
+    char text[410];
+    int t = 0;
     if (negative)
-        text.prepend(u'-');
-    return text;
+        text[t++] = '-';
+    if (n < 3) {
+        // At least one digit before the point and two after it.
+        std::memmove(cents + 3 - n, cents, n);
+        std::memset(cents, '0', 3 - n);
+        n = 3;
+    }
+    std::memcpy(text + t, cents, n - 2);
+    t += n - 2;
+    text[t++] = '.';
+    text[t++] = cents[n - 2];
+    text[t++] = cents[n - 1];
+    return QString::fromLatin1(text, t);
 }
 
 double RoundMoney(double amount)

@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MoneyCase{0.0049, "0.00", 0}, MoneyCase{1.005, "1.01", 1.01},
                       MoneyCase{99.995, "100.00", 100}, MoneyCase{1e-20, "0.00", 0},
                       MoneyCase{1e17, "100000000000000000.00", 1e17},
-                      MoneyCase{154785.48, "154785.48", 154785.48}));
+                      MoneyCase{154785.48, "154785.48", 154785.48},
+                      // Exactly halfway between two 15-digit forms: away from zero.
+                      MoneyCase{930803355042.0625, "930803355042.06", 930803355042.06},
+                      MoneyCase{-7817348911776.125, "-7817348911776.13", -7817348911776.13},
+                      MoneyCase{1913914987069445, "1913914987069450.00", 1913914987069450}));
 
 TEST(MoneyGroupedTest, UsesFixedSeparators)
 {
