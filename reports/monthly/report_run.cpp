@@ -40,6 +40,18 @@ void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
     }
 }
 
+std::optional<LevelGroups> GroupsAtLevel(const QString& workingFolder, const QString& levelText)
+{
+    bool chartOk = false;
+    const auto chart = common::ReadChart(workingFolder, 0, &chartOk);
+    const auto level = GroupLevel(levelText);
+    if (!chartOk || chart.isEmpty() || !level) {
+        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    return LevelGroups{*level, common::BuildPrefixGroups(chart, *level)};
+}
+
 }  // namespace run
 
 namespace {
@@ -95,21 +107,16 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
     if (!month)
         return std::nullopt;
     // The groups need the whole chart and a usable level.
-    bool chartOk = false;
-    const auto chart = common::ReadChart(workingFolder, 0, &chartOk);
-    const auto level = GroupLevel(inputs.level);
-    if (!chartOk || chart.isEmpty() || !level) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    const auto groups = run::GroupsAtLevel(workingFolder, inputs.level);
+    if (!groups)
         return std::nullopt;
-    }
-    const auto groups = common::BuildPrefixGroups(chart, *level);
     auto scratch = run::OpenEmptiedScratch(workingFolder);
     if (!scratch)
         return std::nullopt;
     const auto balance = monthRows(workingFolder, *month);
     if (!balance)
         return std::nullopt;
-    run::StoreRows(*scratch, SumPrefixGroups(groups, *level, RoundedRows(*balance)));
+    run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance)));
     return PreparedReport{
         {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)}, scratch};
 }

@@ -3,6 +3,7 @@
 // shows its one message and gives no report.
 #pragma once
 
+#include "common/chart.h"
 #include "reports/monthly/balance_display.h"
 #include "reports/monthly/report_rows.h"
 
@@ -48,6 +49,15 @@ std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFol
 // Writes the rows; a failure is passed over (the display shows what the table holds).
 void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
 void ShowRefusal(const QString& text, const QString& title);
+
+// The chart's prefix groups at the level typed in the level box, with that level. A chart
+// that cannot be read whole, an empty chart or an unusable level shows "OPERATIUNE
+// ESUATA" and gives nothing.
+struct LevelGroups {
+    int level = 0;
+    QVector<common::PrefixGroup> groups;
+};
+std::optional<LevelGroups> GroupsAtLevel(const QString& workingFolder, const QString& levelText);
 }  // namespace run
 
 }  // namespace kestra

@@ -222,14 +222,9 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
     if (!period)
         return std::nullopt;
     ResetScratchDatabase(workingFolder);
-    bool chartOk = false;
-    const auto chart = common::ReadChart(workingFolder, 0, &chartOk);
-    const auto level = GroupLevel(inputs.level);
-    if (!chartOk || chart.isEmpty() || !level) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    const auto groups = run::GroupsAtLevel(workingFolder, inputs.level);
+    if (!groups)
         return std::nullopt;
-    }
-    const auto groups = common::BuildPrefixGroups(chart, *level);
     auto scratch = run::OpenEmptiedScratch(workingFolder);
     if (!scratch)
         return std::nullopt;
@@ -238,7 +233,7 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
         return std::nullopt;
     const QVector<ReportRow> accounts =
         BuildPeriodAnalyticRows(balances->first, balances->second, nullptr);
-    run::StoreRows(*scratch, SumPrefixGroups(groups, *level, PeriodLines(accounts)));
+    run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts)));
     return PreparedReport{{BalanceKind::Synthetic, true, inputs.withNames,
                            PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
                           scratch};
