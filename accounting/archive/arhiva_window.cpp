@@ -55,6 +55,12 @@ arhiva::arhiva(const QString& workingFolder, QWidget* parent)
         QStringLiteral("Aici se inscrie anul in cazul in care se vrea un transfer in arhiva ."));
     platform::setLabelFor(label3, text1_);
 
+    // The window's four bindings on TALMER.MDB: the month's journal and balance, the archive.
+    bindingBar(this, "JURNAL_CURENT", 120, 4080, 1500);
+    bindingBar(this, "BALANTA_CURENTA", 1740, 4080, 1500);
+    bindingBar(this, "arhiva", 3360, 4080, 1500);
+    bindingBar(this, "balanta", 4980, 4080, 1500);
+
     QPushButton* ok = button(this, "Command1", QStringLiteral("OK"), 720, 4440, 2160);
     ok->setToolTip(QStringLiteral("Click pe acest buton si transferul incepe."));
     QPushButton* closeButton = button(this, "Command2", QStringLiteral("CLOSE"), 3720, 4440, 2160);
@@ -75,12 +81,9 @@ arhiva::arhiva(const QString& workingFolder, QWidget* parent)
 
 void arhiva::chooseMonth()
 {
-    if (const common::Month* m = common::findMonth(combo1_->currentText())) {
-        month_ = m;
-        return;
-    }
-    showAmbiguousMonth();
-    close();
+    // A refused month text closes this window, back to the settings menu.
+    if (!acceptMonth(combo1_, month_))
+        close();
 }
 
 void arhiva::runArchive()

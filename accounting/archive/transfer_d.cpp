@@ -29,23 +29,20 @@ const QString kNoWorkArea =
     QStringLiteral("DATE INCOMPLETE (Nu exista balanta in luna respectiva.- OPERATIUNE ESUATA");
 const QString kDifferenceTip = QStringLiteral("Contul 473 (702,528 sau 337 la institutii publice)");
 
+// Reading matter only: nothing reads this box.
 const QString kExtracts = QStringLiteral(
     "Extrase din legislatia privind denominarea\n"
     "\n"
-    "1. Incepand cu data de 1 iulie 2005 se denomineaza moneda nationala, astfel incat 10.000 "
-    "lei vechi se preschimba pentru 1 leu nou.\n"
+    "Incepand cu 1 iulie 2005, 10.000 lei vechi se preschimba pentru 1 leu nou.\n"
     "\n"
-    "2. Soldurile conturilor existente la 30 iunie 2005 se convertesc in moneda noua prin "
-    "impartirea la 10.000 si rotunjirea la a doua zecimala: fractiunile de 0,0050 si peste se "
-    "rotunjesc in plus la 0,01, iar cele sub 0,0050 se rotunjesc in minus la 0.\n"
+    "Soldurile existente la 30 iunie 2005 se convertesc prin impartirea la 10.000 si rotunjirea "
+    "la a doua zecimala: un rest de 0,0050 si peste se rotunjeste in plus la 0,01, iar unul sub "
+    "0,0050 in minus la 0.\n"
     "\n"
-    "3. Diferentele rezultate din conversie se inregistreaza in contul 473 \"Decontari din "
-    "operatiuni in curs de clarificare\"; institutiile publice folosesc conturile 702, 528 sau "
-    "337, dupa caz.\n"
+    "Diferentele rezultate din conversie se preiau in contul 473 (la institutiile publice 702, "
+    "528 sau 337).\n"
     "\n"
-    "4. Salariile, impozitele si taxele, precum si sumele inscrise pe facturi si pe bonurile "
-    "caselor de marcat se exprima in moneda noua de la data denominarii; pana la retragerea "
-    "monedei vechi din circulatie, preturile se afiseaza in ambele monede.\n");
+    "Urmeaza prevederile privind salariile, impozitele, casele de marcat si facturile.\n");
 }  // namespace
 
 TRANSFER_D::TRANSFER_D(const QString& workingFolder, QWidget* parent)
@@ -129,11 +126,7 @@ bool TRANSFER_D::eventFilter(QObject* watched, QEvent* event)
 
 void TRANSFER_D::chooseMonth()
 {
-    // A text that names no month leaves the earlier choice in force.
-    if (const common::Month* m = common::findMonth(combo1_->currentText()))
-        month_ = m;
-    else
-        showAmbiguousMonth();
+    acceptMonth(combo1_, month_);
 }
 
 bool TRANSFER_D::reloadWorkArea()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <exception>
+#include <utility>
 
 namespace talmer {
 
@@ -26,8 +27,13 @@ const QString kBanner = QStringLiteral(
 }  // namespace
 
 MonthTransferWindow::MonthTransferWindow(const QString& workingFolder, const QString& caption,
-                                         const QString& failureText, QWidget* parent)
-    : QWidget(parent), folder_(workingFolder), failureText_(failureText)
+                                         const QString& failureText, FromMonth fromMonth,
+                                         FromArchive fromArchive, QWidget* parent)
+    : QWidget(parent),
+      folder_(workingFolder),
+      failureText_(failureText),
+      fromMonth_(std::move(fromMonth)),
+      fromArchive_(std::move(fromArchive))
 {
     setWindowTitle(caption);
     setFixedSize(px(6900), px(4500));
@@ -59,20 +65,11 @@ MonthTransferWindow::MonthTransferWindow(const QString& workingFolder, const QSt
 
     connect(command1_, &QPushButton::clicked, this, [this] { runTransfer(); });
     connect(command2_, &QPushButton::clicked, this, [this] { close(); });
-    platform::onFocusLost(combo1_, [this] { choose(combo1_, source_); });
-    platform::onFocusLost(combo2_, [this] { choose(combo2_, target_); });
+    platform::onFocusLost(combo1_, [this] { acceptMonth(combo1_, source_); });
+    platform::onFocusLost(combo2_, [this] { acceptMonth(combo2_, target_); });
 
     centre(this);
     combo1_->setFocus();
-}
-
-void MonthTransferWindow::choose(QComboBox* box, const common::Month*& choice)
-{
-    // A text that names no month leaves the earlier choice in force.
-    if (const common::Month* m = common::findMonth(box->currentText()))
-        choice = m;
-    else
-        showAmbiguousMonth();
 }
 
 void MonthTransferWindow::runTransfer()
@@ -96,8 +93,8 @@ void MonthTransferWindow::runTransfer()
         std::unique_ptr<platform::Database> db =
             platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
         done = fromArchive
-                   ? transferFromArchive(*db, QString::fromLatin1(source_->code), yearText, *target_)
-                   : transferFromMonth(*db, *source_, *target_);
+                   ? fromArchive_(*db, QString::fromLatin1(source_->code), yearText, *target_)
+                   : fromMonth_(*db, *source_, *target_);
     } catch (const std::exception&) {
         // The transfer's transaction was rolled back: the target is as it was.
         done = false;
@@ -110,7 +107,7 @@ TRANSFER_J::TRANSFER_J(const QString& workingFolder, QWidget* parent)
                           QStringLiteral("DATE INCOMPLETE (nu exista arhiva, nu exista selectie, nu "
                                          "exista date in luna selectata, se incearca transferul in "
                                          "aceeasi luna, etc.) - OPERATIUNE ESUATA"),
-                          parent)
+                          TransferJournalFromMonth, TransferJournalFromArchive, parent)
 {
     setTabOrder(combo1_, combo2_);
     setTabOrder(combo2_, text1_);
@@ -120,23 +117,17 @@ TRANSFER_J::TRANSFER_J(const QString& workingFolder, QWidget* parent)
     platform::applyAccessibility(this);
 }
 
-bool TRANSFER_J::transferFromMonth(platform::Database& db, const common::Month& source,
-                                   const common::Month& target)
-{
-    return TransferJournalFromMonth(db, source, target);
-}
-
-bool TRANSFER_J::transferFromArchive(platform::Database& db, const QString& monthCode,
-                                     const QString& yearText, const common::Month& target)
-{
-    return TransferJournalFromArchive(db, monthCode, yearText, target);
-}
-
 TRANSFER_B::TRANSFER_B(const QString& workingFolder, QWidget* parent)
     : MonthTransferWindow(workingFolder, QStringLiteral("TRANSFER BALANTA"),
                           QStringLiteral("DATE INCOMPLETE (nu exista arhiva,nu exista selectie, nu "
                                          "exista date in luna selectata, se incearca transferul in "
                                          "aceeasi luna, etc.) - OPERATIUNE ESUATA"),
+                          TransferBalanceFromMonth,
+                          [](platform::Database& db, const QString& monthCode,
+                             const QString& yearText, const common::Month& target) {
+                              return TransferBalanceFromArchive(db, monthCode, yearText, target) ==
+                                     ArchiveTransferResult::Done;
+                          },
                           parent)
 {
     setTabOrder(combo1_, combo2_);
@@ -145,19 +136,6 @@ TRANSFER_B::TRANSFER_B(const QString& workingFolder, QWidget* parent)
     setTabOrder(command2_, text1_);
     setTabOrder(text1_, check1_);
     platform::applyAccessibility(this);
-}
-
-bool TRANSFER_B::transferFromMonth(platform::Database& db, const common::Month& source,
-                                   const common::Month& target)
-{
-    return TransferBalanceFromMonth(db, source, target);
-}
-
-bool TRANSFER_B::transferFromArchive(platform::Database& db, const QString& monthCode,
-                                     const QString& yearText, const common::Month& target)
-{
-    return TransferBalanceFromArchive(db, monthCode, yearText, target) ==
-           ArchiveTransferResult::Done;
 }
 
 }  // namespace talmer

@@ -6,6 +6,7 @@
 #include "common/months.h"
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -25,13 +26,16 @@ public:
     const common::Month* target() const { return target_; }
 
 protected:
+    // The transfer of a window on checked choices; true when it was done.
+    using FromMonth = std::function<bool(platform::Database& db, const common::Month& source,
+                                         const common::Month& target)>;
+    using FromArchive =
+        std::function<bool(platform::Database& db, const QString& monthCode,
+                           const QString& yearText, const common::Month& target)>;
+
     MonthTransferWindow(const QString& workingFolder, const QString& caption,
-                        const QString& failureText, QWidget* parent);
-    // Runs the transfer on checked choices; true when it was done.
-    virtual bool transferFromMonth(platform::Database& db, const common::Month& source,
-                                   const common::Month& target) = 0;
-    virtual bool transferFromArchive(platform::Database& db, const QString& monthCode,
-                                     const QString& yearText, const common::Month& target) = 0;
+                        const QString& failureText, FromMonth fromMonth, FromArchive fromArchive,
+                        QWidget* parent);
 
     QComboBox* combo1_ = nullptr;
     QComboBox* combo2_ = nullptr;
@@ -41,11 +45,12 @@ protected:
     QPushButton* command2_ = nullptr;
 
 private:
-    void choose(QComboBox* box, const common::Month*& choice);
     void runTransfer();
 
     QString folder_;
     QString failureText_;
+    FromMonth fromMonth_;
+    FromArchive fromArchive_;
     const common::Month* source_ = nullptr;
     const common::Month* target_ = nullptr;
 };
@@ -55,12 +60,6 @@ class TRANSFER_J : public MonthTransferWindow {
     Q_OBJECT
 public:
     explicit TRANSFER_J(const QString& workingFolder, QWidget* parent = nullptr);
-
-protected:
-    bool transferFromMonth(platform::Database& db, const common::Month& source,
-                           const common::Month& target) override;
-    bool transferFromArchive(platform::Database& db, const QString& monthCode,
-                             const QString& yearText, const common::Month& target) override;
 };
 
 // TRANSFER BALANTA: a month balance replaced by another month's or by an archived balance.
@@ -68,12 +67,6 @@ class TRANSFER_B : public MonthTransferWindow {
     Q_OBJECT
 public:
     explicit TRANSFER_B(const QString& workingFolder, QWidget* parent = nullptr);
-
-protected:
-    bool transferFromMonth(platform::Database& db, const common::Month& source,
-                           const common::Month& target) override;
-    bool transferFromArchive(platform::Database& db, const QString& monthCode,
-                             const QString& yearText, const common::Month& target) override;
 };
 
 }  // namespace talmer

@@ -75,6 +75,15 @@ QLabel* banner(QWidget* parent, const char* name, const QString& text, int x, in
     return l;
 }
 
+QLabel* bindingBar(QWidget* parent, const char* name, int x, int y, int w)
+{
+    QLabel* bar = label(parent, name, QString::fromLatin1(name), x, y, w, 285);
+    bar->setWordWrap(false);
+    bar->setFrameShape(QFrame::Panel);
+    bar->setAlignment(Qt::AlignCenter);
+    return bar;
+}
+
 QString currentYear()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy"));
@@ -90,6 +99,16 @@ void showAmbiguousMonth()
 {
     platform::showMessage(QString::fromLatin1(common::kAmbiguousMonthText),
                           QString::fromLatin1(common::kAmbiguousMonthTitle));
+}
+
+bool acceptMonth(const QComboBox* box, const common::Month*& choice)
+{
+    if (const common::Month* month = common::findMonth(box->currentText())) {
+        choice = month;
+        return true;
+    }
+    showAmbiguousMonth();
+    return false;
 }
 
 void showAttention(const QString& text)

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace common {
+struct Month;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,6 +28,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, i
 // The banner across the top of a window: bold white text on red, wrapped.
 QLabel* banner(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h);
 
+// A data binding shown as a framed bar bearing its name.
+QLabel* bindingBar(QWidget* parent, const char* name, int x, int y, int w);
+
 // The year of today's date, four digits.
 QString currentYear();
 // Centres the window on its screen.
@@ -31,6 +38,10 @@ void centre(QWidget* window);
 
 // "LUNA AMBIGUA", title "WARNING", no icon.
 void showAmbiguousMonth();
+// The month choice of a month box losing the focus: a text that is exactly one of the
+// twelve month names becomes `choice` (true); any other text shows "LUNA AMBIGUA" and
+// leaves the earlier choice in force (false).
+bool acceptMonth(const QComboBox* box, const common::Month*& choice);
 // A message titled "ATENTIE" with the information icon.
 void showAttention(const QString& text);
 

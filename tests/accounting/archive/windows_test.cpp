@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +41,14 @@ void typeAndLeave(QComboBox* box, const QString& text, QWidget* to)
     box->setEditText(text);
     to->setFocus();
     testsupport::pumpEvents();
+}
+
+// Chooses the source and the target month of a transfer window, tabbing on to the year.
+void chooseMonths(QWidget* window, const QString& source, const QString& target)
+{
+    auto* combo2 = control<QComboBox>(window, "Combo2");
+    typeAndLeave(control<QComboBox>(window, "Combo1"), source, combo2);
+    typeAndLeave(combo2, target, control<QLineEdit>(window, "Text1"));
 }
 
 void press(QWidget* window, const char* name)
@@ -77,6 +87,8 @@ TEST(ArchiveWindows, MonthArchive)
     auto* text1 = control<QLineEdit>(w, "Text1");
     EXPECT_EQ(combo1->currentText(), "NONE");
     EXPECT_EQ(text1->text(), QDate::currentDate().toString("yyyy"));
+    for (const char* binding : {"JURNAL_CURENT", "BALANTA_CURENTA", "arhiva", "balanta"})
+        EXPECT_EQ(control<QLabel>(w, binding)->text(), QString::fromLatin1(binding));
 
     text1->setText("2006");
     typeAndLeave(combo1, "MARTIE", text1);
@@ -115,12 +127,10 @@ TEST(ArchiveWindows, JournalTransfer)
     MenuFixture f(new TRANSFER_J(book.dir.path()));
     QWidget* w = f.window;
     EXPECT_EQ(w->windowTitle(), "TRANSFER JURNAL ");
-    auto* combo1 = control<QComboBox>(w, "Combo1");
     auto* combo2 = control<QComboBox>(w, "Combo2");
     auto* text1 = control<QLineEdit>(w, "Text1");
 
-    typeAndLeave(combo1, "MARTIE", combo2);
-    typeAndLeave(combo2, "APRILIE", text1);
+    chooseMonths(w, "MARTIE", "APRILIE");
     press(w, "Command1");
     EXPECT_EQ(messages.texts(), QStringList{kDone});
     EXPECT_EQ(book.rows("APRILIE_JUR", {"DAT", "DOC", "printf('%.2f', SUME)"}),
@@ -156,11 +166,8 @@ TEST(ArchiveWindows, BalanceTransferFromTheArchive)
     MenuFixture f(new TRANSFER_B(book.dir.path()));
     QWidget* w = f.window;
     EXPECT_EQ(w->windowTitle(), "TRANSFER BALANTA");
-    auto* combo1 = control<QComboBox>(w, "Combo1");
-    auto* combo2 = control<QComboBox>(w, "Combo2");
     auto* text1 = control<QLineEdit>(w, "Text1");
-    typeAndLeave(combo1, "MARTIE", combo2);
-    typeAndLeave(combo2, "APRILIE", text1);
+    chooseMonths(w, "MARTIE", "APRILIE");
     text1->setText("2009");
     control<QCheckBox>(w, "Check1")->setChecked(true);
     press(w, "Command1");
@@ -191,6 +198,9 @@ TEST(ArchiveWindows, RedenominationWithWorkAreaReload)
     auto* option1 = control<QRadioButton>(w, "Option1");
     EXPECT_EQ(text2->text(), "473");
     EXPECT_TRUE(option1->isChecked());
+    auto* text3 = control<QPlainTextEdit>(w, "Text3");
+    EXPECT_TRUE(text3->isReadOnly());
+    EXPECT_TRUE(text3->toPlainText().startsWith("Extrase din legislatia privind denominarea\n"));
 
     typeAndLeave(combo1, "MARTIE", text2);
     press(w, "Command1");
