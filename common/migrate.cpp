@@ -185,7 +185,8 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
             return MigrationOutcome::LiveMissing;  // the template is no database
         }
         try {
-            for (const TableEntry& entry : profile.tables) {
+            for (int index = 0; index < profile.tables.size(); ++index) {
+                const TableEntry& entry = profile.tables[index];
                 const TableCopyResult r = CopyTable(*live, *copy, entry);
                 if (r.status == TableCopyStatus::Copied || r.status == TableCopyStatus::EmptyInLive)
                     ++tablesOnBothSides;
@@ -194,6 +195,13 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
                         entry.afterCopy(*live, *copy);
                     } catch (...) {
                         // After-copy steps never stop the migration.
+                    }
+                }
+                if (profile.tableDone) {
+                    try {
+                        profile.tableDone(index, r.status);
+                    } catch (...) {
+                        // Nor does reporting a table's outcome.
                     }
                 }
             }

@@ -17,6 +17,9 @@ class Database;
 
 namespace common {
 
+// How one table of the copy list fared.
+enum class TableCopyStatus { Copied, MissingInLive, MissingInCopy, EmptyInLive };
+
 // What the new row's field receives from the old row's field of the same name.
 enum class CopyMode {
     Direct,              // the old value unchanged, null included
@@ -46,6 +49,9 @@ struct MigrationProfile {
     QString copyFile;      // e.g. "TALMER.TMP"
     QVector<TableEntry> tables;
     QString messageTitle = QStringLiteral("VERIFICARE");
+    // Optional: told after every table of the copy list (its index in `tables`) how its
+    // copy fared, once any after-copy step has run. Its failures are ignored.
+    std::function<void(int index, TableCopyStatus status)> tableDone;
 };
 
 // Texts of the migration's messages (the same for every profile).
@@ -55,9 +61,6 @@ inline constexpr const char* kNotExclusiveText =
     "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.";
 inline constexpr const char* kMigrationDoneText = "**OPERATIUNE EXECUTATA**";
 inline constexpr const char* kMigrationFailedText = "OPERATIUNE ESUATA";
-
-// How one table of the copy list fared.
-enum class TableCopyStatus { Copied, MissingInLive, MissingInCopy, EmptyInLive };
 
 struct TableCopyResult {
     TableCopyStatus status = TableCopyStatus::Copied;

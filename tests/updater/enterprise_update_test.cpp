@@ -63,6 +63,48 @@ TEST(EnterpriseUpdateTest, FirstWindowTurnsNullsIntoBlanksExceptDirectFields)
     EXPECT_EQ(updater::TableProgressCaption(""), "-OK");
 }
 
+TEST(EnterpriseUpdateTest, LastServiceTableReportsEvenWhenItsCopyEndsEarly)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> live;  // changes to the live database
+        QStringList lastReports;                  // the last progress reports, in order
+    };
+    const Case cases[] = {
+        {"copied", {}, {"AGENT", "STOC_MIN", "MARFA_DET"}},
+        {"empty in the live database", {"DELETE FROM MARFA_DET"}, {"AGENT", "STOC_MIN", "MARFA_DET"}},
+        // The work copy was last opened on STOC_MIN, so that table is reported once more.
+        {"missing in the live database", {"DROP TABLE MARFA_DET"}, {"AGENT", "STOC_MIN", "STOC_MIN"}},
+        // STOC_MIN opened but was empty: no report of its own, yet MARFA_DET names it.
+        {"missing after an empty table",
+         {"DROP TABLE MARFA_DET", "DELETE FROM STOC_MIN"},
+         {"CLIENT", "AGENT", "STOC_MIN"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempWorkdir dir(false);
+        installTemplate(dir, "TIRBALONE.MCO");
+        makeEnterprise(dir.file("TIRBALONE.MDB"),
+                       {"INSERT INTO STOC_MIN VALUES ('M', 2)", "DROP TABLE DEVIZ_COMP"});
+        const auto changeLive = [&] {
+            for (const char* statement : c.live)
+                exec(dir.file("TIRBALONE.MDB"), {statement});
+        };
+        changeLive();
+        QStringList progress;
+        const auto profile =
+            updater::EnterpriseUpdaterProfile([&](const QString& t) { progress << t; });
+        // Run twice: the second run starts afresh.
+        for (int run = 0; run < 2; ++run) {
+            progress.clear();
+            ASSERT_EQ(common::RunMigration(dir.path(), profile.migration),
+                      common::MigrationOutcome::Replaced);
+            changeLive();
+            EXPECT_EQ(progress.mid(progress.size() - 3), c.lastReports);
+        }
+    }
+}
+
 TEST(EnterpriseUpdateTest, SecondWindowCopiesDirectlyAndCutsBothBooks)
 {
     testsupport::TempWorkdir dir(false);

@@ -1,8 +1,6 @@
 #include "updater/commercial/form61.h"
 
 #include "updater/commercial/commercial_profiles.h"
-#include "updater/debtcheck/debt_check_window.h"
-
 
 namespace updater {
 
@@ -36,11 +34,9 @@ UpdaterFormLayout layout61()
 }  // namespace
 
 Form61::Form61(const QString& workingFolder, UpdaterState& state, QWidget* parent)
-    : UpdaterForm(workingFolder, state, layout61(), SecondCommercialUpdaterProfile(), parent)
+    : DebtCheckForm(workingFolder, state, layout61(), SecondCommercialUpdaterProfile(),
+                    CommercialDebtCheck(), {4920, 2520, 3135, 735}, {0, 3360, 8055, 1575}, parent)
 {
-    AddDebtCheckControls(this, {4920, 2520, 3135, 735}, {0, 3360, 8055, 1575});
-    ConnectDebtCheck(this, CommercialDebtCheck(), folder(), state, mismatchFound_);
-    finishBuilding();
 }
 
 }  // namespace updater

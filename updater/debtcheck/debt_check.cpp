@@ -127,7 +127,9 @@ QString matchKey(const QString& invoice, double number, double total)
            QChar(0x1f) + QString::number(total, 'g', 17);
 }
 
-// Keys of the rows of a debt table that carry their total as still owed in full.
+// Keys of the rows of a debt table that carry their total as still owed in full. TOTPL and
+// REST are read as the database's VAL reads them: a text by its leading number, a stored
+// number by its 15-significant-digit text.
 // A missing table or field throws platform::DbError.
 QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
 {
@@ -141,7 +143,7 @@ QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
         if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
             out = common::LeadingNumber(v.toString());
         else
-            out = v.toDouble();
+            out = normalised(v.toDouble());
         return true;
     };
     QSet<QString> keys;

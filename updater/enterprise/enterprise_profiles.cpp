@@ -4,6 +4,7 @@
 #include "updater/enterprise/sale_agents.h"
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace updater {
@@ -178,10 +179,27 @@ UpdaterProfile EnterpriseUpdaterProfile(std::function<void(const QString& table)
         QVector<common::FieldEntry> fields;
         for (const char* f : t.fields)
             fields.append({QString::fromLatin1(f), firstWindowMode(name, f)});
-        common::AfterCopyStep step;
-        if (progress)
-            step = [progress, name](platform::Database&, platform::Database&) { progress(name); };
-        p.migration.tables.append({name, fields, step});
+        p.migration.tables.append({name, fields, {}});
+    }
+    if (progress) {
+        QStringList names;
+        for (const common::TableEntry& t : p.migration.tables)
+            names.append(t.table);
+        // The table on which the work copy was last opened: every table whose live table
+        // opened, copied or not.
+        auto lastOpened = std::make_shared<QString>();
+        p.migration.tableDone = [progress, names, lastOpened](int index,
+                                                              common::TableCopyStatus status) {
+            if (index == 0)
+                lastOpened->clear();
+            const QString& name = names.at(index);
+            if (status != common::TableCopyStatus::MissingInLive)
+                *lastOpened = name;
+            if (status == common::TableCopyStatus::Copied)
+                progress(name);
+            else if (index == names.size() - 1)
+                progress(*lastOpened);
+        };
     }
     p.probe = {QStringLiteral("MARFA_DET"), QStringLiteral("DENUMIRE"), QStringLiteral("I")};
     p.messageTitle = QStringLiteral("GESTIUNE DE INTREPRINDERE");

@@ -10,7 +10,10 @@ namespace updater {
 
 // Form5: 38 tables and then the six service tables (44 in all); a null becomes a single
 // blank on the way except in the fields copied directly; FUR of CASA is cut to 40
-// characters. `progress` receives the name of every table whose rows were copied.
+// characters. `progress` receives the name of every table whose rows were copied; the
+// last service table, MARFA_DET, reports even when its copy ends early: its own name
+// once the live table has been opened, otherwise the last table of the run whose live
+// table could be opened (an empty name when there was none).
 // Probe: MARFA_DET takes "I" in DENUMIRE.
 UpdaterProfile EnterpriseUpdaterProfile(std::function<void(const QString& table)> progress);
 

@@ -1,6 +1,5 @@
 #include "updater/enterprise/form51.h"
 
-#include "updater/debtcheck/debt_check_window.h"
 #include "updater/enterprise/enterprise_profiles.h"
 
 namespace updater {
@@ -38,11 +37,9 @@ UpdaterFormLayout layout51()
 }  // namespace
 
 Form51::Form51(const QString& workingFolder, UpdaterState& state, QWidget* parent)
-    : UpdaterForm(workingFolder, state, layout51(), SecondEnterpriseUpdaterProfile(), parent)
+    : DebtCheckForm(workingFolder, state, layout51(), SecondEnterpriseUpdaterProfile(),
+                    EnterpriseDebtCheck(), {4920, 2640, 3135, 735}, {120, 3600, 8055, 1575}, parent)
 {
-    AddDebtCheckControls(this, {4920, 2640, 3135, 735}, {120, 3600, 8055, 1575});
-    ConnectDebtCheck(this, EnterpriseDebtCheck(), folder(), state, mismatchFound_);
-    finishBuilding();
 }
 
 }  // namespace updater

@@ -2,24 +2,14 @@
 // frame of the debt check; its update fills in the missing sales agents.
 #pragma once
 
-#include "updater/accounting/updater_form.h"
+#include "updater/debtcheck/debt_check_form.h"
 
 namespace updater {
 
-class Form51 : public UpdaterForm {
+class Form51 : public DebtCheckForm {
     Q_OBJECT
 public:
     Form51(const QString& workingFolder, UpdaterState& state, QWidget* parent = nullptr);
-
-    // Set by a debt check that listed documents; cleared by every test.
-    int mismatchFound() const { return mismatchFound_; }
-    void setMismatchFound(int value) { mismatchFound_ = value; }
-
-protected:
-    void beforeTest() override { mismatchFound_ = 0; }
-
-private:
-    int mismatchFound_ = 0;
 };
 
 }  // namespace updater

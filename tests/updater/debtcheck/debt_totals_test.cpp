@@ -164,13 +164,16 @@ TEST(Matching, OnlyAnUnpaidRowForTheWholeTotalInTheRightTableMatches)
            "('F5', 99, 10, 10),"         // other document number
            "('12''3', 6, 7.5, 7.5),"     // apostrophe in the invoice number
            "('f7', 7, 19.5, 19.5),"      // invoice number in other letter case
-           "('X', 8, 1, 1), ('F8', 8, 5, 5)");  // the second row of document 8 matches
+           "('X', 8, 1, 1), ('F8', 8, 5, 5),"  // the second row of document 8 matches
+           // a stored sum whose 15-digit form is the document total
+           "('F9', 9, 0.1 + 0.2, 0.1 + 0.2)");
     p.exec("INSERT INTO INCASARI (NRFAC, NRNIR, TOTPL, REST) VALUES ('S1', 1, 50, 50), ('F4', 4, 9, 9)");
     const QVector<ScratchRow> rows = {
         doc("NIR", "F1", 1, 100),   doc("NIR", "F2", 2, 100),  doc("NIR", "F3", 3, 100),
         doc("NIR", "F4", 4, 9),     doc("NIRIES", "F1", 1, 100), doc(" NIR ", "F5", 99, 10),
         doc("nir", "F1", 1, 100),   doc("NIR", "12'3", 6, 7.5), doc("NIR", " F7 ", 7, 19.5),
-        doc("NIR", "F8", 8, 5),     doc("NIRIES", "S1", 1, 50), doc("OTHER", "F1", 1, 100)};
+        doc("NIR", "F8", 8, 5),     doc("NIRIES", "S1", 1, 50), doc("OTHER", "F1", 1, 100),
+        doc("NIR", "F9", 9, 0.3)};
     auto db = platform::Database::open(p.path);
     const auto left = updater::UnmatchedDocuments(*db, p.config, rows);
     QStringList out;
