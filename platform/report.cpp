@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -245,6 +246,8 @@ QVector<Page> layOut(const Layout& layout, const PageGeometry& geometry)
 void paintPage(QPainter& painter, const Page& page, double scale)
 {
     painter.save();
+    const QPaintDevice* device = painter.device();
+    const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72.0;
     auto px = [scale](const QRect& r) {
         return QRectF(r.left() * scale, r.top() * scale, r.width() * scale, r.height() * scale);
     };
@@ -264,7 +267,9 @@ void paintPage(QPainter& painter, const Page& page, double scale)
             painter.fillRect(r, t.background);
         QFont font(t.font.family);
         font.setStyleHint(QFont::SansSerif);
-        font.setPointSizeF(std::max(1.0, t.font.size));
+        // A point is 20 twips: the text takes the same share of the page as the boxes and
+        // lines around it, whatever resolution the device reports.
+        font.setPointSizeF(std::max(0.1, t.font.size * 20.0 * scale * 72.0 / dpi));
         font.setBold(t.font.bold);
         font.setItalic(t.font.italic);
         font.setUnderline(t.font.underline);

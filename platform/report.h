@@ -123,7 +123,8 @@ struct Page {
 // report footer after the last row. A band taller than an empty page still takes one page.
 QVector<Page> layOut(const Layout& layout, const PageGeometry& geometry = {});
 
-// Paints one laid-out page; `scale` device pixels per twip.
+// Paints one laid-out page; `scale` device pixels per twip, for the texts as for the
+// shapes, whatever resolution the device reports.
 void paintPage(QPainter& painter, const Page& page, double scale);
 
 }  // namespace platform::report

@@ -9,6 +9,8 @@
 #include "reports/monthly/scratch.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace kestra;
@@ -229,4 +231,34 @@ TEST(BalanceDisplay, ControlTotalsKeepTheirCaptionsWithoutRows)
     EXPECT_TRUE(pages[0].textsOf("Text1").isEmpty());
     EXPECT_EQ(pages[0].textsOf("Label101"), QStringList{"Label101"});
     EXPECT_EQ(pages[0].textsOf("Label102"), QStringList{"Labe102"});
+}
+
+TEST(ReportPainting, TextsKeepTheirShareOfThePageWhateverTheResolution)
+{
+    // One head label painted at the preview's scale on devices that report different
+    // resolutions: the text covers the same pixels on each, as its box and lines do.
+    platform::report::Page page;
+    platform::report::Font arial;
+    page.texts.append({"ReportHeader", "Label1", QRect(0, 0, 3600, 240), "MMMMMMMMMM", arial,
+                       platform::report::Align::Left, Qt::black, QColor()});
+    auto inkWidth = [&](int dpi) {
+        QImage image(300, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QPainter painter(&image);
+        platform::report::paintPage(painter, page, 1.0 / 15.0);
+        painter.end();
+        int right = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    right = std::max(right, x + 1);
+        return right;
+    };
+    const int at96 = inkWidth(96);
+    EXPECT_GT(at96, 40);
+    EXPECT_LE(at96, 3600 / 15);  // inside the label's width
+    EXPECT_NEAR(inkWidth(72), at96, 2);
+    EXPECT_NEAR(inkWidth(192), at96, 2);
 }
