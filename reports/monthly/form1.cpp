@@ -266,11 +266,15 @@ void Form1::runReport(QPushButton* button, Run run)
         if (const auto date = ParseDayFirstDate(box->text()))
             box->setText(DateText(*date));
 
+    // The button shows the run busy from the start of the report run (after the input
+    // checks) and its own caption again at the end, however far the run got.
     const QString caption = button->text();
-    button->setText(QStringLiteral("IN CURS"));
-    button->setEnabled(false);
     try {
         ReportInputs inputs;
+        inputs.started = [button] {
+            button->setText(QStringLiteral("IN CURS"));
+            button->setEnabled(false);
+        };
         inputs.month = combo1_->currentText();
         inputs.level = text4_->text();
         inputs.firstDate = text1_->text();

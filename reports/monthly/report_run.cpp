@@ -16,8 +16,11 @@ void ShowRefusal(const QString& text, const QString& title)
     platform::showMessage(text, title, platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
-std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder)
+std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder,
+                                                       const ReportInputs& inputs)
 {
+    if (inputs.started)
+        inputs.started();
     std::shared_ptr<platform::Database> scratch;
     try {
         scratch = OpenScratchDatabase(workingFolder);
@@ -85,7 +88,7 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!month)
         return std::nullopt;
     const common::ChartNames names(common::ReadChart(workingFolder));
-    auto scratch = run::OpenEmptiedScratch(workingFolder);
+    auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;
     const auto balance = monthRows(workingFolder, *month);
@@ -110,7 +113,7 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
     const auto groups = run::GroupsAtLevel(workingFolder, inputs.level);
     if (!groups)
         return std::nullopt;
-    auto scratch = run::OpenEmptiedScratch(workingFolder);
+    auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;
     const auto balance = monthRows(workingFolder, *month);

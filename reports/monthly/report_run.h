@@ -8,6 +8,7 @@
 #include "reports/monthly/report_rows.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,9 @@ struct ReportInputs {
     QString firstDate;   // Text1
     QString secondDate;  // Text3
     bool withNames = true;
+    // The start of the report run, once the inputs are accepted and the chart is read
+    // (the window shows its button busy); a refused input never reaches it.
+    std::function<void()> started;
 };
 
 // A run whose rows stand in RAPOARTE_A, ready to be shown.
@@ -43,9 +47,10 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
 
 // Shared steps of the runs.
 namespace run {
-// Opens DUNSO.MDB and empties its rows; shows "OPERATIUNE ESUATA" and gives null when it
-// cannot be opened.
-std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder);
+// The start of the report run: `inputs.started`, then DUNSO.MDB opened and its rows
+// emptied; shows "OPERATIUNE ESUATA" and gives null when it cannot be opened.
+std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder,
+                                                       const ReportInputs& inputs);
 // Writes the rows; a failure is passed over (the display shows what the table holds).
 void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
 void ShowRefusal(const QString& text, const QString& title);

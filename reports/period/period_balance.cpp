@@ -200,7 +200,7 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
         return std::nullopt;
     ResetScratchDatabase(workingFolder);
     const NumericChartNames names(common::ReadChart(workingFolder));
-    auto scratch = run::OpenEmptiedScratch(workingFolder);
+    auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;
     const auto balances = archivedBalances(workingFolder, *period);
@@ -225,7 +225,7 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
     const auto groups = run::GroupsAtLevel(workingFolder, inputs.level);
     if (!groups)
         return std::nullopt;
-    auto scratch = run::OpenEmptiedScratch(workingFolder);
+    auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;
     const auto balances = archivedBalances(workingFolder, *period);

@@ -111,28 +111,55 @@ TEST_F(ReportWindow, MonthlyAnalyticBalanceShowsItsPreview)
     EXPECT_TRUE(!kept);
 }
 
+namespace {
+// Records, with each message, the caption its report button shows at that moment.
+class CaptionAtMessage : public platform::ScriptedMessages {
+public:
+    platform::MessageAnswer show(const platform::Message& message) override
+    {
+        if (button)
+            captions << button->text();
+        return ScriptedMessages::show(message);
+    }
+    QPointer<QPushButton> button;
+    QStringList captions;
+};
+}  // namespace
+
 TEST_F(ReportWindow, RefusedInputsShowOneMessageAndNoReport)
 {
-    platform::ScriptedMessages messages;
+    CaptionAtMessage messages;
+    // A refused month or period comes before the start of the run and leaves the button as
+    // it was; a month without rows is refused once the run has started.
     const struct {
         const char* button;
         const char* month;
         const char* message;
+        const char* title;
+        bool started;
     } cases[] = {
-        {"Command2", "Rog selectie(luna) ", "LUNA AMBIGUA"},
-        {"Command1", "ianuarie", "LUNA AMBIGUA"},
-        {"Command2", " IANUARIE", "LUNA AMBIGUA"},
-        {"Command2", "FEBRUARIE", kNoMonthDataText},
-        {"Command1", "DENOMINARE", kNoMonthDataText},
-        {"Command12", "IANUARIE", kNoPeriodText},
-        {"Command14", "IANUARIE", kNoPeriodText},
+        {"Command2", "Rog selectie(luna) ", "LUNA AMBIGUA", "WARNING", false},
+        {"Command1", "ianuarie", "LUNA AMBIGUA", "WARNING", false},
+        {"Command2", " IANUARIE", "LUNA AMBIGUA", "WARNING", false},
+        {"Command2", "FEBRUARIE", kNoMonthDataText, "ATENTIE", true},
+        {"Command1", "DENOMINARE", kNoMonthDataText, "ATENTIE", true},
+        {"Command12", "IANUARIE", kNoPeriodText, "VERIFICARE", false},
+        {"Command14", "IANUARIE", kNoPeriodText, "VERIFICARE", false},
     };
     for (const auto& c : cases) {
         messages.clear();
+        messages.captions.clear();
+        messages.button = child<QPushButton>(c.button);
         const QString caption = child<QPushButton>(c.button)->text();
         child<QComboBox>("Combo1")->setCurrentText(QLatin1String(c.month));
         click(c.button);
         EXPECT_EQ(messages.texts(), QStringList{QLatin1String(c.message)}) << c.button << " " << c.month;
+        if (!messages.shown().isEmpty()) {
+            EXPECT_EQ(messages.shown()[0].title, QLatin1String(c.title));
+            EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::None);
+        }
+        EXPECT_EQ(messages.captions, QStringList{c.started ? QStringLiteral("IN CURS") : caption})
+            << c.button << " " << c.month;
         EXPECT_EQ(child<QPushButton>(c.button)->text(), caption);
         EXPECT_TRUE(child<QPushButton>(c.button)->isEnabled());
     }
