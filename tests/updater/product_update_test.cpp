@@ -7,6 +7,7 @@
 #include "updater/accounting/profiles.h"
 #include "updater/accounting/update_run.h"
 #include "updater/commercial/commercial_profiles.h"
+#include "updater/enterprise/enterprise_profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,31 @@ using updater::ExecuteUpdate;
 using updater::ProbeFails;
 using updater::TestUpdateNeeded;
 using updater::UpdateResult;
+
+TEST(ProbeTest, ADatabaseOfTheCurrentTemplatePassesEveryWindowsProbe)
+{
+    struct Case {
+        const char* name;
+        const updater::UpdaterProfile& profile;
+        const common::DatabaseDef& schema;
+    };
+    const Case cases[] = {
+        {"Form8", updater::PawnShopUpdaterProfile(), common::PawnShopSchema()},
+        {"Form6", updater::CommercialUpdaterProfile(), common::CommercialSchema()},
+        {"Form61", updater::SecondCommercialUpdaterProfile(), common::CommercialSchema()},
+        {"Form5", updater::EnterpriseUpdaterProfile({}), common::EnterpriseSchema()},
+        {"Form51", updater::SecondEnterpriseUpdaterProfile(), common::EnterpriseSchema()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempWorkdir dir(false);
+        const QString live = dir.file(c.profile.migration.liveFile);
+        makeDatabase(c.schema, live);
+        // The probe value must be one that the template's column takes.
+        EXPECT_FALSE(ProbeFails(dir.path(), c.profile.migration.liveFile, c.profile.probe));
+        EXPECT_TRUE(rows(live, c.profile.probe.table, "*").isEmpty());
+    }
+}
 
 TEST(PawnShopUpdateTest, WritingProbeNeedsTheFieldAndStoresNoRow)
 {
