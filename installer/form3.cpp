@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTextOption>
+#include <exception>
 
 namespace installer {
 
@@ -218,7 +219,15 @@ void Form3::build()
     });
     connect(cmdSearch_, &QPushButton::clicked, this, [this] { searchClicked(); });
     connect(lstFoundFiles_, &QListWidget::itemClicked, this, [this] { chooseTarget(); });
-    connect(command1_, &QPushButton::clicked, this, [this] { unpackClicked(); });
+    connect(command1_, &QPushButton::clicked, this, [this] {
+        // A package too large to hold in memory fails here without writing anything.
+        try {
+            unpackClicked();
+        } catch (const std::exception&) {
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+                                  platform::MessageIcon::Critical);
+        }
+    });
     connect(txtSearchSpec_, &QLineEdit::textChanged, this, [this] { setDirPath(dirPath_); });
     connect(drvList_, &QComboBox::activated, this, [this] { driveChanged(); });
     platform::onFocusLost(drvList_, [this] { goToDriveRoot(); });
@@ -320,12 +329,7 @@ bool Form3::setDirPath(const QString& path)
     dirList_->clear();
     dirList_->addItems(subfolders(folder));
     filList_->clear();
-    const QString pattern = txtSearchSpec_->text();
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : files) {
-        if (matchesPattern(name, pattern))
-            filList_->addItem(name);
-    }
+    filList_->addItems(matchingFiles(folder, txtSearchSpec_->text()));
     return true;
 }
 
@@ -425,10 +429,7 @@ void Form3::unpackClicked()
 {
     picture3_->show();
     const QString typed = text2_->text();
-    QString target = targetFolderPath(typed);
-    // A relative folder is taken from the folder the installer works in.
-    if (!target.isEmpty())
-        target = QDir(currentFolder_).absoluteFilePath(target);
+    const QString target = targetFolderPath(typed, currentFolder_);
     if (target.isEmpty() || !QFileInfo(target).isDir()) {
         platform::showMessage(QStringLiteral("Locatia selectata nu exista: ") + typed,
                               QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
@@ -464,7 +465,7 @@ void Form3::unpackClicked()
         QStringLiteral("SUCCES DEPLIN"), platform::MessageIcon::Exclamation);
     // The target folder becomes the folder the installer works in: later readings of the
     // package look there, and the updater starts there.
-    currentFolder_ = QDir::cleanPath(target);
+    currentFolder_ = target;
     platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe"));
 }
 

@@ -89,7 +89,15 @@ QString secondInstructionText(const PackageBytes& package)
 
 QString windowCaption(const QString& packageName)
 {
-    return QStringLiteral("UPDATE-") + common::trimBlanks(packageName);
+    // A title bar cannot show zero bytes or other control characters (a missing or short
+    // package reads as zero bytes): they are left out before the blanks are trimmed.
+    QString shown;
+    shown.reserve(packageName.size());
+    for (const QChar c : packageName) {
+        if (c.category() != QChar::Other_Control)
+            shown.append(c);
+    }
+    return QStringLiteral("UPDATE-") + common::trimBlanks(shown);
 }
 
 QString programFileName(const QString& packageName)
@@ -141,10 +149,20 @@ std::vector<PackageEntry> walkFileTable(const PackageBytes& package)
     return entries;
 }
 
-QString safeEntryPath(const QString& targetFolder, const QString& name)
+QString entryFileName(const QString& name)
 {
     QString relative = name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Programs carry ".exe" in packages; here they are named without a suffix.
+    const qsizetype leaf = relative.size() - relative.lastIndexOf(QLatin1Char('/')) - 1;
+    if (leaf > 4 && relative.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        relative.chop(4);
+    return relative;
+}
+
+QString safeEntryPath(const QString& targetFolder, const QString& name)
+{
+    const QString relative = entryFileName(name);
     if (relative.isEmpty() || relative.contains(QChar(0)) || relative.contains(QLatin1Char(':')) ||
         relative.startsWith(QLatin1Char('/')) || relative.endsWith(QLatin1Char('/')))
         return QString();
@@ -162,24 +180,28 @@ QString safeEntryPath(const QString& targetFolder, const QString& name)
     return cleaned.mid(base.size());
 }
 
-namespace {
-
-// The folder that will receive `relative` must exist and, links resolved, still lie in
-// the target folder.
-bool landsInside(const QString& targetFolder, const QString& relative)
+QString entryPath(const QString& targetFolder, const QString& name)
 {
+    const QString relative = safeEntryPath(targetFolder, name);
+    if (relative.isEmpty())
+        return QString();
+    // The folder that receives the file must exist and, links resolved, still lie in the
+    // target folder.
     const QString target = QFileInfo(targetFolder).canonicalFilePath();
-    const QFileInfo file(QDir(targetFolder).filePath(relative));
-    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
+    const QFileInfo wanted(QDir(targetFolder).filePath(relative));
+    const QString folder = wanted.absolutePath();
+    const QString parent = QFileInfo(folder).canonicalFilePath();
     if (target.isEmpty() || parent.isEmpty())
-        return false;
+        return QString();
     if (parent != target && !parent.startsWith(target.endsWith(u'/') ? target : target + u'/'))
-        return false;
+        return QString();
+    // A file already there under another case of the name is the one replaced.
+    const QString path = platform::pathIn(folder, wanted.fileName());
     // An existing link in the entry's own place would write through it elsewhere.
-    return !file.isSymLink();
+    if (QFileInfo(path).isSymLink())
+        return QString();
+    return path;
 }
-
-}  // namespace
 
 PackageCheck checkPackage(const PackageBytes& package, const QString& targetFolder)
 {
@@ -197,8 +219,7 @@ PackageCheck checkPackage(const PackageBytes& package, const QString& targetFold
         }
         if (entry.name.isEmpty())
             continue;
-        const QString relative = safeEntryPath(targetFolder, entry.name);
-        if (relative.isEmpty() || !landsInside(targetFolder, relative)) {
+        if (entryPath(targetFolder, entry.name).isEmpty()) {
             check.fault = PackageFault::UnsafeName;
             check.entryName = entry.name;
             return check;
@@ -207,11 +228,14 @@ PackageCheck checkPackage(const PackageBytes& package, const QString& targetFold
     return check;
 }
 
-QString targetFolderPath(const QString& text)
+QString targetFolderPath(const QString& text, const QString& workingFolder)
 {
     QString folder = common::trimBlanks(text);
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return folder;
+    if (folder.isEmpty())
+        return QString();
+    // A relative folder is taken from the folder the installer works in.
+    return QDir::cleanPath(QDir(workingFolder).absoluteFilePath(folder));
 }
 
 QString progressLine(qint64 number, const QString& sizeText)
@@ -241,9 +265,9 @@ UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFol
         for (qint64 p = (entry.contentFirst + 999) / 1000 * 1000; p <= last; p += 1000)
             show(progressLine(p - entry.contentFirst + 1, entry.sizeText));
         if (!entry.name.isEmpty()) {
-            const QString path =
-                QDir(targetFolder).filePath(safeEntryPath(targetFolder, entry.name));
-            if (!platform::writeFileAtomic(path, package.contents(entry.contentFirst, entry.byteCount))) {
+            const QString path = entryPath(targetFolder, entry.name);
+            if (path.isEmpty() ||
+                !platform::writeFileAtomic(path, package.contents(entry.contentFirst, entry.byteCount))) {
                 result.writeFailed = true;
                 result.entryName = entry.name;
                 return result;

@@ -70,7 +70,8 @@ QString packageName(const PackageBytes& package);
 QString firstInstructionText(const PackageBytes& package);
 QString secondInstructionText(const PackageBytes& package);
 
-// "UPDATE-" followed by the trimmed package name.
+// "UPDATE-" followed by the trimmed package name, its control characters (zero bytes
+// among them) left out.
 QString windowCaption(const QString& packageName);
 // The program file that the search looks for: the trimmed package name and ".exe".
 QString programFileName(const QString& packageName);
@@ -106,17 +107,28 @@ struct PackageCheck {
     bool ok() const { return fault == PackageFault::None; }
 };
 
-// The entry name as a relative path inside the target folder ("\" read as a folder
-// separator); empty when the name is absolute, carries a drive letter, a ".." part, a
+// The name an entry is written under on this platform: "\" read as a folder separator,
+// a ".exe" suffix dropped (programs here carry none).
+QString entryFileName(const QString& name);
+
+// The entry name as a relative path inside the target folder (see entryFileName);
+// empty when the name is absolute, carries a drive letter, a ".." part, a
 // zero byte, or its cleaned path does not lie inside the folder.
 QString safeEntryPath(const QString& targetFolder, const QString& name);
+
+// The file an entry is written to: its relative path in the target folder, the last part
+// matched without regard to case against a file already there. Empty when the name is
+// refused, its folder does not exist or, links resolved, lies outside the target folder,
+// or the place holds a link.
+QString entryPath(const QString& targetFolder, const QString& name);
 
 // Checks the whole package against the target folder before anything is written.
 // An entry with an empty name carries nothing to write: it is passed over.
 PackageCheck checkPackage(const PackageBytes& package, const QString& targetFolder);
 
-// The target folder as typed: blanks trimmed and "\" read as "/"; empty stays empty.
-QString targetFolderPath(const QString& text);
+// The target folder as typed: blanks trimmed, "\" read as "/", a relative folder taken
+// from `workingFolder`; empty stays empty.
+QString targetFolderPath(const QString& text, const QString& workingFolder);
 
 // The progress line of the unpacking: " n  din size".
 QString progressLine(qint64 number, const QString& sizeText);

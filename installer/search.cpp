@@ -85,14 +85,19 @@ bool matchesPattern(const QString& fileName, const QString& pattern)
     return !pattern.isEmpty() && PatternMatcher(pattern).matches(fileName);
 }
 
-int countMatchingFiles(const QString& folder, const QString& pattern)
+QStringList matchingFiles(const QString& folder, const QString& pattern)
 {
     if (pattern.isEmpty())
-        return 0;
+        return {};
     const PatternMatcher matcher(pattern);
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    return int(std::count_if(files.begin(), files.end(),
-                             [&](const QString& name) { return matcher.matches(name); }));
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.removeIf([&](const QString& name) { return !matcher.matches(name); });
+    return files;
+}
+
+int countMatchingFiles(const QString& folder, const QString& pattern)
+{
+    return int(matchingFiles(folder, pattern).size());
 }
 
 QStringList subfolders(const QString& folder)

@@ -19,7 +19,8 @@ QString driveOf(const QString& path, const QStringList& roots);
 // the suffix, which is how programs are named on this platform, and "*.*" matches names
 // without an extension too.
 bool matchesPattern(const QString& fileName, const QString& pattern);
-// The files of `folder` whose names match `pattern`.
+// The files of `folder` whose names match `pattern`, and their number.
+QStringList matchingFiles(const QString& folder, const QString& pattern);
 int countMatchingFiles(const QString& folder, const QString& pattern);
 // The subfolders of `folder` (links not followed), in the list's ascending order.
 QStringList subfolders(const QString& folder);

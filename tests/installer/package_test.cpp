@@ -52,7 +52,8 @@ TEST(InstallerPackage, NamesKeepBlanksAndZerosZerosLeftOutOfTexts)
     bytes.replace(6, 1, QByteArray(1, '\0'));  // a zero byte padding the name
     const PackageBytes package(bytes);
     EXPECT_EQ(packageName(package).left(7), QString::fromLatin1("  LEAD\0", 7));
-    EXPECT_EQ(windowCaption(packageName(package)), QString::fromLatin1("UPDATE-LEAD\0", 12));
+    // The caption shows none of the zero bytes that the name keeps.
+    EXPECT_EQ(windowCaption(packageName(package)), "UPDATE-LEAD");
     // Zero bytes leave no gap: the text goes on after them.
     EXPECT_TRUE(firstInstructionText(package).startsWith("abcd "));
     EXPECT_EQ(firstInstructionText(package).size(), 669);
@@ -60,6 +61,22 @@ TEST(InstallerPackage, NamesKeepBlanksAndZerosZerosLeftOutOfTexts)
     const PackageBytes blank(makePackage("", "", "", {file("A", "x")}));
     EXPECT_EQ(windowCaption(packageName(blank)), "UPDATE-");
     EXPECT_EQ(programFileName(packageName(blank)), ".exe");
+
+    // No control character reaches the caption, wherever it stands in the name.
+    const struct {
+        QByteArray name;
+        const char* caption;
+    } captions[] = {
+        {QByteArray(30, '\0'), "UPDATE-"},
+        {QByteArray("EX\0EMPLU\0 \0", 12), "UPDATE-EXEMPLU"},
+        {QByteArray(" \x01\tA B\r\n\x7f"), "UPDATE-A B"},
+    };
+    for (const auto& c : captions) {
+        const QString caption = windowCaption(fieldText(fieldBytes(c.name, 30)));
+        EXPECT_EQ(caption, c.caption);
+        for (const QChar ch : caption)
+            EXPECT_NE(ch.category(), QChar::Other_Control);
+    }
 }
 
 TEST(InstallerPackage, MissingPackageIsCreatedEmptyAndReadsAsZeros)
@@ -184,13 +201,37 @@ TEST(InstallerPackage, CheckRefusesMalformedAndEscapingPackages)
         EXPECT_EQ(checkPackage(PackageBytes(c.bytes), dir.path()).fault, c.fault) << c.what;
 }
 
+TEST(InstallerPackage, EntryNamesAsWrittenHere)
+{
+    // Programs carry ".exe" in packages and none here; an existing file of the same name
+    // in another case is the one replaced.
+    testsupport::TempWorkdir dir(false);
+    QDir(dir.path()).mkdir("SUB");
+    dir.write("exemplu", "old");
+    dir.write("SUB/nota.txt", "old");
+    const struct {
+        const char* name;
+        const char* written;
+    } cases[] = {
+        {"EXEMPLU.EXE", "exemplu"}, {"update.exe", "update"},   {"NOTA.TXT", "NOTA.TXT"},
+        {"SUB\\NOTA.TXT", "SUB/nota.txt"}, {"A.exe.txt", "A.exe.txt"}, {".exe", ".exe"},
+        {"..exe", nullptr},         {"SUB\\.exe", "SUB/.exe"},
+    };
+    for (const auto& c : cases) {
+        const QString path = entryPath(dir.path(), QString::fromLatin1(c.name));
+        EXPECT_EQ(path, c.written ? dir.path() + "/" + c.written : QString()) << c.name;
+    }
+}
+
 TEST(InstallerPackage, CheckRefusesALinkOutOfTheFolder)
 {
     testsupport::TempWorkdir dir(false);
     testsupport::TempWorkdir outside(false);
     ASSERT_TRUE(QFile::link(outside.path(), dir.file("LINK")));
     ASSERT_TRUE(QFile::link(outside.file("X"), dir.file("X")));
-    for (const char* name : {"LINK/A", "X"}) {
+    ASSERT_TRUE(QFile::link(outside.file("P"), dir.file("prog")));
+    // The last name reached through the ".exe" mapping and another case is a link too.
+    for (const char* name : {"LINK/A", "X", "x", "PROG.EXE"}) {
         const PackageBytes package(makePackage("P", "", "", {file(name, "a")}));
         EXPECT_EQ(checkPackage(package, dir.path()).fault, PackageFault::UnsafeName) << name;
     }

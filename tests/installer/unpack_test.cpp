@@ -16,7 +16,8 @@ using namespace installertest;
 TEST(InstallerUnpack, WritesEveryEntryExactlyWithProgress)
 {
     testsupport::TempWorkdir target(false);
-    target.write("EXEMPLU.EXE", "old contents that are longer than nothing");
+    // The program as named here: no suffix, another case than in the package.
+    target.write("exemplu", "old contents that are longer than nothing");
     const QByteArray exe = pattern(2048);
     const QByteArray note = pattern(100, 5);
     const PackageBytes package(makePackage(
@@ -26,7 +27,7 @@ TEST(InstallerUnpack, WritesEveryEntryExactlyWithProgress)
         unpackPackage(package, target.path(), [&](const QString& line) { lines << line; });
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.filesWritten, 3);
-    EXPECT_EQ(target.read("EXEMPLU.EXE"), exe);
+    EXPECT_EQ(target.read("exemplu"), exe);
     EXPECT_TRUE(target.exists("GOL.TXT"));
     EXPECT_EQ(target.read("GOL.TXT"), QByteArray());
     EXPECT_EQ(target.read("NOTA.TXT"), note);
@@ -34,8 +35,9 @@ TEST(InstallerUnpack, WritesEveryEntryExactlyWithProgress)
     // the third entry (5049-5148) holds no multiple of 1000.
     EXPECT_EQ(lines, (QStringList{" 1000  din 2048", " 2000  din 2048", " 2048  din 2048",
                                   " 0  din 0", " 100  din 100", "FINISH"}));
-    // No temporary files are left beside the written ones.
-    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 3);
+    // The program is replaced, not joined by a second file; no temporary files are left.
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"GOL.TXT", "NOTA.TXT", "exemplu"}));
 }
 
 TEST(InstallerUnpack, ProgressFollowsThePackagePositionInLaterEntries)

@@ -78,7 +78,7 @@ struct InstallerFixture : ::testing::Test {
 
 TEST_F(InstallerFixture, MainPathSearchesUnpacksAndStartsTheUpdater)
 {
-    writePackage({file("EXEMPLU.EXE", exe), file("NOTA.TXT", "nota")});
+    writePackage({file("EXEMPLU.EXE", exe), file("NOTA.TXT", "nota"), file("update.exe", "new updater")});
     installer::Form3 form(dir.path());
     form.show();
     testsupport::pumpEvents();
@@ -107,7 +107,10 @@ TEST_F(InstallerFixture, MainPathSearchesUnpacksAndStartsTheUpdater)
     EXPECT_TRUE(shellCalls.isEmpty());
 
     child<QPushButton>(form, "Command1")->click();
-    EXPECT_EQ(dir.read("prog/EXEMPLU.EXE"), exe);
+    // The program and the updater are replaced under their names here, without ".exe".
+    EXPECT_EQ(dir.read("prog/EXEMPLU"), exe);
+    EXPECT_FALSE(dir.exists("prog/EXEMPLU.EXE"));
+    EXPECT_EQ(dir.read("prog/update"), "new updater");
     EXPECT_EQ(dir.read("prog/NOTA.TXT"), "nota");
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].text, "Operatiune efectuata. Atentie la instructiunile din stanga sus.");
@@ -182,7 +185,8 @@ TEST_F(InstallerFixture, MissingPackageStillOpensTheWindow)
     form.show();
     testsupport::pumpEvents();
     EXPECT_TRUE(dir.exists("UPDATE.MCO"));
-    EXPECT_EQ(form.windowTitle(), QString::fromLatin1("UPDATE-") + QString(30, QChar(0)));
+    // The zero bytes that reads past the end give stay out of the caption.
+    EXPECT_EQ(form.windowTitle(), "UPDATE-");
     // Enter presses "Continua", the window's default button.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
