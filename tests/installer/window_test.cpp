@@ -1,6 +1,7 @@
 // The installer window offscreen: load, search, choice of the target folder, unpacking
 // and the start of the updater; a refused package; the reset and the exit.
 #include "installer/form3.h"
+#include "installer/search.h"
 #include "package_writer.h"
 
 #include "platform/messages.h"
@@ -8,6 +9,7 @@
 #include "support/workdir.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -237,4 +239,35 @@ TEST_F(InstallerFixture, CancelOrCloseDuringTheSearch)
         EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), close ? "Continua" : "&Reset");
         EXPECT_EQ(exit->text(), close ? "Cancel" : "E&xit");
     }
+}
+
+TEST_F(InstallerFixture, StartFolderFollowsTheDriveListAndTheReset)
+{
+    writePackage({file("A", "a")});
+    installer::Form3 form(dir.path());
+    form.show();
+    form.activateWindow();
+    testsupport::pumpEvents();
+    auto* drives = child<QComboBox>(form, "drvList");
+    const QString drive = drives->currentText();
+    EXPECT_EQ(drive, installer::driveOf(dir.path(), installer::driveRoots()));
+    EXPECT_EQ(form.startFolder(), dir.path());
+
+    // Choosing the working folder's drive puts the search at that folder; leaving the
+    // drive list then moves it to the drive's root.
+    drives->setFocus();
+    testsupport::pumpEvents();
+    emit drives->activated(drives->currentIndex());
+    EXPECT_EQ(form.startFolder(), dir.path());
+    child<QLineEdit>(form, "Text2")->setFocus();
+    testsupport::pumpEvents();
+    EXPECT_EQ(form.startFolder(), drive);
+
+    // The reset brings the search back to the working folder and its drive.
+    auto* search = child<QPushButton>(form, "cmdSearch");
+    search->setText("&Reset");  // as after a search
+    search->click();
+    EXPECT_EQ(form.startFolder(), dir.path());
+    EXPECT_EQ(drives->currentText(), drive);
+    EXPECT_EQ(search->text(), "Continua");
 }
