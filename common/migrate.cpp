@@ -172,7 +172,7 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
         std::unique_ptr<platform::Database> live;
         std::unique_ptr<platform::Database> copy;
         if (!QFileInfo(livePath).isFile())
-            return MigrationOutcome::LiveMissing;
+            return MigrationOutcome::LiveAbsent;
         try {
             live = platform::Database::open(livePath);
         } catch (const platform::DbError&) {
@@ -231,6 +231,7 @@ QString MigrationMessage(MigrationOutcome outcome)
     case MigrationOutcome::LiveMissing:
         return QString::fromLatin1(kMissingFileText);
     case MigrationOutcome::InUse:
+    case MigrationOutcome::LiveAbsent:  // a live database that is not there cannot be replaced
         return QString::fromLatin1(kNotExclusiveText);
     case MigrationOutcome::NothingCopied:
     case MigrationOutcome::Failed:

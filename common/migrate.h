@@ -80,6 +80,7 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
 enum class MigrationOutcome {
     Replaced,           // the live database now holds the migration copy
     TemplateMissing,    // the template cannot be read; nothing was changed
+    LiveAbsent,         // there is no live database to replace: the replacement fails
     LiveMissing,        // the live database or the fresh copy cannot be opened: nothing replaced
     NothingCopied,      // no table of the copy list stands on both sides: nothing replaced
     InUse,              // the live database (or the old migration copy) is held by another

@@ -145,13 +145,14 @@ TEST_F(MigrateTest, LiveDatabaseHeldElsewhereIsNotReplacedUntilFreed)
 
 TEST_F(MigrateTest, LiveDatabaseThatCannotBeReadIsNeverReplaced)
 {
-    // A missing live database, and a file that is no database: nothing is installed.
+    // A missing live database, and a file that is no database: nothing is installed. A
+    // live database that is not there cannot be replaced, and says so.
     struct Case {
         const char* name;
         QByteArray content;  // empty: no file
         const char* message;
     };
-    for (const Case& c : {Case{"missing", {}, common::kMissingFileText},
+    for (const Case& c : {Case{"missing", {}, common::kNotExclusiveText},
                           Case{"damaged", "not a database at all", common::kMissingFileText}}) {
         SCOPED_TRACE(c.name);
         dir.remove("OLD.MDB");

@@ -133,4 +133,27 @@ TEST(AccountingUpdateTest, DatabaseInUseIsLeftWholeWithoutAMessageAndARetryDoubl
     EXPECT_EQ(rows(dir.file("TALMER.MDB"), "IANUARIE_JUR", "DOC"), QStringList{"D1"});
 }
 
+TEST(AccountingUpdateTest, NoDatabaseToReplaceAbandonsWithoutAMessageButOthersSayWhy)
+{
+    // TALMER.MDB missing: the test asked for the update, and its replacement cannot be made.
+    testsupport::TempWorkdir dir;
+    dir.remove("TALMER.MDB");
+    RecordingState s;
+    s.state.updateNeeded = 1;
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(ExecuteUpdate(dir.path(), AccountingUpdaterProfile(), s.state), UpdateResult::Abandoned);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    EXPECT_FALSE(dir.exists("TALMER.MDB"));
+
+    // A window without the silent replacement failure names the refusal, and only that.
+    updater::UpdaterProfile loud = AccountingUpdaterProfile();
+    loud.silentInUse = false;
+    EXPECT_EQ(ExecuteUpdate(dir.path(), loud, s.state), UpdateResult::Abandoned);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata."});
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    EXPECT_FALSE(dir.exists("TALMER.MDB"));
+}
+
 }  // namespace

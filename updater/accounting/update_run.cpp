@@ -87,7 +87,9 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
             outcome = common::MigrationOutcome::Failed;
         }
         if (outcome != common::MigrationOutcome::Replaced) {
-            if (!(outcome == common::MigrationOutcome::InUse && profile.silentInUse))
+            const bool replacementFailed = outcome == common::MigrationOutcome::InUse ||
+                                           outcome == common::MigrationOutcome::LiveAbsent;
+            if (!(replacementFailed && profile.silentInUse))
                 platform::showMessage(common::MigrationMessage(outcome), migrationTitle,
                                       platform::MessageIcon::Information);
             return UpdateResult::Abandoned;
