@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,10 +31,9 @@ QComboBox* monthBox(QWidget* parent, const char* name, int x, int y, int w)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(common::monthNames());
-    // Month names compare exactly: the box must not turn "martie" into "MARTIE" when the
-    // editing ends.
-    if (QCompleter* completer = box->completer())
-        completer->setCaseSensitivity(Qt::CaseSensitive);
+    // Month names compare exactly as typed: the box completes nothing, so neither
+    // "martie" nor "MARTI" turns into "MARTIE" when the editing ends.
+    box->setCompleter(nullptr);
     box->setEditText(QStringLiteral("NONE"));
     box->setGeometry(px(x), px(y), px(w), px(315));
     return box;

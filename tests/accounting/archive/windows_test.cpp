@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -155,6 +156,35 @@ TEST(ArchiveWindows, JournalTransfer)
     press(w, "Command2");
     EXPECT_TRUE(f.window.isNull());
     EXPECT_TRUE(f.menu.isVisible());
+}
+
+TEST(ArchiveWindows, TypedMonthNameIsTakenAsTyped)
+{
+    // Keys typed into a month box are compared as typed: the box completes nothing, so
+    // "MARTI" is no month and "MARTIE" typed in full is.
+    Book book;
+    platform::ScriptedMessages messages;
+    MenuFixture f(new TRANSFER_B(book.dir.path()));
+    QWidget* w = f.window;
+    auto* combo1 = control<QComboBox>(w, "Combo1");
+    auto* text1 = control<QLineEdit>(w, "Text1");
+    for (const QString typed : {QStringLiteral("MARTI"), QStringLiteral("MARTIE")}) {
+        combo1->setFocus();
+        testsupport::pumpEvents();
+        combo1->lineEdit()->clear();
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(combo1->lineEdit(), &press);
+            QKeyEvent release(QEvent::KeyRelease, ch.unicode(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(combo1->lineEdit(), &release);
+        }
+        testsupport::pumpEvents();
+        text1->setFocus();
+        testsupport::pumpEvents();
+        EXPECT_EQ(combo1->currentText(), typed);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"LUNA AMBIGUA"});
+    EXPECT_EQ(static_cast<TRANSFER_B*>(w)->source(), &common::monthAt(3));
 }
 
 TEST(ArchiveWindows, BalanceTransferFromTheArchive)
