@@ -58,9 +58,36 @@ ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstD
 }
 
 namespace {
+// The numeric value of an account text: blanks, tabs and line feeds anywhere are passed
+// over; "&H" and "&O" begin a hexadecimal or octal whole number; a "D" exponent counts as
+// "E"; a text that does not begin with a number is 0.
 double numericKey(const QString& account)
 {
-    return common::LeadingNumber(account) + 0.0;  // -0 and 0 are one key
+    QString text;
+    text.reserve(account.size());
+    for (const QChar c : account)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            text += c;
+    if (text.size() >= 2 && text[0] == QLatin1Char('&')) {
+        const QChar radixLetter = text[1].toUpper();
+        const int radix = radixLetter == QLatin1Char('H') ? 16 : radixLetter == QLatin1Char('O') ? 8 : 0;
+        if (radix == 0)
+            return 0;
+        qint64 value = 0;
+        for (int i = 2; i < text.size(); ++i) {
+            const int digit = QStringLiteral("0123456789ABCDEF").indexOf(text[i].toUpper());
+            if (digit < 0 || digit >= radix || value > (qint64(1) << 48))
+                break;
+            value = value * radix + digit;
+        }
+        return double(value);
+    }
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('D') || text[i] == QLatin1Char('d')) {
+            text[i] = QLatin1Char('E');
+            break;
+        }
+    return common::LeadingNumber(text) + 0.0;  // -0 and 0 are one key
 }
 }  // namespace
 

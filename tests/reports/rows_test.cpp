@@ -208,6 +208,23 @@ TEST(PeriodAnalyticRows, OpeningFromStartTotalsFromEnd)
     EXPECT_DOUBLE_EQ(lines[3].ruc, 100);
 }
 
+TEST(PeriodAnalyticRows, NamesMatchTheNumericValueOfTheAccount)
+{
+    const NumericChartNames names(chartOf({{"401.1", "Furnizori"}, {"4011", "Furnizori interni"},
+                                           {"16", "Sasesprezece"}, {"100", "Suta"},
+                                           {"CASA", "Casa"}, {"BANCA", "Banca"}}));
+    const struct {
+        const char* account;
+        const char* name;
+    } cases[] = {{"401.10", "Furnizori"},  {"0401.1", "Furnizori"}, {"401.1A", "Furnizori"},
+                 {"401 1", "Furnizori interni"}, {"4011\t", "Furnizori interni"},
+                 {"&H10", "Sasesprezece"}, {"&O20", "Sasesprezece"}, {"1D2", "Suta"},
+                 {"1E2", "Suta"},       {"XYZ", "Casa"},         {"402", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(names.name(QString::fromLatin1(c.account)).trimmed(), QString::fromLatin1(c.name))
+            << c.account;
+}
+
 TEST(PeriodDates, DayBeforeMonth)
 {
     const struct {
