@@ -168,7 +168,7 @@ TEST(ArchiveWindows, TypedMonthNameIsTakenAsTyped)
     QWidget* w = f.window;
     auto* combo1 = control<QComboBox>(w, "Combo1");
     auto* text1 = control<QLineEdit>(w, "Text1");
-    for (const QString typed : {QStringLiteral("MARTI"), QStringLiteral("MARTIE")}) {
+    for (const QString& typed : {QStringLiteral("MARTI"), QStringLiteral("MARTIE")}) {
         combo1->setFocus();
         testsupport::pumpEvents();
         combo1->lineEdit()->clear();
