@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,11 +24,11 @@ namespace common {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using platform::kTwipsPerPixel;
 constexpr int kWidthLines = 100;
 constexpr int kPartChars = 30000;
 
-int px(int twips) { return twips / kTwipsPerPixel; }
+using platform::px;
 
 QString viewsFolder(const QString& workingFolder) { return workingFolder + QStringLiteral("/VIEWs"); }
 

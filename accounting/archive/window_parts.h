@@ -2,6 +2,8 @@
 // captions and the boxes of their messages.
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QString>
 
 namespace common {
@@ -17,7 +19,7 @@ class QWidget;
 
 namespace talmer::archiveui {
 
-inline int px(int twips) { return twips / 15; }
+using platform::px;
 
 // A control named `name` at a position in twips.
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h);

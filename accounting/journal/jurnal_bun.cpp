@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
+#include "platform/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -36,8 +37,8 @@ namespace talmer {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-int px(int twips) { return twips / kTwipsPerPixel; }
+using platform::kTwipsPerPixel;
+using platform::px;
 QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(px(left), px(top), px(width), px(height));

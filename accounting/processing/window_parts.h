@@ -3,6 +3,8 @@
 // exception reach the event loop.
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,8 +19,8 @@ class TextPairGrid;
 
 namespace talmer::ui {
 
-inline constexpr int kTwipsPerPixel = 15;
-inline int px(int twips) { return twips / kTwipsPerPixel; }
+using platform::kTwipsPerPixel;
+using platform::px;
 
 // Gives `control` its system name.
 template <typename W>

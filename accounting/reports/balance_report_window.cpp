@@ -13,18 +13,17 @@
 #include "platform/messages.h"
 #include "platform/printer.h"
 #include "platform/shell.h"
+#include "platform/twips.h"
 
 namespace talmer {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
 constexpr const char* kLargeFileText = "Fisierul este mare. Pentru vizualizare se segmenteaza.";
 }  // namespace
 
 QRect twipRect(int left, int top, int width, int height)
 {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
+    return platform::twipsRect(left, top, width, height);
 }
 
 QPlainTextEdit* makeReportTextBox(QWidget* parent)

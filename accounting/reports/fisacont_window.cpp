@@ -21,18 +21,18 @@
 #include "platform/printer.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
+#include "platform/twips.h"
 
 namespace talmer {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using platform::kTwipsPerPixel;
 constexpr const char* kFailureText = "OPERATIUNE ESUATA";
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                   height / kTwipsPerPixel);
+    w->setGeometry(platform::twipsRect(left, top, width, height));
 }
 
 QFont makeFont(const QString& family, double points, bool bold = false)

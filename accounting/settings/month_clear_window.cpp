@@ -4,6 +4,7 @@
 #include "platform/access.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -19,7 +20,7 @@ namespace {
 // Places are given in twips, 15 to a pixel.
 void place(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(left / 15, top / 15, width / 15, height / 15);
+    w->setGeometry(platform::twipsRect(left, top, width, height));
 }
 
 QFont sansBold()
@@ -61,7 +62,7 @@ MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind 
       abandonTitle_(QString::fromLatin1(texts.abandonTitle))
 {
     setWindowTitle(QString::fromLatin1(texts.caption));
-    resize(4680 / 15, 3195 / 15);
+    resize(platform::px(4680), platform::px(3195));
     fill(this, texts.window);
 
     auto* label1 = new QLabel(QString::fromLatin1(texts.instruction), this);

@@ -2,6 +2,8 @@
 // twips (15 to a pixel), coloured buttons and fonts by name.
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -11,7 +13,7 @@ class QWidget;
 
 namespace talmer {
 
-inline int px(int twips) { return twips / 15; }
+using platform::px;
 
 // Places `w` at left, top with width × height, all in twips.
 void placeTwips(QWidget* w, int left, int top, int width, int height);

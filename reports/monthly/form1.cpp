@@ -9,6 +9,7 @@
 #include "reports/monthly/layouts.h"
 #include "reports/monthly/scratch.h"
 #include "reports/period/period_balance.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,11 +26,10 @@ namespace kestra {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using platform::kTwipsPerPixel;
 QRect twips(int left, int top, int width, int height)
 {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-                 height / kTwipsPerPixel);
+    return platform::twipsRect(left, top, width, height);
 }
 
 QFont tahoma(double size, bool bold = false)
