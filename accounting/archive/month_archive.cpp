@@ -1,6 +1,7 @@
 #include "accounting/archive/month_archive.h"
 
 #include "accounting/archive/archive_keys.h"
+#include "accounting/processing/month_balance.h"
 #include "common/balanceline.h"
 #include "common/fields.h"
 #include "common/money.h"
@@ -93,23 +94,9 @@ bool ArchiveMonthBalance(platform::Database& db, const common::Month& month,
             CalendarDate(1, QString::fromLatin1(month.code), yearText);
         if (!first)
             return false;
-        platform::Statement read = db.prepare(
-            QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
-                .arg(quoteIdentifier(month.balanceTable())));
+        // A row without its account or an amount ends the balance half: no memo.
         QVector<common::BalanceRow> rows;
-        while (read.step()) {
-            for (int col = 0; col < 5; ++col)
-                if (read.isNull(col))
-                    return false;
-            common::BalanceRow row;
-            row.cont = read.text(0);
-            row.ind = read.real(1);
-            row.inc = read.real(2);
-            row.rud = read.real(3);
-            row.ruc = read.real(4);
-            rows.append(row);
-        }
-        if (rows.isEmpty())
+        if (!ReadMonthBalance(db, month.balanceTable(), rows) || rows.isEmpty())
             return false;
         platform::Statement add = db.prepare(
             QStringLiteral("INSERT INTO %1 (DAT, BALANTA) VALUES (?, ?)").arg(quoteIdentifier(kBalanta)));

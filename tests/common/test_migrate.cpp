@@ -17,16 +17,7 @@ using common::CopyMode;
 // Rows of a table in table order, each row its values joined by "|" (null as "~").
 QStringList rowsOf(const QString& path, const QString& table)
 {
-    auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
-    auto st = db->prepare("SELECT * FROM " + platform::quoteIdentifier(table) + " ORDER BY rowid");
-    QStringList rows;
-    while (st.step()) {
-        QStringList values;
-        for (int c = 0; c < st.columnCount(); ++c)
-            values << (st.isNull(c) ? QStringLiteral("~") : st.text(c));
-        rows << values.join('|');
-    }
-    return rows;
+    return testsupport::tableRows(path, table);
 }
 
 bool hasTable(const QString& path, const QString& table)

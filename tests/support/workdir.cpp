@@ -1,5 +1,7 @@
 #include "workdir.h"
 
+#include "platform/db.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -54,6 +56,20 @@ QByteArray TempWorkdir::read(const QString& name) const
 bool TempWorkdir::exists(const QString& name) const { return QFile::exists(file(name)); }
 
 void TempWorkdir::remove(const QString& name) const { QFile::remove(file(name)); }
+
+QStringList tableRows(const QString& path, const QString& table)
+{
+    auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+    auto st = db->prepare("SELECT * FROM " + platform::quoteIdentifier(table) + " ORDER BY rowid");
+    QStringList rows;
+    while (st.step()) {
+        QStringList values;
+        for (int c = 0; c < st.columnCount(); ++c)
+            values << (st.isNull(c) ? QStringLiteral("~") : st.text(c));
+        rows << values.join('|');
+    }
+    return rows;
+}
 
 void pumpEvents()
 {

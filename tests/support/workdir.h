@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -27,6 +28,10 @@ private:
 
 // The installation folder built by CMake (environment SUITE_INSTALL_DIR).
 QString installDir();
+
+// Rows of a table of the database at `path`, in table order, each row its values joined
+// by "|" (null as "~").
+QStringList tableRows(const QString& path, const QString& table);
 
 // Processes pending events (queued handlers) a few times.
 void pumpEvents();
