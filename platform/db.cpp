@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMetaType>
 #include <QRegularExpression>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -536,6 +537,8 @@ void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+std::atomic<int> busyTimeout{5000};
+
 sqlite3* openHandle(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
@@ -550,7 +553,7 @@ sqlite3* openHandle(const QString& path, int flags)
 
 void configure(sqlite3* db, const QString& path, bool readOnly)
 {
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, busyTimeout.load());
     sqlite3_extended_result_codes(db, 1);
     if (sqlite3_create_function(db, "casefold", 1,
                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
@@ -575,6 +578,16 @@ void configure(sqlite3* db, const QString& path, bool readOnly)
 }
 
 }  // namespace
+
+int busyTimeoutMs()
+{
+    return busyTimeout.load();
+}
+
+void setBusyTimeoutMs(int ms)
+{
+    busyTimeout.store(ms);
+}
 
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
 {

@@ -134,6 +134,11 @@ private:
     std::unique_ptr<FileLock> lock_;
 };
 
+// Busy timeout of the connections opened from now on, in milliseconds (a few seconds by
+// default: TALMER and KESTRA use one database at the same time). Tests shorten it.
+int busyTimeoutMs();
+void setBusyTimeoutMs(int ms);
+
 // Quotes an identifier for SQL: "INCHIDERE TIP" -> "\"INCHIDERE TIP\"".
 QString quoteIdentifier(const QString& name);
 

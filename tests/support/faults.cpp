@@ -1,0 +1,114 @@
+#include "faults.h"
+
+#include "platform/db.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+bool runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()>& write)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{rlim_t(maxFileBytes), rlim_t(maxFileBytes)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        bool ok = false;
+        try {
+            ok = write();
+        } catch (...) {
+            ok = false;
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct ExclusiveHold::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    sqlite3* db = nullptr;
+    bool released = false;
+    std::thread timer;
+
+    void release()
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (released)
+            return;
+        released = true;
+        if (db) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+        wake.notify_all();
+    }
+};
+
+ExclusiveHold::ExclusiveHold(const QString& path, int forMs) : state_(std::make_shared<State>())
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &state_->db, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK
+        || sqlite3_exec(state_->db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(state_->db);
+        state_->db = nullptr;
+        throw std::runtime_error("cannot hold the database " + path.toStdString());
+    }
+    if (forMs > 0) {
+        auto state = state_;
+        state_->timer = std::thread([state, forMs] {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->wake.wait_for(lock, std::chrono::milliseconds(forMs),
+                                 [&] { return state->released; });
+            lock.unlock();
+            state->release();
+        });
+    }
+}
+
+ExclusiveHold::~ExclusiveHold()
+{
+    state_->release();
+    if (state_->timer.joinable())
+        state_->timer.join();
+}
+
+void ExclusiveHold::release()
+{
+    state_->release();
+}
+
+bool ExclusiveHold::held() const
+{
+    std::lock_guard<std::mutex> guard(state_->mutex);
+    return !state_->released;
+}
+
+ShortBusyTimeout::ShortBusyTimeout(int ms) : previous_(platform::busyTimeoutMs())
+{
+    platform::setBusyTimeoutMs(ms);
+}
+
+ShortBusyTimeout::~ShortBusyTimeout()
+{
+    platform::setBusyTimeoutMs(previous_);
+}
+
+}  // namespace testsupport
