@@ -115,6 +115,8 @@ TEST_F(JournalWindow, NotesEnteredAndSavedComeBackOnTheNextVisit)
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(messages.texts().isEmpty());  // saved: nothing to ask
     EXPECT_TRUE(menu.isVisible());
+    // The database was locked on the file itself: nothing is left beside it.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
 
     QPointer<JURNAL_BUN> again = open();
     chooseMonth(again, QStringLiteral("MARTIE"));
