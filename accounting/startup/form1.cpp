@@ -192,6 +192,12 @@ void Form1::openSettings()
         QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle));
 }
 
+Form1::~Form1()
+{
+    if (!closing_ && holdsInstanceLock(folder_))
+        releaseInstanceLock(folder_);
+}
+
 void Form1::closeEvent(QCloseEvent* event)
 {
     event->accept();
