@@ -38,16 +38,19 @@ QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok
         const std::optional<QString> account = reader.next();
         if (!account)
             break;
+        const bool accountCut = reader.lastWasCut();
         const std::optional<QString> name = reader.next();
         if (!name) {
             // A record without its name: the file ends in the middle of a record.
             whole = false;
             break;
         }
-        // A value holding a quote or a line break could not be written back as a record:
-        // the record is left out, and the chart counts as not read whole, so that no
-        // writer replaces the file with a chart that lacks it.
-        if (hasQuoteOrBreak(*account) || hasQuoteOrBreak(*name)) {
+        // A value holding a quote or a line break could not be written back as a record
+        // (nor read whole, when an inner quote ended it early): the record is left out,
+        // and the chart counts as not read whole, so that no writer replaces the file with
+        // a chart that lacks it.
+        if (hasQuoteOrBreak(*account) || hasQuoteOrBreak(*name) || accountCut ||
+            reader.lastWasCut()) {
             whole = false;
             continue;
         }

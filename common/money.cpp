@@ -196,6 +196,11 @@ QString FormatMoneyGrouped(double amount)
     return (negative ? QStringLiteral("-") : QString()) + intPart + text.mid(point);
 }
 
+bool AmountInRange(double amount)
+{
+    return std::isfinite(amount) && std::fabs(amount) < kAmountLimit;
+}
+
 double LeadingNumber(QStringView text)
 {
     qsizetype i = 0;

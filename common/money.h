@@ -14,6 +14,11 @@ QString FormatMoney(double amount);
 // "#,##0.00" with "," grouping and "." decimals, whatever the system locale.
 QString FormatMoneyGrouped(double amount);
 
+// Amounts are finite and under 1e15 in size, so that their 15-significant-digit money
+// form carries every unit of them (an amount read from a file past that is refused).
+inline constexpr double kAmountLimit = 1e15;
+bool AmountInRange(double amount);
+
 // The leading number of a text: blanks skipped, optional sign, digits, optional "."
 // and digits, optional exponent, up to the first other character; 0 when none.
 // "401A" -> 401, "CASA" -> 0, " -12.5x" -> -12.5, ".5" -> 0.5.
