@@ -176,6 +176,10 @@ void Form25::execute()
             platform::showMessage(QString::fromLatin1(common::kNotExclusiveText),
                                   QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
             return;
+        case RedefinitionResult::TemplateUnusable:
+            platform::showMessage(QString::fromLatin1(common::kMissingFileText),
+                                  QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
+            return;
         case RedefinitionResult::BackupFailed:
         case RedefinitionResult::Failed:
             return failure();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cerrno>
@@ -105,13 +106,27 @@ bool holdsInstanceLock(const QString& workingFolder)
     return heldTaskFiles().contains(workingFolder);
 }
 
+namespace {
+
+// A day's copy left read-only (the copy made before a reset, the only one of the
+// database as it was) is kept; any other is replaced.
+void copyUnlessProtected(const QString& database, const QString& target)
+{
+    const QFileInfo existing(target);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+        return;
+    platform::copyFileAtomic(database, target);
+}
+
+}  // namespace
+
 void makeDailyCopies(const QString& workingFolder, const QDate& today)
 {
     const QString day = today.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".mdb");
     const QString database = platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB"));
     const QString views = workingFolder + QStringLiteral("/VIEWs");
     if (QDir().mkpath(views))
-        platform::copyFileAtomic(database, views + u'/' + day);
+        copyUnlessProtected(database, views + u'/' + day);
 
     bool ok = false;
     const QString list =
@@ -122,7 +137,7 @@ void makeDailyCopies(const QString& workingFolder, const QDate& today)
         const QString folder = common::trimBlanks(line);
         if (folder.isEmpty())
             continue;  // a blank line names no folder
-        platform::copyFileAtomic(database, folder + u'/' + day);
+        copyUnlessProtected(database, folder + u'/' + day);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "accounting/startup/instance.h"
 #include "accounting/startup/startup.h"
 #include "accounting/startup/windows.h"
+#include "accounting/settings/redefinitions.h"
 #include "common/company.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -198,6 +199,26 @@ TEST_F(StartFixture, AKilledProgramDoesNotLockTheUserOut)
     EXPECT_TRUE(menu->isVisible());
     menu.reset();
     EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
+}
+
+// A reset saved its copy into VIEWs under the day's name: the next start's daily copy of
+// the same day must not replace the only copy of the database from before the reset.
+TEST_F(StartFixture, TheCopyMadeBeforeAResetSurvivesTheDailyCopy)
+{
+    testsupport::TempWorkdir listed(false);
+    dir.write("C_salvari.txt", listed.path().toUtf8() + "\r\n");
+    platform::Database::open(dir.file("TALMER.MDB"))
+        ->exec("INSERT INTO MARTIE_JUR VALUES ('05-03-2026', 'F1', 'marfa', '371', '401', 100)");
+    const QByteArray before = dir.read("TALMER.MDB");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("VIEWs"));
+    ASSERT_EQ(talmer::ResetDatabase(dir.path(), talmer::BackupPath(dir.file("VIEWs"), kToday)),
+              talmer::RedefinitionResult::Done);
+    ASSERT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(dir.read("VIEWs/" + kCopyName), before);
+    // A listed folder holding no such copy gets the day's copy as always.
+    EXPECT_EQ(listed.read(kCopyName), dir.read("TALMER.MCO"));
 }
 
 TEST(InstanceMark, StartsAtTheSameMomentTakeTheFreeMarkOnce)
