@@ -55,6 +55,8 @@ const QString kTooManyNotes = QStringLiteral(
 const QString kTruncatedMonth = QStringLiteral(
     "Jurnalul acestei luni are mai mult de 2999 note; se afiseaza primele 2999. "
     "Salvarea lui din aceasta fereastra nu este permisa, ca sa nu se piarda celelalte note.");
+const QString kNothingSelected =
+    QStringLiteral("Nu exista note selectate. Nota tip nu a fost salvata.");
 const QString kUnwritableNote = QStringLiteral(
     "O nota selectata contine ghilimele sau un sfarsit de rand si nu poate fi salvata ca nota tip.");
 
@@ -805,6 +807,9 @@ void JURNAL_BUN::saveTemplate()
     const QString name = common::trimBlanks(text_[8]->text());
     if (name.isEmpty()) {
         // A blank name stores nothing, without a message.
+    } else if (notes.isEmpty()) {
+        // An empty template would only replace one of the same name with nothing.
+        platform::showMessage(kNothingSelected, kAttention, platform::MessageIcon::Exclamation);
     } else if (!writable) {
         platform::showMessage(kUnwritableNote, kAttention, platform::MessageIcon::Exclamation);
     } else {

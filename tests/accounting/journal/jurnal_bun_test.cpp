@@ -360,6 +360,16 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
     EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("APA"));
     EXPECT_EQ(w->grid().selectionFirst(), 0);
 
+    // Nothing selected: saving under the template's name is refused and the template
+    // stays whole (it brings its two notes back below).
+    messages.clear();
+    press(w, "Command11");
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("Lunare d'iunie"));
+    press(w, "Command13");
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Nu exista note selectate. Nota tip nu a fost salvata."}));
+    EXPECT_FALSE(child<QGroupBox>(w, "Frame1")->isVisible());
+
     // Bring the template back after the last note, then in place of the notes.
     messages.clear();
     w->grid().setJournalChanged(false);
