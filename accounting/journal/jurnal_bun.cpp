@@ -55,6 +55,12 @@ const QString kTooManyNotes = QStringLiteral(
 const QString kTruncatedMonth = QStringLiteral(
     "Jurnalul acestei luni are mai mult de 2999 note; se afiseaza primele 2999. "
     "Salvarea lui din aceasta fereastra nu este permisa, ca sa nu se piarda celelalte note.");
+const QString kUnreadMonth = QStringLiteral(
+    "Jurnalul lunii %1 nu a putut fi citit din baza de date. Notele din fereastra nu pot fi "
+    "salvate peste el, ca sa nu se piarda notele salvate.");
+const QString kKeepWindowQuestion = QStringLiteral(
+    "Notele NU au fost salvate. Ramaneti in aceasta fereastra ? (No: fereastra se inchide si "
+    "notele nesalvate se pierd)");
 const QString kNothingSelected =
     QStringLiteral("Nu exista note selectate. Nota tip nu a fost salvata.");
 const QString kUnwritableNote = QStringLiteral(
@@ -394,6 +400,7 @@ void JURNAL_BUN::loadMonth()
     }
     grid_.clearSelection();
     if (!db_) {
+        loadFailed_ = true;
         failure();
         return;
     }
@@ -443,11 +450,19 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
             question.buttons = platform::MessageButtons::YesNo;
             question.defaultAnswer = platform::MessageAnswer::Yes;
             if (platform::showMessage(question) == platform::MessageAnswer::Yes && !saveJournal()) {
-                // The notes were not stored: the window stays open with them rather than
-                // dropping them; the next closing asks again.
-                closing_ = false;
-                event->ignore();
-                return;
+                // The notes were not stored: the user keeps the window open with them, or
+                // leaves without them, rather than being asked to save again and again.
+                platform::Message keep;
+                keep.text = kKeepWindowQuestion;
+                keep.title = kAttention;
+                keep.icon = platform::MessageIcon::Exclamation;
+                keep.buttons = platform::MessageButtons::YesNo;
+                keep.defaultAnswer = platform::MessageAnswer::Yes;
+                if (platform::showMessage(keep) == platform::MessageAnswer::Yes) {
+                    closing_ = false;
+                    event->ignore();
+                    return;
+                }
             }
         }
         db_.reset();
@@ -708,6 +723,12 @@ void JURNAL_BUN::cellEditorEnter()
 
 bool JURNAL_BUN::saveJournal()
 {
+    if (loadFailed_ && month_) {
+        // Saving would replace the stored notes the window could not show.
+        platform::showMessage(kUnreadMonth.arg(QLatin1String(month_->name)), kAttention,
+                              platform::MessageIcon::Exclamation);
+        return false;
+    }
     if (!db_ || !month_ || loadFailed_) {
         failure();
         return false;

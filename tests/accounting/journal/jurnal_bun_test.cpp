@@ -575,30 +575,40 @@ TEST_F(JournalWindow, MonthThatCannotBeReadIsNeverSavedOver)
     EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
     typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
 
+    // The refusal to save says why.
+    const QString unread = QStringLiteral(
+        "Jurnalul lunii MAI nu a putut fi citit din baza de date. Notele din fereastra nu pot fi "
+        "salvate peste el, ca sa nu se piarda notele salvate.");
+    const QString keepQuestion = QStringLiteral(
+        "Notele NU au fost salvate. Ramaneti in aceasta fereastra ? (No: fereastra se inchide si "
+        "notele nesalvate se pierd)");
     messages.clear();
     press(w, "Command3");
-    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+    EXPECT_EQ(messages.texts(), QStringList({unread}));
     EXPECT_EQ(stored(), QStringList({"STORED"}));
 
-    // Yes at closing cannot store the notes: the window stays open with them.
+    // Yes at closing cannot store the notes: the user is offered to stay with them.
     messages.clear();
+    messages.answer(MessageAnswer::Yes);
     messages.answer(MessageAnswer::Yes);
     w->close();
     testsupport::pumpEvents();
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(menu.isVisible());
-    EXPECT_EQ(messages.texts().size(), 2);
-    EXPECT_EQ(messages.texts().last(), QStringLiteral("OPERATIUNE ESUATA"));
+    EXPECT_EQ(messages.texts(), QStringList({"Acest jurnal NU a fost salvat.Daca  doriti salvarea "
+                                             "lui apasati 'Yes'",
+                                             unread, keepQuestion}));
     EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("NEW"));
 
-    // No closes it, asking again first.
+    // Yes again, then leaving: the window closes at once, without asking once more.
     messages.clear();
+    messages.answer(MessageAnswer::Yes);
     messages.answer(MessageAnswer::No);
     w->close();
     testsupport::pumpEvents();
     EXPECT_TRUE(w.isNull());
-    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts().size(), 3);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(stored(), QStringList({"STORED"}));
 }
