@@ -98,9 +98,9 @@ void arhiva::runArchive()
         std::unique_ptr<platform::Database> db =
             platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
         if (allMonths) {
-            ArchiveYear(*db, yearText);
+            const common::Month* failed = ArchiveYear(*db, yearText);
             db.reset();
-            showAttention(kDone);
+            showAttention(failed ? YearArchiveFailedText(*failed) : kDone);
             return;
         }
         // The month archived is the one chosen in Combo1.

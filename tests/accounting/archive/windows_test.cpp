@@ -120,6 +120,26 @@ TEST(ArchiveWindows, MonthArchive)
     EXPECT_TRUE(f.menu.isVisible());
 }
 
+TEST(ArchiveWindows, AllMonthsArchiveThatFailsSaysSoAndChangesNothing)
+{
+    Book book;
+    book.notes("MARTIE_JUR", {{"15-03-2006", "F1", "marfa", "371", "401", 10}});
+    book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1}});
+    book.open()->exec("INSERT INTO DECEMBRIE_JUR VALUES ('01-12-2006', 'F', 'x', '1', '2', NULL)");
+    platform::ScriptedMessages messages;
+    MenuFixture f(new arhiva(book.dir.path()));
+    QWidget* w = f.window;
+    auto* text1 = control<QLineEdit>(w, "Text1");
+    text1->setText("2006");
+    typeAndLeave(control<QComboBox>(w, "Combo1"), "MARTIE", text1);
+    control<QCheckBox>(w, "Check1")->setChecked(true);
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts(), QStringList{"DATE INCOMPLETE IN LUNA DECEMBRIE - ARHIVA NU A FOST "
+                                            "MODIFICATA - OPERATIUNE ESUATA"});
+    EXPECT_EQ(messages.shown().first().title, "ATENTIE");
+    EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
+}
+
 TEST(ArchiveWindows, JournalTransfer)
 {
     Book book;
