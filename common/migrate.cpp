@@ -7,8 +7,8 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 
-#include <QFile>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
