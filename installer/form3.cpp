@@ -447,15 +447,7 @@ void Form3::unpackClicked()
         picture3_->repaint();
     });
     if (!result.ok) {
-        QString text;
-        if (result.writeFailed)
-            text = QStringLiteral("Fisierul ") + result.entryName +
-                   QStringLiteral(" nu a putut fi scris in locatia selectata. Actualizarea a fost oprita.");
-        else if (result.fault == PackageFault::UnsafeName)
-            text = QStringLiteral("Fisierul ") + result.entryName +
-                   QStringLiteral(" din pachet nu poate fi scris in locatia selectata. Nu s-a scris niciun fisier.");
-        else
-            text = QStringLiteral("Pachetul UPDATE.MCO este incomplet. Nu s-a scris niciun fisier.");
+        const QString text = unpackFailureText(result);
         picture3_->clear();
         platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
         return;
@@ -466,7 +458,10 @@ void Form3::unpackClicked()
     // The target folder becomes the folder the installer works in: later readings of the
     // package look there, and the updater starts there.
     currentFolder_ = target;
-    platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe"));
+    if (!platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe")))
+        platform::showMessage(QStringLiteral("Programul update nu a putut fi pornit din locatia selectata: ") +
+                                  currentFolder_,
+                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
 }
 
 }  // namespace installer

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,48 @@ TEST_F(InstallerFixture, RefusedPackageWritesNothingAndStartsNothing)
     EXPECT_FALSE(dir.exists("prog/A"));
     EXPECT_TRUE(shellCalls.isEmpty());
     EXPECT_EQ(form.currentFolder(), dir.path());
+}
+
+TEST_F(InstallerFixture, UnwritableEntryStopsTheUpdateAndSaysNothingChanged)
+{
+    // The updater, the second entry, has a folder in its place: the program, written
+    // first, stays the old one and the updater is not started.
+    writePackage({file("EXEMPLU.EXE", exe), file("update.exe", "new updater"), file("NOTA.TXT", "n")});
+    QDir(dir.path()).mkpath("prog/update");
+    installer::Form3 form(dir.path());
+    searchAndChoose(form);
+    child<QPushButton>(form, "Command1")->click();
+    EXPECT_EQ(dir.read("prog/EXEMPLU"), "old program");
+    EXPECT_FALSE(dir.exists("prog/NOTA.TXT"));
+    EXPECT_EQ(QDir(dir.file("prog")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"EXEMPLU", "update"}));
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Fisierul update.exe nu a putut fi scris in locatia selectata. Actualizarea "
+                          "a fost oprita. Nu s-a scris niciun fisier."});
+    EXPECT_TRUE(shellCalls.isEmpty());
+}
+
+TEST_F(InstallerFixture, TheUpdaterThePackageBringsCanStart)
+{
+    // A package adding the updater: the file can run and is started for real; a start
+    // that fails is reported after the success of the unpacking.
+    writePackage({file("update.exe", "#!/bin/sh\nexit 0\n")});
+    installer::Form3 form(dir.path());
+    searchAndChoose(form);
+    platform::setShellHook({});
+    child<QPushButton>(form, "Command1")->click();
+    EXPECT_TRUE(QFileInfo(dir.file("prog/update")).isExecutable());
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Operatiune efectuata. Atentie la instructiunile din stanga sus."});
+
+    messages.clear();
+    dir.write("prog/UPDATE.MCO", dir.read("UPDATE.MCO"));  // read from there after an unpacking
+    platform::setShellHook([](const QString&, const QString&) { return false; });
+    child<QPushButton>(form, "Command1")->click();
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[1].text,
+              "Programul update nu a putut fi pornit din locatia selectata: " + dir.path() + "/prog");
+    EXPECT_EQ(messages.shown()[1].icon, platform::MessageIcon::Critical);
 }
 
 TEST_F(InstallerFixture, ExitEndsTheProgramCancelOnlyStopsTheSearch)
