@@ -378,11 +378,6 @@ void Form3::searchClicked()
         lstFoundFiles_->addItem(entry);
         lblCount_->setText(QLatin1Char(' ') + QString::number(++foundCount_));
     };
-    hooks.enterFailed = [](const QString& folder) {
-        platform::showMessage(QStringLiteral("Update raporteaza o eroare de sistem in directorul ") +
-                                  folder + QStringLiteral("."),
-                              kFailureTitle, platform::MessageIcon::Critical);
-    };
     searchActive_ = -1;
     const FolderSearch::End end = search.run(dirPath_, pattern, hooks);
     searching_ = false;
@@ -399,6 +394,10 @@ void Form3::searchClicked()
     showInstructions(true);
     busy_->hide();
     activateWindow();
+    // The folders that could not be read, in one message once the search is over.
+    if (search.unreadableCount() > 0)
+        platform::showMessage(unreadableFoldersText(search.firstUnreadable(), search.unreadableCount()),
+                              kFailureTitle, platform::MessageIcon::Critical);
 }
 
 void Form3::resetSearch()

@@ -2,6 +2,7 @@
 // and the start of the updater; a refused package; the reset and the exit.
 #include "installer/form3.h"
 #include "installer/search.h"
+#include "fake_folders.h"
 #include "package_writer.h"
 
 #include "platform/messages.h"
@@ -282,6 +283,36 @@ TEST_F(InstallerFixture, CancelOrCloseDuringTheSearch)
         EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), close ? "Continua" : "&Reset");
         EXPECT_EQ(exit->text(), close ? "Cancel" : "E&xit");
     }
+}
+
+TEST_F(InstallerFixture, UnreadableFoldersAndOtherFileSystemsGiveOneMessageAtTheEnd)
+{
+    // Three folders that cannot be read and one other file system, each holding the
+    // program: the search lists only "prog", shows no box while it walks, and one at the end.
+    writePackage({file("A", "a")});
+    for (const char* folder : {"u1", "u2/u3", "mnt"}) {
+        QDir(dir.path()).mkpath(folder);
+        dir.write(QString(folder) + "/EXEMPLU", "x");
+    }
+    const installertest::FakeFolders fake(
+        {dir.file("u1"), dir.file("u2"), dir.file("alt")}, {dir.file("mnt")});
+    installer::Form3 form(dir.path());
+    form.show();
+    testsupport::pumpEvents();
+    auto* list = child<QListWidget>(form, "lstFoundFiles");
+    int messagesWhileWalking = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form,
+                     [&] { messagesWhileWalking += int(messages.shown().size()); });
+    child<QPushButton>(form, "cmdSearch")->click();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), dir.path() + "/prog/");
+    EXPECT_EQ(messagesWhileWalking, 0);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "Update raporteaza o eroare de sistem in directorul " +
+                                            dir.path() + "/u2. Directoare care nu au putut fi citite: 3.");
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE MARE-PERICOL DE ALTERARE DATE");
+    EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), "&Reset");
+    EXPECT_EQ(child<QPushButton>(form, "cmdExit")->text(), "E&xit");
 }
 
 TEST_F(InstallerFixture, StartFolderFollowsTheDriveListAndTheReset)
