@@ -191,7 +191,13 @@ bool writeTemporary(QSaveFile& file, const FileReplacement& replacement)
         return false;
     if (replacement.executable)
         mode |= (mode & 0444) >> 2;
-    return ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    if (::fchmod(fd, mode) != 0) {
+        // A file system without modes of its own (FAT drives) gives every file the mode
+        // of its mount; a program is refused only when that mode cannot run it.
+        if (::fstat(fd, &info) != 0 || (replacement.executable && !(info.st_mode & S_IXUSR)))
+            return false;
+    }
+    return ::fsync(fd) == 0;
 }
 
 // Keeps the old file under a free name beside it: a second link to the same file where
@@ -211,10 +217,7 @@ QString keepOldFile(const QString& path)
         struct stat info {};
         if (::stat(from.constData(), &info) != 0 || !copyFileAtomic(path, kept))
             return QString();
-        if (::chmod(to.constData(), info.st_mode & 07777) != 0) {
-            ::unlink(to.constData());
-            return QString();
-        }
+        ::chmod(to.constData(), info.st_mode & 07777);  // as far as the file system keeps modes
         return kept;
     }
     return QString();
@@ -283,6 +286,9 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
             else
                 restored = ::rename(QFile::encodeName(kept[j]).constData(), target.constData()) == 0;
             if (restored) {
+                // A rename between two links of one file leaves both: the kept one goes.
+                if (!kept[j].isEmpty())
+                    ::unlink(QFile::encodeName(kept[j]).constData());
                 kept[j].clear();
             } else {
                 outcome.notRestored.append(files[j].path);
