@@ -209,7 +209,8 @@ TEST(InstallerUnpack, UnwritableEntryLeavesTheFolderAsItWas)
 TEST(InstallerUnpack, FailedRenamePutsBackWhatWasReplaced)
 {
     // The data file is a mount point: it can be written through but not replaced, so the
-    // second rename fails after the program has already been replaced.
+    // last rename fails after the program has been replaced and the note added: the old
+    // program comes back and the note goes.
     testsupport::TempWorkdir target(false);
     target.write("EXEMPLU", "old program");
     target.write("DATE.MDB", "old data");
@@ -220,7 +221,7 @@ TEST(InstallerUnpack, FailedRenamePutsBackWhatWasReplaced)
     const QStringList before = snapshot(target.path());
     const PackageBytes package(makePackage(
         "EXEMPLU", "", "",
-        {file("EXEMPLU.EXE", "new program"), file("DATE.MDB", "new data"), file("NOTA.TXT", "n")}));
+        {file("EXEMPLU.EXE", "new program"), file("NOTA.TXT", "n"), file("DATE.MDB", "new data")}));
     const UnpackResult r = unpackPackage(package, target.path());
     const QStringList after = snapshot(target.path());
     ::umount2(QFile::encodeName(target.file("DATE.MDB")).constData(), MNT_DETACH);
