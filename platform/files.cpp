@@ -53,6 +53,16 @@ QString decodeCp1250(const QByteArray& bytes)
     return out;
 }
 
+// Brings the folder's entries (a rename into it) to the disk.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString& path) : file_(path)
@@ -111,12 +121,7 @@ bool AtomicFileWriter::commit()
     if (!file_.commit())
         return false;
     // The rename itself reaches the disk with the folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(file_.fileName()).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    syncFolder(QFileInfo(file_.fileName()).absolutePath());
     return true;
 }
 
@@ -274,15 +279,6 @@ QString keepOldFile(const QString& path)
         return kept;
     }
     return QString();
-}
-
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(Files, AtomicWriteReplacesOrLeavesOldFileWhole)
 
 // A full disk: the write or copy runs in a child whose files cannot grow past a limit
 // that ends inside the first, a middle or the last chunk of the data, or inside the
-// buffer of a small file. Every time it fails and the old file stays byte for byte.
+// buffer of a small file; also a set of files replaced together. Every time it fails and
+// the old files stay byte for byte.
 TEST(Files, AtomicWritesOnAFullDiskFailAndKeepTheOldFile)
 {
     const qint64 chunk = 1 << 20;
@@ -57,7 +58,7 @@ TEST(Files, AtomicWritesOnAFullDiskFailAndKeepTheOldFile)
             bytes[i] = char('A' + i % 23);
         return bytes;
     };
-    enum class Op { Write, Copy };
+    enum class Op { Write, Copy, Replace };
     const struct {
         const char* name;
         Op op;
@@ -72,25 +73,41 @@ TEST(Files, AtomicWritesOnAFullDiskFailAndKeepTheOldFile)
         {"copy cut in the first chunk", Op::Copy, 3 * chunk + 7, 1000},
         {"copy cut in a middle chunk", Op::Copy, 3 * chunk + 7, chunk + chunk / 2},
         {"copy cut in the last chunk", Op::Copy, 3 * chunk + 7, 3 * chunk + 3},
+        {"set of files, a small one cut", Op::Replace, 5000, 4096},
+        {"set of files, a large one cut in a middle chunk", Op::Replace, 3 * chunk + 7,
+         chunk + chunk / 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString target = dir.path() + "/TALMER.MDB";
         const QString source = dir.path() + "/TALMER.MCO";
+        const QString other = dir.path() + "/CONTURI.MCO";  // replaced with the target
         const QByteArray old = "old contents that must survive\r\n";
         const QByteArray meant = data(c.size);
         ASSERT_TRUE(writeFileAtomic(target, old));
         if (c.op == Op::Copy)
             ASSERT_TRUE(writeFileAtomic(source, meant));
+        if (c.op == Op::Replace)
+            ASSERT_TRUE(writeFileAtomic(other, old));
         const auto run = [&] {
-            return c.op == Op::Write ? writeFileAtomic(target, meant) : copyFileAtomic(source, target);
+            switch (c.op) {
+            case Op::Write:
+                return writeFileAtomic(target, meant);
+            case Op::Copy:
+                return copyFileAtomic(source, target);
+            case Op::Replace:
+                break;
+            }
+            return replaceFilesTogether({{other, "new\r\n"}, {target, meant}}).ok();
         };
         EXPECT_FALSE(testsupport::runWithFileSizeLimit(c.limit, run));
         EXPECT_EQ(readAll(target), old);
+        if (c.op == Op::Replace)
+            EXPECT_EQ(readAll(other), old);
         // No temporary file is left behind.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
-                  c.op == Op::Copy ? 2 : 1);
+                  c.op == Op::Write ? 1 : 2);
         // With room enough the same operation succeeds: the limit is what failed it.
         EXPECT_TRUE(testsupport::runWithFileSizeLimit(c.size, run));
         EXPECT_EQ(readAll(target), meant);
