@@ -33,28 +33,28 @@ bool ReadMonthBalance(platform::Database& db, const QString& table,
 {
     requireBalanceTable(table);
     rows.clear();
-    try {
-        // The last column tells whether the row can be read: an account and four numbers.
-        platform::Statement st = db.prepare(
-            QStringLiteral(
-                "SELECT CONT, IND, INC, RUD, RUC, "
-                "(CONT IS NOT NULL AND typeof(IND) IN ('integer','real') "
-                "AND typeof(INC) IN ('integer','real') AND typeof(RUD) IN ('integer','real') "
-                "AND typeof(RUC) IN ('integer','real')) FROM %1 ORDER BY rowid")
-                .arg(platform::quoteIdentifier(table)));
-        while (st.step()) {
-            if (st.integer(5) == 0)
-                return false;
-            common::BalanceRow r;
-            r.cont = st.text(0);
-            r.ind = st.real(1);
-            r.inc = st.real(2);
-            r.rud = st.real(3);
-            r.ruc = st.real(4);
-            rows.append(r);
-        }
-    } catch (const platform::DbError&) {
+    // A table that is not there holds no balance; a schema that cannot be read is an
+    // error and goes to the caller like every other error of the reading below.
+    if (!db.hasTable(table))
         return false;
+    // The last column tells whether the row can be read: an account and four numbers.
+    platform::Statement st = db.prepare(
+        QStringLiteral(
+            "SELECT CONT, IND, INC, RUD, RUC, "
+            "(CONT IS NOT NULL AND typeof(IND) IN ('integer','real') "
+            "AND typeof(INC) IN ('integer','real') AND typeof(RUD) IN ('integer','real') "
+            "AND typeof(RUC) IN ('integer','real')) FROM %1 ORDER BY rowid")
+            .arg(platform::quoteIdentifier(table)));
+    while (st.step()) {
+        if (st.integer(5) == 0)
+            return false;
+        common::BalanceRow r;
+        r.cont = st.text(0);
+        r.ind = st.real(1);
+        r.inc = st.real(2);
+        r.rud = st.real(3);
+        r.ruc = st.real(4);
+        rows.append(r);
     }
     return true;
 }

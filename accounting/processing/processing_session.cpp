@@ -7,8 +7,10 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
+#include <QFile>
 #include <QHash>
 #include <algorithm>
 
@@ -23,13 +25,20 @@ const char* const kNoJournal =
     "NU EXISTA JURNAL CREAT IN ACEASTA LUNA - INCHIDE (CLOSE) SI CREEAZA JURNALUL PE ACEASTA "
     "LUNA, CHIAR SI CU ZERO LA SUME ";
 const char* const kSaved = "Balanta a fost salvata. Notele contabile au fost transcrise in jurnal.";
+const char* const kNotSaved =
+    "Balanta NU a fost salvata: sumele conturilor necunoscute nu sunt cuprinse in balanta. "
+    "OBLIGATORIU reluati procedura.";
+const char* const kChartNotWhole =
+    "Fisierul de conturi nu poate fi citit integral!! Operatiune abandonata.";
 
 // An account of the database as the grid looks it up: trimmed, then cut to 15.
 QString gridKey(const QString& account) { return common::fitText(common::trimBlanks(account), 15); }
 
+const char* const kFailure = "OPERATIUNE ESUATA";
+
 void showFailure()
 {
-    platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("WARNING"),
+    platform::showMessage(QLatin1String(kFailure), QStringLiteral("WARNING"),
                           platform::MessageIcon::Critical);
 }
 
@@ -49,7 +58,7 @@ void ProcessingSession::load()
     } catch (const platform::DbError&) {
         db_.reset();  // every later step meets the missing database with its own message
     }
-    grid_.setAccounts(common::ReadChart(folder_, 0));
+    grid_.setAccounts(common::ReadChart(folder_, 0, &chartWhole_));
 }
 
 QString ProcessingSession::journalTable() const
@@ -74,9 +83,24 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
     month_ = month;
     storeOnClose_ = true;
 
+    // The grid has a row for every record of the chart, or the run cannot tell a known
+    // account from an unknown one: without the whole chart nothing is processed.
+    if (!QFile::exists(platform::pathIn(folder_, QLatin1String(common::kChartFileName))))
+        return failRun(QLatin1String(common::kChartMissingText),
+                       QLatin1String(common::kChartMissingTitle));
+    if (!chartWhole_)
+        return failRun(QLatin1String(kChartNotWhole), QLatin1String(common::kChartMissingTitle));
+
     const QString previous = denominare ? common::monthAt(13).balanceTable()
                                         : month->previous().balanceTable();
-    if (!readOpeningSums(previous, month->number == 1)) {
+    bool opening = false;
+    try {
+        opening = readOpeningSums(previous, month->number == 1);
+    } catch (const std::exception&) {
+        // A balance that could not be read is no missing balance: no question, no store.
+        return failRun(QLatin1String(kFailure), QStringLiteral("WARNING"));
+    }
+    if (!opening) {
         const platform::MessageAnswer answer = platform::showMessage(
             QLatin1String(kNoPreviousBalance), QStringLiteral("WARNING"),
             platform::MessageIcon::None, platform::MessageButtons::YesNo);
@@ -92,10 +116,20 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
     return result;
 }
 
+ProcessingSession::RunResult ProcessingSession::failRun(const QString& message, const QString& title)
+{
+    storeOnClose_ = false;
+    platform::showMessage(message, title, platform::MessageIcon::Critical);
+    return RunResult::Failed;
+}
+
 bool ProcessingSession::readOpeningSums(const QString& table, bool january)
 {
+    if (!db_)
+        throw platform::DbError(QStringLiteral("no database"));
+    // Read whole before the grid changes: a read that fails leaves the grid as it was.
     QVector<common::BalanceRow> rows;
-    const bool complete = db_ && ReadMonthBalance(*db_, table, rows);
+    const bool complete = ReadMonthBalance(*db_, table, rows);
     grid_.beginBatch();
     for (const common::BalanceRow& r : rows) {
         const QString key = gridKey(r.cont);
@@ -149,33 +183,32 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     try {
         if (!db_)
             throw platform::DbError(QStringLiteral("no database"));
-        platform::Statement st;
-        try {
-            st = db_->prepare(
+        // A journal table that is not there is the missing journal; a database that
+        // cannot be read is a failure, never "no journal".
+        if (!db_->hasTable(month_->journalTable())) {
+            missing = true;
+        } else {
+            platform::Statement st = db_->prepare(
                 QStringLiteral("SELECT CONTD, CONTC, SUME, (CONTD IS NOT NULL AND CONTC IS NOT NULL "
                                "AND typeof(SUME) IN ('integer','real')) FROM %1 ORDER BY rowid")
                     .arg(platform::quoteIdentifier(month_->journalTable())));
-        } catch (const platform::DbError&) {
-            missing = true;
-            throw;
-        }
-        while (st.step()) {
-            if (st.integer(3) == 0) {
-                failed = true;
-                break;
+            while (st.step()) {
+                if (st.integer(3) == 0) {
+                    failed = true;
+                    break;
+                }
+                const qint64 amount = MoneyCents(st.real(2));
+                Sums& d = slot(st.text(0));
+                d.debit += amount;
+                d.onDebit = true;
+                Sums& c = slot(st.text(1));
+                c.credit += amount;
+                c.onCredit = true;
+                ++readRows;
             }
-            const qint64 amount = MoneyCents(st.real(2));
-            Sums& d = slot(st.text(0));
-            d.debit += amount;
-            d.onDebit = true;
-            Sums& c = slot(st.text(1));
-            c.credit += amount;
-            c.onCredit = true;
-            ++readRows;
         }
-    } catch (const platform::DbError&) {
-        if (!missing)
-            failed = true;
+    } catch (const std::exception&) {
+        return failRun(QLatin1String(kFailure), QStringLiteral("WARNING"));
     }
 
     // Book what was read, reporting unknown accounts in the order the journal names them.
@@ -310,7 +343,13 @@ void ProcessingSession::finish()
     if (finished_)
         return;
     finished_ = true;
-    if (month_ && storeOnClose_) {
+    if (month_ && storeOnClose_ && missing_.anyMet()) {
+        // Amounts of accounts the chart lacked are not in the grid: a balance stored now
+        // would disagree with the journal. The month is processed again once the chart
+        // holds them.
+        platform::showMessage(QLatin1String(kNotSaved), QStringLiteral("VERIFICARE"),
+                              platform::MessageIcon::Critical);
+    } else if (month_ && storeOnClose_) {
         try {
             if (!db_)
                 throw platform::DbError(QStringLiteral("no database"));
