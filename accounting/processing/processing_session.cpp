@@ -317,9 +317,13 @@ void ProcessingSession::runClosingScheme(const QString& comboText,
 {
     std::optional<SavedScheme> scheme;
     try {
-        if (db_)
-            scheme = FindScheme(*db_, comboText);
+        if (!db_)
+            throw platform::DbError(QStringLiteral("no database"));
+        scheme = FindScheme(*db_, comboText);
     } catch (const platform::DbError&) {
+        // The schemes could not be read: that is no missing scheme.
+        showFailure();
+        return;
     }
     if (!scheme) {
         platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),

@@ -21,27 +21,12 @@ using namespace talmer;
 using talmer::testing::ProcessingBook;
 using platform::MessageAnswer;
 using Result = ProcessingSession::RunResult;
+using talmer::testing::MessagesWithAction;
 
 namespace {
 
 const char* const kSaved = "Balanta a fost salvata. Notele contabile au fost transcrise in jurnal.";
 const char* const kQuestionStart = "Aplicatia NU detecteaza BALANTA IN LUNA ANTERIOARA";
-
-// Scripted answers that also run an action when the first message shows: a second
-// program taking or leaving the database while the user reads the box.
-class MessagesWithAction : public platform::ScriptedMessages {
-public:
-    std::function<void()> onFirst;
-    MessageAnswer show(const platform::Message& message) override
-    {
-        if (onFirst) {
-            auto action = std::move(onFirst);
-            onFirst = nullptr;
-            action();
-        }
-        return ScriptedMessages::show(message);
-    }
-};
 
 QStringList stored(const ProcessingBook& book, const char* table)
 {
