@@ -1,5 +1,6 @@
 #include "accounting/processing/processing_session.h"
 
+#include "accounting/processing/byte_key_index.h"
 #include "accounting/processing/closing_run.h"
 #include "accounting/processing/month_balance.h"
 #include "accounting/processing/scheme_store.h"
@@ -158,23 +159,21 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january)
 
 ProcessingSession::RunResult ProcessingSession::readTurnover()
 {
-    // Turnover per account text as the journal writes it, summed in cents (exactly what
+    // Turnover per account text as the journal stores it, summed in cents (exactly what
     // adding each rounded amount to the rounded cell gives), in order of first appearance.
+    // Rows are read as bytes and summed per distinct account; only the distinct accounts
+    // become texts and are looked up in the grid.
     struct Sums {
         qint64 debit = 0, credit = 0;
         bool onDebit = false, onCredit = false;
     };
-    QHash<QString, int> index;
-    QVector<QString> order;
+    ByteKeyIndex index;
     QVector<Sums> sums;
-    auto slot = [&](const QString& account) -> Sums& {
-        auto it = index.constFind(account);
-        if (it != index.constEnd())
-            return sums[it.value()];
-        index.insert(account, sums.size());
-        order.append(account);
-        sums.append(Sums{});
-        return sums.last();
+    auto slot = [&](QByteArrayView account) {
+        const int n = index.slot(account);
+        if (n == sums.size())
+            sums.append(Sums{});
+        return n;
     };
 
     int readRows = 0;
@@ -189,21 +188,23 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
             missing = true;
         } else {
             platform::Statement st = db_->prepare(
-                QStringLiteral("SELECT CONTD, CONTC, SUME, (CONTD IS NOT NULL AND CONTC IS NOT NULL "
-                               "AND typeof(SUME) IN ('integer','real')) FROM %1 ORDER BY rowid")
+                QStringLiteral("SELECT CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
                     .arg(platform::quoteIdentifier(month_->journalTable())));
             while (st.step()) {
-                if (st.integer(3) == 0) {
+                // A row is read when it has both accounts and a number for its amount.
+                const QByteArrayView debit = st.bytes(0);
+                const QByteArrayView credit = st.bytes(1);
+                if (debit.isNull() || credit.isNull() || !st.isNumber(2)) {
                     failed = true;
                     break;
                 }
                 const qint64 amount = MoneyCents(st.real(2));
-                Sums& d = slot(st.text(0));
-                d.debit += amount;
-                d.onDebit = true;
-                Sums& c = slot(st.text(1));
-                c.credit += amount;
-                c.onCredit = true;
+                const int d = slot(debit);
+                const int c = slot(credit);
+                sums[d].debit += amount;
+                sums[d].onDebit = true;
+                sums[c].credit += amount;
+                sums[c].onCredit = true;
                 ++readRows;
             }
         }
@@ -213,8 +214,8 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
 
     // Book what was read, reporting unknown accounts in the order the journal names them.
     grid_.beginBatch();
-    for (int i = 0; i < order.size(); ++i) {
-        const QString key = common::fitText(order[i], 15);
+    for (int i = 0; i < index.size(); ++i) {
+        const QString key = common::fitText(QString::fromUtf8(index.key(i)), 15);
         const int row = grid_.findAccount(key);
         if (row < 0) {
             missing_.report(key);
