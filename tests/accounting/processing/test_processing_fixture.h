@@ -67,7 +67,7 @@ public:
                 .arg(platform::quoteIdentifier(table)));
         for (const auto& r : rows) {
             st.reset();
-            st.bind(1, QString::fromLatin1(r.contd)).bind(2, QString::fromLatin1(r.contc)).bind(3, r.sume);
+            st.bind(1, QString::fromUtf8(r.contd)).bind(2, QString::fromUtf8(r.contc)).bind(3, r.sume);
             st.run();
         }
     }
