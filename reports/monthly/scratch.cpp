@@ -11,6 +11,9 @@ namespace kestra {
 
 namespace {
 QString table() { return platform::quoteIdentifier(QString::fromLatin1(common::kReportRowTable)); }
+
+// A totalling row ("T" in TEXT3) repeats sums of account rows already in the table.
+const char* const kTotallingRow = "TRIM(COALESCE(TEXT3, '')) = 'T'";
 }  // namespace
 
 bool ResetScratchDatabase(const QString& workingFolder)
@@ -62,10 +65,15 @@ platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder ord
     const char* orderBy = order == RowOrder::AccountThenNumber ? "TEXT1, NUMARI1, rowid"
                           : order == RowOrder::Number          ? "NUMARI1, rowid"
                                                                : "TEXT1, rowid";
+    QString accountSums;
+    for (int k = 1; k <= 8; ++k)
+        accountSums += QStringLiteral(", CASE WHEN %1 THEN 0 ELSE NUMARD%2 END AS %3")
+                           .arg(QLatin1String(kTotallingRow), QString::number(k),
+                                QLatin1String(kAccountSumPrefix) + QString::number(k));
     auto st = db.prepare(QStringLiteral("SELECT TEXT1, TEXT2, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
-                                        "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1 FROM %1 "
+                                        "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1%3 FROM %1 "
                                         "ORDER BY %2")
-                             .arg(table(), QLatin1String(orderBy)));
+                             .arg(table(), QLatin1String(orderBy), accountSums));
     platform::report::DataSource data;
     for (int c = 0; c < st.columnCount(); ++c)
         data.columns << st.columnName(c);
@@ -83,8 +91,8 @@ std::optional<std::array<double, 8>> ControlTotals(platform::Database& db)
 {
     auto st = db.prepare(QStringLiteral("SELECT SUM(NUMARD1), SUM(NUMARD2), SUM(NUMARD3), "
                                         "SUM(NUMARD4), SUM(NUMARD5), SUM(NUMARD6), SUM(NUMARD7), "
-                                        "SUM(NUMARD8) FROM %1 WHERE TRIM(COALESCE(TEXT3, '')) <> 'T'")
-                             .arg(table()));
+                                        "SUM(NUMARD8) FROM %1 WHERE NOT (%2)")
+                             .arg(table(), QLatin1String(kTotallingRow)));
     if (!st.step() || st.isNull(0))
         return std::nullopt;
     std::array<double, 8> totals{};

@@ -38,7 +38,12 @@ enum class RowOrder {
     Number,             // ORDER BY NUMARI1
     Account,            // ORDER BY TEXT1
 };
-// TEXT1, TEXT2, NUMARD1..NUMARD8, NUMARI1 of every row in that order (ties in table order).
+// Columns ACCOUNTD1..ACCOUNTD8: NUMARD1..NUMARD8 of an account row, 0 on a totalling row,
+// whose sums the account rows already hold. Footer sums add these, so the totals count
+// every account once.
+inline constexpr const char* kAccountSumPrefix = "ACCOUNTD";
+// TEXT1, TEXT2, NUMARD1..NUMARD8, NUMARI1, ACCOUNTD1..ACCOUNTD8 of every row in that order
+// (ties in table order).
 platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order);
 // Sums of NUMARD1..NUMARD8 over the rows that are not totalling rows; nullopt when no
 // row qualifies.

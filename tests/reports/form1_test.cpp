@@ -100,7 +100,8 @@ TEST_F(ReportWindow, MonthlyAnalyticBalanceShowsItsPreview)
     auto* second = window->preview("bal_faraden_r");
     ASSERT_TRUE(second);
     EXPECT_EQ(pageTexts(second, "Text1"), (QStringList{"4011", "4012", "5311", "401"}));
-    EXPECT_EQ(pageTexts(second, "Function1"), QStringList{"200.00"});
+    // The footer adds the account rows only, as the control totals of the named layout do.
+    EXPECT_EQ(pageTexts(second, "Function1"), QStringList{"100.00"});
     EXPECT_EQ(pageTexts(preview, "Text1").size(), 4);  // the first preview keeps its rows
 
     // Closing the report window closes the previews with it.

@@ -195,7 +195,7 @@ TEST(BalanceDisplay, AnalyticWithNamesLaidOut)
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
-TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryRowAndPagesAreNumbered)
+TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryAccountOnceAndPagesAreNumbered)
 {
     kestratest::Book book;
     auto db = exampleScratch(book, 60);
@@ -210,9 +210,10 @@ TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryRowAndPagesAreNumbered
     EXPECT_TRUE(pages[1].textsOf("Label22").isEmpty());  // the report header is on page 1 only
     EXPECT_EQ(pages[2].textsOf("Label14"), QStringList{"3"});
     EXPECT_EQ(pages[2].textsOf("Label18"), QStringList{QString::number(pages.size())});
-    // Period without names: rows by account text; the footer sums every row shown.
+    // Period without names: rows by account text; the footer sums the account rows, the
+    // totalling row 401 shown but not added again.
     EXPECT_EQ(pages[0].textsOf("Text1").first(), "401");
-    EXPECT_EQ(pages.last().textsOf("Function1"), QStringList{"360.00"});
+    EXPECT_EQ(pages.last().textsOf("Function1"), QStringList{"210.00"});
     EXPECT_DOUBLE_EQ(layout.section(3).controls[10].font.size, 11.25);  // Text2: 8.25 + 2 + 1
     int detailRows = 0;
     for (const auto& page : pages)
