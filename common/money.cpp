@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <QRegularExpression>
+
 #include <clocale>
 #include <algorithm>
 #include <charconv>
@@ -238,6 +240,26 @@ double LeadingNumber(QStringView text)
             i = j;
     }
     return parseNumber(text.mid(start, i - start).toLatin1());
+}
+
+bool ParseRomanianNumber(const QString& text, double& value)
+{
+    static const QRegularExpression romanian(QRegularExpression::anchoredPattern(
+        QStringLiteral(" *([+-]?)([0-9]+|[0-9]{1,3}(?:\\.[0-9]{3})+),([0-9]+) *")));
+    const QRegularExpressionMatch m = romanian.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QString whole = m.captured(2).remove(QLatin1Char('.'));
+    value = parseNumber((m.captured(1) + whole + QLatin1Char('.') + m.captured(3)).toLatin1());
+    return true;
+}
+
+double TypedAmount(const QString& text)
+{
+    double value = 0;
+    if (ParseRomanianNumber(text, value))
+        return value;
+    return LeadingNumber(text);
 }
 
 QString NumberText(double value)

@@ -19,6 +19,17 @@ QString FormatMoneyGrouped(double amount);
 // "401A" -> 401, "CASA" -> 0, " -12.5x" -> -12.5, ".5" -> 0.5.
 double LeadingNumber(QStringView text);
 
+// A number written the Romanian way, the whole text (blanks around it aside): an optional
+// sign, digits, one comma as the decimal separator and at least one digit after it; the
+// digits before the comma either without points or grouped by three with points as
+// thousands separators ("1234,50", "12,5", "-3,75", "1.234,50"). False for any other text
+// ("1,234.50", "1234.5", "abc", "1.23,4"), which leaves `value` unchanged.
+bool ParseRomanianNumber(const QString& text, double& value);
+
+// An amount as a person types it: a Romanian-written number (above) as meant, any other
+// text by its leading number.
+double TypedAmount(const QString& text);
+
 // A number as written into files: plain decimal, "." point, no exponent, no trailing
 // zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).
 QString NumberText(double value);

@@ -267,8 +267,11 @@ double offsetNumber(const QString& printerFontOffset)
     const QString text = printerFontOffset.trimmed();
     if (text.isEmpty())
         return 0;
+    double v = 0;
+    if (common::ParseRomanianNumber(text, v))  // "0,5" written on a Romanian desktop
+        return v;
     bool ok = false;
-    const double v = text.toDouble(&ok);  // "C" locale: "." is the decimal point
+    v = text.toDouble(&ok);  // "C" locale: "." is the decimal point
     if (!ok)
         throw ReportError(QStringLiteral("printer font offset is no number: ") + printerFontOffset);
     return v;
