@@ -220,8 +220,8 @@ void JURNAL_BUN::buildControls()
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->addItems(common::monthNames(false));
-    // Month names match exactly: a name typed in other letters must not be taken as one.
-    combo1_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The month is matched exactly as typed: no completion may turn "MA" into a month.
+    combo1_->setCompleter(nullptr);
     combo1_->setGeometry(twipsRect(7560, 9600, 1800, 315));
     combo1_->setEditText(QString::fromLatin1(common::previousCalendarMonth(QDate::currentDate()).name));
     platform::setLabelFor(label7, combo1_);

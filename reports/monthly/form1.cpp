@@ -189,6 +189,8 @@ void Form1::buildControls()
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->addItems(common::monthNames(true));
+    // The month is matched exactly as typed: no completion may turn "ma" into a month.
+    combo1_->setCompleter(nullptr);
     combo1_->setEditText(QStringLiteral("Rog selectie(luna) "));
     text4_ = box(frame2, "Text4", twips(2400, 1560, 495, 375));
     text4_->setText(QStringLiteral("3"));

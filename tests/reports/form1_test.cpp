@@ -1,6 +1,7 @@
 // The report window through its main paths: start, a month and a report chosen, the
 // preview with its texts; refusals, REFRESH, the footer offset and the period reports.
 #include "kestra_fixture.h"
+#include "support/month_box.h"
 
 #include "common/fields.h"
 #include "platform/messages.h"
@@ -171,6 +172,20 @@ TEST_F(ReportWindow, RefusedInputsShowOneMessageAndNoReport)
     click("Command15");
     EXPECT_EQ(messages.texts(), QStringList{"Comanda executata."});
     EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+}
+
+// The month box takes the text as typed: only an exact month name chooses a month.
+TEST_F(ReportWindow, TypedMonthTextsAreTakenAsTyped)
+{
+    platform::ScriptedMessages messages;
+    for (const QString& typed : testsupport::kTypedMonthTexts) {
+        messages.clear();
+        EXPECT_EQ(testsupport::typeIntoMonthBox(child<QComboBox>("Combo1"), typed), typed);
+        click("Command2");
+        const QString expected = typed == "MARTIE" ? QString::fromLatin1(kNoMonthDataText)
+                                                   : QStringLiteral("LUNA AMBIGUA");
+        EXPECT_EQ(messages.texts(), QStringList{expected}) << typed.toStdString();
+    }
 }
 
 TEST_F(ReportWindow, MonthlySyntheticBalanceOfTheRedenominatedBalance)
