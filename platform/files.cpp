@@ -152,8 +152,10 @@ bool copyFileAtomic(const QString& from, const QString& to)
         if (target.write(chunk) != chunk.size())
             break;
     }
+    // The buffered bytes are written out and counted before the rename: a full disk fails
+    // the flush, and a copy shorter than its source is never put in place.
     if (source.error() != QFileDevice::NoError || target.error() != QFileDevice::NoError ||
-        !source.atEnd()) {
+        !source.atEnd() || !target.flush() || target.size() != source.size()) {
         target.cancelWriting();
         target.commit();
         return false;

@@ -321,18 +321,12 @@ void Form1::showReport(const PreparedReport& report)
 
 void Form1::refresh()
 {
-    bool done = false;
+    ScratchReset result = ScratchReset::CopyFailed;
     try {
-        done = ResetScratchDatabase(workdir_);
+        result = MakeScratchDatabase(workdir_);
     } catch (const std::exception&) {
-        done = false;
     }
-    if (done)
-        platform::showMessage(QStringLiteral("Comanda executata."), QStringLiteral("VERIFICARE"));
-    else
-        platform::showMessage(
-            QStringLiteral("Aceasta comanda are efect numai la inceputul sesiunii de rapoarte."),
-            QStringLiteral("VERIFICARE"));
+    platform::showMessage(ScratchResetMessage(result), QStringLiteral("VERIFICARE"));
 }
 
 platform::report::PreviewWindow* Form1::preview(const QString& layoutName) const

@@ -16,16 +16,58 @@ QString table() { return platform::quoteIdentifier(QString::fromLatin1(common::k
 const char* const kTotallingRow = "TRIM(COALESCE(TEXT3, '')) = 'T'";
 }  // namespace
 
-bool ResetScratchDatabase(const QString& workingFolder)
+namespace {
+
+// The template opens as a database and holds the report row table with its fields.
+bool templateWhole(const QString& path)
+{
+    try {
+        auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        db->prepare(QStringLiteral("SELECT TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
+                                   "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1 FROM %1 LIMIT 0")
+                        .arg(table()));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+ScratchReset MakeScratchDatabase(const QString& workingFolder)
 {
     const QString live = workingFolder + QLatin1Char('/') + QLatin1String(kScratchFile);
     const QString templ = workingFolder + QLatin1Char('/') + QLatin1String(kScratchTemplate);
     if (!QFile::exists(templ))
-        return false;
+        return ScratchReset::TemplateMissing;
+    if (!templateWhole(templ))
+        return ScratchReset::TemplateDamaged;
     platform::FileLock lock(live, platform::FileLock::Kind::Exclusive);
     if (!lock.held())
-        return false;
-    return platform::copyFileAtomic(templ, live);
+        return ScratchReset::InUse;
+    return platform::copyFileAtomic(templ, live) ? ScratchReset::Done : ScratchReset::CopyFailed;
+}
+
+QString ScratchResetMessage(ScratchReset result)
+{
+    switch (result) {
+    case ScratchReset::Done:
+        return QStringLiteral("Comanda executata.");
+    case ScratchReset::InUse:
+        return QStringLiteral("Aceasta comanda are efect numai la inceputul sesiunii de rapoarte.");
+    case ScratchReset::TemplateMissing:
+        return QStringLiteral("Lipseste fisierul DUNSO.MCO. Operatiune abandonata.");
+    case ScratchReset::TemplateDamaged:
+        return QStringLiteral("Fisierul DUNSO.MCO este deteriorat. Operatiune abandonata.");
+    case ScratchReset::CopyFailed:
+        return QStringLiteral("Fisierul DUNSO.MDB nu a putut fi scris. Operatiune abandonata.");
+    }
+    return QString();
+}
+
+bool ResetScratchDatabase(const QString& workingFolder)
+{
+    return MakeScratchDatabase(workingFolder) == ScratchReset::Done;
 }
 
 std::shared_ptr<platform::Database> OpenScratchDatabase(const QString& workingFolder)

@@ -174,6 +174,32 @@ TEST_F(ReportWindow, RefusedInputsShowOneMessageAndNoReport)
     EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
 }
 
+// REFRESH says what failed; the monthly balances refuse a chart they cannot read, before
+// the run starts.
+TEST_F(ReportWindow, RefreshAndChartFailuresSayWhatFailed)
+{
+    platform::ScriptedMessages messages;
+    book.dir().write("DUNSO.MCO", "not a database");
+    click("Command15");
+    EXPECT_EQ(messages.texts(), QStringList{"Fisierul DUNSO.MCO este deteriorat. Operatiune abandonata."});
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    messages.clear();
+    book.dir().remove("DUNSO.MCO");
+    click("Command15");
+    EXPECT_EQ(messages.texts(), QStringList{"Lipseste fisierul DUNSO.MCO. Operatiune abandonata."});
+
+    book.dir().remove("CONTURI.MCO");
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    for (const char* button : {"Command2", "Command1"}) {
+        messages.clear();
+        click(button);
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+        EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    }
+    for (const char* name : {"bal_den_r", "sin_den_r"})
+        EXPECT_FALSE(window->preview(name)) << name;
+}
+
 // The month box takes the text as typed: only an exact month name chooses a month.
 TEST_F(ReportWindow, TypedMonthTextsAreTakenAsTyped)
 {

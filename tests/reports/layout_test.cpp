@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "support/amount_texts.h"
+#include "support/faults.h"
+
+#include <functional>
 
 using namespace kestra;
 using platform::report::ReportError;
@@ -38,6 +41,54 @@ TEST(ScratchDatabase, ResetReplacesTheFileWithTheTemplate)
     EXPECT_FALSE(ResetScratchDatabase(book.path()));
     EXPECT_TRUE(dir.exists("DUNSO.MDB"));
     EXPECT_NO_THROW(OpenScratchDatabase(book.path()));
+}
+
+// Each way the reset can fail is told apart, and none of them touches a scratch database
+// that holds rows: a damaged template is never copied over it.
+TEST(ScratchDatabase, EachFailureOfTheResetSaysWhatFailed)
+{
+    const struct {
+        const char* name;
+        std::function<void(const kestratest::Book&)> damage;
+        ScratchReset result;
+    } cases[] = {
+        {"missing", [](const kestratest::Book& b) { b.dir().remove("DUNSO.MCO"); }, ScratchReset::TemplateMissing},
+        {"no database", [](const kestratest::Book& b) { b.dir().write("DUNSO.MCO", "not a database\r\n"); },
+         ScratchReset::TemplateDamaged},
+        {"cut short", [&](const kestratest::Book& b) { b.dir().write("DUNSO.MCO", b.dir().read("DUNSO.MCO").left(600)); },
+         ScratchReset::TemplateDamaged},
+        {"other database", [](const kestratest::Book& b) { b.dir().write("DUNSO.MCO", b.dir().read("TALMER.MDB")); },
+         ScratchReset::TemplateDamaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kestratest::Book book;
+        ASSERT_EQ(MakeScratchDatabase(book.path()), ScratchReset::Done);
+        WriteReportRows(*OpenScratchDatabase(book.path()), {ReportRow{"401", "X", "", {}, 1}});
+        const QByteArray before = book.dir().read("DUNSO.MDB");
+        c.damage(book);
+        EXPECT_EQ(MakeScratchDatabase(book.path()), c.result);
+        EXPECT_EQ(book.dir().read("DUNSO.MDB"), before);
+    }
+    // A full disk: the copy is not written whole and the old file stays.
+    kestratest::Book book;
+    ASSERT_EQ(MakeScratchDatabase(book.path()), ScratchReset::Done);
+    WriteReportRows(*OpenScratchDatabase(book.path()), {ReportRow{"401", "X", "", {}, 1}});
+    const QByteArray before = book.dir().read("DUNSO.MDB");
+    EXPECT_TRUE(testsupport::runWithFileSizeLimit(1024, [&] {
+        return MakeScratchDatabase(book.path()) == ScratchReset::CopyFailed;
+    }));
+    EXPECT_EQ(book.dir().read("DUNSO.MDB"), before);
+
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::Done), "Comanda executata.");
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::InUse),
+              "Aceasta comanda are efect numai la inceputul sesiunii de rapoarte.");
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::TemplateMissing),
+              "Lipseste fisierul DUNSO.MCO. Operatiune abandonata.");
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::TemplateDamaged),
+              "Fisierul DUNSO.MCO este deteriorat. Operatiune abandonata.");
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::CopyFailed),
+              "Fisierul DUNSO.MDB nu a putut fi scris. Operatiune abandonata.");
 }
 
 TEST(ScratchDatabase, NewRowsReadZeroAndTheOrdersOfTheLayouts)
