@@ -286,6 +286,52 @@ TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryAccountOnceAndPagesAre
     EXPECT_EQ(detailRows, 63);
 }
 
+// Codes of 15 characters and totals of 13 digits print whole on every layout: a text wider
+// than its box is drawn smaller, not cut; a text that fits keeps its font.
+TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
+{
+    kestratest::Book book;
+    const QString code = QStringLiteral("401.00023.00011");
+    ASSERT_EQ(code.size(), 15);
+    const double big = 1234567890123.45;  // 13 digits before the point
+    const QString bigText = QStringLiteral("1,234,567,890,123.45");
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    WriteReportRows(*db, {ReportRow{code, "FURNIZORI", "", {big, big, big, big, big, big, big, big}, 1},
+                          ReportRow{"5311", "CASA", "", {0, 0, 0, 0, 0, 0, 0, 0}, 2}});
+    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
+        for (const bool withNames : {true, false}) {
+            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
+            const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+            SCOPED_TRACE(layout.name.toStdString());
+            const auto pages = platform::report::layOut(layout);
+            ASSERT_EQ(pages.size(), 1);
+            const auto& page = pages[0];
+            const auto* first = page.find("Text1");
+            ASSERT_TRUE(first);
+            int amounts = 0;
+            for (const auto& t : page.texts) {
+                const bool isCode = t.control == "Text1" && t.section == "TEMP_Detail";
+                const bool isAmount = t.text == bigText;
+                if (!isCode && !isAmount)
+                    continue;
+                amounts += isAmount;
+                EXPECT_LE(platform::report::textWidth(t.font, t.text), t.rect.width())
+                    << t.control.toStdString() << " " << t.text.toStdString();
+                EXPECT_GT(t.font.size, 4.0) << t.control.toStdString();
+            }
+            // Eight amounts on the row and eight totals.
+            EXPECT_EQ(amounts, 16);
+            const QStringList codes = page.textsOf("Text1");
+            EXPECT_TRUE(codes.contains(code) && codes.contains("5311"));
+            // A short code keeps the font of its design.
+            for (const auto& t : page.texts)
+                if (t.control == "Text1" && t.text == "5311")
+                    EXPECT_DOUBLE_EQ(t.font.size, 8.25);
+        }
+    }
+}
+
 TEST(BalanceDisplay, ControlTotalsKeepTheirCaptionsWithoutRows)
 {
     kestratest::Book book;
