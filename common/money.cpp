@@ -242,22 +242,29 @@ double LeadingNumber(QStringView text)
     return parseNumber(text.mid(start, i - start).toLatin1());
 }
 
-bool ParseRomanianNumber(const QString& text, double& value)
+bool ParseRomanianNumber(const QString& text, double& out)
 {
-    static const QRegularExpression romanian(QRegularExpression::anchoredPattern(
-        QStringLiteral(" *([+-]?)([0-9]+|[0-9]{1,3}(?:\\.[0-9]{3})+),([0-9]+) *")));
-    const QRegularExpressionMatch m = romanian.match(text);
+    static const QRegularExpression form(
+        QStringLiteral("^ *([+-]?)([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+)(?:,([0-9]+))? *$"));
+    const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return false;
-    const QString whole = m.captured(2).remove(QLatin1Char('.'));
-    value = parseNumber((m.captured(1) + whole + QLatin1Char('.') + m.captured(3)).toLatin1());
+    QString plain = m.captured(1) + m.captured(2).remove(QLatin1Char('.'));
+    if (m.hasCaptured(3))
+        plain += QLatin1Char('.') + m.captured(3);
+    const double value = parseNumber(plain.toLatin1());
+    if (!std::isfinite(value))
+        return false;
+    out = value;
     return true;
 }
 
 double TypedAmount(const QString& text)
 {
+    // Only a decimal comma changes the reading: a text without one keeps its leading
+    // number, so "1.234" stays 1.234.
     double value = 0;
-    if (ParseRomanianNumber(text, value))
+    if (text.contains(QLatin1Char(',')) && ParseRomanianNumber(text, value))
         return value;
     return LeadingNumber(text);
 }

@@ -19,15 +19,15 @@ QString FormatMoneyGrouped(double amount);
 // "401A" -> 401, "CASA" -> 0, " -12.5x" -> -12.5, ".5" -> 0.5.
 double LeadingNumber(QStringView text);
 
-// A number written the Romanian way, the whole text (blanks around it aside): an optional
-// sign, digits, one comma as the decimal separator and at least one digit after it; the
-// digits before the comma either without points or grouped by three with points as
-// thousands separators ("1234,50", "12,5", "-3,75", "1.234,50"). False for any other text
-// ("1,234.50", "1234.5", "abc", "1.23,4"), which leaves `value` unchanged.
-bool ParseRomanianNumber(const QString& text, double& value);
+// A number written the Romanian way, the whole text (blanks around it allowed): optional
+// sign, digits with optional "." thousands separators in groups of three, optional ","
+// and decimals ("12,5", "1.234,50", "-1.234.567", "300"). False, leaving `out`
+// untouched, for anything else or a value out of range.
+bool ParseRomanianNumber(const QString& text, double& out);
 
-// An amount as a person types it: a Romanian-written number (above) as meant, any other
-// text by its leading number.
+// An amount as a person types it: a text holding a comma that is a whole Romanian-written
+// number (ParseRomanianNumber: "1234,50", "12,5", "-3,75", "1.234,50") is read as meant;
+// any other text ("1,234.50", "1234.5", "1.234", "abc") by its leading number.
 double TypedAmount(const QString& text);
 
 // A number as written into files: plain decimal, "." point, no exponent, no trailing
