@@ -264,6 +264,16 @@ bool ParseRomanianNumber(const QString& text, double& out)
     return true;
 }
 
+double TypedAmount(const QString& text)
+{
+    // Only a decimal comma changes the reading: a text without one keeps its leading
+    // number, so "1.234" stays 1.234.
+    double value = 0;
+    if (text.contains(QLatin1Char(',')) && ParseRomanianNumber(text, value))
+        return value;
+    return LeadingNumber(text);
+}
+
 QString NumberText(double value)
 {
     if (!std::isfinite(value))

@@ -30,6 +30,11 @@ double LeadingNumber(QStringView text);
 // untouched, for anything else or a value out of range.
 bool ParseRomanianNumber(const QString& text, double& out);
 
+// An amount as a person types it: a text holding a comma that is a whole Romanian-written
+// number (ParseRomanianNumber: "1234,50", "12,5", "-3,75", "1.234,50") is read as meant;
+// any other text ("1,234.50", "1234.5", "1.234", "abc") by its leading number.
+double TypedAmount(const QString& text);
+
 // A number as written into files: plain decimal, "." point, no exponent, no trailing
 // zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).
 QString NumberText(double value);

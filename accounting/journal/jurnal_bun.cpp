@@ -75,18 +75,24 @@ QString malformedMessage(const QString& source, const NoteLinesRead& read)
 }
 
 // Text7's view of an amount: "#,###.00" (grouped, two decimals, no digit before the
-// point under 1); a text that is no number is shown unchanged.
+// point under 1); a Romanian-written amount shows the amount it means; a text that is no
+// number is shown unchanged.
 QString groupedAmountView(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    QString plain = common::trimBlanks(text);
-    plain.remove(QLatin1Char(','));
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!number.match(plain).hasMatch())
-        return text;
-    const double value = common::RoundMoney(plain.toDouble());
+    double typed = 0;
+    if (!common::ParseRomanianNumber(text, typed)) {
+        // Otherwise "," is taken as the thousands separator.
+        QString plain = common::trimBlanks(text);
+        plain.remove(QLatin1Char(','));
+        static const QRegularExpression number(
+            QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+        if (!number.match(plain).hasMatch())
+            return text;
+        typed = plain.toDouble();
+    }
+    const double value = common::RoundMoney(typed);
     QString shown = common::FormatMoneyGrouped(value);
     if (std::abs(value) < 1) {
         const int zero = shown.indexOf(QStringLiteral("0."));
@@ -222,8 +228,8 @@ void JURNAL_BUN::buildControls()
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->addItems(common::monthNames(false));
-    // Month names match exactly: a name typed in other letters must not be taken as one.
-    combo1_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The month is matched exactly as typed: no completion may turn "MA" into a month.
+    combo1_->setCompleter(nullptr);
     combo1_->setGeometry(twipsRect(7560, 9600, 1800, 315));
     combo1_->setEditText(QString::fromLatin1(common::previousCalendarMonth(QDate::currentDate()).name));
     platform::setLabelFor(label7, combo1_);
@@ -515,7 +521,7 @@ void JURNAL_BUN::refreshAmountView() { text_[7]->setText(groupedAmountView(text_
 
 void JURNAL_BUN::formatAmountBox()
 {
-    text_[6]->setText(common::FormatMoney(common::LeadingNumber(text_[6]->text())));
+    text_[6]->setText(common::FormatMoney(common::TypedAmount(text_[6]->text())));
 }
 
 bool JURNAL_BUN::boxesKey(QLineEdit* box, int key)
@@ -703,7 +709,7 @@ void JURNAL_BUN::cellEditorChanged()
         return;
     const QString text = txtGrid_->text();
     if (editColumn_ == ColSume)
-        grid_.setCell(editRow_, editColumn_, common::FormatMoney(common::LeadingNumber(text)));
+        grid_.setCell(editRow_, editColumn_, common::FormatMoney(common::TypedAmount(text)));
     else
         grid_.setCell(editRow_, editColumn_, text);
     grid_.setJournalChanged(true);

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include "support/amount_texts.h"
+
 using namespace talmer;
 using platform::MessageAnswer;
 
@@ -162,19 +164,22 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     chooseMonth(w, QStringLiteral("MAI"));
     auto* text6 = child<QLineEdit>(w, "Text6");
     auto* text7 = child<QLineEdit>(w, "Text7");
-    const std::pair<const char*, const char*> views[] = {
-        {"1234.5", "1,234.50"}, {"0.5", ".50"}, {"1,234.50", "1,234.50"}, {"abc", "abc"}, {"", ""}};
+    const std::pair<const char*, const char*> views[] = {{"0.5", ".50"}, {"", ""}};
     for (const auto& [typed, shown] : views) {
         text6->setText(QString::fromLatin1(typed));
         EXPECT_EQ(text7->text(), QString::fromLatin1(shown)) << typed;
     }
-    // Leaving the amount box rewrites it as money text.
-    text6->setText(QStringLiteral("1,234.50"));
-    text6->setFocus();
-    testsupport::pumpEvents();
-    child<QLineEdit>(w, "Text1")->setFocus();
-    testsupport::pumpEvents();
-    EXPECT_EQ(text6->text(), QStringLiteral("1.00"));
+    // Text7 shows the amount meant while it is typed; leaving the box rewrites it as money
+    // text: a comma amount written the Romanian way keeps its decimals.
+    for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
+        text6->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(text7->text(), QString::fromLatin1(c.grouped)) << c.text;
+        text6->setFocus();
+        testsupport::pumpEvents();
+        child<QLineEdit>(w, "Text1")->setFocus();
+        testsupport::pumpEvents();
+        EXPECT_EQ(text6->text(), QString::fromLatin1(c.money)) << c.text;
+    }
 
     // Enter moves on from a filled box and stays in an empty one.
     auto* text3 = child<QLineEdit>(w, "Text3");
