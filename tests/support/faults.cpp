@@ -2,6 +2,8 @@
 
 #include "platform/db.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -101,6 +103,29 @@ bool ExclusiveHold::held() const
 {
     std::lock_guard<std::mutex> guard(state_->mutex);
     return !state_->released;
+}
+
+void damageTable(const QString& path, const QString& table)
+{
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        auto root = db->prepare(QStringLiteral(
+            "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?1"));
+        root.bind(1, table);
+        if (!root.step())
+            throw std::runtime_error("no table " + table.toStdString());
+        page = root.integer(0);
+        auto size = db->prepare(QStringLiteral("PRAGMA page_size"));
+        size.step();
+        pageSize = size.integer(0);
+    }
+    QFile file(path);
+    if (page < 2 || pageSize <= 0 || !file.open(QIODevice::ReadWrite) ||
+        !file.seek((page - 1) * pageSize) ||
+        file.write(QByteArray(int(pageSize), char(0xff))) != pageSize)
+        throw std::runtime_error("cannot damage " + path.toStdString());
 }
 
 ShortBusyTimeout::ShortBusyTimeout(int ms) : previous_(platform::busyTimeoutMs())

@@ -1,5 +1,6 @@
 // Faults on demand for the tests: a full disk (a child process with a limited file
-// size) and a busy database (a second connection holding an exclusive transaction).
+// size), a busy database (a second connection holding an exclusive transaction) and a
+// damaged table.
 #pragma once
 
 #include <QString>
@@ -34,6 +35,11 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+// Damages the table `table` of the database at `path` (closed by every connection of
+// this process): its first page is overwritten, so that reading the table fails as on a
+// damaged disk while the list of tables still reads. Throws when the table is not there.
+void damageTable(const QString& path, const QString& table);
 
 // Sets the busy timeout of every database opened from now on in this process
 // (milliseconds), for the length of a scope; the default comes back afterwards.

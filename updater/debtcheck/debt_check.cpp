@@ -8,7 +8,7 @@
 
 #include <QDate>
 #include <QSet>
-#include <optional>
+#include <algorithm>
 
 namespace updater {
 
@@ -41,6 +41,20 @@ double normalised(double total)
     return QString::number(total, 'g', 15).toDouble();
 }
 
+// True when `table` is in the database with every one of `fields`. A table or a field
+// that is not there is no error; a database that cannot be read (busy, damaged) throws.
+bool hasFields(platform::Database& db, const QString& table, const QStringList& fields)
+{
+    const QList<platform::ColumnInfo> columns = db.columns(table);
+    if (columns.isEmpty())
+        return false;
+    return std::all_of(fields.cbegin(), fields.cend(), [&columns](const QString& field) {
+        return std::any_of(columns.cbegin(), columns.cend(), [&field](const platform::ColumnInfo& c) {
+            return c.name.compare(field, Qt::CaseInsensitive) == 0;
+        });
+    });
+}
+
 enum class Kind { Purchase, Sale };
 
 QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig& config,
@@ -55,16 +69,17 @@ QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig
     const bool skipTransfers = !sale && config.skipTransfers;
 
     QVector<ScratchRow> docs;
-    std::optional<platform::Statement> st;
-    try {
-        st.emplace(db.prepare(
-            QStringLiteral("SELECT %1, \"DAT\", %2, \"NFAC\", \"CANT\", %3, \"TVA\" FROM %4 "
-                           "ORDER BY rowid")
-                .arg(quoteIdentifier(config.numberField), quoteIdentifier(party),
-                     quoteIdentifier(price), quoteIdentifier(table))));
-    } catch (const platform::DbError&) {
-        return docs;  // the table or one of its fields is missing
-    }
+    // A missing table or field gives no documents; any other error of the database is a
+    // failure of the check, never a table without documents.
+    if (!hasFields(db, table,
+                   {config.numberField, QStringLiteral("DAT"), party, QStringLiteral("NFAC"),
+                    QStringLiteral("CANT"), price, QStringLiteral("TVA")}))
+        return docs;
+    platform::Statement st = db.prepare(
+        QStringLiteral("SELECT %1, \"DAT\", %2, \"NFAC\", \"CANT\", %3, \"TVA\" FROM %4 "
+                       "ORDER BY rowid")
+            .arg(quoteIdentifier(config.numberField), quoteIdentifier(party),
+                 quoteIdentifier(price), quoteIdentifier(table)));
 
     struct Line {
         QVariant dat, party, nfac, number;
@@ -85,34 +100,30 @@ QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig
         docs.append({line.dat, line.party, line.nfac, tag, line.number, normalised(total)});
     };
 
-    try {
-        while (st->step()) {
-            double number = 0, cant = 0, unit = 0, vat = 0;
-            if (!numberOf(*st, 0, number))
-                return docs;  // a line without a document number ends the walk
-            if (number != current && current != 0) {
-                addDocument(last);
-                total = 0;
-            }
-            current = number;
-            if (!numberOf(*st, 4, cant) || !numberOf(*st, 5, unit) || !numberOf(*st, 6, vat))
-                return docs;  // an amount missing: the document and the rest get no row
-            double p;
-            if (priceHasVat) {
-                if (vat + 100 == 0)
-                    return docs;
-                p = common::RoundMoney(unit * 100 / (vat + 100));
-            } else {
-                p = common::RoundMoney(unit);
-            }
-            const double value = common::RoundMoney(cant * p);
-            const double lineVat = common::RoundMoney(value * vat / 100);
-            total = (normalised(total) + value) + lineVat;
-            last = {st->value(1), st->value(2), st->value(3), st->value(0)};
-            haveLine = true;
+    while (st.step()) {
+        double number = 0, cant = 0, unit = 0, vat = 0;
+        if (!numberOf(st, 0, number))
+            return docs;  // a line without a document number ends the walk
+        if (number != current && current != 0) {
+            addDocument(last);
+            total = 0;
         }
-    } catch (const platform::DbError&) {
-        return docs;
+        current = number;
+        if (!numberOf(st, 4, cant) || !numberOf(st, 5, unit) || !numberOf(st, 6, vat))
+            return docs;  // an amount missing: the document and the rest get no row
+        double p;
+        if (priceHasVat) {
+            if (vat + 100 == 0)
+                return docs;
+            p = common::RoundMoney(unit * 100 / (vat + 100));
+        } else {
+            p = common::RoundMoney(unit);
+        }
+        const double value = common::RoundMoney(cant * p);
+        const double lineVat = common::RoundMoney(value * vat / 100);
+        total = (normalised(total) + value) + lineVat;
+        last = {st.value(1), st.value(2), st.value(3), st.value(0)};
+        haveLine = true;
     }
     // The last document is written only when its total is positive.
     if (haveLine && total > 0)
@@ -130,7 +141,7 @@ QString matchKey(const QString& invoice, double number, double total)
 // Keys of the rows of a debt table that carry their total as still owed in full. TOTPL and
 // REST are read as the database's VAL reads them: a text by its leading number, a stored
 // number by its 15-significant-digit text.
-// A missing table or field throws platform::DbError.
+// Throws platform::DbError when the table cannot be read.
 QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
 {
     auto st = db.prepare(
@@ -242,13 +253,15 @@ QVector<ScratchRow> SaleDocuments(platform::Database& db, const DebtCheckConfig&
 QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckConfig& config,
                                        const QVector<ScratchRow>& rows)
 {
-    // A debt table that cannot be read matches nothing: its documents are all reported.
+    // A debt table that is not there matches nothing: its documents are all reported. A
+    // table that cannot be read is a failure: reported as unmatched, its documents would
+    // have their payments undone by the correction.
     auto keysOf = [&db](const QString& table) {
-        try {
-            return unpaidDebtKeys(db, table);
-        } catch (const platform::DbError&) {
+        if (!hasFields(db, table,
+                       {QStringLiteral("NRFAC"), QStringLiteral("NRNIR"), QStringLiteral("TOTPL"),
+                        QStringLiteral("REST")}))
             return QSet<QString>();
-        }
+        return unpaidDebtKeys(db, table);
     };
     const QSet<QString> debts = keysOf(QStringLiteral("DATORII"));
     const QSet<QString> receivables = keysOf(QStringLiteral("INCASARI"));

@@ -47,20 +47,22 @@ struct ScratchRow {
 // total with VAT. Lines with the same document number standing next to each other make
 // one document; a line numbered 0 joins the document that follows it. A line whose
 // number or amounts are missing or not numbers ends the walk: the documents finished
-// before it are kept. A missing table gives none.
+// before it are kept. A missing table (or field) gives none; a table that cannot be
+// read throws platform::DbError.
 QVector<ScratchRow> PurchaseDocuments(platform::Database& db, const DebtCheckConfig& config);
 QVector<ScratchRow> SaleDocuments(platform::Database& db, const DebtCheckConfig& config);
 
 // The documents of `rows` that no row of DATORII (purchase tag) or INCASARI (sale tag)
 // matches: same invoice number (letter case ignored) and document number, with the
 // document's total both as TOTPL and as REST. Rows with another tag stay. A debt table
-// that is missing leaves its documents unmatched.
+// that is missing leaves its documents unmatched; one that cannot be read throws
+// platform::DbError.
 QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckConfig& config,
                                        const QVector<ScratchRow>& rows);
 
 // The whole check on the database: totals, matching, and RAPOARTE rewritten with the
 // documents left, in one transaction. Returns those documents. Throws
-// platform::DbError when the database or RAPOARTE cannot be opened or written (then
+// platform::DbError when the database cannot be opened or read, or RAPOARTE written (then
 // RAPOARTE is unchanged).
 QVector<ScratchRow> VerifyDebts(const QString& workingFolder, const DebtCheckConfig& config);
 

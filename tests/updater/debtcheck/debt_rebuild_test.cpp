@@ -3,6 +3,7 @@
 #include "../fixtures.h"
 
 #include "common/schema_products.h"
+#include "support/faults.h"
 #include "updater/debtcheck/debt_check.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,50 @@ TEST_P(DebtRebuild, FailedCorrectionChangesNothing)
                                  .constData()});
     EXPECT_THROW(updater::CorrectDebts(dir.path(), c), platform::DbError);
     EXPECT_EQ(updatertest::rows(path, "DATORII", "NRFAC, REST"), QStringList{"F1|0.0"});
+}
+
+// A document or debt table that cannot be read is a failure of the check, never a table
+// without rows: reported as unmatched, paid documents would have their payments undone by
+// the correction. RAPOARTE keeps the last check's rows.
+TEST_P(DebtRebuild, UnreadableTableIsAFailureNotAMismatch)
+{
+    const bool commercial = GetParam();
+    const auto& c = configOf(commercial);
+    const QString sale = commercial ? "PVINZ" : "PVANZ";
+    auto fill = [&](const QString& path) {
+        updatertest::exec(path, {"INSERT INTO RAPOARTE (TEXT3) VALUES ('old')"});
+        auto db = platform::Database::open(path);
+        db->exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, FUR, NFAC, CANT, PACHI, TVA) VALUES "
+                         "(1, '2007-03-01', 'ALFA', 'F1', 1, 100, 0)")
+                     .arg(c.purchaseTable, c.numberField));
+        db->exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, CLIENT, NFAC, CANT, \"%3\", TVA) VALUES "
+                         "(5, '2007-04-01', 'GAMA', 'S5', 1, 50, 0)")
+                     .arg(c.saleTable, c.numberField, sale));
+        db->exec("INSERT INTO DATORII (NRFAC, NRNIR, TOTPL, REST) VALUES ('F1', 1, 100, 100)");
+        db->exec("INSERT INTO INCASARI (NRFAC, NRNIR, TOTPL, REST) VALUES ('S5', 5, 50, 50)");
+    };
+    for (const QString& table : {c.purchaseTable, c.saleTable, QString("DATORII"), QString("INCASARI")}) {
+        SCOPED_TRACE(table.toStdString());
+        testsupport::TempWorkdir dir(false);
+        const QString path = makeProduct(dir, commercial);
+        fill(path);
+        EXPECT_TRUE(updater::VerifyDebts(dir.path(), c).isEmpty());  // every document matched
+        updatertest::exec(path, {"DELETE FROM RAPOARTE", "INSERT INTO RAPOARTE (TEXT3) VALUES ('old')"});
+        testsupport::damageTable(path, table);
+        EXPECT_THROW(updater::VerifyDebts(dir.path(), c), platform::DbError);
+        EXPECT_EQ(updatertest::rows(path, "RAPOARTE", "TEXT3"), QStringList{"old"});
+    }
+
+    // A debt table held by another program while it is searched.
+    testsupport::TempWorkdir dir(false);
+    const QString path = makeProduct(dir, commercial);
+    fill(path);
+    testsupport::ShortBusyTimeout shortWait(100);
+    auto db = platform::Database::open(path);
+    const QVector<updater::ScratchRow> docs = updater::PurchaseDocuments(*db, c);
+    ASSERT_EQ(docs.size(), 1);
+    testsupport::ExclusiveHold hold(path);
+    EXPECT_THROW(updater::UnmatchedDocuments(*db, c, docs), platform::DbError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, DebtRebuild, ::testing::Values(true, false),
