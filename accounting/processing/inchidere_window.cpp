@@ -103,6 +103,9 @@ void INCHIDERE::chooseName(const QString& name)
                                   QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
         }
     } catch (const std::exception&) {
+        // The schemes could not be read: the empty text box is no empty scheme, and
+        // saving it over the chosen name must not look harmless.
+        ui::showFailure(QStringLiteral("ATENTIE"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "accounting/processing/scheme_store.h"
 #include "platform/db.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 #include "support/workdir.h"
 
 #include <QComboBox>
@@ -119,6 +120,31 @@ TEST(SchemeEditor, ChoosingANameLoadsItsText)
     }
     emit combo->activated(0);
     EXPECT_EQ(messages.texts(), QStringList{"Nu exista acest tip de inchidere"});
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
+}
+
+// A scheme that cannot be read when chosen (the database held by another program) is a
+// failure, not an empty scheme: an empty text box saved over the name would empty it.
+TEST(SchemeEditor, SchemeThatCannotBeReadIsAFailureNotAnEmptyScheme)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        talmer::AddScheme(*db, "LUNAR", "601,121\r\n");
+    }
+    ScriptedMessages messages;
+    testsupport::ShortBusyTimeout shortWait(100);
+    talmer::INCHIDERE w(dir.path());
+    w.show();
+    testsupport::pumpEvents();
+    auto* combo = w.findChild<QComboBox*>("Combo1");
+    ASSERT_EQ(combo->count(), 1);
+    {
+        testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
+        emit combo->activated(0);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
 }
 
