@@ -56,6 +56,17 @@ std::optional<QVector<TotallingAccount>> TotallingAccounts(const QString& workin
     }
 }
 
+std::optional<QVector<common::AccountLine>> WholeChart(const QString& workingFolder)
+{
+    bool chartOk = false;
+    auto chart = common::ReadChart(workingFolder, common::kChartListLimit, &chartOk);
+    if (!chartOk) {
+        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    return chart;
+}
+
 std::optional<LevelGroups> GroupsAtLevel(const QString& workingFolder, const QString& levelText)
 {
     bool chartOk = false;
@@ -109,13 +120,10 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!month)
         return std::nullopt;
     // The names need the whole chart, as the groups of the synthetic balance do.
-    bool chartOk = false;
-    const auto chart = common::ReadChart(workingFolder, common::kChartListLimit, &chartOk);
-    if (!chartOk) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    const auto chart = run::WholeChart(workingFolder);
+    if (!chart)
         return std::nullopt;
-    }
-    const common::ChartNames names(chart);
+    const common::ChartNames names(*chart);
     auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;

@@ -60,6 +60,11 @@ bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
 std::optional<QVector<TotallingAccount>> TotallingAccounts(const QString& workingFolder);
 void ShowRefusal(const QString& text, const QString& title);
 
+// The whole chart, for the account names of an analytic balance. A chart that cannot be
+// read whole shows "OPERATIUNE ESUATA" and gives nothing: the balance would show accounts
+// without their names.
+std::optional<QVector<common::AccountLine>> WholeChart(const QString& workingFolder);
+
 // The chart's prefix groups at the level typed in the level box, with that level. A chart
 // that cannot be read whole, an empty chart or an unusable level shows "OPERATIUNE
 // ESUATA" and gives nothing.

@@ -227,7 +227,10 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     if (!period)
         return std::nullopt;
     ResetScratchDatabase(workingFolder);
-    const NumericChartNames names(common::ReadChart(workingFolder));
+    const auto chart = run::WholeChart(workingFolder);
+    if (!chart)
+        return std::nullopt;
+    const NumericChartNames names(*chart);
     auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;

@@ -288,6 +288,30 @@ TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
     EXPECT_EQ(messages.texts(), QStringList{QLatin1String(kNotArchivedText)});
 }
 
+// The period analytic balance names its accounts from the chart: a chart that cannot be
+// read whole (missing, or a record cut by a quote inside its name) is a failure, as for the
+// monthly balances, never a report with accounts left without their names.
+TEST_F(ReportWindow, PeriodAnalyticRefusesAChartItCannotRead)
+{
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    const QByteArray cut = "\"4011           \",\"FURNIZORI \"INTERNI\"                   \"\r\n";
+    for (const QByteArray* chart : {static_cast<const QByteArray*>(nullptr), &cut}) {
+        SCOPED_TRACE(chart ? "cut record" : "missing");
+        if (chart)
+            book.dir().write("CONTURI.MCO", *chart);
+        else
+            book.dir().remove("CONTURI.MCO");
+        platform::ScriptedMessages messages;
+        click("Command12");
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+        EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+        EXPECT_FALSE(window->preview("bal_den_r"));
+    }
+}
+
 TEST_F(ReportWindow, FooterOffsetAndDateBoxes)
 {
     platform::ScriptedMessages messages;
