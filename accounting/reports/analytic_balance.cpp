@@ -111,7 +111,9 @@ PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthT
     // print file keeps what was written up to there.
     const bool complete = rows.complete && !rows.rows.isEmpty();
     const common::PrintFileWriter page = AnalyticPage(balance, layout, monthText, complete);
-    if (!page.save(workingFolder) || !complete)
+    if (!page.save(workingFolder))
+        return PageResult::WriteFailed;
+    if (!complete)
         return PageResult::NoData;
     try {
         common::StripBlankLines(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kPrintFileName));

@@ -141,7 +141,9 @@ PageResult WriteSyntheticPage(const QString& workingFolder, const QString& month
     // A table without rows, or a row without values, ends the page after its head.
     const bool complete = rows.complete && !rows.rows.isEmpty();
     const common::PrintFileWriter page = SyntheticPage(balance, layout, monthText, typeText, complete);
-    if (!page.save(workingFolder) || !complete)
+    if (!page.save(workingFolder))
+        return PageResult::WriteFailed;
+    if (!complete)
         return PageResult::NoData;
     return PageResult::Written;
 }
@@ -159,7 +161,7 @@ PageResult WriteSyntheticExport(const QString& workingFolder, const QString& mon
         return PageResult::NoData;
     if (!platform::writeTextAtomic(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
                                    SyntheticHtml(balance, layout, monthText, typeText)))
-        return PageResult::NoData;
+        return PageResult::WriteFailed;
     return PageResult::Written;
 }
 

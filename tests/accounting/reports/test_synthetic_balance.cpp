@@ -4,7 +4,10 @@
 #include "accounting/reports/analytic_balance.h"
 #include "accounting/reports/synthetic_balance.h"
 #include "common/money.h"
+#include "support/faults.h"
 #include "test_balance_fixture.h"
+
+#include <functional>
 
 using namespace talmer;
 using balancetest::Book;
@@ -195,4 +198,44 @@ TEST(SyntheticPage, EmptyMonth)
                                    QString::fromLatin1(kSyntheticTypeText), BalanceLayout::WithNames),
               PageResult::NoData);
     EXPECT_EQ(book.read(QStringLiteral("TIPAR.HTM")), QStringLiteral("earlier"));
+}
+
+// A page that cannot be written (a full disk) is a failure, never a month without data:
+// the window then says "OPERATIUNE ESUATA", not "NU EXISTA DATE IN ACEASTA LUNA", and the
+// earlier file stays whole.
+TEST(BalancePages, FullDiskIsAWriteFailureNotAMonthWithoutData)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<PageResult(const QString&)> write;
+    };
+    const QString march = QStringLiteral("MARTIE");
+    const Case cases[] = {
+        {"analytic page", "TIPAR.TXT",
+         [&](const QString& f) { return WriteAnalyticPage(f, march, BalanceLayout::WithNames); }},
+        {"analytic export", "TIPAR.HTM",
+         [&](const QString& f) { return WriteAnalyticExport(f, march, BalanceLayout::WithNames); }},
+        {"synthetic page", "TIPAR.TXT",
+         [&](const QString& f) {
+             return WriteSyntheticPage(f, march, QStringLiteral("1"), QStringLiteral("CLASE"),
+                                       BalanceLayout::WithNames);
+         }},
+        {"synthetic export", "TIPAR.HTM",
+         [&](const QString& f) {
+             return WriteSyntheticExport(f, march, QStringLiteral("1"), QStringLiteral("CLASE"),
+                                         BalanceLayout::WithNames);
+         }},
+    };
+    Book book;
+    book.fill(QStringLiteral("MARTIE_BAL"), balancetest::marchRows());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromLatin1(c.file);
+        book.dir().write(file, "earlier page");
+        EXPECT_TRUE(testsupport::runWithFileSizeLimit(
+            200, [&] { return c.write(book.path()) == PageResult::WriteFailed; }));
+        EXPECT_EQ(book.read(file), QStringLiteral("earlier page"));
+        EXPECT_EQ(c.write(book.path()), PageResult::Written);
+    }
 }
