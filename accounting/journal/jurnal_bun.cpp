@@ -385,7 +385,8 @@ void JURNAL_BUN::fillTemplateList()
     try {
         combo2_->addItems(TemplateNames(*db_));
     } catch (const std::exception&) {
-        // The list stays empty; the templates are still found by name.
+        // An empty list would say that no template is saved.
+        failure();
     }
     combo2_->setEditText(QString());
 }

@@ -6,6 +6,7 @@
 #include "platform/navigation.h"
 #include "platform/printer.h"
 #include "platform/shell.h"
+#include "support/faults.h"
 #include "support/workdir.h"
 
 #include <QApplication>
@@ -619,3 +620,25 @@ TEST_F(JournalWindow, MonthThatCannotBeReadIsNeverSavedOver)
 }
 
 }  // namespace
+
+// The template list that cannot be read when the window is shown (the database held by
+// another program) is a failure, never a list without templates.
+TEST_F(JournalWindow, TemplateListThatCannotBeReadIsAFailure)
+{
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        db->exec(QStringLiteral("INSERT INTO \"NOTE TIP\" (DENUMIRE, NOTATIP) VALUES ('CHIRIE', '')"));
+    }
+    testsupport::ShortBusyTimeout shortWait(100);
+    QPointer<JURNAL_BUN> w = new JURNAL_BUN(dir.path());
+    {
+        testsupport::ExclusiveHold hold(dir.file(QStringLiteral("TALMER.MDB")));
+        platform::openFromMenu(&menu, w);
+        QApplication::setActiveWindow(w);
+        testsupport::pumpEvents();
+    }
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+    EXPECT_EQ(child<QComboBox>(w, "Combo2")->count(), 0);
+    w->close();
+    testsupport::pumpEvents();
+}
