@@ -60,7 +60,7 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     try {
         db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
     } catch (const std::exception&) {
-        // Listing and finding then find nothing; saving reports the failure.
+        // Listing, finding and saving then report the failure.
     }
 
     platform::onActivated(this, [this] { fillNames(); });
@@ -73,9 +73,9 @@ void INCHIDERE::fillNames()
 {
     const QString typed = combo1_->currentText();
     combo1_->clear();
-    if (!db_)
-        return;
     try {
+        if (!db_)
+            throw platform::DbError(QStringLiteral("database not open"));
         QStringList names = SchemeNames(*db_);
         // The list shows the names in alphabetical order.
         std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -83,6 +83,8 @@ void INCHIDERE::fillNames()
         });
         combo1_->addItems(names);
     } catch (const std::exception&) {
+        // An empty list would say that no scheme is saved.
+        ui::showFailure(QStringLiteral("ATENTIE"));
     }
     combo1_->setEditText(typed);
 }

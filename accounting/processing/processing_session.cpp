@@ -305,6 +305,8 @@ QStringList ProcessingSession::schemeNames()
         if (db_)
             names = SchemeNames(*db_);
     } catch (const platform::DbError&) {
+        // An empty list would say that no scheme is saved.
+        showFailure();
     }
     // The list keeps itself in alphabetical order.
     std::stable_sort(names.begin(), names.end(), [](const QString& x, const QString& y) {

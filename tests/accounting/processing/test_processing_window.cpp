@@ -5,6 +5,7 @@
 #include "common/months.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
+#include "support/faults.h"
 #include "test_processing_fixture.h"
 
 #include <QApplication>
@@ -250,4 +251,27 @@ TEST(ProcessingWindow, CloseBeforeChoosingAMonthChangesNothing)
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("\n").toStdString();
         EXPECT_EQ(balances().join("\n").toStdString(), before.join("\n").toStdString());
     }
+}
+
+// The scheme list that cannot be read when the window is shown (the database held by another
+// program) is a failure, never a list without schemes.
+TEST(ProcessingWindow, SchemeListThatCannotBeReadIsAFailure)
+{
+    ProcessingBook book;
+    testsupport::ShortBusyTimeout shortWait(100);
+    platform::ScriptedMessages messages;
+    QWidget menu;
+    auto* pre = new PRE(book.dir.path());
+    QPointer<QWidget> window;
+    {
+        testsupport::ExclusiveHold hold(book.dir.file("TALMER.MDB"));
+        window = platform::openFromMenu(&menu, pre);
+        QApplication::setActiveWindow(window);
+        testsupport::pumpEvents();
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+    EXPECT_EQ(control<QComboBox>(window, "Combo4")->count(), 0);
+    if (window)
+        window->close();
+    testsupport::pumpEvents();
 }

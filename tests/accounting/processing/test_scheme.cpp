@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using platform::Database;
 using platform::MessageAnswer;
 using platform::ScriptedMessages;
@@ -148,6 +150,32 @@ TEST(SchemeEditor, SchemeThatCannotBeReadIsAFailureNotAnEmptyScheme)
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
 }
 
+// The list of saved schemes that cannot be read (the database held by another program when
+// the window opens, or when it is shown) is a failure, never an empty list.
+TEST(SchemeEditor, SchemeListThatCannotBeReadIsAFailureNotAnEmptyList)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        talmer::AddScheme(*db, "LUNAR", "601,121\r\n");
+    }
+    testsupport::ShortBusyTimeout shortWait(100);
+    for (bool heldAtOpening : {true, false}) {
+        SCOPED_TRACE(heldAtOpening ? "held at opening" : "held when shown");
+        ScriptedMessages messages;
+        std::unique_ptr<testsupport::ExclusiveHold> hold;
+        if (heldAtOpening)
+            hold = std::make_unique<testsupport::ExclusiveHold>(dir.file("TALMER.MDB"));
+        talmer::INCHIDERE w(dir.path());
+        if (!hold)
+            hold = std::make_unique<testsupport::ExclusiveHold>(dir.file("TALMER.MDB"));
+        w.show();
+        testsupport::pumpEvents();
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+        EXPECT_EQ(w.findChild<QComboBox*>("Combo1")->count(), 0);
+    }
+}
+
 TEST(SchemeEditor, FailedSaveSaysSoAndKeepsTheText)
 {
     TempWorkdir dir;
@@ -169,6 +197,8 @@ TEST(SchemeEditor, FailedSaveSaysSoAndKeepsTheText)
     ScriptedMessages messages;
     talmer::INCHIDERE w(dir.path());
     w.show();
+    testsupport::pumpEvents();
+    messages.clear();  // the list of schemes could not be read either
     w.findChild<QComboBox*>("Combo1")->setEditText("LUNAR");
     w.findChild<QPlainTextEdit*>("Text1")->setPlainText("601,121");
     w.findChild<QPushButton*>("Command2")->click();
