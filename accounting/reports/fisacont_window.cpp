@@ -235,8 +235,9 @@ platform::Database& FISACONT::database()
 
 void FISACONT::loadChart()
 {
-    // An unreadable chart leaves the list empty: accounts are then shown without names.
-    chart_ = common::ReadChart(folder_, common::kChartListLimit);
+    // A chart that cannot be read whole leaves accounts without their symbol and name:
+    // the sheets then refuse to be written.
+    chart_ = common::ReadChart(folder_, common::kChartListLimit, &chartWhole_);
 }
 
 void FISACONT::validateDate(QLineEdit* box, QWidget* next)
@@ -300,6 +301,10 @@ void FISACONT::showSheet()
                                   QString::fromLatin1(kAttentionTitle));
             return;
         }
+        if (!chartWhole_) {
+            showFailure();
+            return;
+        }
         WriteAccountSheetText(database(), folder_, r);
         common::ShowTextReport(folder_, text1_);
     } catch (const std::exception&) {
@@ -314,6 +319,10 @@ void FISACONT::exportBrowser()
         if (!SheetRequestComplete(r)) {
             platform::showMessage(QString::fromLatin1(kNoPeriodText),
                                   QString::fromLatin1(kAttentionTitle));
+            return;
+        }
+        if (!chartWhole_) {
+            showFailure();
             return;
         }
         WriteAccountSheetHtml(database(), folder_, r);

@@ -53,6 +53,7 @@ private:
     QString folder_;
     std::unique_ptr<platform::Database> db_;
     QVector<common::AccountLine> chart_;
+    bool chartWhole_ = false;  // the chart list holds every record of CONTURI.MCO
 
     QPlainTextEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;

@@ -163,6 +163,33 @@ TEST_F(FisacontWindow, DateChecksAndMissingBalance)
     EXPECT_TRUE(entries().isEmpty());
 }
 
+// A chart that cannot be read whole (a record cut by a quote inside its name) would leave
+// the sheets without the account's symbol and name: the sheet and the browser page are
+// refused, the earlier pages stay.
+TEST_F(FisacontWindow, ChartThatCannotBeReadWholeRefusesTheSheets)
+{
+    folder.dir.write("CONTURI.MCO", "\"531            \",\"CASA \"LEI\"                             \"\r\n");
+    window = std::make_unique<talmer::FISACONT>(folder.dir.path());
+    window->show();
+    window->activateWindow();
+    testsupport::pumpEvents();
+    typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    folder.dir.write("TIPAR.TXT", "earlier");
+    folder.dir.write("TIPAR.HTM", "earlier");
+    control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+    reporttest::ShellRecorder shell;
+    for (const char* button : {"Command2", "Command1"}) {
+        messages.clear();
+        control<QPushButton>(button)->click();
+        testsupport::pumpEvents();
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+    }
+    EXPECT_EQ(folder.dir.read("TIPAR.TXT"), QByteArray("earlier"));
+    EXPECT_EQ(folder.dir.read("TIPAR.HTM"), QByteArray("earlier"));
+    EXPECT_TRUE(shell.opened.isEmpty());
+}
+
 TEST_F(FisacontWindow, PrintsThePrintFileLandscapeAtColumnFive)
 {
     folder.dir.write("TIPAR.TXT", "first line\r\nsecond line\r\n");
