@@ -5,6 +5,7 @@
 #include "common/printfile.h"
 #include "platform/access.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
@@ -40,15 +41,6 @@ QString partPath(const QString& workingFolder, int n)
 QString printFilePath(const QString& workingFolder)
 {
     return workingFolder + u'/' + QLatin1String(kPrintFileName);
-}
-
-QFont fixedFont(const QString& family, double points)
-{
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
 }
 
 }  // namespace
@@ -106,7 +98,7 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setFont(fixedFont(QStringLiteral("Courier New"), 8.25));
+    text1_->setFont(platform::windowFont(QStringLiteral("Courier New"), 8.25));
 
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("scroll"));
@@ -117,19 +109,17 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
 
     auto* label1 = new QLabel(QStringLiteral("CADRE"), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(px(14520), px(10200), px(735), px(255));
+    label1->setGeometry(px(14520), px(10200), px(720), px(255));  // ends at the right edge
     label1->setAlignment(Qt::AlignCenter);
     label1->setAutoFillBackground(true);
     label1->setStyleSheet(QStringLiteral("background-color: #800000; color: white;"));
 
     text2_ = new QLineEdit(this);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(px(14520), px(10440), px(735), px(285));
+    text2_->setGeometry(px(14520), px(10440), px(720), px(285));
     text2_->setAlignment(Qt::AlignCenter);
     text2_->setReadOnly(true);
-    QFont small(QStringLiteral("Tahoma"));
-    small.setPointSizeF(6.75);
-    text2_->setFont(small);
+    text2_->setFont(platform::windowFont(QStringLiteral("Tahoma"), 6.75));
     const QPalette pal = palette();
     text2_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
                               .arg(pal.color(QPalette::WindowText).name(),

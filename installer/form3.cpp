@@ -4,9 +4,11 @@
 #include "installer/package.h"
 #include "installer/search.h"
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,23 +40,16 @@ ProgramEndHook& endHook()
     return hook;
 }
 
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
+using platform::px;
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    w->setGeometry(platform::twipsRect(left, top, width, height));
 }
 
 QFont makeFont(const char* family, double points, bool bold)
 {
-    QFont f{QString::fromLatin1(family)};
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
+    return platform::windowFont(QString::fromLatin1(family), points, bold);
 }
 
 void colour(QWidget* w, const QColor& background, const QColor& text = QColor())

@@ -1,5 +1,7 @@
 #include "platform/report.h"
 
+#include "platform/fonts.h"
+
 #include <QFont>
 #include <QHash>
 #include <QPaintDevice>
@@ -265,8 +267,7 @@ void paintPage(QPainter& painter, const Page& page, double scale)
         const QRectF r = px(t.rect);
         if (t.background.isValid())
             painter.fillRect(r, t.background);
-        QFont font(t.font.family);
-        font.setStyleHint(QFont::SansSerif);
+        QFont font = mappedFont(t.font.family);
         // A point is 20 twips: the text takes the same share of the page as the boxes and
         // lines around it, whatever resolution the device reports.
         font.setPointSizeF(std::max(0.1, t.font.size * 20.0 * scale * 72.0 / dpi));

@@ -4,6 +4,7 @@
 #include "accounting/settings/redefinitions.h"
 #include "common/migrate.h"
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 
 #include <QButtonGroup>
@@ -24,11 +25,7 @@ namespace {
 
 QFont namedFont(const char* family, double points, bool bold)
 {
-    QFont font(QString::fromLatin1(family));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return platform::windowFont(QString::fromLatin1(family), points, bold);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption)
@@ -117,6 +114,9 @@ Form25::Form25(const QString& workingFolder, QWidget* parent)
     auto* command1 = new QPushButton(QStringLiteral("EXECUTA"), this);
     command1->setObjectName(QStringLiteral("Command1"));
 
+    // The captions beside the boxes and options stay on one line.
+    for (QLabel* caption : {label3, label1, label4, label2, label6})
+        caption->setWordWrap(false);
     auto* grid = new QGridLayout;
     grid->addWidget(label3, 0, 0);
     grid->addWidget(text1_, 0, 1, 1, 2);

@@ -218,7 +218,7 @@ void Form1::paintEvent(QPaintEvent* event)
     if (!namePainted_)
         return;
     QPainter painter(this);
-    QFont font = namedFont(QStringLiteral("Arial"), 12, true);
+    QFont font = windowFont(QStringLiteral("Arial"), 12, true);
     font.setUnderline(true);
     painter.setFont(font);
     painter.setPen(kRed);

@@ -42,7 +42,7 @@ UpdaterFormLayout layout5()
     l.command3 = {3480, 2880, 2055, 375};
     l.command3Caption = QStringLiteral("test");
     l.command1 = {120, 3480, 2055, 855};
-    l.command2 = {6120, 4440, 2055, 255};
+    l.command2 = {6120, 4440, 2040, 255};  // ends at the right edge
     return l;
 }
 
