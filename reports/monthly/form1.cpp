@@ -266,8 +266,7 @@ void Form1::runReport(QPushButton* button, Run run)
     try {
         ReportInputs inputs;
         inputs.started = [button] {
-            button->setText(QStringLiteral("IN CURS"));
-            button->setEnabled(false);
+            platform::showCaptionNow(button, QStringLiteral("IN CURS"), false);
         };
         inputs.month = combo1_->currentText();
         inputs.level = text4_->text();
@@ -279,8 +278,7 @@ void Form1::runReport(QPushButton* button, Run run)
     } catch (const std::exception&) {
         platform::showMessage(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
     }
-    button->setText(caption);
-    button->setEnabled(true);
+    platform::showCaptionNow(button, caption);
 }
 
 void Form1::showReport(const PreparedReport& report)

@@ -5,6 +5,7 @@
 #include "common/fields.h"
 #include "platform/messages.h"
 #include "platform/report_preview.h"
+#include "support/faults.h"
 #include "reports/monthly/form1.h"
 #include "reports/monthly/scratch.h"
 #include "reports/period/period_balance.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -170,6 +172,66 @@ TEST_F(ReportWindow, RefusedInputsShowOneMessageAndNoReport)
     click("Command15");
     EXPECT_EQ(messages.texts(), QStringList{"Comanda executata."});
     EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+}
+
+namespace {
+// What the screen shows of a control at this moment: the window's painted surface, not a
+// fresh rendering of the widget.
+QImage onScreen(QWidget* control)
+{
+    QWidget* top = control->window();
+    const QPoint at = control->mapTo(top, QPoint(0, 0));
+    return top->screen()
+        ->grabWindow(top->winId(), at.x(), at.y(), control->width(), control->height())
+        .toImage();
+}
+
+// Keeps, with each message, what the screen shows of a button and the button's
+// accessible name at that moment.
+class ScreenAtMessage : public platform::ScriptedMessages {
+public:
+    platform::MessageAnswer show(const platform::Message& message) override
+    {
+        if (button) {
+            shots << onScreen(button);
+            names << button->accessibleName();
+        }
+        return ScriptedMessages::show(message);
+    }
+    QPointer<QPushButton> button;
+    QVector<QImage> shots;
+    QStringList names;
+};
+}  // namespace
+
+TEST_F(ReportWindow, ALongRunShowsInCursOnScreenWhileItRuns)
+{
+    // The accounting database is held by another program: the run waits for it and fails,
+    // and its message comes while the run is still on.
+    ScreenAtMessage messages;
+    testsupport::ShortBusyTimeout quick(300);
+    QPushButton* button = child<QPushButton>("Command2");
+    messages.button = button;
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    testsupport::pumpEvents();
+    const QImage atRest = onScreen(button);
+    {
+        testsupport::ExclusiveHold hold(book.dir().file("TALMER.MDB"));
+        click("Command2");
+    }
+    ASSERT_EQ(messages.shots.size(), 1);
+    EXPECT_EQ(messages.names, QStringList{"IN CURS"});
+    EXPECT_EQ(button->text(), "BALANTA ANALITICA");
+    EXPECT_EQ(button->accessibleName(), "BALANTA ANALITICA");
+
+    // The same button painted in its busy state, for comparison.
+    button->setText(QStringLiteral("IN CURS"));
+    button->setEnabled(false);
+    testsupport::pumpEvents();
+    const QImage busy = onScreen(button);
+    ASSERT_FALSE(busy.isNull());
+    EXPECT_NE(busy, atRest);
+    EXPECT_EQ(messages.shots[0], busy);
 }
 
 TEST_F(ReportWindow, MonthlySyntheticBalanceOfTheRedenominatedBalance)

@@ -103,6 +103,8 @@ TEST_P(UpdaterWindowTest, TestThenUpdateOnAnOldDatabase)
         EXPECT_EQ(update->text(), "EXECUTA UPDATE-END");
     else
         EXPECT_EQ(update->text(), "EXECUTA UPDATE");
+    // The name read out for the button is the caption on screen.
+    EXPECT_EQ(update->accessibleName(), update->text());
     window->findChild<QPushButton*>("Command2")->click();
     EXPECT_EQ(s.ends, 1);
 }

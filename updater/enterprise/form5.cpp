@@ -1,5 +1,6 @@
 #include "updater/enterprise/form5.h"
 
+#include "platform/access.h"
 #include "updater/enterprise/enterprise_profiles.h"
 
 #include <QPushButton>
@@ -53,9 +54,11 @@ Form5::Form5(const QString& workingFolder, UpdaterState& state, QWidget* parent)
 {
     QPushButton* button = command1();
     profile_ = EnterpriseUpdaterProfile(
-        [button](const QString& table) { button->setText(TableProgressCaption(table)); });
+        [button](const QString& table) {
+            platform::showCaptionNow(button, TableProgressCaption(table));
+        });
     profile_.afterReplacement = [button](const QString&) {
-        button->setText(QStringLiteral("EXECUTA UPDATE-END"));
+        platform::showCaptionNow(button, QStringLiteral("EXECUTA UPDATE-END"));
     };
     finishBuilding();
 }
