@@ -1,5 +1,5 @@
 // update, the database updater. The only place that reads the current folder.
-#include "platform/fonts.h"
+#include "platform/application.h"
 #include "updater/accounting/start.h"
 
 #include <QApplication>
@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    platform::useSuiteFonts();
+    platform::setUpSuiteApplication();
     updater::UpdaterState state;
     updater::StartUpdater(QDir::currentPath(), state);
     return app.exec();

@@ -251,6 +251,29 @@ TEST_F(ReportWindow, MonthlySyntheticBalanceOfTheRedenominatedBalance)
     EXPECT_EQ(pageTexts(preview, "Function1"), QStringList{"2.00"});
 }
 
+TEST_F(ReportWindow, EnterThroughThePeriodBoxesRunsThePeriodReport)
+{
+    platform::ScriptedMessages messages;
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    child<QLineEdit>("Text1")->setFocus();
+    // Enter in each box moves on to the next, and Enter on the button runs its report.
+    for (const char* focused : {"Text1", "Text3", "Command12"}) {
+        QWidget* box = window->focusWidget();
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->objectName(), QLatin1String(focused));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box, &enter);
+        testsupport::pumpEvents();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* analytic = window->preview("bal_den_r");
+    ASSERT_TRUE(analytic);
+    EXPECT_EQ(pageTexts(analytic, "Label22"), QStringList{"PERIOADA: 01-2005 la 06-2005"});
+}
+
 TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
 {
     platform::ScriptedMessages messages;
