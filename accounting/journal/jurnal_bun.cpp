@@ -333,7 +333,11 @@ void JURNAL_BUN::buildControls()
                 showFolder(path);
         }
     });
-    connect(command9, &QPushButton::clicked, this, [this] { showFrame(frame3_, nullptr); });
+    connect(command9, &QPushButton::clicked, this, [this] {
+        // The folder is read again: files made since it was last shown are listed.
+        showFolder(dirPath_);
+        showFrame(frame3_, nullptr);
+    });
     connect(command19, &QPushButton::clicked, this, [this] { importFile(false); });
     connect(command17, &QPushButton::clicked, this, [this] { importFile(true); });
     connect(command18, &QPushButton::clicked, frame3_, &QWidget::hide);
