@@ -52,14 +52,18 @@ QFont makeFont(const char* family, double points, bool bold)
     return platform::windowFont(QString::fromLatin1(family), points, bold);
 }
 
+// The background (and lettering) of a window, panel, label or the instruction box. Text
+// boxes and lists inside keep the system's window colours, as text boxes do everywhere.
 void colour(QWidget* w, const QColor& background, const QColor& text = QColor())
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::Base, background);
-    if (text.isValid()) {
+    if (text.isValid())
         pal.setColor(QPalette::WindowText, text);
-        pal.setColor(QPalette::Text, text);
+    if (qobject_cast<QTextEdit*>(w)) {
+        pal.setColor(QPalette::Base, background);
+        if (text.isValid())
+            pal.setColor(QPalette::Text, text);
     }
     w->setPalette(pal);
     w->setAutoFillBackground(true);
@@ -159,9 +163,10 @@ void Form3::build()
     lblfound_ = control<QLabel>(picture2_, "lblfound");
     lblfound_->setText(QStringLiteral("Locatii gasite pe acest sistem:"));
     place(lblfound_, 120, 120, 2775, 255);
+    // The count begins where the heading's box ends, so it never writes over the heading.
     lblCount_ = control<QLabel>(picture2_, "lblCount");
     lblCount_->setText(QStringLiteral("0"));
-    place(lblCount_, 2760, 120, 1095, 255);
+    place(lblCount_, 2895, 120, 960, 255);
     lstFoundFiles_ = control<QListWidget>(picture2_, "lstFoundFiles");
     place(lstFoundFiles_, 120, 480, 9615, 2205);
     lstFoundFiles_->setSortingEnabled(true);
