@@ -9,6 +9,10 @@ namespace common {
 
 inline constexpr const char* kChartFileName = "CONTURI.MCO";
 inline constexpr int kChartListLimit = 5000;
+// Shown when CONTURI.MCO cannot be opened where the chart is needed.
+inline constexpr const char* kChartMissingText =
+    "Fisierul de conturi nu este prezent in directorul de lucru!! Operatiune abandonata.";
+inline constexpr const char* kChartMissingTitle = "VERIFICARE";
 
 struct AccountLine {
     QString account;  // padded or cut to 15

@@ -2,6 +2,7 @@
 // RAII Transactions, and the value acceptance rules of the declared column kinds.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -70,6 +71,10 @@ public:
     QString columnName(int col) const;
     bool isNull(int col) const;
     QString text(int col) const;    // NULL gives ""
+    // The column as UTF-8 bytes, without a QString; valid until the next step or reset.
+    // NULL gives a null view (isNull()); an empty text an empty view that is not null.
+    QByteArrayView bytes(int col) const;
+    bool isNumber(int col) const;   // an integer or a real, not text or NULL
     double real(int col) const;     // NULL gives 0
     qint64 integer(int col) const;  // NULL gives 0
     QVariant value(int col) const;  // NULL gives an invalid QVariant
@@ -97,6 +102,8 @@ private:
     QString savepoint_;  // set when nested inside an open transaction
 };
 
+// A connection belongs to the thread that opened it (no per-call mutex): a program that
+// works in several threads opens one Database per thread.
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly };

@@ -189,7 +189,10 @@ void PRE::refreshSchemes()
 
 void PRE::processMonth()
 {
-    if (runStarted_)
+    // The focus leaves the month box also when CLOSE is pressed: that closes the window
+    // and chooses no month. The handler runs queued, so after a quick click the window
+    // may already be closing.
+    if (runStarted_ || closing_ || command2_->hasFocus())
         return;
     runStarted_ = true;
     combo2_->setEnabled(false);
@@ -254,6 +257,7 @@ void PRE::runScheme(const QString& name)
 
 void PRE::closeEvent(QCloseEvent* event)
 {
+    closing_ = true;
     guarded([this] { session_.finish(); });
     event->accept();
 }

@@ -25,8 +25,6 @@ qint64 MoneyCents(double amount)
 
 namespace {
 
-double centsValue(qint64 cents) { return static_cast<double>(cents) / 100.0; }
-
 const char* const kHeaders[kTrialColumns] = {
     "CONT",         "DEBIT PRECEDENT.", "CREDIT PRECEDENT.", "DEBIT RULAJE",  "CREDIT RULAJE",
     "DEBIT TOTAL SUME", "CREDIT TOTALSUME", "DEBIT SOLD",    "CREDIT SOLD"};
@@ -90,7 +88,7 @@ QString TrialBalance::text(int row, int column) const
     case Form::Money:
         break;
     }
-    return common::FormatMoney(centsValue(c.cents));
+    return common::FormatMoney(MoneyFromCents(c.cents));
 }
 
 void TrialBalance::setMoney(int row, int column, qint64 cents)
@@ -161,10 +159,10 @@ QVector<common::BalanceRow> TrialBalance::balanceRows() const
             continue;
         common::BalanceRow b;
         b.cont = common::trimBlanks(accounts_[row]);
-        b.ind = centsValue(ind);
-        b.inc = centsValue(inc);
-        b.rud = centsValue(rud);
-        b.ruc = centsValue(ruc);
+        b.ind = MoneyFromCents(ind);
+        b.inc = MoneyFromCents(inc);
+        b.rud = MoneyFromCents(rud);
+        b.ruc = MoneyFromCents(ruc);
         rows.append(b);
     }
     return rows;

@@ -5,6 +5,7 @@
 #include "accounting/startup/rapoarte.h"
 #include "accounting/startup/setari.h"
 #include "accounting/startup/windows.h"
+#include "common/chart.h"
 #include "common/company.h"
 #include "platform/access.h"
 #include "platform/messages.h"
@@ -22,10 +23,6 @@
 namespace talmer {
 
 namespace {
-
-const char* const kChartMissingText =
-    "Fisierul de conturi nu este prezent in directorul de lucru!! Operatiune abandonata.";
-const char* const kChartMissingTitle = "VERIFICARE";
 
 QuitHook& quitHook()
 {
@@ -154,7 +151,7 @@ bool Form1::chartTest()
 {
     if (chartPresent(folder_))
         return true;
-    platform::showMessage(QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle),
+    platform::showMessage(QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle),
                           platform::MessageIcon::Information, platform::MessageButtons::Ok);
     return false;
 }
@@ -170,7 +167,7 @@ void Form1::openProcessing()
     if (!chartTest())
         return;
     openFromMenu(this, windowFactory(WindowKind::Processing), folder_,
-                 QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle));
+                 QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle));
 }
 
 void Form1::openReports()
@@ -184,7 +181,7 @@ void Form1::openReports()
     }
     openFromMenu(
         this, [](const QString& folder) -> QWidget* { return new RAPOARTE(folder); }, folder_,
-        QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle));
+        QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle));
 }
 
 void Form1::openSettings()
@@ -193,7 +190,7 @@ void Form1::openSettings()
         return;
     openFromMenu(
         this, [](const QString& folder) -> QWidget* { return new SETARI(folder); }, folder_,
-        QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle));
+        QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle));
 }
 
 void Form1::closeEvent(QCloseEvent* event)

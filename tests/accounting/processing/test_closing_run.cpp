@@ -3,6 +3,7 @@
 #include "accounting/processing/closing_run.h"
 #include "accounting/processing/processing_session.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 #include "test_processing_fixture.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,52 @@ TEST_F(ProcessedMonth, ClosingSchemeUnknownNameOrNoAnswer)
     EXPECT_EQ(cells("601")[6], "1500.00");
 }
 
+// The same processed month on a database that another program can hold: the busy
+// timeout of the session's connection is short.
+class ProcessedMonthHeld : public ProcessedMonth {
+protected:
+    testsupport::ShortBusyTimeout shortTimeout{100};
+    talmer::testing::MessagesWithAction held;  // takes the messages from here on
+};
+
+TEST_F(ProcessedMonthHeld, HeldDatabaseLeavesGridAndJournalTogether)
+{
+    addScheme("S", "601,121\r\n701,121\r\n");
+    const QString path = book.dir.file("TALMER.MDB");
+    std::unique_ptr<testsupport::ExclusiveHold> hold;
+    const QStringList before601 = cells("601"), before121 = cells("121");
+    struct Case {
+        const char* name;
+        bool fromStart;  // held while the scheme is looked up, else from the question on
+    };
+    for (const Case c : {Case{"scheme lookup", true}, Case{"note", false}}) {
+        SCOPED_TRACE(c.name);
+        held.clear();
+        held.answer(MessageAnswer::Yes);
+        if (c.fromStart)
+            hold = std::make_unique<testsupport::ExclusiveHold>(path);
+        else
+            held.onFirst = [&] { hold = std::make_unique<testsupport::ExclusiveHold>(path); };
+        session.runClosingScheme("S", {});
+        hold.reset();
+        EXPECT_EQ(held.texts().last(), "OPERATIUNE ESUATA");
+        for (const QString& text : held.texts()) {
+            EXPECT_FALSE(text.startsWith("NU GASESC CONTUL")) << text.toStdString();
+            EXPECT_NE(text, "Nu exista acest tip de inchidere");
+        }
+        EXPECT_EQ(cells("601"), before601);
+        EXPECT_EQ(cells("121"), before121);
+        EXPECT_TRUE(addedNotes().isEmpty());
+    }
+    // The stored balance agrees with the journal: no turnover without its note.
+    held.clear();
+    session.finish();
+    EXPECT_EQ(held.texts().last(),
+              "Balanta a fost salvata. Notele contabile au fost transcrise in jurnal.");
+    EXPECT_EQ(book.rows("MARTIE_BAL", "printf('%.2f|%.2f', sum(RUD), sum(RUC))"),
+              book.rows("MARTIE_JUR", "printf('%.2f|%.2f', sum(SUME), sum(SUME))"));
+}
+
 TEST(ClosingRun, AccountTextsOfTheFailureMessage)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -229,8 +276,9 @@ TEST(ClosingRun, BeforeAMonthIsProcessedTheNoteCannotBeStored)
     ProcessingSession session(book.dir.path());
     session.load();
     session.runClosingScheme("S", {});
-    EXPECT_EQ(messages.texts().last(), "NU GASESC CONTUL  601 SAU  121");
-    EXPECT_EQ(session.grid().text(session.grid().findAccount("601"), kColFinalDebit), "0");
+    // No journal is bound yet: the note cannot be stored, so no cell moves either.
+    EXPECT_EQ(messages.texts().last(), "OPERATIUNE ESUATA");
+    EXPECT_EQ(session.grid().text(session.grid().findAccount("601"), kColFinalDebit), "");
 }
 
 TEST(ManualNote, AfterTheMissingJournalTotalsStartFromTheEmptyCells)
