@@ -48,6 +48,8 @@
 
 namespace {
 
+using Captions = std::vector<std::pair<QString, QString>>;  // control, caption
+
 struct WindowCase {
     const char* program;
     const char* window;
@@ -60,6 +62,9 @@ struct WindowCase {
     std::vector<const char*> unread = {};
     // Text boxes whose every line must show as one line.
     QStringList wholeLines = {};
+    // Captions that buttons and labels take later (busy, progress, counts), each read in
+    // turn in place of the first one.
+    std::function<Captions(QWidget* window)> laterCaptions = {};
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os)
@@ -110,6 +115,33 @@ std::function<QWidget*(const QString&)> preview()
 
 const char* const kDate = "31-12-2026";
 
+// The report buttons read "IN CURS" while their report runs.
+Captions reportRuns(QWidget*)
+{
+    Captions c;
+    for (const char* button : {"Command1", "Command2", "Command12", "Command14"})
+        c.emplace_back(QLatin1String(button), QStringLiteral("IN CURS"));
+    return c;
+}
+
+// The update button names each table as it is copied, and the end.
+Captions enterpriseProgress(QWidget* window)
+{
+    Captions c;
+    for (const common::TableEntry& t : static_cast<updater::Form5*>(window)->profile().migration.tables)
+        c.emplace_back(QStringLiteral("Command1"), updater::TableProgressCaption(t.table));
+    c.emplace_back(QStringLiteral("Command1"), QStringLiteral("EXECUTA UPDATE-END"));
+    return c;
+}
+
+// The search buttons while a search runs and after it; a count of many folders.
+Captions folderSearch(QWidget*)
+{
+    return {{QStringLiteral("cmdExit"), QStringLiteral("Cancel")},
+            {QStringLiteral("cmdSearch"), QStringLiteral("&Reset")},
+            {QStringLiteral("lblCount"), QStringLiteral(" 99999")}};
+}
+
 std::vector<WindowCase> windows()
 {
     return {
@@ -137,17 +169,18 @@ std::vector<WindowCase> windows()
         {"TALMER", "Form500", viewer()},
         // KESTRA
         {"KESTRA", "Form1", window<kestra::Form1>(),
-         {{"Text1", kDate}, {"Text2", kDate}, {"Text3", kDate}}},
+         {{"Text1", kDate}, {"Text2", kDate}, {"Text3", kDate}}, {}, {}, reportRuns},
         {"KESTRA", "preview", preview()},
         // update
         {"update", "Form7", updaterWindow<updater::Form7>()},
         {"update", "Form8", updaterWindow<updater::Form8>()},
         {"update", "Form6", updaterWindow<updater::Form6>(), {}, {}, {"Text1"}},
         {"update", "Form61", updaterWindow<updater::Form61>(), {}, {}, {"Text1"}},
-        {"update", "Form5", updaterWindow<updater::Form5>(), {}, {}, {"Text1"}},
+        {"update", "Form5", updaterWindow<updater::Form5>(), {}, {}, {"Text1"}, enterpriseProgress},
         {"update", "Form51", updaterWindow<updater::Form51>(), {}, {}, {"Text1"}},
         // VOSKAR
-        {"VOSKAR", "Form3", window<installer::Form3>(), {}, {"Picture1", "drvList"}},
+        {"VOSKAR", "Form3", window<installer::Form3>(), {}, {"Picture1", "drvList"}, {},
+         folderSearch},
         {"VOSKAR", "Form1", window<installer::Form1>()},
     };
 }
@@ -193,6 +226,21 @@ TEST_P(WindowWalk, EveryCaptionFitsItsControlAndEveryControlItsWindow)
     const QStringList faults = windowwalk::captionFaults(w.get(), options);
     EXPECT_TRUE(faults.isEmpty()) << c.program << " " << c.window << ":\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
+
+    if (c.laterCaptions) {
+        for (const auto& [control, caption] : c.laterCaptions(w.get())) {
+            QWidget* shown = w->findChild<QWidget*>(control);
+            ASSERT_TRUE(shown) << control.toStdString();
+            const char* property = "text";
+            const QVariant before = shown->property(property);
+            shown->setProperty(property, caption);
+            const QStringList later = windowwalk::captionFaults(w.get(), options);
+            EXPECT_TRUE(later.isEmpty()) << c.program << " " << c.window << " with "
+                                         << control.toStdString() << " \"" << caption.toStdString()
+                                         << "\":\n  " << later.join(QStringLiteral("\n  ")).toStdString();
+            shown->setProperty(property, before);
+        }
+    }
     w->close();
 }
 
