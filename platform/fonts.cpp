@@ -1,7 +1,10 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -25,6 +28,28 @@ constexpr FaceMapping kFaces[] = {
 };
 
 constexpr double kWindowDpi = 96.0;
+
+// Where the Debian packages fonts-liberation and fonts-liberation2 put their files.
+constexpr const char* kLiberationFolders[] = {"/usr/share/fonts/truetype/liberation",
+                                              "/usr/share/fonts/truetype/liberation2"};
+
+// A platform whose font database does not read the system's font configuration (some
+// builds of the offscreen platform) is given the Liberation files directly.
+void registerLiberationFonts()
+{
+    const QStringList known = QFontDatabase::families();
+    const bool complete =
+        std::all_of(std::begin(kFaces), std::end(kFaces), [&](const FaceMapping& f) {
+            return known.contains(QLatin1String(f.installed), Qt::CaseInsensitive);
+        });
+    if (complete)
+        return;
+    for (const char* folder : kLiberationFolders) {
+        const QDir dir{QString::fromLatin1(folder)};
+        for (const QString& file : dir.entryList({QStringLiteral("Liberation*.ttf")}, QDir::Files))
+            QFontDatabase::addApplicationFont(dir.filePath(file));
+    }
+}
 
 }  // namespace
 
@@ -65,6 +90,7 @@ QFont defaultWindowFont() { return windowFont(QStringLiteral("MS Sans Serif"), 8
 
 void useSuiteFonts()
 {
+    registerLiberationFonts();
     for (const FaceMapping& face : kFaces)
         QFont::insertSubstitution(QLatin1String(face.named), QLatin1String(face.installed));
     QApplication::setFont(defaultWindowFont());
