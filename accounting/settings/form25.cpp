@@ -6,6 +6,7 @@
 #include "platform/access.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/twips.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -87,6 +88,7 @@ Form25::Form25(const QString& workingFolder, QWidget* parent)
     text2_ = new QLineEdit(this);
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setFont(namedFont("MS Sans Serif", 9.75, true));
+    text2_->setMinimumWidth(platform::px(855));  // a year shows whole
     auto* label6 = makeLabel(this, "Label6", QStringLiteral("ANUL"));
     platform::setLabelFor(label6, text2_);
     auto* label2 = makeLabel(this, "Label2", QStringLiteral("STERGERE"));
