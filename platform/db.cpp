@@ -631,13 +631,24 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
 
 std::unique_ptr<Database> Database::create(const QString& path)
 {
-    auto lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
-    if (lock->busy())
-        throw DbError(QStringLiteral("database %1 is in use").arg(path));
+    // The lock is on the file itself, so it is taken once the file exists.
+    const bool existed = QFileInfo::exists(path);
+    std::unique_ptr<FileLock> lock;
+    if (existed) {
+        lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
+        if (lock->busy())
+            throw DbError(QStringLiteral("database %1 is in use").arg(path));
+    }
     std::unique_ptr<Database> db(new Database);
     db->path_ = path;
-    db->lock_ = std::move(lock);
     db->db_ = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    if (!existed) {
+        // Declared before the connection is closed on a throw, so it outlives it.
+        lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
+        if (lock->busy())
+            throw DbError(QStringLiteral("database %1 is in use").arg(path));
+    }
+    db->lock_ = std::move(lock);
     configure(db->db_, path, false);
     return db;
 }

@@ -110,7 +110,7 @@ public:
 
     // Opens an existing database file (never creates one), sets journal_mode=DELETE,
     // synchronous=FULL and a busy timeout, registers casefold(), and holds a shared
-    // lock on "<path>.lock" while open. Throws DbError when the file is missing or
+    // FileLock on the file while open. Throws DbError when the file is missing or
     // is no database, or while another holds the exclusive lock.
     static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
     // Creates a new database file (build-time templates and test fixtures only).

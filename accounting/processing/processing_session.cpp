@@ -244,7 +244,7 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
 {
     const QString debit = common::trimBlanks(debitText);
     const QString credit = common::trimBlanks(creditText);
-    const double amount = common::LeadingNumber(amountText);
+    const double amount = common::TypedAmount(amountText);
     if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0) {
         platform::showMessage(QStringLiteral("Date incomplete. Operatiune ABANDONATA"),
                               QStringLiteral("WARNING"), platform::MessageIcon::Critical);

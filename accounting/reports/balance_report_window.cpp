@@ -47,6 +47,8 @@ QComboBox* makeMonthBox(QWidget* parent)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(common::monthNames(true));
+    // The month is matched exactly as typed: no completion may turn "ma" into a month.
+    combo->setCompleter(nullptr);
     combo->setEditText(QStringLiteral("NONE"));
     return combo;
 }

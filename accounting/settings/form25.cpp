@@ -178,6 +178,10 @@ void Form25::execute()
             platform::showMessage(QString::fromLatin1(common::kNotExclusiveText),
                                   QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
             return;
+        case RedefinitionResult::TemplateUnusable:
+            platform::showMessage(QString::fromLatin1(common::kMissingFileText),
+                                  QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
+            return;
         case RedefinitionResult::BackupFailed:
         case RedefinitionResult::Failed:
             return failure();

@@ -193,6 +193,12 @@ void Form1::openSettings()
         QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle));
 }
 
+Form1::~Form1()
+{
+    if (!closing_ && holdsInstanceLock(folder_))
+        releaseInstanceLock(folder_);
+}
+
 void Form1::closeEvent(QCloseEvent* event)
 {
     event->accept();

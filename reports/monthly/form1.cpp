@@ -183,6 +183,8 @@ void Form1::buildControls()
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->addItems(common::monthNames(true));
+    // The month is matched exactly as typed: no completion may turn "ma" into a month.
+    combo1_->setCompleter(nullptr);
     combo1_->setEditText(QStringLiteral("Rog selectie(luna) "));
     text4_ = box(frame2, "Text4", twips(2400, 1560, 495, 375));
     text4_->setText(QStringLiteral("3"));
@@ -311,18 +313,12 @@ void Form1::showReport(const PreparedReport& report)
 
 void Form1::refresh()
 {
-    bool done = false;
+    ScratchReset result = ScratchReset::CopyFailed;
     try {
-        done = ResetScratchDatabase(workdir_);
+        result = MakeScratchDatabase(workdir_);
     } catch (const std::exception&) {
-        done = false;
     }
-    if (done)
-        platform::showMessage(QStringLiteral("Comanda executata."), QStringLiteral("VERIFICARE"));
-    else
-        platform::showMessage(
-            QStringLiteral("Aceasta comanda are efect numai la inceputul sesiunii de rapoarte."),
-            QStringLiteral("VERIFICARE"));
+    platform::showMessage(ScratchResetMessage(result), QStringLiteral("VERIFICARE"));
 }
 
 platform::report::PreviewWindow* Form1::preview(const QString& layoutName) const

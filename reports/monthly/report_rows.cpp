@@ -158,47 +158,17 @@ std::optional<int> GroupLevel(const QString& text)
 QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, int level,
                                    const QVector<SourceRow>& balance)
 {
-    // One pass over the rows: a group takes its first unbroken block of rows only.
-    enum class State { NotStarted, InBlock, Done };
-    QHash<QString, int> index;
-    for (int i = 0; i < groups.size(); ++i) {
-        const QString key = common::trimBlanks(groups[i].prefix);
-        if (!index.contains(key))
-            index.insert(key, i);
-    }
-    QVector<State> state(groups.size(), State::NotStarted);
-    QVector<std::array<double, 4>> sums(groups.size());
-    int open = -1;  // group whose block the previous row belonged to
-    for (const SourceRow& b : balance) {
-        int g = -1;
-        if (!b.nullAccount) {
-            const auto it = index.constFind(common::AccountPrefix(b.account, level));
-            if (it != index.cend())
-                g = it.value();
-        }
-        if (open >= 0 && g != open) {
-            state[open] = State::Done;
-            open = -1;
-        }
-        if (g < 0 || state[g] == State::Done)
-            continue;
-        state[g] = State::InBlock;
-        open = g;
-        sums[g][0] += b.ind;
-        sums[g][1] += b.inc;
-        sums[g][2] += b.rud;
-        sums[g][3] += b.ruc;
-    }
+    common::PrefixGroupSums sums(groups, level);
+    for (const SourceRow& b : balance)
+        if (!b.nullAccount)
+            sums.add(b.account, b.ind, b.inc, b.rud, b.ruc);
     QVector<ReportRow> rows;
     int number = 0;
-    for (int i = 0; i < groups.size(); ++i) {
-        if (state[i] == State::NotStarted)
-            continue;
+    for (const common::GroupSums& g : sums.groups()) {
         ReportRow r;
-        r.text1 = common::trimBlanks(groups[i].prefix);
-        r.text2 = common::fitText(groups[i].name, 40);
-        for (int k = 0; k < 4; ++k)
-            r.d[k] = sums[i][k];
+        r.text1 = g.prefix;
+        r.text2 = common::fitText(g.name, 40);
+        r.d = {g.ind, g.inc, g.rud, g.ruc};
         SetTotalsAndBalance(r);
         r.numari1 = ++number;
         rows.append(r);

@@ -68,9 +68,11 @@ void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>&
 // even; nullopt when it is negative or too large for 32 bits.
 std::optional<int> GroupLevel(const QString& text);
 
-// Group rows: for each prefix group in list order, the sums of the first unbroken block
-// of balance rows whose prefix equals the group's; a group without rows gets no row.
-// Rows are numbered 1, 2, 3 ... in group order. Amounts are added as given.
+// Group rows through the shared group step (common::PrefixGroupSums): every balance row
+// counts in the group of its prefix wherever it stands; the groups with rows in list order,
+// then each prefix that is no group of the list on a row of its own. A group without rows
+// gets no row; a row without an account counts nowhere. Rows are numbered 1, 2, 3 ... in
+// that order. Amounts are added as given.
 QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, int level,
                                    const QVector<SourceRow>& balance);
 

@@ -87,7 +87,14 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     const common::Month* month = checkMonth(inputs.month);
     if (!month)
         return std::nullopt;
-    const common::ChartNames names(common::ReadChart(workingFolder));
+    // The names need the whole chart, as the groups of the synthetic balance do.
+    bool chartOk = false;
+    const auto chart = common::ReadChart(workingFolder, common::kChartListLimit, &chartOk);
+    if (!chartOk) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    const common::ChartNames names(chart);
     auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include "support/amount_texts.h"
+
 namespace {
 
 QStringList linesOf(int count, int width, QChar fill = u'x')
@@ -276,12 +278,20 @@ TEST_F(PrintFixture, FontSizeFollowsTheOffset)
     const struct {
         const char* offset;
         double size;
-    } cases[] = {{"-0.5", 8.0}, {"", 8.5}, {"+1", 9.5}, {"abc", 8.5}};
+    } cases[] = {{"-0.5", 8.0}, {"", 8.5}, {"+1", 9.5}, {"abc", 8.5}, {"0,5", 9.0}};
     for (const auto& c : cases) {
         common::setCompany({{}, {}, QString::fromLatin1(c.offset), {}});
         log = {};
         ASSERT_TRUE(common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait));
         EXPECT_DOUBLE_EQ(log.setup.fontSize, c.size) << c.offset;
+    }
+    // The typed amount texts as offsets: a comma number written the Romanian way counts as
+    // meant, any other text by its leading number.
+    for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
+        common::setCompany({{}, {}, QString::fromLatin1(c.text), {}});
+        log = {};
+        ASSERT_TRUE(common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait));
+        EXPECT_FLOAT_EQ(log.setup.fontSize, float(8.5 + c.meant)) << c.text;
     }
     EXPECT_EQ(log.setup.fontFamily, QStringLiteral("Courier New"));
     EXPECT_TRUE(log.setup.bold);

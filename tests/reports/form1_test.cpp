@@ -1,6 +1,7 @@
 // The report window through its main paths: start, a month and a report chosen, the
 // preview with its texts; refusals, REFRESH, the footer offset and the period reports.
 #include "kestra_fixture.h"
+#include "support/month_box.h"
 
 #include "common/fields.h"
 #include "platform/messages.h"
@@ -102,7 +103,8 @@ TEST_F(ReportWindow, MonthlyAnalyticBalanceShowsItsPreview)
     auto* second = window->preview("bal_faraden_r");
     ASSERT_TRUE(second);
     EXPECT_EQ(pageTexts(second, "Text1"), (QStringList{"4011", "4012", "5311", "401"}));
-    EXPECT_EQ(pageTexts(second, "Function1"), QStringList{"200.00"});
+    // The footer adds the account rows only, as the control totals of the named layout do.
+    EXPECT_EQ(pageTexts(second, "Function1"), QStringList{"100.00"});
     EXPECT_EQ(pageTexts(preview, "Text1").size(), 4);  // the first preview keeps its rows
 
     // Closing the report window closes the previews with it.
@@ -232,6 +234,46 @@ TEST_F(ReportWindow, ALongRunShowsInCursOnScreenWhileItRuns)
     ASSERT_FALSE(busy.isNull());
     EXPECT_NE(busy, atRest);
     EXPECT_EQ(messages.shots[0], busy);
+}
+
+// REFRESH says what failed; the monthly balances refuse a chart they cannot read, before
+// the run starts.
+TEST_F(ReportWindow, RefreshAndChartFailuresSayWhatFailed)
+{
+    platform::ScriptedMessages messages;
+    book.dir().write("DUNSO.MCO", "not a database");
+    click("Command15");
+    EXPECT_EQ(messages.texts(), QStringList{"Fisierul DUNSO.MCO este deteriorat. Operatiune abandonata."});
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    messages.clear();
+    book.dir().remove("DUNSO.MCO");
+    click("Command15");
+    EXPECT_EQ(messages.texts(), QStringList{"Lipseste fisierul DUNSO.MCO. Operatiune abandonata."});
+
+    book.dir().remove("CONTURI.MCO");
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    for (const char* button : {"Command2", "Command1"}) {
+        messages.clear();
+        click(button);
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+        EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    }
+    for (const char* name : {"bal_den_r", "sin_den_r"})
+        EXPECT_FALSE(window->preview(name)) << name;
+}
+
+// The month box takes the text as typed: only an exact month name chooses a month.
+TEST_F(ReportWindow, TypedMonthTextsAreTakenAsTyped)
+{
+    platform::ScriptedMessages messages;
+    for (const QString& typed : testsupport::kTypedMonthTexts) {
+        messages.clear();
+        EXPECT_EQ(testsupport::typeIntoMonthBox(child<QComboBox>("Combo1"), typed), typed);
+        click("Command2");
+        const QString expected = typed == "MARTIE" ? QString::fromLatin1(kNoMonthDataText)
+                                                   : QStringLiteral("LUNA AMBIGUA");
+        EXPECT_EQ(messages.texts(), QStringList{expected}) << typed.toStdString();
+    }
 }
 
 TEST_F(ReportWindow, MonthlySyntheticBalanceOfTheRedenominatedBalance)

@@ -12,6 +12,7 @@
 #include "updater/enterprise/form5.h"
 #include "updater/enterprise/form51.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QTextEdit>
@@ -91,6 +92,8 @@ TEST_P(UpdaterWindowTest, TestThenUpdateOnAnOldDatabase)
     EXPECT_EQ(messages.shown()[2].title, c.title);
     EXPECT_TRUE(hasTable(live, c.probeTable));
     EXPECT_TRUE(dir.exists(QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.")));
+    // Neither the database nor its migration copy left a lock file beside it.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
 
     if (c.closesAfterUpdate) {
         EXPECT_EQ(s.ends, 1);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/amount_texts.h"
+
 using namespace talmer;
 using talmer::testing::ProcessingBook;
 using platform::MessageAnswer;
@@ -95,7 +97,6 @@ TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
     };
     using R = ProcessingSession::NoteResult;
     const Case cases[] = {
-        {"401", "121", "12,50", R::Booked, "Execut miscarea??", "12.00"},
         {"401", "121", "-5", R::Booked, "Execut miscarea??", "-5.00"},
         {"401", "121", "abc", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"401", "121", "0", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
@@ -103,7 +104,15 @@ TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
         {"401", " None ", "10", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"999", "121", "10", R::AccountMissing, "NU GASESC CONTUL", nullptr},
     };
-    for (const Case& c : cases) {
+    // The typed amount texts: a comma amount written the Romanian way is booked as meant.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const testsupport::AmountText& t : testsupport::kAmountTexts) {
+        if (t.meant == 0)
+            all.push_back({"401", "121", t.text, R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr});
+        else
+            all.push_back({"401", "121", t.text, R::Booked, "Execut miscarea??", t.money});
+    }
+    for (const Case& c : all) {
         messages.clear();
         if (c.result != R::Incomplete)
             messages.answer(MessageAnswer::Yes);

@@ -58,6 +58,9 @@ TEST(BalaWindow, ViewExportPrintAndClose)
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("NU EXISTA DATE IN ACEASTA LUNA"));
     EXPECT_EQ(messages.shown()[0].title, QStringLiteral("ATENTIE"));
     EXPECT_TRUE(text1->toPlainText().contains(QStringLiteral("|TOTALIZARE|510.00")));
+    // The print file holds that month's head only: TIPARIRE cannot print March's page.
+    EXPECT_TRUE(book.read(QStringLiteral("TIPAR.TXT")).contains(QStringLiteral("LUNA: MAI")));
+    EXPECT_FALSE(book.read(QStringLiteral("TIPAR.TXT")).contains(QStringLiteral("|TOTALIZARE")));
     messages.clear();
 
     // Export opens the browser page.
