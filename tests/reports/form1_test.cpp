@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/report_preview.h"
 #include "support/faults.h"
+#include "support/screen.h"
 #include "reports/monthly/form1.h"
 #include "reports/monthly/scratch.h"
 #include "reports/period/period_balance.h"
@@ -18,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -176,47 +176,17 @@ TEST_F(ReportWindow, RefusedInputsShowOneMessageAndNoReport)
     EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
 }
 
-namespace {
-// What the screen shows of a control at this moment: the window's painted surface, not a
-// fresh rendering of the widget.
-QImage onScreen(QWidget* control)
-{
-    QWidget* top = control->window();
-    const QPoint at = control->mapTo(top, QPoint(0, 0));
-    return top->screen()
-        ->grabWindow(top->winId(), at.x(), at.y(), control->width(), control->height())
-        .toImage();
-}
-
-// Keeps, with each message, what the screen shows of a button and the button's
-// accessible name at that moment.
-class ScreenAtMessage : public platform::ScriptedMessages {
-public:
-    platform::MessageAnswer show(const platform::Message& message) override
-    {
-        if (button) {
-            shots << onScreen(button);
-            names << button->accessibleName();
-        }
-        return ScriptedMessages::show(message);
-    }
-    QPointer<QPushButton> button;
-    QVector<QImage> shots;
-    QStringList names;
-};
-}  // namespace
-
 TEST_F(ReportWindow, ALongRunShowsInCursOnScreenWhileItRuns)
 {
     // The accounting database is held by another program: the run waits for it and fails,
     // and its message comes while the run is still on.
-    ScreenAtMessage messages;
+    testsupport::ScreenAtMessage messages;
     testsupport::ShortBusyTimeout quick(300);
     QPushButton* button = child<QPushButton>("Command2");
     messages.button = button;
     child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
     testsupport::pumpEvents();
-    const QImage atRest = onScreen(button);
+    const QImage atRest = testsupport::onScreen(button);
     {
         testsupport::ExclusiveHold hold(book.dir().file("TALMER.MDB"));
         click("Command2");
@@ -230,7 +200,7 @@ TEST_F(ReportWindow, ALongRunShowsInCursOnScreenWhileItRuns)
     button->setText(QStringLiteral("IN CURS"));
     button->setEnabled(false);
     testsupport::pumpEvents();
-    const QImage busy = onScreen(button);
+    const QImage busy = testsupport::onScreen(button);
     ASSERT_FALSE(busy.isNull());
     EXPECT_NE(busy, atRest);
     EXPECT_EQ(messages.shots[0], busy);
