@@ -37,9 +37,10 @@
 #include "updater/enterprise/form51.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -192,6 +193,11 @@ TEST_P(WindowWalk, EveryCaptionFitsItsControlAndEveryControlItsWindow)
     const WindowCase& c = GetParam();
     testsupport::TempWorkdir dir;
     platform::ScriptedMessages messages;
+    // Closing the main menu would end the test program.
+    struct KeepRunning {
+        talmer::QuitHook previous = talmer::setQuitHook([] {});
+        ~KeepRunning() { talmer::setQuitHook(previous); }
+    } keepRunning;
     std::unique_ptr<QWidget> w(c.make(dir.path()));
     ASSERT_TRUE(w);
     w->show();
