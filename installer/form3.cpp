@@ -368,7 +368,7 @@ void Form3::searchClicked()
 
     searching_ = true;
     picture2_->show();
-    cmdExit_->setText(kCancelCaption);
+    platform::showCaptionNow(cmdExit_, kCancelCaption);
     const QString pattern = txtSearchSpec_->text();
     FolderSearch search;
     FolderSearch::Hooks hooks;
@@ -388,9 +388,9 @@ void Form3::searchClicked()
                               QStringLiteral("update"));
 
     setDirPath(dirPath_);
-    cmdSearch_->setText(kResetCaption);
+    platform::showCaptionNow(cmdSearch_, kResetCaption);
     cmdSearch_->setFocus();
-    cmdExit_->setText(kExitCaption);
+    platform::showCaptionNow(cmdExit_, kExitCaption);
     showInstructions(true);
     busy_->hide();
     activateWindow();
@@ -407,8 +407,8 @@ void Form3::resetSearch()
     lblCount_->setText(QStringLiteral("0"));
     searchActive_ = 0;
     picture2_->hide();
-    cmdSearch_->setText(kSearchCaption);
-    cmdExit_->setText(kExitCaption);
+    platform::showCaptionNow(cmdSearch_, kSearchCaption);
+    platform::showCaptionNow(cmdExit_, kExitCaption);
     setDirPath(currentFolder_);
     selectDrive(driveOf(dirPath_, driveRoots()));
     command1_->hide();

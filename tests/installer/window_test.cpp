@@ -102,6 +102,9 @@ TEST_F(InstallerFixture, MainPathSearchesUnpacksAndStartsTheUpdater)
     EXPECT_EQ(child<QLabel>(form, "lblCount")->text(), " 1");
     EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), "&Reset");
     EXPECT_EQ(child<QPushButton>(form, "cmdExit")->text(), "E&xit");
+    // The names read out for the buttons are their captions of now.
+    EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->accessibleName(), "Reset");
+    EXPECT_EQ(child<QPushButton>(form, "cmdExit")->accessibleName(), "Exit");
     EXPECT_TRUE(child<QTextEdit>(form, "Text1")->toPlainText().startsWith("Gata"));
     EXPECT_TRUE(child<QWidget>(form, "Picture2")->isVisible());
 
