@@ -97,6 +97,7 @@ void reportFailure(QWidget* window, const QString& workingFolder, PageResult res
     }
     case PageResult::ChartUnreadable:
     case PageResult::WriteFailed:
+    case PageResult::ReadFailed:
         showOperationFailed();
         return;
     }

@@ -28,8 +28,8 @@ PageResult loadSynthetic(const QString& workingFolder, const QString& monthText,
     const common::Month* month = common::findMonth(monthText, withDenominare);
     if (!month)
         return PageResult::AmbiguousMonth;
-    if (!LoadBalanceRows(workingFolder, *month, rows))
-        return PageResult::NoData;
+    if (const PageResult loaded = LoadBalanceRows(workingFolder, *month, rows); loaded != PageResult::Written)
+        return loaded;
     QVector<common::AccountLine> chart;
     if (!ReadWholeChart(workingFolder, chart))
         return PageResult::ChartUnreadable;

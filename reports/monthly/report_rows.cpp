@@ -35,15 +35,16 @@ void SetTotalsAndBalance(ReportRow& row)
     SetFinalBalance(row);
 }
 
-std::optional<QVector<SourceRow>> ReadMonthBalance(const QString& workingFolder,
-                                                   const QString& balanceTable)
+QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable)
 {
-    try {
-        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
-                                           platform::Database::Mode::ReadOnly);
+    auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                       platform::Database::Mode::ReadOnly);
+    QVector<SourceRow> rows;
+    if (!db->hasTable(balanceTable))
+        return rows;
+    {
         auto st = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
                                   .arg(platform::quoteIdentifier(balanceTable)));
-        QVector<SourceRow> rows;
         while (st.step()) {
             SourceRow r;
             r.nullAccount = st.isNull(0);
@@ -54,10 +55,8 @@ std::optional<QVector<SourceRow>> ReadMonthBalance(const QString& workingFolder,
             r.ruc = st.real(4);
             rows.append(r);
         }
-        return rows;
-    } catch (const std::exception&) {
-        return std::nullopt;
     }
+    return rows;
 }
 
 QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
@@ -83,16 +82,14 @@ QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
 QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder)
 {
     QVector<TotallingAccount> out;
-    try {
-        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
-                                           platform::Database::Mode::ReadOnly);
-        auto st = db->prepare(QStringLiteral("SELECT CONT, DENUMIRE FROM %1 ORDER BY rowid")
-                                  .arg(platform::quoteIdentifier(QStringLiteral("TOTALIZARI"))));
-        while (st.step())
-            out.append({st.text(0), st.text(1)});
-    } catch (const std::exception&) {
-        out.clear();
-    }
+    auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                       platform::Database::Mode::ReadOnly);
+    if (!db->hasTable(QStringLiteral("TOTALIZARI")))
+        return out;
+    auto st = db->prepare(QStringLiteral("SELECT CONT, DENUMIRE FROM %1 ORDER BY rowid")
+                              .arg(platform::quoteIdentifier(QStringLiteral("TOTALIZARI"))));
+    while (st.step())
+        out.append({st.text(0), st.text(1)});
     return out;
 }
 

@@ -35,11 +35,24 @@ std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFol
     return scratch;
 }
 
-void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
+bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
 {
     try {
         WriteReportRows(scratch, rows);
+        return true;
     } catch (const std::exception&) {
+        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return false;
+    }
+}
+
+std::optional<QVector<TotallingAccount>> TotallingAccounts(const QString& workingFolder)
+{
+    try {
+        return ReadTotallingAccounts(workingFolder);
+    } catch (const std::exception&) {
+        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
     }
 }
 
@@ -68,10 +81,18 @@ const common::Month* checkMonth(const QString& text)
     return month;
 }
 
+// The month's rows; a table without rows (or no table) is "no data", a database that cannot
+// be read is a failure.
 std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const common::Month& m)
 {
-    auto rows = ReadMonthBalance(workingFolder, m.balanceTable());
-    if (!rows || rows->isEmpty()) {
+    QVector<SourceRow> rows;
+    try {
+        rows = ReadMonthBalance(workingFolder, m.balanceTable());
+    } catch (const std::exception&) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    if (rows.isEmpty()) {
         run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
         return std::nullopt;
     }
@@ -103,8 +124,12 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
         return std::nullopt;
     int counter = 0;
     QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
-    AddTotallingRows(rows, ReadTotallingAccounts(workingFolder), counter);
-    run::StoreRows(*scratch, rows);
+    const auto totalling = run::TotallingAccounts(workingFolder);
+    if (!totalling)
+        return std::nullopt;
+    AddTotallingRows(rows, *totalling, counter);
+    if (!run::StoreRows(*scratch, rows))
+        return std::nullopt;
     return PreparedReport{{BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)},
                           scratch};
 }
@@ -126,7 +151,8 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
     const auto balance = monthRows(workingFolder, *month);
     if (!balance)
         return std::nullopt;
-    run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance)));
+    if (!run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance))))
+        return std::nullopt;
     return PreparedReport{
         {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)}, scratch};
 }

@@ -51,8 +51,13 @@ namespace run {
 // emptied; shows "OPERATIUNE ESUATA" and gives null when it cannot be opened.
 std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder,
                                                        const ReportInputs& inputs);
-// Writes the rows; a failure is passed over (the display shows what the table holds).
-void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
+// Replaces the report rows of DUNSO.MDB with `rows` in one transaction. On failure shows
+// "OPERATIUNE ESUATA" and returns false: the display never shows a partial or an earlier
+// report's rows.
+bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
+// TOTALIZARI of TALMER.MDB; shows "OPERATIUNE ESUATA" and gives nothing when the database
+// cannot be read.
+std::optional<QVector<TotallingAccount>> TotallingAccounts(const QString& workingFolder);
 void ShowRefusal(const QString& text, const QString& title);
 
 // The chart's prefix groups at the level typed in the level box, with that level. A chart

@@ -203,6 +203,7 @@ archivedBalances(const QString& workingFolder, const PeriodMonths& period)
             run::ShowRefusal(QLatin1String(kNotArchivedText), QStringLiteral("ATENTIE"));
             return std::nullopt;
         case ArchiveLookup::Failed:
+            run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
             return std::nullopt;
         case ArchiveLookup::Found:
             break;
@@ -235,8 +236,12 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
         return std::nullopt;
     QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
     int counter = 0;
-    AddTotallingRows(rows, ReadTotallingAccounts(workingFolder), counter);
-    run::StoreRows(*scratch, rows);
+    const auto totalling = run::TotallingAccounts(workingFolder);
+    if (!totalling)
+        return std::nullopt;
+    AddTotallingRows(rows, *totalling, counter);
+    if (!run::StoreRows(*scratch, rows))
+        return std::nullopt;
     return PreparedReport{{BalanceKind::Analytic, true, inputs.withNames,
                            PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
                           scratch};
@@ -260,7 +265,8 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
         return std::nullopt;
     const QVector<ReportRow> accounts =
         BuildPeriodAnalyticRows(balances->first, balances->second, nullptr);
-    run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts)));
+    if (!run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts))))
+        return std::nullopt;
     return PreparedReport{{BalanceKind::Synthetic, true, inputs.withNames,
                            PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
                           scratch};

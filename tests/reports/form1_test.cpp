@@ -2,6 +2,7 @@
 // preview with its texts; refusals, REFRESH, the footer offset and the period reports.
 #include "kestra_fixture.h"
 #include "support/month_box.h"
+#include "support/faults.h"
 
 #include "common/fields.h"
 #include "platform/messages.h"
@@ -284,6 +285,28 @@ TEST_F(ReportWindow, EnterThroughThePeriodBoxesRunsThePeriodReport)
     auto* analytic = window->preview("bal_den_r");
     ASSERT_TRUE(analytic);
     EXPECT_EQ(pageTexts(analytic, "Label22"), QStringList{"PERIOADA: 01-2005 la 06-2005"});
+}
+
+// A database another program holds is a failure, never a month without data: no report,
+// not even the rows of an earlier report left in the scratch database.
+TEST_F(ReportWindow, ABusyDatabaseIsAFailureNotAMonthWithoutData)
+{
+    platform::ScriptedMessages messages;
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    child<QLineEdit>("Text4")->setText("2");
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    click("Command2");  // an earlier report fills the scratch database
+    ASSERT_TRUE(window->preview("bal_den_r"));
+    testsupport::ShortBusyTimeout shortWait(100);
+    testsupport::ExclusiveHold hold(book.dir().file("TALMER.MDB"));
+    for (const char* button : {"Command2", "Command1", "Command12", "Command14"}) {
+        messages.clear();
+        click(button);
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+    }
 }
 
 TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
