@@ -1,5 +1,7 @@
 #include "platform/report.h"
 
+#include "platform/fonts.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -95,8 +97,7 @@ namespace {
 // The font a report text is drawn with, at `pointSize`.
 QFont drawingFont(const Font& f, double pointSize)
 {
-    QFont font(f.family);
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = mappedFont(f.family);
     font.setPointSizeF(std::max(0.1, pointSize));
     font.setBold(f.bold);
     font.setItalic(f.italic);

@@ -10,6 +10,7 @@
 #include "platform/access.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
@@ -143,7 +144,7 @@ void JURNAL_BUN::buildControls()
 
     grid1_ = new QTableView(this);
     grid1_->setObjectName(QStringLiteral("Grid1"));
-    grid1_->setGeometry(twipsRect(120, 0, 15135, 8655));
+    grid1_->setGeometry(twipsRect(120, 0, 15120, 8655));  // up to the right edge
     grid1_->setModel(&grid_);
     grid1_->verticalHeader()->hide();
     grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -169,9 +170,7 @@ void JURNAL_BUN::buildControls()
     txtGrid_ = new QLineEdit(grid1_->viewport());
     txtGrid_->setObjectName(QStringLiteral("txtGrid"));
     txtGrid_->setFrame(false);
-    QFont editorFont(QStringLiteral("Arial"));
-    editorFont.setPointSizeF(9.75);
-    txtGrid_->setFont(editorFont);
+    txtGrid_->setFont(platform::windowFont(QStringLiteral("Arial"), 9.75));
     txtGrid_->hide();
     txtGrid_->installEventFilter(this);
     connect(txtGrid_, &QLineEdit::textChanged, this, [this] { cellEditorChanged(); });
@@ -238,8 +237,9 @@ void JURNAL_BUN::buildControls()
     auto* command7 = makeButton(this, "Command7", QStringLiteral("VIZUALIZARE"),
                                 twipsRect(12960, 8880, 1575, 255));
     command7->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); padding: 0px;"));
+    // 30 twips wider than its neighbours: the caption fits inside the border.
     auto* command5 = makeButton(this, "Command5", QStringLiteral("EXPORT BROWSER"),
-                                twipsRect(12960, 9120, 1575, 435));
+                                twipsRect(12960, 9120, 1605, 435));
     command5->setStyleSheet(QStringLiteral("background-color: rgb(0, 192, 0); padding: 0px;"));
     auto* command6 = makeButton(this, "Command6", QStringLiteral("TIPARIRE"),
                                 twipsRect(12960, 9600, 1575, 255),
@@ -347,7 +347,11 @@ void JURNAL_BUN::buildControls()
                 showFolder(path);
         }
     });
-    connect(command9, &QPushButton::clicked, this, [this] { showFrame(frame3_, nullptr); });
+    connect(command9, &QPushButton::clicked, this, [this] {
+        // The folder is read again: files made since it was last shown are listed.
+        showFolder(dirPath_);
+        showFrame(frame3_, nullptr);
+    });
     connect(command19, &QPushButton::clicked, this, [this] { importFile(false); });
     connect(command17, &QPushButton::clicked, this, [this] { importFile(true); });
     connect(command18, &QPushButton::clicked, frame3_, &QWidget::hide);

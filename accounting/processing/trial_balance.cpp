@@ -28,7 +28,9 @@ namespace {
 const char* const kHeaders[kTrialColumns] = {
     "CONT",         "DEBIT PRECEDENT.", "CREDIT PRECEDENT.", "DEBIT RULAJE",  "CREDIT RULAJE",
     "DEBIT TOTAL SUME", "CREDIT TOTALSUME", "DEBIT SOLD",    "CREDIT SOLD"};
-const int kWidths[kTrialColumns] = {0, 1500, 1500, 1500, 1500, 2400, 2400, 1500, 1500};
+// The opening-sum columns are as wide as their headers "DEBIT PRECEDENT." and
+// "CREDIT PRECEDENT."; the others hold their headers at 1500 and 2400.
+const int kWidths[kTrialColumns] = {0, 1635, 1755, 1500, 1500, 2400, 2400, 1500, 1500};
 
 }  // namespace
 

@@ -89,10 +89,14 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
     placeTwips(reports, 8640, 3000, 1695, 495);
     connect(reports, &QPushButton::clicked, this, &Form1::openReports);
 
-    // The switch lies on the RAPOARTE button.
+    // The switch lies on the RAPOARTE button, at its left: the caption is centred in the
+    // rest of the button, beside the dot and never under it.
     option1_ = new ReportSwitch(this);
     option1_->setObjectName(QStringLiteral("Option1"));
     placeTwips(option1_, 8760, 3120, 255, 210);
+    reports->setStyleSheet(reports->styleSheet() +
+                           QStringLiteral("QPushButton { padding-left: %1px; }")
+                               .arg(option1_->geometry().right() + 2 - reports->x()));
     setBackground(option1_, kBlue);
     option1_->raise();
 
@@ -221,7 +225,7 @@ void Form1::paintEvent(QPaintEvent* event)
     if (!namePainted_)
         return;
     QPainter painter(this);
-    QFont font = namedFont(QStringLiteral("Arial"), 12, true);
+    QFont font = windowFont(QStringLiteral("Arial"), 12, true);
     font.setUnderline(true);
     painter.setFont(font);
     painter.setPen(kRed);

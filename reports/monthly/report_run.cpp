@@ -46,14 +46,18 @@ bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
     }
 }
 
-std::optional<QVector<TotallingAccount>> TotallingAccounts(const QString& workingFolder)
+bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder,
+                       QVector<ReportRow> rows, int counter)
 {
+    QVector<TotallingAccount> totalling;
     try {
-        return ReadTotallingAccounts(workingFolder);
+        totalling = ReadTotallingAccounts(workingFolder);
     } catch (const std::exception&) {
         ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
-        return std::nullopt;
+        return false;
     }
+    AddTotallingRows(rows, totalling, counter);
+    return StoreRows(scratch, rows);
 }
 
 std::optional<QVector<common::AccountLine>> WholeChart(const QString& workingFolder)
@@ -131,12 +135,8 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!balance)
         return std::nullopt;
     int counter = 0;
-    QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
-    const auto totalling = run::TotallingAccounts(workingFolder);
-    if (!totalling)
-        return std::nullopt;
-    AddTotallingRows(rows, *totalling, counter);
-    if (!run::StoreRows(*scratch, rows))
+    const QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
+    if (!run::StoreAnalyticRows(*scratch, workingFolder, rows, counter))
         return std::nullopt;
     return PreparedReport{{BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)},
                           scratch};

@@ -55,9 +55,11 @@ std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFol
 // "OPERATIUNE ESUATA" and returns false: the display never shows a partial or an earlier
 // report's rows.
 bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
-// TOTALIZARI of TALMER.MDB; shows "OPERATIUNE ESUATA" and gives nothing when the database
-// cannot be read.
-std::optional<QVector<TotallingAccount>> TotallingAccounts(const QString& workingFolder);
+// The analytic rows with the totalling-account rows of TOTALIZARI added (numbered on from
+// `counter`), stored as by StoreRows. Shows "OPERATIUNE ESUATA" and returns false when
+// TALMER.MDB cannot be read or the rows cannot be stored.
+bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder,
+                       QVector<ReportRow> rows, int counter);
 void ShowRefusal(const QString& text, const QString& title);
 
 // The whole chart, for the account names of an analytic balance. A chart that cannot be

@@ -237,13 +237,9 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     const auto balances = archivedBalances(workingFolder, *period);
     if (!balances)
         return std::nullopt;
-    QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
-    int counter = 0;
-    const auto totalling = run::TotallingAccounts(workingFolder);
-    if (!totalling)
-        return std::nullopt;
-    AddTotallingRows(rows, *totalling, counter);
-    if (!run::StoreRows(*scratch, rows))
+    const QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
+    // The period rows carry no numbers of their own: the totalling rows are numbered from 1.
+    if (!run::StoreAnalyticRows(*scratch, workingFolder, rows, 0))
         return std::nullopt;
     return PreparedReport{{BalanceKind::Analytic, true, inputs.withNames,
                            PeriodHeadLine(inputs.firstDate, inputs.secondDate)},

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -98,6 +99,23 @@ TEST_F(ViewerFixture, PagesThePrintFileAndMovesBetweenParts)
     EXPECT_EQ(text2->text(), QStringLiteral("2 din 2"));
     EXPECT_EQ(text1->toPlainText(), QStringLiteral("LAST\n"));
     EXPECT_TRUE(messages.shown().isEmpty());
+
+    // The window can be minimized and maximized; the page grows with it and the part bar,
+    // its caption and the page box keep to the right edge.
+    EXPECT_TRUE(v->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(v->windowFlags() & Qt::WindowMaximizeButtonHint);
+    v->show();
+    v->resize(v->width() + 200, v->height() + 100);
+    QApplication::processEvents();
+    auto* label1 = v->findChild<QLabel*>("Label1");
+    ASSERT_TRUE(label1);
+    for (QWidget* edge : {static_cast<QWidget*>(scroll), static_cast<QWidget*>(label1),
+                          static_cast<QWidget*>(text2)}) {
+        EXPECT_TRUE(v->rect().contains(edge->geometry())) << edge->objectName().toStdString();
+        EXPECT_GE(edge->geometry().right(), v->width() - 50) << edge->objectName().toStdString();
+    }
+    EXPECT_EQ(text1->width(), 14535 / 15 + 200);
+    EXPECT_EQ(text1->height(), 10695 / 15 + 100);
     delete v;
 }
 

@@ -7,6 +7,8 @@
 #include "common/fields.h"
 #include "platform/messages.h"
 #include "platform/report_preview.h"
+#include "support/faults.h"
+#include "support/screen.h"
 #include "reports/monthly/form1.h"
 #include "reports/monthly/scratch.h"
 #include "reports/period/period_balance.h"
@@ -175,6 +177,36 @@ TEST_F(ReportWindow, RefusedInputsShowOneMessageAndNoReport)
     EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
 }
 
+TEST_F(ReportWindow, ALongRunShowsInCursOnScreenWhileItRuns)
+{
+    // The accounting database is held by another program: the run waits for it and fails,
+    // and its message comes while the run is still on.
+    testsupport::ScreenAtMessage messages;
+    testsupport::ShortBusyTimeout quick(300);
+    QPushButton* button = child<QPushButton>("Command2");
+    messages.button = button;
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    testsupport::pumpEvents();
+    const QImage atRest = testsupport::onScreen(button);
+    {
+        testsupport::ExclusiveHold hold(book.dir().file("TALMER.MDB"));
+        click("Command2");
+    }
+    ASSERT_EQ(messages.shots.size(), 1);
+    EXPECT_EQ(messages.names, QStringList{"IN CURS"});
+    EXPECT_EQ(button->text(), "BALANTA ANALITICA");
+    EXPECT_EQ(button->accessibleName(), "BALANTA ANALITICA");
+
+    // The same button painted in its busy state, for comparison.
+    button->setText(QStringLiteral("IN CURS"));
+    button->setEnabled(false);
+    testsupport::pumpEvents();
+    const QImage busy = testsupport::onScreen(button);
+    ASSERT_FALSE(busy.isNull());
+    EXPECT_NE(busy, atRest);
+    EXPECT_EQ(messages.shots[0], busy);
+}
+
 // REFRESH says what failed; the monthly balances refuse a chart they cannot read, before
 // the run starts.
 TEST_F(ReportWindow, RefreshAndChartFailuresSayWhatFailed)
@@ -230,6 +262,29 @@ TEST_F(ReportWindow, MonthlySyntheticBalanceOfTheRedenominatedBalance)
     EXPECT_EQ(pageTexts(preview, "Text3"), (QStringList{"2.00", "0.00"}));
     EXPECT_EQ(pageTexts(preview, "Text10"), (QStringList{"0.00", "3.00"}));
     EXPECT_EQ(pageTexts(preview, "Function1"), QStringList{"2.00"});
+}
+
+TEST_F(ReportWindow, EnterThroughThePeriodBoxesRunsThePeriodReport)
+{
+    platform::ScriptedMessages messages;
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    child<QLineEdit>("Text1")->setFocus();
+    // Enter in each box moves on to the next, and Enter on the button runs its report.
+    for (const char* focused : {"Text1", "Text3", "Command12"}) {
+        QWidget* box = window->focusWidget();
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->objectName(), QLatin1String(focused));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box, &enter);
+        testsupport::pumpEvents();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* analytic = window->preview("bal_den_r");
+    ASSERT_TRUE(analytic);
+    EXPECT_EQ(pageTexts(analytic, "Label22"), QStringList{"PERIOADA: 01-2005 la 06-2005"});
 }
 
 // A database another program holds is a failure, never a month without data: no report,

@@ -466,6 +466,28 @@ TEST_F(JournalWindow, ImportOfNoteFiles)
     w->close();
 }
 
+TEST_F(JournalWindow, ImportFrameListsTheFilesOfItsFolderAsTheyAreWhenShown)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("extern"));
+    dir.write(QStringLiteral("extern/VECHI.mc0"), "");
+    QPointer<JURNAL_BUN> w = open();
+    press(w, "Command9");
+    w->showFolder(dir.file(QStringLiteral("extern")));
+    auto* file1 = child<QListWidget>(w, "File1");
+    auto* dir1 = child<QListWidget>(w, "Dir1");
+    press(w, "Command18");
+    // Files and folders made while the frame was hidden, and a file removed meanwhile.
+    dir.write(QStringLiteral("extern/NOU.mc0"), "");
+    QDir(dir.file(QStringLiteral("extern"))).mkdir(QStringLiteral("LUNI"));
+    dir.remove(QStringLiteral("extern/VECHI.mc0"));
+    press(w, "Command9");
+    EXPECT_TRUE(child<QGroupBox>(w, "Frame3")->isVisible());
+    ASSERT_EQ(file1->count(), 1);
+    EXPECT_EQ(file1->item(0)->text(), QStringLiteral("NOU.mc0"));
+    EXPECT_FALSE(dir1->findItems(QStringLiteral("LUNI"), Qt::MatchEndsWith).isEmpty());
+    w->close();
+}
+
 TEST_F(JournalWindow, ViewPrintAndBrowserButtonsUseTheGridAsItIs)
 {
     QStringList opened;

@@ -15,12 +15,15 @@
 #include <QProcess>
 #include <QThread>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -350,6 +353,26 @@ TEST_F(StartFixture, ChartPresenceTestAndReportSwitch)
     click(reports, "Command4");
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(quits, 0);
+}
+
+TEST_F(StartFixture, ReportSwitchDotLiesBesideTheReportsCaption)
+{
+    ASSERT_TRUE(start());
+    auto* reports = menu->findChild<QPushButton*>("Command3");
+    auto* option = menu->findChild<QRadioButton*>("Option1");
+    ASSERT_TRUE(reports && option);
+    // The dot keeps its place on the button and the button its blue.
+    EXPECT_EQ(option->geometry(), QRect(8760 / 15, 3120 / 15, 255 / 15, 210 / 15));
+    EXPECT_TRUE(reports->geometry().contains(option->geometry()));
+    EXPECT_TRUE(reports->styleSheet().contains(QColor(0, 0, 255).name()));
+    // The caption is drawn in the part of the button right of the dot, and fits there.
+    QStyleOptionButton look;
+    look.initFrom(reports);
+    look.text = reports->text();
+    const QRect captionRoom =
+        reports->style()->subElementRect(QStyle::SE_PushButtonContents, &look, reports);
+    EXPECT_GT(captionRoom.translated(reports->pos()).left(), option->geometry().right());
+    EXPECT_LE(QFontMetrics(reports->font()).horizontalAdvance(reports->text()), captionRoom.width());
 }
 
 TEST_F(StartFixture, WindowThatFailsToOpenLeavesTheMenuOnScreen)
