@@ -3,6 +3,8 @@
 // damaged table.
 #pragma once
 
+#include "platform/messages.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -50,6 +52,22 @@ public:
 
 private:
     int previous_;
+};
+
+// Scripted answers that also run an action when the first message shows: a second
+// program taking or leaving a database while the user reads the box.
+class MessagesWithAction : public platform::ScriptedMessages {
+public:
+    std::function<void()> onFirst;
+    platform::MessageAnswer show(const platform::Message& message) override
+    {
+        if (onFirst) {
+            auto action = std::move(onFirst);
+            onFirst = nullptr;
+            action();
+        }
+        return ScriptedMessages::show(message);
+    }
 };
 
 }  // namespace testsupport

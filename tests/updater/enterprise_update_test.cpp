@@ -5,12 +5,15 @@
 #include "common/migrate.h"
 #include "common/schema_products.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 #include "updater/accounting/update_run.h"
 #include "updater/enterprise/enterprise_profiles.h"
 #include "updater/enterprise/form5.h"
 #include "updater/enterprise/sale_agents.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -181,6 +184,41 @@ TEST(SaleAgentsTest, MigratedLinesWithoutAnAgentAreFilledAfterTheSecondWindowsUp
     EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
     // The work copy keeps the lines as migrated.
     EXPECT_EQ(rows(dir.file("TIRBALONE.TMP"), "IESIRI", "AGENT"), (QStringList{"\\/", "\\/"}));
+}
+
+// A fill that cannot be made (the database held by another program right after its
+// replacement) is a failure, not "Totul este OK": the lines would keep the marker for good,
+// since the next test finds no update needed. The update stays needed and, run again,
+// fills them.
+TEST(SaleAgentsTest, FillThatCannotBeMadeLeavesTheUpdateToBeRunAgain)
+{
+    testsupport::TempWorkdir dir(false);
+    installTemplate(dir, "TIRBALONE.MCO");
+    const QString live = dir.file("TIRBALONE.MDB");
+    makeEnterprise(live, {"DROP TABLE IESIRI", "CREATE TABLE IESIRI (NRINIE LONG, CANT DOUBLE)",
+                          "INSERT INTO IESIRI VALUES (5, 1), (6, 2)",
+                          "INSERT INTO INCASARI (NRNIR, AGENT) VALUES (5, 'Ion')"});
+    RecordingState s;
+    s.state.updateNeeded = 1;
+    testsupport::ShortBusyTimeout shortWait(100);
+    std::unique_ptr<testsupport::ExclusiveHold> hold;
+    {
+        testsupport::MessagesWithAction messages;
+        messages.onFirst = [&] { hold = std::make_unique<testsupport::ExclusiveHold>(live); };
+        EXPECT_EQ(updater::ExecuteUpdate(dir.path(), updater::SecondEnterpriseUpdaterProfile(), s.state),
+                  updater::UpdateResult::Abandoned);
+        EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "OPERATIUNE ESUATA"}));
+        EXPECT_EQ(messages.shown()[1].title, "GESTIUNE DE INTREPRINDERE");
+    }
+    hold.reset();
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    EXPECT_EQ(rows(live, "IESIRI", "AGENT"), (QStringList{"\\/", "\\/"}));
+
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(updater::ExecuteUpdate(dir.path(), updater::SecondEnterpriseUpdaterProfile(), s.state),
+              updater::UpdateResult::Completed);
+    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
 }
 
 }  // namespace

@@ -101,7 +101,11 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
             try {
                 profile.afterReplacement(workingFolder);
             } catch (const std::exception&) {
-                // A failed after-step leaves the replaced database as the step left it.
+                // The replaced database lacks what the after-step adds: no "all is well",
+                // and the update stays needed, so that running it again completes it.
+                platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), profile.messageTitle,
+                                      platform::MessageIcon::Information);
+                return UpdateResult::Abandoned;
             }
         }
         result = UpdateResult::Completed;

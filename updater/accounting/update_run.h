@@ -30,7 +30,9 @@ struct UpdaterProfile {
     bool setsTestDone = false;     // the commercial and enterprise windows' tests
     bool silentInUse = false;      // a failed replacement ends without a message
     bool unloadsAtEnd = false;     // the window closes after a completed update
-    // Runs after the success message of a completed migration, before the closing one.
+    // Runs after the success message of a completed migration, before the closing one. An
+    // exception from it shows "OPERATIUNE ESUATA" in place of the closing message and leaves
+    // the update needed, so that running it again completes it.
     std::function<void(const QString& workingFolder)> afterReplacement;
 };
 
@@ -50,7 +52,8 @@ void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profil
 
 enum class UpdateResult {
     NotRun,     // no test found the update needed: only the closing message
-    Abandoned,  // the migration did not replace the live database; the flag stays 1
+    Abandoned,  // the migration did not replace the live database, or its after-step
+                // failed; the flag stays 1
     Completed,  // the live database was replaced; the window closes when its profile says so
 };
 

@@ -87,12 +87,8 @@ void FillSaleAgents(const QString& workingFolder)
     const QString path = platform::pathIn(workingFolder, QStringLiteral("TIRBALONE.MDB"));
     if (!QFileInfo(path).isFile())
         return;
-    try {
-        auto db = platform::Database::open(path);
-        FillSaleAgents(*db);
-    } catch (const std::exception&) {
-        // The fill ends quietly; the update's closing message follows all the same.
-    }
+    auto db = platform::Database::open(path);
+    FillSaleAgents(*db);
 }
 
 }  // namespace updater

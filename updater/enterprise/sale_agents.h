@@ -14,9 +14,10 @@ namespace updater {
 
 inline constexpr const char* kUnknownAgent = "NECUNOSCUT";
 
-// Works on TIRBALONE.MDB of the folder. Shows nothing and never throws. Stops at the first
-// sale line whose document number is empty or not a number; the lines before it keep their
-// new agents.
+// Works on TIRBALONE.MDB of the folder. Shows nothing. Stops at the first sale line whose
+// document number is empty or not a number; the lines before it keep their new agents.
+// Throws platform::DbError when the database cannot be read or written; no line is then
+// changed.
 void FillSaleAgents(const QString& workingFolder);
 void FillSaleAgents(platform::Database& db);
 

@@ -5,6 +5,7 @@
 #include "common/chart.h"
 #include "platform/messages.h"
 #include "platform/db.h"
+#include "support/faults.h"
 #include "support/workdir.h"
 
 #include <QString>
@@ -102,20 +103,6 @@ public:
     testsupport::TempWorkdir dir;
 };
 
-// Scripted answers that also run an action when the first message shows: a second
-// program taking or leaving the database while the user reads the box.
-class MessagesWithAction : public platform::ScriptedMessages {
-public:
-    std::function<void()> onFirst;
-    platform::MessageAnswer show(const platform::Message& message) override
-    {
-        if (onFirst) {
-            auto action = std::move(onFirst);
-            onFirst = nullptr;
-            action();
-        }
-        return ScriptedMessages::show(message);
-    }
-};
+using MessagesWithAction = testsupport::MessagesWithAction;
 
 }  // namespace talmer::testing
