@@ -2,7 +2,7 @@
 // next start finds: a database that passes its integrity check, every rewritten table or
 // file wholly in one of its two states, and a folder the next start can work in.
 //
-// CRASH_KILLS sets the kills per rewrite (20 by default), CRASH_SEED repeats a run.
+// CRASH_KILLS sets the kills per rewrite (40 by default), CRASH_SEED repeats a run.
 #include "accounting/startup/instance.h"
 #include "crash/rewrites.h"
 #include "platform/db.h"
@@ -64,10 +64,11 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
     rewrite->apply(work.path(), 0);
     ASSERT_EQ(rewrite->observe(work.path()), states[0]);
 
-    const int kills = envNumber("CRASH_KILLS", 20);
+    const int kills = envNumber("CRASH_KILLS", 40);
     const unsigned seed = unsigned(envNumber("CRASH_SEED", int(std::random_device{}() & 0x7fffffff)));
     SCOPED_TRACE("CRASH_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
+    int seen[2] = {0, 0};  // kills that found the folder in state 0 and in state 1
 
     for (int kill = 1; kill <= kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -93,6 +94,10 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
         for (int i = 0; i < found.size(); ++i)
             EXPECT_TRUE(found[i] == states[0][i] || found[i] == states[1][i])
                 << "neither state: " << found[i].left(300).toStdString();
+        if (found == states[0])
+            ++seen[0];
+        else if (found == states[1])
+            ++seen[1];
 
         // The next start: the instance mark is one whole byte, and the database takes a
         // write transaction (no lock survives the killed program).
@@ -108,6 +113,11 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
         talmer::releaseInstanceLock(work.path());
         if (testing::Test::HasFailure())
             break;
+    }
+    // The kills landed in the loop, not all before or after it: both states were met.
+    if (states[0] != states[1] && kills >= 10 && !testing::Test::HasFailure()) {
+        EXPECT_GT(seen[0], 0);
+        EXPECT_GT(seen[1], 0);
     }
 }
 
