@@ -4,6 +4,9 @@
 #include "common/money.h"
 #include "platform/files.h"
 
+#include <QRegularExpression>
+#include <cmath>
+
 namespace common {
 
 QString BalanceLineText(const BalanceRow& row)
@@ -60,6 +63,64 @@ QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete)
     if (complete)
         *complete = whole;
     return rows;
+}
+
+namespace {
+
+// An amount of a record: empty is 0; otherwise the whole value must be a finite number.
+bool readAmount(const QString& value, double& out)
+{
+    const QString text = trimBlanks(value);
+    if (text.isEmpty()) {
+        out = 0;
+        return true;
+    }
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!number.match(text).hasMatch())
+        return false;
+    out = LeadingNumber(text);
+    return std::isfinite(out);
+}
+
+}  // namespace
+
+bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine)
+{
+    rows.clear();
+    FieldReader reader(text);
+    QStringList values;
+    int line = 0;
+    // Turns the values of one line into a record; false when they make none.
+    auto closeLine = [&] {
+        if (values.isEmpty())
+            return true;
+        BalanceRow row;
+        row.cont = trimBlanks(values[0]);
+        const bool whole = values.size() == 5 && !row.cont.isEmpty() &&
+                           readAmount(values[1], row.ind) && readAmount(values[2], row.inc) &&
+                           readAmount(values[3], row.rud) && readAmount(values[4], row.ruc);
+        if (whole)
+            rows.append(row);
+        values.clear();
+        return whole;
+    };
+    bool whole = true;
+    while (std::optional<QString> value = reader.next()) {
+        if (reader.line() != line) {
+            whole = closeLine();
+            if (!whole)
+                break;
+            line = reader.line();
+        }
+        values.append(*value);
+    }
+    if (whole && closeLine())
+        return true;
+    rows.clear();
+    if (badLine)
+        *badLine = line;
+    return false;
 }
 
 }  // namespace common

@@ -21,4 +21,11 @@ QString BalanceMemo(const QVector<BalanceRow>& rows);
 // (that record is not returned).
 QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete = nullptr);
 
+// Reads BalanceLine text record by record, line by line as written: every line that is
+// not blank holds exactly one record, a non-empty account and four amounts, each amount
+// a finite number with "." as the decimal point (an empty one counts as 0). Accounts are
+// returned trimmed. False, with `rows` emptied and the 1-based number of the first line
+// that is no such record in `badLine`, when any line is not.
+bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine = nullptr);
+
 }  // namespace common

@@ -1,13 +1,17 @@
 #include "common/migrate.h"
 
+#include "common/money.h"
 #include "common/months.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
 #include <map>
 #include <sqlite3.h>
 
@@ -28,16 +32,21 @@ bool isNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-// The first 40 characters (code points) of a text; other values as they are.
-QVariant first40(const QVariant& v)
+// The first `width` characters (code points) of a text; other values as they are.
+QVariant firstChars(const QVariant& v, int width)
 {
     if (isNull(v) || v.typeId() != QMetaType::QString)
         return v;
     const QString s = v.toString();
     const QList<uint> points = s.toUcs4();
-    if (points.size() <= 40)
+    if (points.size() <= width)
         return v;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), 40);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), width);
+}
+
+QVariant first40(const QVariant& v)
+{
+    return firstChars(v, 40);
 }
 
 QVariant applyMode(CopyMode mode, QVariant v)
@@ -47,6 +56,68 @@ QVariant applyMode(CopyMode mode, QVariant v)
     if ((mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank) && isNull(v))
         v = QStringLiteral(" ");
     return v;
+}
+
+// The date of a text written in one of the other forms the old engine read into a date
+// field: "yyyy-mm-dd hh:mm:ss", "dd.mm.yyyy", "dd/mm/yyyy" (and "dd-mm-yyyy", "yyyy-mm-dd"
+// with one-digit parts), each optionally followed by a time of day, which the stored
+// date leaves out. An invalid date or time gives a null date.
+QDate dateOfText(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^ *(?:([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})|([0-9]{1,2})([./-])([0-9]{1,2})\\5([0-9]{4}))"
+        "(?:[ T]([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)? *$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return {};
+    if (m.hasCaptured(8) &&
+        !QTime(m.captured(8).toInt(), m.captured(9).toInt(), m.captured(10).toInt()).isValid())
+        return {};
+    if (m.hasCaptured(1))
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate(m.captured(7).toInt(), m.captured(6).toInt(), m.captured(4).toInt());
+}
+
+// A value the new column refuses as it stands, brought into a form it takes as the old
+// engine did when it saved a row: a date or a number written another way is converted
+// (a Romanian "1.234,50" included), a text longer than the column is cut to its width.
+// False when no form fits.
+bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored)
+{
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    switch (column.kind) {
+    case platform::ColumnKind::Text:
+        return column.textSize > 0 &&
+               platform::acceptValue(column, firstChars(value, column.textSize), stored);
+    case platform::ColumnKind::Double:
+    case platform::ColumnKind::SmallInt:
+    case platform::ColumnKind::Long: {
+        double number = 0;
+        return ParseRomanianNumber(text, number) && platform::acceptValue(column, number, stored);
+    }
+    case platform::ColumnKind::DateTime: {
+        const QDate date = dateOfText(text);
+        return date.isValid() && platform::acceptValue(column, date, stored);
+    }
+    default:
+        return false;
+    }
+}
+
+// A value that holds something: not null, and not a text of blanks only (an empty text
+// in a number or date field was never more than an empty field).
+bool carriesData(const QVariant& v)
+{
+    if (isNull(v))
+        return false;
+    if (v.typeId() != QMetaType::QString)
+        return true;
+    for (QChar c : v.toString())
+        if (c != u' ')
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -119,12 +190,17 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
 
     platform::Transaction transaction(copy);
     QVector<QVariant> stored(fields.size());
+    QVector<qint64> refused(fields.size(), 0);
     do {
         QByteArray mask(fields.size(), '0');
         for (int i = 0; i < fields.size(); ++i) {
-            const QVariant value = applyMode(fields[i].mode, read.value(i));
-            if (platform::acceptValue(fields[i].column, value, stored[i]))
+            const QVariant old = read.value(i);
+            const QVariant value = applyMode(fields[i].mode, old);
+            if (platform::acceptValue(fields[i].column, value, stored[i]) ||
+                acceptConverted(fields[i].column, value, stored[i]))
                 mask[i] = '1';
+            else if (carriesData(old))
+                ++refused[i];
         }
         platform::Statement& insert = insertFor(mask);
         int param = 0;
@@ -142,11 +218,16 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
         }
     } while (read.step());
     transaction.commit();
+    for (int i = 0; i < fields.size(); ++i)
+        if (refused[i] > 0)
+            result.refused.append({entry.table, fields[i].column.name, refused[i]});
     return result;
 }
 
-MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile)
+MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
+                              QVector<RefusedValues>* refusedOut)
 {
+    QVector<RefusedValues> refused;
     const QString livePath = platform::pathIn(workingFolder, profile.liveFile);
     const QString templatePath = platform::pathIn(workingFolder, profile.templateFile);
     const QString copyPath = platform::pathIn(workingFolder, profile.copyFile);
@@ -188,6 +269,7 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
             for (int index = 0; index < profile.tables.size(); ++index) {
                 const TableEntry& entry = profile.tables[index];
                 const TableCopyResult r = CopyTable(*live, *copy, entry);
+                refused += r.refused;
                 if (r.status == TableCopyStatus::Copied || r.status == TableCopyStatus::EmptyInLive)
                     ++tablesOnBothSides;
                 if (r.status == TableCopyStatus::Copied && entry.afterCopy) {
@@ -210,6 +292,13 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
         }
     }  // both databases closed here
 
+    // Values that fit no column of the new structure: installing the copy would lose them.
+    if (!refused.isEmpty()) {
+        if (refusedOut)
+            *refusedOut = refused;
+        return MigrationOutcome::ValuesRefused;
+    }
+
     // A copy into which no table could be copied would only lose the live database.
     if (tablesOnBothSides == 0 && !profile.tables.isEmpty())
         return MigrationOutcome::NothingCopied;
@@ -222,9 +311,19 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
     return MigrationOutcome::Replaced;
 }
 
-QString MigrationMessage(MigrationOutcome outcome)
+QString RefusedValuesText(const QVector<RefusedValues>& refused)
+{
+    QString text = QString::fromLatin1(kRefusedValuesHead);
+    for (const RefusedValues& r : refused)
+        text += QStringLiteral("\n%1.%2: %3").arg(r.table, r.field).arg(r.count);
+    return text + QLatin1Char('\n') + QString::fromLatin1(kRefusedValuesTail);
+}
+
+QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused)
 {
     switch (outcome) {
+    case MigrationOutcome::ValuesRefused:
+        return RefusedValuesText(refused);
     case MigrationOutcome::Replaced:
         return QString::fromLatin1(kMigrationDoneText);
     case MigrationOutcome::TemplateMissing:
@@ -243,12 +342,13 @@ QString MigrationMessage(MigrationOutcome outcome)
 bool MigrateDatabase(const QString& workingFolder, const MigrationProfile& profile)
 {
     MigrationOutcome outcome = MigrationOutcome::Failed;
+    QVector<RefusedValues> refused;
     try {
-        outcome = RunMigration(workingFolder, profile);
+        outcome = RunMigration(workingFolder, profile, &refused);
     } catch (const std::exception&) {
         outcome = MigrationOutcome::Failed;
     }
-    platform::showMessage(MigrationMessage(outcome), profile.messageTitle,
+    platform::showMessage(MigrationMessage(outcome, refused), profile.messageTitle,
                           platform::MessageIcon::Information);
     return outcome == MigrationOutcome::Replaced;
 }

@@ -62,17 +62,28 @@ inline constexpr const char* kNotExclusiveText =
 inline constexpr const char* kMigrationDoneText = "**OPERATIUNE EXECUTATA**";
 inline constexpr const char* kMigrationFailedText = "OPERATIUNE ESUATA";
 
+// Values of one field of a table that no form of the new column could take.
+struct RefusedValues {
+    QString table;  // as the copy list names it
+    QString field;  // as the new table spells it
+    qint64 count = 0;
+};
+
 struct TableCopyResult {
     TableCopyStatus status = TableCopyStatus::Copied;
     qint64 rowsAdded = 0;
     qint64 rowsLeftOut = 0;  // rows whose insert the new table refused
+    QVector<RefusedValues> refused;  // per field, in list order; only fields with refusals
 };
 
 // Appends every row of `entry`'s table of `live`, in table order, to the same table of
-// `copy`, field by field in each field's copy mode. A field missing on either side or a
-// value the new column refuses is left out of that row (the column keeps the value a
-// new row starts with); a row the new table refuses is left out. One transaction for the
-// table. Throws platform::DbError only when the copy cannot go on at all (the
+// `copy`, field by field in each field's copy mode. A value the new column refuses as it
+// stands is converted as the old engine converted it (dates as "yyyy-mm-dd hh:mm:ss",
+// "dd.mm.yyyy", "dd/mm/yyyy"; numbers as "12,5", "1.234,50") or, a text too long for its
+// column, cut to the column's width. A field missing on either side, or a value still
+// refused, is left out of that row (the column keeps the value a new row starts with);
+// a refused value that held something (not null, not blanks) is counted in `refused`.
+// A row the new table refuses is left out. One transaction for the table. Throws platform::DbError only when the copy cannot go on at all (the
 // transaction is lost: disk full, I/O error).
 TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
                           const TableEntry& entry);
@@ -85,15 +96,27 @@ enum class MigrationOutcome {
     NothingCopied,      // no table of the copy list stands on both sides: nothing replaced
     InUse,              // the live database (or the old migration copy) is held by another
     Failed,             // a copy could not be written; the live database is unchanged
+    ValuesRefused,      // live values fit no column of the new structure: nothing replaced
 };
 
 // The migration without messages. The live database is replaced only under an exclusive
 // lock, by a complete copy written beside it and renamed over it; it is never deleted
-// first. The migration copy stays in the folder.
-MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile);
+// first, and never when a live value could not be carried over (ValuesRefused, the
+// refusals per table and field in `refused` when given). The migration copy stays in
+// the folder.
+MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
+                              QVector<RefusedValues>* refused = nullptr);
 
-// The message shown for an outcome (text); the title is the profile's.
-QString MigrationMessage(MigrationOutcome outcome);
+// The message naming the refused values, one "TABLE.FIELD: count" line each.
+inline constexpr const char* kRefusedValuesHead =
+    "Unele valori ale bazei de date nu incap in noua structura:";
+inline constexpr const char* kRefusedValuesTail =
+    "Baza de date a ramas neschimbata. Operatiune abandonata.";
+QString RefusedValuesText(const QVector<RefusedValues>& refused);
+
+// The message shown for an outcome (text); the title is the profile's. `refused` names
+// the values of a ValuesRefused outcome.
+QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused = {});
 
 // Runs the migration and shows its one message (information icon, OK button, the
 // profile's title). True when the live database was replaced.

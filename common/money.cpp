@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <QRegularExpression>
+
 #include <clocale>
 #include <algorithm>
 #include <charconv>
@@ -238,6 +240,23 @@ double LeadingNumber(QStringView text)
             i = j;
     }
     return parseNumber(text.mid(start, i - start).toLatin1());
+}
+
+bool ParseRomanianNumber(const QString& text, double& out)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^ *([+-]?)([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+)(?:,([0-9]+))? *$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    QString plain = m.captured(1) + m.captured(2).remove(QLatin1Char('.'));
+    if (m.hasCaptured(3))
+        plain += QLatin1Char('.') + m.captured(3);
+    const double value = parseNumber(plain.toLatin1());
+    if (!std::isfinite(value))
+        return false;
+    out = value;
+    return true;
 }
 
 QString NumberText(double value)

@@ -19,6 +19,12 @@ QString FormatMoneyGrouped(double amount);
 // "401A" -> 401, "CASA" -> 0, " -12.5x" -> -12.5, ".5" -> 0.5.
 double LeadingNumber(QStringView text);
 
+// A number written the Romanian way, the whole text (blanks around it allowed): optional
+// sign, digits with optional "." thousands separators in groups of three, optional ","
+// and decimals ("12,5", "1.234,50", "-1.234.567", "300"). False, leaving `out`
+// untouched, for anything else or a value out of range.
+bool ParseRomanianNumber(const QString& text, double& out);
+
 // A number as written into files: plain decimal, "." point, no exponent, no trailing
 // zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).
 QString NumberText(double value);

@@ -378,11 +378,6 @@ void Form3::searchClicked()
         lstFoundFiles_->addItem(entry);
         lblCount_->setText(QLatin1Char(' ') + QString::number(++foundCount_));
     };
-    hooks.enterFailed = [](const QString& folder) {
-        platform::showMessage(QStringLiteral("Update raporteaza o eroare de sistem in directorul ") +
-                                  folder + QStringLiteral("."),
-                              kFailureTitle, platform::MessageIcon::Critical);
-    };
     searchActive_ = -1;
     const FolderSearch::End end = search.run(dirPath_, pattern, hooks);
     searching_ = false;
@@ -399,6 +394,10 @@ void Form3::searchClicked()
     showInstructions(true);
     busy_->hide();
     activateWindow();
+    // The folders that could not be read, in one message once the search is over.
+    if (search.unreadableCount() > 0)
+        platform::showMessage(unreadableFoldersText(search.firstUnreadable(), search.unreadableCount()),
+                              kFailureTitle, platform::MessageIcon::Critical);
 }
 
 void Form3::resetSearch()
@@ -447,15 +446,7 @@ void Form3::unpackClicked()
         picture3_->repaint();
     });
     if (!result.ok) {
-        QString text;
-        if (result.writeFailed)
-            text = QStringLiteral("Fisierul ") + result.entryName +
-                   QStringLiteral(" nu a putut fi scris in locatia selectata. Actualizarea a fost oprita.");
-        else if (result.fault == PackageFault::UnsafeName)
-            text = QStringLiteral("Fisierul ") + result.entryName +
-                   QStringLiteral(" din pachet nu poate fi scris in locatia selectata. Nu s-a scris niciun fisier.");
-        else
-            text = QStringLiteral("Pachetul UPDATE.MCO este incomplet. Nu s-a scris niciun fisier.");
+        const QString text = unpackFailureText(result);
         picture3_->clear();
         platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
         return;
@@ -466,7 +457,10 @@ void Form3::unpackClicked()
     // The target folder becomes the folder the installer works in: later readings of the
     // package look there, and the updater starts there.
     currentFolder_ = target;
-    platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe"));
+    if (!platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe")))
+        platform::showMessage(QStringLiteral("Programul update nu a putut fi pornit din locatia selectata: ") +
+                                  currentFolder_,
+                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
 }
 
 }  // namespace installer

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -149,21 +150,46 @@ std::vector<PackageEntry> walkFileTable(const PackageBytes& package)
     return entries;
 }
 
-QString entryFileName(const QString& name)
+namespace {
+
+// A name as a relative path: "\\" read as a folder separator.
+QString withSeparators(const QString& name)
 {
     QString relative = name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // Programs carry ".exe" in packages; here they are named without a suffix.
+    return relative;
+}
+
+// Programs carry ".exe" in packages; here they are named without a suffix.
+bool hasProgramSuffix(const QString& relative)
+{
     const qsizetype leaf = relative.size() - relative.lastIndexOf(QLatin1Char('/')) - 1;
-    if (leaf > 4 && relative.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+    return leaf > 4 && relative.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString entryFileName(const QString& name)
+{
+    QString relative = withSeparators(name);
+    if (hasProgramSuffix(relative))
         relative.chop(4);
     return relative;
+}
+
+bool isProgramEntry(const QString& name)
+{
+    return hasProgramSuffix(withSeparators(name));
 }
 
 QString safeEntryPath(const QString& targetFolder, const QString& name)
 {
     const QString relative = entryFileName(name);
-    if (relative.isEmpty() || relative.contains(QChar(0)) || relative.contains(QLatin1Char(':')) ||
+    // A control character (a zero byte, a line break ...) makes a name that no one can
+    // read or type back, and that other tools split or cut.
+    const bool control = std::any_of(relative.cbegin(), relative.cend(),
+                                     [](QChar c) { return c.unicode() < 0x20; });
+    if (relative.isEmpty() || control || relative.contains(QLatin1Char(':')) ||
         relative.startsWith(QLatin1Char('/')) || relative.endsWith(QLatin1Char('/')))
         return QString();
     const QStringList parts = relative.split(QLatin1Char('/'));
@@ -259,6 +285,10 @@ UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFol
         if (progress)
             progress(line);
     };
+    // Every file is prepared first and the whole set replaced together, so the folder
+    // never holds a part of the new version beside the rest of the old one.
+    std::vector<platform::FileReplacement> files;
+    std::vector<const PackageEntry*> written;
     for (const PackageEntry& entry : check.entries) {
         // The progress follows the package position: a line at every multiple of 1000.
         const qint64 last = entry.contentFirst + entry.byteCount - 1;
@@ -266,19 +296,61 @@ UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFol
             show(progressLine(p - entry.contentFirst + 1, entry.sizeText));
         if (!entry.name.isEmpty()) {
             const QString path = entryPath(targetFolder, entry.name);
-            if (path.isEmpty() ||
-                !platform::writeFileAtomic(path, package.contents(entry.contentFirst, entry.byteCount))) {
+            if (path.isEmpty()) {
                 result.writeFailed = true;
                 result.entryName = entry.name;
                 return result;
             }
-            ++result.filesWritten;
+            files.push_back({path, package.contents(entry.contentFirst, entry.byteCount),
+                             isProgramEntry(entry.name)});
+            written.push_back(&entry);
         }
         show(progressLine(entry.byteCount, entry.sizeText));
     }
+    const platform::ReplacementOutcome outcome = platform::replaceFilesTogether(files);
+    if (!outcome.ok()) {
+        result.writeFailed = outcome.stage == platform::ReplacementOutcome::Stage::Write;
+        result.renameFailed = outcome.stage == platform::ReplacementOutcome::Stage::Rename;
+        result.entryName = written[outcome.failedIndex]->name;
+        const QString base = QDir(targetFolder).absolutePath() + QLatin1Char('/');
+        auto relative = [&](const QString& path) {
+            return path.startsWith(base) ? path.mid(base.size()) : path;
+        };
+        for (const QString& path : outcome.notRestored)
+            result.notRestored.append(relative(path));
+        for (const QString& path : outcome.keptCopies)
+            result.keptCopies.append(relative(path));
+        return result;
+    }
+    result.filesWritten = int(files.size());
     show(QStringLiteral("FINISH"));
     result.ok = true;
     return result;
+}
+
+QString unpackFailureText(const UnpackResult& result)
+{
+    const QString stopped = QStringLiteral(" Actualizarea a fost oprita.");
+    const QString nothingWritten = QStringLiteral(" Nu s-a scris niciun fisier.");
+    if (result.writeFailed)
+        return QStringLiteral("Fisierul ") + result.entryName +
+               QStringLiteral(" nu a putut fi scris in locatia selectata.") + stopped + nothingWritten;
+    if (result.renameFailed) {
+        QString text = QStringLiteral("Fisierul ") + result.entryName +
+                       QStringLiteral(" nu a putut fi inlocuit in locatia selectata.") + stopped;
+        if (result.notRestored.isEmpty())
+            return text + nothingWritten;
+        text += QStringLiteral(" Fisierele urmatoare nu au putut fi readuse la forma veche: ") +
+                result.notRestored.join(QStringLiteral(", ")) + QLatin1Char('.');
+        if (!result.keptCopies.isEmpty())
+            text += QStringLiteral(" Forma lor veche a ramas in: ") +
+                    result.keptCopies.join(QStringLiteral(", ")) + QLatin1Char('.');
+        return text;
+    }
+    if (result.fault == PackageFault::UnsafeName)
+        return QStringLiteral("Fisierul ") + result.entryName +
+               QStringLiteral(" din pachet nu poate fi scris in locatia selectata. Nu s-a scris niciun fisier.");
+    return QStringLiteral("Pachetul UPDATE.MCO este incomplet. Nu s-a scris niciun fisier.");
 }
 
 }  // namespace installer

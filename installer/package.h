@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -110,10 +111,14 @@ struct PackageCheck {
 // The name an entry is written under on this platform: "\" read as a folder separator,
 // a ".exe" suffix dropped (programs here carry none).
 QString entryFileName(const QString& name);
+// Whether an entry is a program: a ".exe" entry, written without its suffix and made
+// executable.
+bool isProgramEntry(const QString& name);
 
 // The entry name as a relative path inside the target folder (see entryFileName);
 // empty when the name is absolute, carries a drive letter, a ".." part, a
-// zero byte, or its cleaned path does not lie inside the folder.
+// control character (below 0x20: a zero byte, a line break), or its cleaned path does
+// not lie inside the folder.
 QString safeEntryPath(const QString& targetFolder, const QString& name);
 
 // The file an entry is written to: its relative path in the target folder, the last part
@@ -140,16 +145,25 @@ struct UnpackResult {
     bool ok = false;
     PackageFault fault = PackageFault::None;
     QString entryName;     // the refused entry, or the file that could not be written
-    bool writeFailed = false;
+    bool writeFailed = false;   // a file could not be written: nothing was changed
+    bool renameFailed = false;  // a file could not be put in place: the others put back
+    QStringList notRestored;    // files of the folder (relative) that could not be put back
+    QStringList keptCopies;     // where their old contents were kept
     int filesWritten = 0;
 };
 
-// Writes every entry of the package into `targetFolder` (which must exist), each through
-// a temporary file and a rename. Nothing is written when the check refuses the package;
-// a failed write stops the unpacking. Progress lines come at every package position
+// Writes every entry of the package into `targetFolder` (which must exist), whole or not
+// at all: every entry goes to a temporary file first, and only when all are written are
+// they renamed into place. Nothing is written when the check refuses the package; a
+// failed write leaves the folder as it was; a failed rename puts back the files already
+// replaced and names those that could not be. Progress lines come at every package position
 // that is a multiple of 1000 (the output position of the byte copied from there), one
 // closing line after each entry (its byte count) and "FINISH" at the end.
 UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFolder,
                            const ProgressSink& progress = {});
+
+// The message of an unpacking that did not succeed: which file stopped it and what was
+// left as it was.
+QString unpackFailureText(const UnpackResult& result);
 
 }  // namespace installer

@@ -2,11 +2,16 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 #include <algorithm>
 #include <new>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace installer {
 
@@ -125,16 +130,78 @@ QString foundEntry(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+FolderInfo inspectFolder(const QString& folder)
+{
+    FolderInfo info;
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return info;
+    info.device = quint64(status.st_dev);
+    if (DIR* dir = ::opendir(path.constData())) {
+        info.readable = true;
+        ::closedir(dir);
+    }
+    return info;
+}
+
+namespace {
+
+FolderInspector& inspector()
+{
+    static FolderInspector current;
+    return current;
+}
+
+}  // namespace
+
+FolderInspector setFolderInspector(FolderInspector replacement)
+{
+    FolderInspector previous = std::move(inspector());
+    inspector() = std::move(replacement);
+    return previous;
+}
+
+bool onVirtualFileSystem(const QString& folder)
+{
+    static const QSet<QByteArray> kinds = {
+        "proc",     "sysfs",     "devtmpfs",  "devpts",     "cgroup",   "cgroup2",
+        "debugfs",  "tracefs",   "securityfs", "pstore",    "bpf",      "configfs",
+        "fusectl",  "mqueue",    "hugetlbfs", "autofs",     "binfmt_misc", "efivarfs",
+        "selinuxfs", "rpc_pipefs", "nsfs",
+    };
+    return kinds.contains(QStorageInfo(folder).fileSystemType());
+}
+
 FolderSearch::End FolderSearch::run(const QString& start, const QString& pattern,
                                     const Hooks& hooks)
 {
     pattern_ = pattern;
     hooks_ = &hooks;
+    inspect_ = inspector() ? inspector() : FolderInspector(&inspectFolder);
+    unreadable_ = 0;
+    firstUnreadable_.clear();
+    const QString folder = QDir::cleanPath(start);
     try {
-        return walk(QDir::cleanPath(start)) ? End::Done : End::Stopped;
+        const FolderInfo info = inspect_(folder);
+        if (!readable(folder, info))
+            return End::Done;
+        if (onVirtualFileSystem(folder))
+            return End::Done;
+        device_ = info.device;
+        return walk(folder) ? End::Done : End::Stopped;
     } catch (const std::bad_alloc&) {
         return End::OutOfMemory;
     }
+}
+
+bool FolderSearch::readable(const QString& folder, const FolderInfo& info)
+{
+    if (info.readable)
+        return true;
+    if (unreadable_++ == 0)
+        firstUnreadable_ = folder;
+    return false;
 }
 
 bool FolderSearch::walk(const QString& folder)
@@ -145,13 +212,11 @@ bool FolderSearch::walk(const QString& folder)
         return false;
     const QStringList below = subfolders(folder);
     for (auto it = below.crbegin(); it != below.crend(); ++it) {
-        if (!canEnter(*it)) {
-            // The folder is named that holds the one that could not be entered; the walk
-            // goes on with its other subfolders.
-            if (hooks_->enterFailed)
-                hooks_->enterFailed(folder);
+        const FolderInfo info = inspect_(*it);
+        // Another file system mounted here (another drive, or one the kernel makes up
+        // such as /proc) is not walked; a folder that cannot be read is counted.
+        if (!readable(*it, info) || info.device != device_)
             continue;
-        }
         if (!walk(*it))
             return false;
     }
@@ -162,6 +227,13 @@ bool FolderSearch::walk(const QString& folder)
             hooks_->found(entry);
     }
     return true;
+}
+
+QString unreadableFoldersText(const QString& first, int count)
+{
+    return QStringLiteral("Update raporteaza o eroare de sistem in directorul ") + first +
+           QStringLiteral(". Directoare care nu au putut fi citite: ") + QString::number(count) +
+           QLatin1Char('.');
 }
 
 }  // namespace installer

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 
 namespace installer {
@@ -30,9 +31,28 @@ bool canEnter(const QString& folder);
 // The text of a found folder: its path ending with the folder separator.
 QString foundEntry(const QString& folder);
 
+// What the walk learns of a folder before it enters it.
+struct FolderInfo {
+    bool readable = false;  // its entries can be listed
+    quint64 device = 0;     // the file system it lies on
+};
+// The folder as the system reports it.
+FolderInfo inspectFolder(const QString& folder);
+// How the walk inspects folders: inspectFolder unless replaced (tests fake unreadable
+// folders and file-system boundaries this way). Returns the one replaced; an empty
+// function puts inspectFolder back.
+using FolderInspector = std::function<FolderInfo(const QString& folder)>;
+FolderInspector setFolderInspector(FolderInspector inspector);
+
+// Whether `folder` lies on a file system that the kernel makes up (proc, sysfs,
+// devtmpfs, cgroup ...): no program is installed there.
+bool onVirtualFileSystem(const QString& folder);
+
 // The depth-first walk: subfolders from the last to the first, each walked to its end,
-// a folder's own matches after everything below it. Pending input is let run once for
-// every folder entered; a stop asked for then ends the walk before that folder.
+// a folder's own matches after everything below it. The walk stays on the file system of
+// its start folder and walks nothing when that is a virtual one; a folder it cannot read
+// is passed over and counted. Pending input is let run once for every folder entered; a
+// stop asked for then ends the walk before that folder.
 class FolderSearch {
 public:
     enum class End { Done, Stopped, OutOfMemory };
@@ -40,14 +60,26 @@ public:
         std::function<void()> pump;                                // lets input run
         std::function<bool()> stopRequested;                       // checked after pump
         std::function<void(const QString& entry)> found;           // one call per match
-        std::function<void(const QString& folder)> enterFailed;    // folder holding it
     };
     End run(const QString& start, const QString& pattern, const Hooks& hooks);
 
+    // The folders the walk could not read: how many, and the first of them.
+    int unreadableCount() const { return unreadable_; }
+    const QString& firstUnreadable() const { return firstUnreadable_; }
+
 private:
     bool walk(const QString& folder);  // false: stop the walk
+    bool readable(const QString& folder, const FolderInfo& info);
     QString pattern_;
     const Hooks* hooks_ = nullptr;
+    FolderInspector inspect_;
+    quint64 device_ = 0;
+    int unreadable_ = 0;
+    QString firstUnreadable_;
 };
+
+// The one message of a search that met folders it could not read: the first of them and
+// their number.
+QString unreadableFoldersText(const QString& first, int count);
 
 }  // namespace installer

@@ -8,6 +8,14 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <memory>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -159,6 +167,146 @@ bool copyFileAtomic(const QString& from, const QString& to)
         return false;
     }
     return target.commit();
+}
+
+namespace {
+
+// Writes one replacement to its temporary file and syncs it; the file keeps the mode of
+// the one it replaces, with the execute bits added for a program.
+bool writeTemporary(QSaveFile& file, const FileReplacement& replacement)
+{
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(replacement.bytes) != replacement.bytes.size() || !file.flush())
+        return false;
+    const int fd = file.handle();
+    struct stat info {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(replacement.path).constData(), &info) == 0)
+        mode = info.st_mode & 07777;
+    else if (::fstat(fd, &info) == 0)
+        mode = info.st_mode & 0777;
+    else
+        return false;
+    if (replacement.executable)
+        mode |= (mode & 0444) >> 2;
+    if (::fchmod(fd, mode) != 0) {
+        // A file system without modes of its own (FAT drives) gives every file the mode
+        // of its mount; a program is refused only when that mode cannot run it.
+        if (::fstat(fd, &info) != 0 || (replacement.executable && !(info.st_mode & S_IXUSR)))
+            return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// Keeps the old file under a free name beside it: a second link to the same file where
+// the file system allows it, else a copy with the same mode. Empty when it cannot.
+QString keepOldFile(const QString& path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 0; n < 100; ++n) {
+        const QString kept = path + QStringLiteral(".~%1-%2").arg(::getpid()).arg(n);
+        const QByteArray to = QFile::encodeName(kept);
+        if (::link(from.constData(), to.constData()) == 0)
+            return kept;
+        if (errno == EEXIST)
+            continue;
+        if (QFileInfo::exists(kept))
+            continue;
+        struct stat info {};
+        if (::stat(from.constData(), &info) != 0 || !copyFileAtomic(path, kept))
+            return QString();
+        ::chmod(to.constData(), info.st_mode & 07777);  // as far as the file system keeps modes
+        return kept;
+    }
+    return QString();
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& files)
+{
+    ReplacementOutcome outcome;
+    const int count = int(files.size());
+
+    // Every file written and synced beside its place; a failure discards the temporaries
+    // (a QSaveFile that is not committed removes its own).
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    written.reserve(files.size());
+    for (int i = 0; i < count; ++i) {
+        written.push_back(std::make_unique<QSaveFile>(files[i].path));
+        if (!writeTemporary(*written.back(), files[i])) {
+            outcome.stage = ReplacementOutcome::Stage::Write;
+            outcome.failedIndex = i;
+            return outcome;
+        }
+    }
+
+    // The old files kept aside until every rename has been done.
+    std::vector<QString> kept(files.size());
+    auto dropKept = [&](int from) {
+        for (int i = from; i < count; ++i) {
+            if (!kept[i].isEmpty())
+                ::unlink(QFile::encodeName(kept[i]).constData());
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        if (!QFileInfo::exists(files[i].path))
+            continue;
+        kept[i] = keepOldFile(files[i].path);
+        if (kept[i].isEmpty()) {
+            dropKept(0);
+            outcome.stage = ReplacementOutcome::Stage::Write;
+            outcome.failedIndex = i;
+            return outcome;
+        }
+    }
+
+    for (int i = 0; i < count; ++i) {
+        if (written[i]->commit())
+            continue;
+        // Put back, latest first, what the earlier renames replaced.
+        outcome.stage = ReplacementOutcome::Stage::Rename;
+        outcome.failedIndex = i;
+        for (int j = i - 1; j >= 0; --j) {
+            const QByteArray target = QFile::encodeName(files[j].path);
+            bool restored;
+            if (kept[j].isEmpty())
+                restored = ::unlink(target.constData()) == 0 || errno == ENOENT;
+            else
+                restored = ::rename(QFile::encodeName(kept[j]).constData(), target.constData()) == 0;
+            if (restored) {
+                // A rename between two links of one file leaves both: the kept one goes.
+                if (!kept[j].isEmpty())
+                    ::unlink(QFile::encodeName(kept[j]).constData());
+                kept[j].clear();
+            } else {
+                outcome.notRestored.append(files[j].path);
+                if (!kept[j].isEmpty())
+                    outcome.keptCopies.append(kept[j]);
+                kept[j].clear();  // left for the user to put back
+            }
+        }
+        dropKept(i);
+        return outcome;
+    }
+    dropKept(0);
+    std::set<QString> folders;
+    for (const FileReplacement& file : files)
+        folders.insert(QFileInfo(file.path).absolutePath());
+    for (const QString& folder : folders)
+        syncFolder(folder);
+    return outcome;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace platform {
 
@@ -28,5 +29,30 @@ QString pathIn(const QString& folder, const QString& name);
 
 // Copies a file to a temporary name beside the target and renames it over the target.
 bool copyFileAtomic(const QString& from, const QString& to);
+
+// One file of a set replaced together.
+struct FileReplacement {
+    QString path;
+    QByteArray bytes;
+    // Gives the file the execute bits wherever it can be read (a program); a file that
+    // replaces an executable one keeps its bits in any case.
+    bool executable = false;
+};
+
+struct ReplacementOutcome {
+    enum class Stage { Done, Write, Rename };
+    Stage stage = Stage::Done;
+    int failedIndex = -1;     // the replacement that could not be written or renamed
+    QStringList notRestored;  // files a failed rename left new, or missing
+    QStringList keptCopies;   // where the old contents of those files were kept
+    bool ok() const { return stage == Stage::Done; }
+};
+
+// Replaces a set of files whole or not at all: every file is written to a temporary file
+// beside it and synced first; only when all are written are they renamed into place, the
+// old files kept aside until the last rename. A failed write removes the temporaries and
+// leaves every file as it was; a failed rename puts back what was already replaced and
+// names what could not be put back (its old contents stay in a kept copy).
+ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& files);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// update, the database updater. The only place that reads the current folder.
-#include "updater/accounting/start.h"
+// update, the database updater. The only place that reads the current folder and the
+// command line (one optional product name: see updater/start/product_start.h).
+#include "updater/start/product_start.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     updater::UpdaterState state;
-    updater::StartUpdater(QDir::currentPath(), state);
+    if (!updater::StartUpdaterFor(QDir::currentPath(), state, app.arguments().mid(1)))
+        return 1;
     return app.exec();
 }

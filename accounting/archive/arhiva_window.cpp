@@ -88,8 +88,11 @@ void arhiva::chooseMonth()
 
 void arhiva::runArchive()
 {
+    // The archive acts on the month the box shows now, even when the click comes before
+    // the box's focus-loss handler has run.
+    month_ = common::findMonth(combo1_->currentText());
     const QString yearText = YearText(text1_->text());
-    if (!YearAccepted(text1_->text()) || IsNoneText(combo1_->currentText())) {
+    if (!YearAccepted(text1_->text()) || IsNoneText(combo1_->currentText()) || !month_) {
         showAttention(kNoJournal);
         return;
     }
@@ -98,15 +101,9 @@ void arhiva::runArchive()
         std::unique_ptr<platform::Database> db =
             platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
         if (allMonths) {
-            ArchiveYear(*db, yearText);
+            const common::Month* failed = ArchiveYear(*db, yearText);
             db.reset();
-            showAttention(kDone);
-            return;
-        }
-        // The month archived is the one chosen in Combo1.
-        if (!month_) {
-            db.reset();
-            showAttention(kNoJournal);
+            showAttention(failed ? YearArchiveFailedText(*failed) : kDone);
             return;
         }
         const MonthArchiveResult result = ArchiveOneMonth(*db, *month_, yearText);

@@ -28,15 +28,79 @@ void deleteWhere(platform::Database& db, const QString& table, const QString& co
     del.run();
 }
 
-// Runs `half` inside a savepoint: a half that fails leaves nothing behind.
+// What one half of a month's archive came to.
+enum class Half {
+    Archived,  // rows added
+    Empty,     // the month's table holds no rows (or is not in the database): nothing to add
+    Failed,    // a row could not be archived: nothing added
+};
+
+// Runs `half` inside a savepoint: a half that does not archive leaves nothing behind.
 template <typename F>
-bool atomicHalf(platform::Database& db, F&& half)
+Half atomicHalf(platform::Database& db, F&& half)
 {
     platform::Transaction savepoint(db);
-    if (!half())
-        return false;
-    savepoint.commit();
-    return true;
+    const Half result = half();
+    if (result == Half::Archived)
+        savepoint.commit();
+    return result;
+}
+
+Half archiveNotes(platform::Database& db, const common::Month& month, const QString& yearText)
+{
+    return atomicHalf(db, [&] {
+        platform::Statement read = db.prepare(
+            QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
+                .arg(quoteIdentifier(month.journalTable())));
+        platform::Statement add = db.prepare(
+            QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                           "VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(quoteIdentifier(kArhiva)));
+        Half result = Half::Empty;
+        while (read.step()) {
+            if (read.isNull(0) || read.isNull(5))
+                return Half::Failed;
+            const std::optional<QDate> date =
+                ArchiveDate(read.text(0), QString::fromLatin1(month.code), yearText);
+            if (!date)
+                return Half::Failed;
+            bool numeric = true;
+            const QVariant amount = read.value(5);
+            const double sume = amount.toDouble(&numeric);
+            if (!numeric)
+                return Half::Failed;
+            add.reset();
+            add.bind(1, date->toString(kDateFormat));
+            for (int col = 1; col <= 4; ++col)
+                add.bind(col + 1, read.value(col));
+            add.bind(6, common::RoundMoney(sume));
+            add.run();
+            result = Half::Archived;
+        }
+        return result;
+    });
+}
+
+Half archiveBalance(platform::Database& db, const common::Month& month, const QString& yearText)
+{
+    return atomicHalf(db, [&] {
+        // A row without its account or an amount ends the balance half: no memo.
+        QVector<common::BalanceRow> rows;
+        if (!ReadMonthBalance(db, month.balanceTable(), rows))
+            return Half::Failed;
+        if (rows.isEmpty())
+            return Half::Empty;
+        const std::optional<QDate> first =
+            CalendarDate(1, QString::fromLatin1(month.code), yearText);
+        if (!first)
+            return Half::Failed;
+        platform::Statement add = db.prepare(
+            QStringLiteral("INSERT INTO %1 (DAT, BALANTA) VALUES (?, ?)").arg(quoteIdentifier(kBalanta)));
+        add.bind(1, first->toString(kDateFormat));
+        add.bind(2, common::BalanceMemo(rows));
+        add.run();
+        return Half::Archived;
+    });
 }
 
 }  // namespace
@@ -53,58 +117,13 @@ std::optional<QDate> ArchiveDate(const QString& noteDate, const QString& monthCo
 
 bool ArchiveMonthNotes(platform::Database& db, const common::Month& month, const QString& yearText)
 {
-    return atomicHalf(db, [&] {
-        platform::Statement read = db.prepare(
-            QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
-                .arg(quoteIdentifier(month.journalTable())));
-        platform::Statement add = db.prepare(
-            QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
-                           "VALUES (?, ?, ?, ?, ?, ?)")
-                .arg(quoteIdentifier(kArhiva)));
-        bool any = false;
-        while (read.step()) {
-            if (read.isNull(0) || read.isNull(5))
-                return false;
-            const std::optional<QDate> date =
-                ArchiveDate(read.text(0), QString::fromLatin1(month.code), yearText);
-            if (!date)
-                return false;
-            bool numeric = true;
-            const QVariant amount = read.value(5);
-            const double sume = amount.toDouble(&numeric);
-            if (!numeric)
-                return false;
-            add.reset();
-            add.bind(1, date->toString(kDateFormat));
-            for (int col = 1; col <= 4; ++col)
-                add.bind(col + 1, read.value(col));
-            add.bind(6, common::RoundMoney(sume));
-            add.run();
-            any = true;
-        }
-        return any;
-    });
+    return archiveNotes(db, month, yearText) == Half::Archived;
 }
 
 bool ArchiveMonthBalance(platform::Database& db, const common::Month& month,
                          const QString& yearText)
 {
-    return atomicHalf(db, [&] {
-        const std::optional<QDate> first =
-            CalendarDate(1, QString::fromLatin1(month.code), yearText);
-        if (!first)
-            return false;
-        // A row without its account or an amount ends the balance half: no memo.
-        QVector<common::BalanceRow> rows;
-        if (!ReadMonthBalance(db, month.balanceTable(), rows) || rows.isEmpty())
-            return false;
-        platform::Statement add = db.prepare(
-            QStringLiteral("INSERT INTO %1 (DAT, BALANTA) VALUES (?, ?)").arg(quoteIdentifier(kBalanta)));
-        add.bind(1, first->toString(kDateFormat));
-        add.bind(2, common::BalanceMemo(rows));
-        add.run();
-        return true;
-    });
+    return archiveBalance(db, month, yearText) == Half::Archived;
 }
 
 MonthArchiveResult ArchiveOneMonth(platform::Database& db, const common::Month& month,
@@ -123,7 +142,7 @@ MonthArchiveResult ArchiveOneMonth(platform::Database& db, const common::Month& 
     return balance ? MonthArchiveResult::Done : MonthArchiveResult::NoBalance;
 }
 
-void ArchiveYear(platform::Database& db, const QString& yearText)
+const common::Month* ArchiveYear(platform::Database& db, const QString& yearText)
 {
     const QString year = common::trimBlanks(yearText);
     platform::Transaction transaction(db);
@@ -131,17 +150,23 @@ void ArchiveYear(platform::Database& db, const QString& yearText)
     deleteWhere(db, kBalanta, YearKeyCondition(), year);
     for (int m = 1; m <= 12; ++m) {
         const common::Month& month = common::monthAt(m);
-        // A month table missing from the database makes only that month's half fail.
-        try {
-            ArchiveMonthNotes(db, month, yearText);
-        } catch (const platform::DbError&) {
-        }
-        try {
-            ArchiveMonthBalance(db, month, yearText);
-        } catch (const platform::DbError&) {
-        }
+        // A month table that is not in the database holds nothing to archive; any other
+        // failure ends the run and the transaction takes the removal back with it.
+        if (db.hasTable(month.journalTable()) &&
+            archiveNotes(db, month, yearText) == Half::Failed)
+            return &month;
+        if (db.hasTable(month.balanceTable()) &&
+            archiveBalance(db, month, yearText) == Half::Failed)
+            return &month;
     }
     transaction.commit();
+    return nullptr;
+}
+
+QString YearArchiveFailedText(const common::Month& month)
+{
+    return QStringLiteral("DATE INCOMPLETE IN LUNA %1 - ARHIVA NU A FOST MODIFICATA - OPERATIUNE ESUATA")
+        .arg(QString::fromLatin1(month.name));
 }
 
 }  // namespace talmer

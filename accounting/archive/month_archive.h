@@ -45,8 +45,14 @@ MonthArchiveResult ArchiveOneMonth(platform::Database& db, const common::Month& 
                                    const QString& yearText);
 
 // Replaces the year's rows of both archive tables by the notes and balances of all
-// twelve months, in one transaction; a month half that cannot be archived adds nothing
-// and the run goes on. Throws platform::DbError when the database fails.
-void ArchiveYear(platform::Database& db, const QString& yearText);
+// twelve months, in one transaction committed only when every month was archived whole:
+// a month whose journal or balance table is empty (or not in the database) adds nothing
+// for that half. Returns nullptr when done; otherwise the first month with a note or a
+// balance row that could not be archived, and nothing changed. Throws platform::DbError
+// when the database fails (nothing changed).
+const common::Month* ArchiveYear(platform::Database& db, const QString& yearText);
+
+// The message of a year's archive that stopped at `month`.
+QString YearArchiveFailedText(const common::Month& month);
 
 }  // namespace talmer

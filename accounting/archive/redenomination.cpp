@@ -160,9 +160,9 @@ ReloadResult LoadWorkAreaBalance(platform::Database& db, const QString& workingF
         platform::readTextFile(platform::pathIn(workingFolder, WorkAreaFileName(month)), &ok);
     if (!ok)
         return ReloadResult::Unreadable;
-    bool complete = true;
-    const QVector<common::BalanceRow> rows = common::ReadBalanceLines(text, &complete);
-    if (!complete)
+    // The whole file must be records before the month balance is touched.
+    QVector<common::BalanceRow> rows;
+    if (!common::ReadBalanceRecords(text, rows))
         return ReloadResult::Unreadable;
     platform::Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(month.balanceTable())));

@@ -46,8 +46,9 @@ enum class ReloadResult { Done, Unreadable };
 
 // Replaces the month balance table by the records of the month's work-area file that
 // have an amount other than 0, in file order: accounts cut to 15 characters and trimmed,
-// amounts stored as read. The whole file is read and checked first; a missing file or
-// one that ends inside a record gives Unreadable and leaves the table as it was.
+// amounts stored as read. The whole file is read and checked first, one record a line
+// (an account and four numbers); a missing file, or a line that is no such record,
+// gives Unreadable and leaves the table as it was.
 ReloadResult LoadWorkAreaBalance(platform::Database& db, const QString& workingFolder,
                                  const common::Month& month);
 

@@ -129,20 +129,13 @@ void TRANSFER_D::chooseMonth()
     acceptMonth(combo1_, month_);
 }
 
-bool TRANSFER_D::reloadWorkArea()
+bool TRANSFER_D::reloadWorkArea(const common::Month& month)
 {
-    // The reload takes its month from the box's text as it stands.
-    const common::Month* m = common::findMonth(combo1_->currentText());
-    if (!m) {
-        showAmbiguousMonth();
-        close();
-        return false;
-    }
     ReloadResult result = ReloadResult::Unreadable;
     try {
         std::unique_ptr<platform::Database> db =
             platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-        result = LoadWorkAreaBalance(*db, folder_, *m);
+        result = LoadWorkAreaBalance(*db, folder_, month);
     } catch (const std::exception&) {
         result = ReloadResult::Unreadable;
     }
@@ -155,6 +148,9 @@ bool TRANSFER_D::reloadWorkArea()
 
 void TRANSFER_D::redenominate()
 {
+    // The reload and the redenomination act on the month the box shows now, even when the
+    // click comes before the box's focus-loss handler has run.
+    month_ = common::findMonth(combo1_->currentText());
     const QString yearText = YearText(text1_->text());
     if (!YearAccepted(text1_->text()) || IsNoneText(combo1_->currentText())) {
         showAttention(kFailure);
@@ -162,20 +158,24 @@ void TRANSFER_D::redenominate()
     }
     bool done = false;
     const bool fromArchive = check1_->isChecked();
-    if (!fromArchive && option1_->isChecked() && !reloadWorkArea()) {
+    const bool reload = !fromArchive && option1_->isChecked();
+    if (reload && !month_) {
+        // The reload names no work-area file for a text that is no month.
+        showAmbiguousMonth();
+        close();
+    }
+    if (!month_ || (reload && !reloadWorkArea(*month_))) {
         showAttention(kFailure);
         return;
     }
     try {
         std::unique_ptr<platform::Database> db =
             platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-        if (fromArchive) {
-            const QString code = month_ ? QString::fromLatin1(month_->code) : QString();
-            done = RedenominateArchived(*db, code, yearText, text2_->text()) ==
-                   RedenominationResult::Done;
-        } else {
-            done = month_ && RedenominateMonth(*db, *month_, text2_->text());
-        }
+        if (fromArchive)
+            done = RedenominateArchived(*db, QString::fromLatin1(month_->code), yearText,
+                                        text2_->text()) == RedenominationResult::Done;
+        else
+            done = RedenominateMonth(*db, *month_, text2_->text());
     } catch (const std::exception&) {
         // The run's transaction was rolled back: DENOMINARE_BAL is as it was.
         done = false;

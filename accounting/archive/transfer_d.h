@@ -29,7 +29,7 @@ private:
     void redenominate();
     // Reloads the month balance from its work-area file; on failure it has shown its
     // message and closed the window.
-    bool reloadWorkArea();
+    bool reloadWorkArea(const common::Month& month);
 
     QString folder_;
     const common::Month* month_ = nullptr;

@@ -74,6 +74,10 @@ MonthTransferWindow::MonthTransferWindow(const QString& workingFolder, const QSt
 
 void MonthTransferWindow::runTransfer()
 {
+    // The transfer acts on the months the boxes show now: a click that comes before a
+    // box's focus-loss handler has run must not use the month chosen earlier.
+    source_ = common::findMonth(combo1_->currentText());
+    target_ = common::findMonth(combo2_->currentText());
     const QString yearText = YearText(text1_->text());
     const bool fromArchive = check1_->isChecked();
     bool refused = !YearAccepted(text1_->text()) || IsNoneText(combo1_->currentText()) ||

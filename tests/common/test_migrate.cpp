@@ -1,7 +1,7 @@
 // The migration into a fresh template copy, on a small database of its own: rows and row
-// order kept, missing and empty tables and missing or refused fields skipped, unlisted
-// tables as the template holds them, the copy modes, and the refusals that leave the live
-// database as it was.
+// order kept, missing and empty tables and missing fields skipped, unlisted tables as the
+// template holds them, the copy modes, live values converted, cut or refused, and the
+// refusals that leave the live database as it was.
 #include "common/migrate.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -43,9 +43,9 @@ protected:
         }
         {
             auto o = platform::Database::create(dir.file("OLD.MDB"));
-            // A: X wider than the template's, Y as text, no Z.
+            // A: X wider than the template's, Y as text (one of them empty), no Z.
             o->exec("CREATE TABLE a (X TEXT(50), Y TEXT(20))");
-            o->exec("INSERT INTO a VALUES ('r3', '3'), ('long value', '1'), ('r1', 'abc'), "
+            o->exec("INSERT INTO a VALUES ('r3', '3'), ('long value', '1'), ('r1', ''), "
                     "(NULL, '2.5')");
             o->exec("CREATE TABLE B (K TEXT(10), V DOUBLE)");
             o->exec("INSERT INTO B VALUES ('k1', 1), (NULL, 2), ('k3', 3)");
@@ -70,9 +70,9 @@ protected:
     void expectMigrated()
     {
         const QString live = dir.file("OLD.MDB");
-        // Template rows first, then the old rows in their order; refused and missing
-        // fields keep what a new row starts with.
-        EXPECT_EQ(rowsOf(live, "A"), QStringList({"tmpl|0.0|tmpl", "r3|3.0|nou", "~|1.0|nou",
+        // Template rows first, then the old rows in their order; a text too long for its
+        // column is cut to it; empty and missing fields keep what a new row starts with.
+        EXPECT_EQ(rowsOf(live, "A"), QStringList({"tmpl|0.0|tmpl", "r3|3.0|nou", "long |1.0|nou",
                                                   "r1|~|nou", "~|2.5|nou"}));
         EXPECT_EQ(rowsOf(live, "B"), QStringList({"k1|1.0", "k3|3.0"}));  // NOT NULL refused
         EXPECT_EQ(rowsOf(live, "C"), QStringList({"tmplC"}));  // missing in the old database
@@ -232,6 +232,119 @@ TEST(MigrateCopyModes, NullsBlanksAndFortyCharacters)
         EXPECT_EQ(values, c.expected);
         EXPECT_EQ(numbers, QStringList(4, c.n));
     }
+}
+
+// Live values written as the old engine took them: each goes alone through a migration
+// into a column of its kind. A converted or cut value is installed; a value no form fits
+// abandons the replacement, naming its table and field, and the live database stays.
+TEST(MigrateLiveValues, ConvertedCutOrRefused)
+{
+    const QString t45 = QString(40, 'x') + "tail.";
+    const QString t45ro = QString(20, 'x') + QString(20, QChar(0x0219)) + "ăâîșț";
+    struct Case {
+        const char* label;
+        const char* type;  // the template's column
+        QVariant live;     // the old value
+        QString stored;    // "REFUSED": the value abandons the replacement
+    };
+    const QString refused = "REFUSED";
+    const Case cases[] = {
+        {"date and time", "DATETIME", "2023-12-15 00:00:00", "2023-12-15"},
+        {"date with a time of day", "DATETIME", "2024-02-01 13:45:10", "2024-02-01"},
+        {"dotted date", "DATETIME", "15.12.2023", "2023-12-15"},
+        {"slashed date", "DATETIME", "15/12/2023", "2023-12-15"},
+        {"one-digit day and month", "DATETIME", "5.1.2024", "2024-01-05"},
+        {"stored date", "DATETIME", "15-12-2023", "2023-12-15"},
+        {"date text", "DATETIME", "2023-12-15", "2023-12-15"},
+        {"no such day", "DATETIME", "31.02.2023", refused},
+        {"no such hour", "DATETIME", "2023-12-15 25:00:00", refused},
+        {"mixed separators", "DATETIME", "15.12/2023", refused},
+        {"no date at all", "DATETIME", "ieri", refused},
+        {"decimal comma", "DOUBLE", "12,5", "12.5"},
+        {"point thousands", "DOUBLE", "1.234,50", "1234.5"},
+        {"negative millions", "DOUBLE", "-1.234.567,891", "-1234567.891"},
+        {"decimal point", "DOUBLE", "1234.5", "1234.5"},
+        {"number", "DOUBLE", 7.25, "7.25"},
+        {"empty amount stays empty", "DOUBLE", "", "~"},
+        {"blank amount stays empty", "DOUBLE", "   ", "~"},
+        {"null", "DOUBLE", QVariant(), "~"},
+        {"broken thousands", "DOUBLE", "1.23,5", refused},
+        {"amount with a unit", "DOUBLE", "12,5 lei", refused},
+        {"two commas", "DOUBLE", "1,2,3", refused},
+        {"whole number in a long", "LONG", "1.234", "1"},  // a plain decimal, rounded
+        {"comma in a long", "LONG", "12,0", "12"},
+        {"long out of range", "LONG", "3.000.000.000", refused},
+        {"explanation of 45 characters", "TEXT(40)", t45, QString(40, 'x')},
+        {"counted in characters", "TEXT(40)", t45ro, t45ro.left(40)},
+        {"fits as it is", "TEXT(40)", "scurt", "scurt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempWorkdir dir(false);
+        {
+            auto t = platform::Database::create(dir.file("N.MCO"));
+            t->exec(QStringLiteral("CREATE TABLE ARHIVA (ID LONG, V %1)").arg(c.type));
+            auto o = platform::Database::create(dir.file("L.MDB"));
+            o->exec("CREATE TABLE ARHIVA (ID LONG, V TEXT(60))");
+            o->prepare("INSERT INTO ARHIVA VALUES (1, ?1)").bind(1, c.live).run();
+        }
+        const QByteArray live = dir.read("L.MDB");
+        common::MigrationProfile p;
+        p.liveFile = "L.MDB";
+        p.templateFile = "N.MCO";
+        p.copyFile = "N.TMP";
+        p.tables = {{"ARHIVA", {{"ID"}, {"v"}}, {}}};
+        platform::ScriptedMessages messages;
+        const bool replaced = common::MigrateDatabase(dir.path(), p);
+        ASSERT_EQ(messages.shown().size(), 1);
+        if (c.stored == refused) {
+            EXPECT_FALSE(replaced);
+            EXPECT_EQ(messages.shown()[0].text,
+                      QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n"
+                                     "ARHIVA.V: 1\n"
+                                     "Baza de date a ramas neschimbata. Operatiune abandonata."));
+            EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+            EXPECT_EQ(dir.read("L.MDB"), live);
+        } else {
+            EXPECT_TRUE(replaced);
+            EXPECT_EQ(messages.texts(), QStringList({common::kMigrationDoneText}));
+            EXPECT_EQ(rowsOf(dir.file("L.MDB"), "ARHIVA"), QStringList({"1|" + c.stored}));
+        }
+    }
+}
+
+// Refusals are counted per table and field over the whole run, every table still copied,
+// and the message names each one; the live database is left as it was.
+TEST(MigrateLiveValues, RefusalsCountedPerTableAndField)
+{
+    testsupport::TempWorkdir dir(false);
+    {
+        auto t = platform::Database::create(dir.file("N.MCO"));
+        t->exec("CREATE TABLE ARHIVA (DAT DATETIME, EXPLIC TEXT(40), SUME DOUBLE)");
+        t->exec("CREATE TABLE CASA (DAC DATETIME, CREDIT DOUBLE)");
+        auto o = platform::Database::create(dir.file("L.MDB"));
+        o->exec("CREATE TABLE ARHIVA (DAT TEXT(30), EXPLIC TEXT(60), SUME TEXT(20))");
+        o->exec("INSERT INTO ARHIVA VALUES ('15.12.2023', 'a', 'x1'), ('ieri', 'b', '1.234,50'), "
+                "('azi', 'c', 'x2'), (NULL, 'd', NULL)");
+        o->exec("CREATE TABLE CASA (DAC TEXT(30), CREDIT TEXT(20))");
+        o->exec("INSERT INTO CASA VALUES ('2024-02-01 00:00:00', '12,5'), ('2024-02-02', 'doi')");
+    }
+    const QByteArray live = dir.read("L.MDB");
+    common::MigrationProfile p;
+    p.liveFile = "L.MDB";
+    p.templateFile = "N.MCO";
+    p.copyFile = "N.TMP";
+    p.tables = {{"ARHIVA", {{"DAT"}, {"EXPLIC"}, {"SUME"}}, {}}, {"CASA", {{"DAC"}, {"CREDIT"}}, {}}};
+    QVector<common::RefusedValues> refused;
+    ASSERT_EQ(common::RunMigration(dir.path(), p, &refused), common::MigrationOutcome::ValuesRefused);
+    ASSERT_EQ(refused.size(), 3);
+    EXPECT_EQ(common::RefusedValuesText(refused),
+              QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n"
+                             "ARHIVA.DAT: 2\nARHIVA.SUME: 2\nCASA.CREDIT: 1\n"
+                             "Baza de date a ramas neschimbata. Operatiune abandonata."));
+    EXPECT_EQ(dir.read("L.MDB"), live);
+    // The migration copy shows what would have been installed.
+    EXPECT_EQ(rowsOf(dir.file("N.TMP"), "CASA"), QStringList({"2024-02-01|12.5", "2024-02-02|~"}));
 }
 
 TEST(AccountingProfileTest, TwentyNineTablesEveryFieldDirect)

@@ -195,6 +195,11 @@ TEST(InstallerPackage, CheckRefusesMalformedAndEscapingPackages)
         {"the folder itself", makePackage("P", "", "", {file(".", "a")}), PackageFault::UnsafeName},
         {"missing subfolder", makePackage("P", "", "", {file("NONE\\A", "a")}), PackageFault::UnsafeName},
         {"zero byte", makePackage("P", "", "", {file(QByteArray("A\0B", 3), "a")}), PackageFault::UnsafeName},
+        {"control byte", makePackage("P", "", "", {file("A\x01" "B", "a")}), PackageFault::UnsafeName},
+        {"line break", makePackage("P", "", "", {file("A\nB", "a")}), PackageFault::UnsafeName},
+        {"carriage return", makePackage("P", "", "", {file("NOTA.TXT\r", "a")}), PackageFault::UnsafeName},
+        {"tab", makePackage("P", "", "", {file("A\tB", "a")}), PackageFault::UnsafeName},
+        {"last entry", makePackage("P", "", "", {file("OK", "a"), file("\x1f" "B", "b")}), PackageFault::UnsafeName},
         {"second entry escapes", makePackage("P", "", "", {file("OK", "a"), file("../B", "b")}), PackageFault::UnsafeName},
     };
     for (const auto& c : cases)

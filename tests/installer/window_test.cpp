@@ -2,6 +2,7 @@
 // and the start of the updater; a refused package; the reset and the exit.
 #include "installer/form3.h"
 #include "installer/search.h"
+#include "fake_folders.h"
 #include "package_writer.h"
 
 #include "platform/messages.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,6 +166,48 @@ TEST_F(InstallerFixture, RefusedPackageWritesNothingAndStartsNothing)
     EXPECT_EQ(form.currentFolder(), dir.path());
 }
 
+TEST_F(InstallerFixture, UnwritableEntryStopsTheUpdateAndSaysNothingChanged)
+{
+    // The updater, the second entry, has a folder in its place: the program, written
+    // first, stays the old one and the updater is not started.
+    writePackage({file("EXEMPLU.EXE", exe), file("update.exe", "new updater"), file("NOTA.TXT", "n")});
+    QDir(dir.path()).mkpath("prog/update");
+    installer::Form3 form(dir.path());
+    searchAndChoose(form);
+    child<QPushButton>(form, "Command1")->click();
+    EXPECT_EQ(dir.read("prog/EXEMPLU"), "old program");
+    EXPECT_FALSE(dir.exists("prog/NOTA.TXT"));
+    EXPECT_EQ(QDir(dir.file("prog")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"EXEMPLU", "update"}));
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Fisierul update.exe nu a putut fi scris in locatia selectata. Actualizarea "
+                          "a fost oprita. Nu s-a scris niciun fisier."});
+    EXPECT_TRUE(shellCalls.isEmpty());
+}
+
+TEST_F(InstallerFixture, TheUpdaterThePackageBringsCanStart)
+{
+    // A package adding the updater: the file can run and is started for real; a start
+    // that fails is reported after the success of the unpacking.
+    writePackage({file("update.exe", "#!/bin/sh\nexit 0\n")});
+    installer::Form3 form(dir.path());
+    searchAndChoose(form);
+    platform::setShellHook({});
+    child<QPushButton>(form, "Command1")->click();
+    EXPECT_TRUE(QFileInfo(dir.file("prog/update")).isExecutable());
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Operatiune efectuata. Atentie la instructiunile din stanga sus."});
+
+    messages.clear();
+    dir.write("prog/UPDATE.MCO", dir.read("UPDATE.MCO"));  // read from there after an unpacking
+    platform::setShellHook([](const QString&, const QString&) { return false; });
+    child<QPushButton>(form, "Command1")->click();
+    ASSERT_EQ(messages.shown().size(), 2);
+    EXPECT_EQ(messages.shown()[1].text,
+              "Programul update nu a putut fi pornit din locatia selectata: " + dir.path() + "/prog");
+    EXPECT_EQ(messages.shown()[1].icon, platform::MessageIcon::Critical);
+}
+
 TEST_F(InstallerFixture, ExitEndsTheProgramCancelOnlyStopsTheSearch)
 {
     writePackage({file("A", "a")});
@@ -239,6 +283,36 @@ TEST_F(InstallerFixture, CancelOrCloseDuringTheSearch)
         EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), close ? "Continua" : "&Reset");
         EXPECT_EQ(exit->text(), close ? "Cancel" : "E&xit");
     }
+}
+
+TEST_F(InstallerFixture, UnreadableFoldersAndOtherFileSystemsGiveOneMessageAtTheEnd)
+{
+    // Three folders that cannot be read and one other file system, each holding the
+    // program: the search lists only "prog", shows no box while it walks, and one at the end.
+    writePackage({file("A", "a")});
+    for (const char* folder : {"u1", "u2/u3", "mnt"}) {
+        QDir(dir.path()).mkpath(folder);
+        dir.write(QString(folder) + "/EXEMPLU", "x");
+    }
+    const installertest::FakeFolders fake(
+        {dir.file("u1"), dir.file("u2"), dir.file("alt")}, {dir.file("mnt")});
+    installer::Form3 form(dir.path());
+    form.show();
+    testsupport::pumpEvents();
+    auto* list = child<QListWidget>(form, "lstFoundFiles");
+    int messagesWhileWalking = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form,
+                     [&] { messagesWhileWalking += int(messages.shown().size()); });
+    child<QPushButton>(form, "cmdSearch")->click();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), dir.path() + "/prog/");
+    EXPECT_EQ(messagesWhileWalking, 0);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "Update raporteaza o eroare de sistem in directorul " +
+                                            dir.path() + "/u2. Directoare care nu au putut fi citite: 3.");
+    EXPECT_EQ(messages.shown()[0].title, "ATENTIE MARE-PERICOL DE ALTERARE DATE");
+    EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), "&Reset");
+    EXPECT_EQ(child<QPushButton>(form, "cmdExit")->text(), "E&xit");
 }
 
 TEST_F(InstallerFixture, StartFolderFollowsTheDriveListAndTheReset)

@@ -100,6 +100,49 @@ TEST(PawnShopUpdateTest, MigrationRebuildsTheCashBookAndSkipsAMissingTable)
     EXPECT_TRUE(dir.exists("ZOLPEN.TMP"));
 }
 
+TEST(PawnShopUpdateTest, OlderFormsOfAmountsAndDatesAreCarriedAndARefusedOneAbandons)
+{
+    testsupport::TempWorkdir dir(false);
+    installTemplate(dir, "ZOLPEN.MCO");
+    const QString live = dir.file("ZOLPEN.MDB");
+    auto makeLive = [&](const char* lastCredit) {
+        QFile::remove(live);
+        auto db = platform::Database::create(live);
+        db->exec("CREATE TABLE casa (DATTA TEXT(20), EXPLICATII TEXT(50), DEBIT TEXT(20), "
+                 "CREDIT TEXT(20))");
+        db->prepare("INSERT INTO casa VALUES ('2024-02-01 00:00:00','a','1.000,00','0'), "
+                    "('02.02.2024','b','0','12,5'), ('03/02/2024','c','0',?1)")
+            .bind(1, QString::fromLatin1(lastCredit))
+            .run();
+    };
+
+    makeLive("2,5");
+    RecordingState s;
+    s.state.updateNeeded = 1;
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(ExecuteUpdate(dir.path(), updater::PawnShopUpdaterProfile(), s.state),
+              UpdateResult::Completed);
+    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+    EXPECT_EQ(rows(live, "CASA", "DATTA, DEBIT, CREDIT, SOLD, ORDINEA"),
+              (QStringList{"2024-02-01|1000.0|0.0|1000.0|1", "2024-02-02|0.0|12.5|987.5|2",
+                           "2024-02-03|0.0|2.5|985.0|3"}));
+
+    makeLive("doi lei");
+    const QByteArray before = dir.read("ZOLPEN.MDB");
+    s.state.updateNeeded = 1;
+    messages.clear();
+    EXPECT_EQ(ExecuteUpdate(dir.path(), updater::PawnShopUpdaterProfile(), s.state),
+              UpdateResult::Abandoned);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Unele valori ale bazei de date nu incap in noua structura:\n"
+                           "CASA.CREDIT: 1\n"
+                           "Baza de date a ramas neschimbata. Operatiune abandonata."}));
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    EXPECT_EQ(s.ends, 0);
+    EXPECT_EQ(dir.read("ZOLPEN.MDB"), before);
+}
+
 // ZUMP.MDB of the current layout with a few rows in the books and the tables that the two
 // commercial windows copy differently.
 void makeCommercial(const QString& path)

@@ -35,11 +35,14 @@ TEST(RunningBalanceTest, BalancesAndOrderNumbersFollowTableOrder)
          {"100.0|1", "69.54|2", "69.64|3"}},
         {"half-cent rows never add up", BalanceForm::Rounded,
          {"0.004,0,NULL,NULL", "0.004,0,NULL,NULL", "0.004,0,NULL,NULL"}, {"0.0|1", "0.0|2", "0.0|3"}},
-        {"an empty amount keeps its balance and the book goes on from it", BalanceForm::Rounded,
-         {"10,0,NULL,NULL", "NULL,5,7,NULL", "1,0,NULL,NULL", "NULL,0,NULL,NULL", "2,0,NULL,NULL"},
-         {"10.0|1", "7.0|2", "8.0|3", "~|4", "10.0|5"}},
-        {"plain form treats an empty amount alike", BalanceForm::Plain, {"10,0,NULL,NULL", "NULL,5,7,NULL", "1,0,NULL,NULL"},
-         {"10.0|1", "7.0|2", "8.0|3"}},
+        {"an empty amount counts as 0, rounded", BalanceForm::Rounded,
+         {"10,0,NULL,NULL", "NULL,5,7,NULL", "1,0,NULL,NULL", "NULL,NULL,NULL,NULL", "2,0,NULL,NULL"},
+         {"10.0|1", "5.0|2", "6.0|3", "6.0|4", "8.0|5"}},
+        {"an empty amount counts as 0, plain", BalanceForm::Plain,
+         {"10,0,NULL,NULL", "0,NULL,NULL,NULL", "NULL,NULL,3,NULL", "20,0,NULL,NULL", "' ',5,NULL,NULL"},
+         {"10.0|1", "10.0|2", "10.0|3", "30.0|4", "25.0|5"}},
+        {"an amount that is no number keeps the row's balance", BalanceForm::Plain,
+         {"10,0,NULL,NULL", "'x',5,7,NULL", "1,0,NULL,NULL"}, {"10.0|1", "7.0|2", "8.0|3"}},
     };
     for (const BookCase& c : cases) {
         SCOPED_TRACE(c.name);

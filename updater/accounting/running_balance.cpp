@@ -21,11 +21,16 @@ QString columnNamed(const QList<platform::ColumnInfo>& columns, const char* name
     return {};
 }
 
-// A stored amount as a number; false for an empty or non-numeric value.
+// A stored amount as a number: an empty one (null, or blanks) is 0; false for a value
+// that is no number.
 bool amountOf(const QVariant& v, double& out)
 {
-    if (!v.isValid() || v.isNull())
-        return false;
+    if (!v.isValid() || v.isNull() ||
+        (v.typeId() == QMetaType::QString &&
+         v.toString().count(QLatin1Char(' ')) == v.toString().size())) {
+        out = 0;
+        return true;
+    }
     bool ok = false;
     out = v.toDouble(&ok);
     return ok;
@@ -91,7 +96,8 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
                 balance = next;
             }
         } else {
-            // No sum for this row: it keeps its balance, and the book goes on from it.
+            // An amount that is no number: the row keeps its balance, and the book goes on
+            // from it.
             double kept = 0;
             if (amountOf(row.sold, kept))
                 balance = kept;

@@ -18,7 +18,8 @@ enum class BalanceForm {
     Rounded,  // the sum rounded to two decimals before it is stored and carried on
 };
 
-// One pass over `table` of `db`, in one transaction. A row with an empty DEBIT or CREDIT
+// One pass over `table` of `db`, in one transaction. An empty DEBIT or CREDIT counts as 0,
+// in both forms, so every row's SOLD is a number. A row whose DEBIT or CREDIT is no number
 // keeps its SOLD and the balance goes on from that SOLD when it holds a number; it still
 // gets its ORDINEA. A missing SOLD or ORDINEA column leaves the other one written.
 void RecomputeRunningBalance(platform::Database& db, const QString& table, BalanceForm form);

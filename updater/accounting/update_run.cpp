@@ -81,8 +81,9 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
     UpdateResult result = UpdateResult::NotRun;
     if (state.updateIsNeeded()) {
         common::MigrationOutcome outcome = common::MigrationOutcome::Failed;
+        QVector<common::RefusedValues> refused;
         try {
-            outcome = common::RunMigration(workingFolder, profile.migration);
+            outcome = common::RunMigration(workingFolder, profile.migration, &refused);
         } catch (const std::exception&) {
             outcome = common::MigrationOutcome::Failed;
         }
@@ -90,7 +91,7 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
             const bool replacementFailed = outcome == common::MigrationOutcome::InUse ||
                                            outcome == common::MigrationOutcome::LiveAbsent;
             if (!(replacementFailed && profile.silentInUse))
-                platform::showMessage(common::MigrationMessage(outcome), migrationTitle,
+                platform::showMessage(common::MigrationMessage(outcome, refused), migrationTitle,
                                       platform::MessageIcon::Information);
             return UpdateResult::Abandoned;
         }

@@ -1,6 +1,7 @@
 #include "updater/enterprise/form5.h"
 
 #include "updater/enterprise/enterprise_profiles.h"
+#include "updater/enterprise/form51.h"
 
 #include <QPushButton>
 
@@ -57,7 +58,23 @@ Form5::Form5(const QString& workingFolder, UpdaterState& state, QWidget* parent)
     profile_.afterReplacement = [button](const QString&) {
         button->setText(QStringLiteral("EXECUTA UPDATE-END"));
     };
+    // The way on to the second window of the same database, the one with the debt check.
+    auto* debtCheck = new QPushButton(QStringLiteral("VERIFICARE CREDITE-CREANTE"), this);
+    debtCheck->setObjectName(QStringLiteral("Command4"));
+    debtCheck->setGeometry(PxRect({3480, 3480, 4575, 375}));
+    connect(debtCheck, &QPushButton::clicked, this, &Form5::openDebtCheck);
     finishBuilding();
+}
+
+Form51* Form5::openDebtCheck()
+{
+    // The updater's state goes with it; this window steps aside without closing, since
+    // closing an updater window ends the program.
+    auto* next = new Form51(folder(), state());
+    next->setAttribute(Qt::WA_DeleteOnClose);
+    next->show();
+    hide();
+    return next;
 }
 
 }  // namespace updater

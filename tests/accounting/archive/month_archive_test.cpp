@@ -140,7 +140,7 @@ TEST(MonthArchive, YearReplacesTheYearAndArchivesEveryMonthThatHasData)
 
     for (int run = 0; run < 2; ++run) {
         auto db = book.open();
-        ArchiveYear(*db, "2006");
+        EXPECT_EQ(ArchiveYear(*db, "2006"), nullptr);
     }
     EXPECT_EQ(book.rows("arhiva", {"DAT", "DOC"}),
               (QStringList{"2005-01-10|Y05", "2006-03-05|F1", "2006-03-15|F2", "2006-03-01|"}));
@@ -149,11 +149,12 @@ TEST(MonthArchive, YearReplacesTheYearAndArchivesEveryMonthThatHasData)
     EXPECT_EQ(book.rows("balanta", {"BALANTA"}).value(1),
               QStringLiteral("\"5311           \",10,0,0,0\r\n"));
 
-    // "2005abc" matches no archived row and forms no date: nothing changes.
+    // "2005abc" matches no archived row and forms no date: the run fails at February, the
+    // first month with data, and nothing changes.
     const QStringList before = book.rows("arhiva", {"DAT", "DOC"});
     {
         auto db = book.open();
-        ArchiveYear(*db, "2005abc");
+        EXPECT_EQ(ArchiveYear(*db, "2005abc"), &common::monthAt(2));
     }
     EXPECT_EQ(book.rows("arhiva", {"DAT", "DOC"}), before);
     EXPECT_EQ(book.rows("balanta", {"DAT"}).size(), 3);
@@ -168,8 +169,53 @@ TEST(MonthArchive, AMissingMonthTableArchivesNothingForThatMonth)
         auto db = book.open();
         db->exec("DROP TABLE \"APRILIE_JUR\"");
         db->exec("DROP TABLE \"MAI_BAL\"");
-        ArchiveYear(*db, "2006");
+        EXPECT_EQ(ArchiveYear(*db, "2006"), nullptr);
     }
     EXPECT_EQ(book.rows("balanta", {"DAT"}), (QStringList{"2006-03-01", "2006-04-01"}));
     EXPECT_EQ(book.rows("arhiva", {"DOC"}).size(), 3);
+}
+
+TEST(MonthArchive, YearFailingInItsLastMonthLeavesTheArchiveAsItWas)
+{
+    struct Case {
+        const char* label;
+        const char* year;
+        std::vector<const char*> faults;  // statements that spoil the book
+        int failedMonth;
+    };
+    const Case cases[] = {
+        {"a December note without an amount", "2006",
+         {"INSERT INTO DECEMBRIE_JUR VALUES ('01-12-2006', 'F', 'x', '1', '2', NULL)"}, 12},
+        {"a December note without a date", "2006",
+         {"INSERT INTO DECEMBRIE_JUR VALUES (NULL, 'F', 'x', '1', '2', 5)"}, 12},
+        {"a December amount that is no number", "2006",
+         {"INSERT INTO DECEMBRIE_JUR VALUES ('01-12-2006', 'F', 'x', '1', '2', 'cinci')"}, 12},
+        {"a December balance row without an amount", "2006",
+         {"INSERT INTO DECEMBRIE_BAL VALUES ('401', 1, NULL, 0, 0)"}, 12},
+        {"a year that forms no date", "2006abc", {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Book book;
+        fillMarch(book);
+        book.notes("DECEMBRIE_JUR", {{"05-12-2006", "D1", "buna", "1", "2", 3}});
+        book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1},
+                              {"2005-03-20", "Y05", "alt an", "1", "2", 2}});
+        book.archivedBalance("2006-03-01", "\"OLD            \",1,0,0,0\r\n");
+        {
+            auto db = book.open();
+            for (const char* sql : c.faults)
+                db->exec(QString::fromLatin1(sql));
+        }
+        const QStringList notes = book.rows("arhiva", {"DAT", "DOC", "SUME"});
+        const QStringList balances = book.rows("balanta", {"DAT", "BALANTA"});
+        {
+            auto db = book.open();
+            EXPECT_EQ(ArchiveYear(*db, QString::fromLatin1(c.year)), &common::monthAt(c.failedMonth));
+        }
+        EXPECT_EQ(book.rows("arhiva", {"DAT", "DOC", "SUME"}), notes);
+        EXPECT_EQ(book.rows("balanta", {"DAT", "BALANTA"}), balances);
+    }
+    EXPECT_EQ(YearArchiveFailedText(common::monthAt(12)),
+              "DATE INCOMPLETE IN LUNA DECEMBRIE - ARHIVA NU A FOST MODIFICATA - OPERATIUNE ESUATA");
 }

@@ -120,7 +120,7 @@ TEST(WorkAreaReload, ReplacesTheMonthBalanceByTheFile)
     book.balance("MARTIE_BAL", {{"OLD", 1, 1, 1, 1}});
     book.write("BALANTA.mar", "\r\n\"401            \",12345.678,0,0,0\r\n   \r\n"
                               "\"ABCDEFGHIJKLMNOPQ\",0,0,-5,0\r\n\"ZERO\",0,0,0,0\r\n"
-                              "\"401\",x,2,3,4\r\n\r\n");
+                              "\"401\",,2,3,4\r\n\r\n");
     auto db = book.open();
     ASSERT_EQ(LoadWorkAreaBalance(*db, book.dir.path(), common::monthAt(3)), ReloadResult::Done);
     db.reset();
@@ -129,6 +129,53 @@ TEST(WorkAreaReload, ReplacesTheMonthBalanceByTheFile)
                            "ABCDEFGHIJKLMNO|0.0000|0.0000|-5.0000|0.0000",
                            "401|0.0000|2.0000|3.0000|4.0000"}));
     EXPECT_EQ(WorkAreaFileName(common::monthAt(12)), "BALANTA.dec");
+}
+
+TEST(WorkAreaReload, AFileThatIsNotOneRecordALineLeavesTheMonthAsItWas)
+{
+    const struct {
+        const char* label;
+        const char* content;
+    } cases[] = {
+        {"4 and 6 values a line, 10 in all",
+         "\"401            \",1,2,3\r\n4,\"5121           \",5,6,7,8\r\n"},
+        {"6 and 4 values a line", "\"401\",1,2,3,4,\"5121\"\r\n5,6,7,8\r\n"},
+        {"an amount that is no number", "\"401\",1,0,0,0\r\n\"402\",x,2,3,4\r\n"},
+        {"an amount followed by letters", "\"401\",1,0,0,12abc\r\n"},
+        {"an amount out of range", "\"401\",1e400,0,0,0\r\n"},
+        {"an empty account", "\"\",1,0,0,0\r\n"},
+        {"ends inside a record", "\"401\",1,0,0,0\r\n\"402\",1,2\r\n"},
+        {"a line of one value", "\"401\",1,0,0,0\r\n\r\n7\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Book book;
+        book.balance("MARTIE_BAL", {{"KEEP", 1, 2, 3, 4}});
+        book.write("BALANTA.mar", c.content);
+        auto db = book.open();
+        EXPECT_EQ(LoadWorkAreaBalance(*db, book.dir.path(), common::monthAt(3)),
+                  ReloadResult::Unreadable);
+        db.reset();
+        EXPECT_EQ(book.balanceRows("MARTIE_BAL"), QStringList{"KEEP|1.0000|2.0000|3.0000|4.0000"});
+    }
+}
+
+TEST(BalanceRecords, OneRecordALineAndTheFirstBadLine)
+{
+    QVector<common::BalanceRow> rows;
+    int bad = 0;
+    ASSERT_TRUE(common::ReadBalanceRecords("\r\n\"401   \",1.5,,-2,3e2\r\n  \r\n402,0,0,0,1\n", rows, &bad));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].cont, "401");
+    EXPECT_EQ(rows[0].ind, 1.5);
+    EXPECT_EQ(rows[0].inc, 0);
+    EXPECT_EQ(rows[0].rud, -2);
+    EXPECT_EQ(rows[0].ruc, 300);
+    EXPECT_EQ(rows[1].cont, "402");
+    EXPECT_FALSE(common::ReadBalanceRecords("401,1,0,0,0\r\n\r\n402,1,0,0\r\n403,1,0,0,0,0\r\n",
+                                            rows, &bad));
+    EXPECT_EQ(bad, 3);
+    EXPECT_TRUE(rows.isEmpty());
 }
 
 TEST(WorkAreaReload, UnreadableFileLeavesTheTableAndAnEmptyFileEmptiesIt)

@@ -60,6 +60,30 @@ void press(QWidget* window, const char* name)
 
 const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
 
+// A quick click: the press and the release are handled in one batch of events, so the
+// handler of the box that loses the focus to the button runs only after the click.
+void quickClick(QWidget* window, const char* name)
+{
+    auto* button = control<QPushButton>(window, name);
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(at);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                        Qt::LeftButton, Qt::LeftButton,
+                                                        Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                        Qt::LeftButton, Qt::NoButton,
+                                                        Qt::NoModifier));
+    testsupport::pumpEvents();
+}
+
+// Types `text` into a box that keeps the focus.
+void typeInto(QComboBox* box, const QString& text)
+{
+    box->setFocus();
+    testsupport::pumpEvents();
+    box->setEditText(text);
+}
+
 struct MenuFixture {
     QWidget menu;
     QPointer<QWidget> window;
@@ -118,6 +142,26 @@ TEST(ArchiveWindows, MonthArchive)
     EXPECT_EQ(messages.shown().first().title, "WARNING");
     EXPECT_TRUE(f.window.isNull());
     EXPECT_TRUE(f.menu.isVisible());
+}
+
+TEST(ArchiveWindows, AllMonthsArchiveThatFailsSaysSoAndChangesNothing)
+{
+    Book book;
+    book.notes("MARTIE_JUR", {{"15-03-2006", "F1", "marfa", "371", "401", 10}});
+    book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1}});
+    book.open()->exec("INSERT INTO DECEMBRIE_JUR VALUES ('01-12-2006', 'F', 'x', '1', '2', NULL)");
+    platform::ScriptedMessages messages;
+    MenuFixture f(new arhiva(book.dir.path()));
+    QWidget* w = f.window;
+    auto* text1 = control<QLineEdit>(w, "Text1");
+    text1->setText("2006");
+    typeAndLeave(control<QComboBox>(w, "Combo1"), "MARTIE", text1);
+    control<QCheckBox>(w, "Check1")->setChecked(true);
+    press(w, "Command1");
+    EXPECT_EQ(messages.texts(), QStringList{"DATE INCOMPLETE IN LUNA DECEMBRIE - ARHIVA NU A FOST "
+                                            "MODIFICATA - OPERATIUNE ESUATA"});
+    EXPECT_EQ(messages.shown().first().title, "ATENTIE");
+    EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
 }
 
 TEST(ArchiveWindows, JournalTransfer)
@@ -264,4 +308,72 @@ TEST(ArchiveWindows, RedenominationWithWorkAreaReload)
     EXPECT_TRUE(f.menu.isVisible());
     EXPECT_EQ(book.rows("MARTIE_BAL", {"CONT"}), (QStringList{"101", "401"}));
     EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}).size(), 3);
+}
+
+TEST(ArchiveWindows, OkActsOnTheMonthTheBoxShowsAfterAQuickClick)
+{
+    // Each window has its month chosen (the box left, its handler run), then the box is
+    // changed to another month and OK is clicked at once.
+    struct Case {
+        const char* label;
+        QWidget* (*make)(const QString& folder);
+        const char* box;      // the box changed before the click
+        std::function<void(QWidget*)> choose;
+        std::function<void(const Book&)> check;
+    };
+    const Case cases[] = {
+        {"journal transfer", [](const QString& f) -> QWidget* { return new TRANSFER_J(f); }, "Combo2",
+         [](QWidget* w) { chooseMonths(w, "MARTIE", "APRILIE"); },
+         [](const Book& book) {
+             EXPECT_EQ(book.rows("MAI_JUR", {"DOC"}), QStringList{"F1"});
+             EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});
+         }},
+        {"balance transfer", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); }, "Combo2",
+         [](QWidget* w) { chooseMonths(w, "MARTIE", "APRILIE"); },
+         [](const Book& book) {
+             EXPECT_EQ(book.rows("MAI_BAL", {"CONT"}), QStringList{"401"});
+             EXPECT_EQ(book.rows("APRILIE_BAL", {"CONT"}), QStringList{"OLD"});
+         }},
+        {"month archive", [](const QString& f) -> QWidget* { return new arhiva(f); }, "Combo1",
+         [](QWidget* w) {
+             auto* text1 = control<QLineEdit>(w, "Text1");
+             text1->setText("2006");
+             typeAndLeave(control<QComboBox>(w, "Combo1"), "APRILIE", text1);
+         },
+         [](const Book& book) {
+             EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"F1"});
+             EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
+         }},
+        {"redenomination with its reload", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         "Combo1",
+         [](QWidget* w) {
+             typeAndLeave(control<QComboBox>(w, "Combo1"), "APRILIE", control<QLineEdit>(w, "Text2"));
+         },
+         [](const Book& book) {
+             EXPECT_EQ(book.rows("MARTIE_BAL", {"CONT"}), (QStringList{"101", "401"}));  // reloaded
+             EXPECT_EQ(book.rows("APRILIE_BAL", {"CONT"}), QStringList{"OLD"});
+             EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT", "IND", "INC"}),
+                       (QStringList{"101|567.0|0.0", "401|0.0|567.0"}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Book book;
+        book.notes("MARTIE_JUR", {{"05-03-2006", "F1", "marfa", "371", "401", 1}});
+        book.notes("APRILIE_JUR", {{"05-04-2006", "KEEP", "x", "1", "2", 1}});
+        book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}});
+        book.balance("APRILIE_BAL", {{"OLD", 1, 1, 1, 1}});
+        book.write("BALANTA.mar", "\"101            \",5670000,0,0,0\r\n"
+                                  "\"401            \",0,5670000,0,0\r\n");
+        book.write("BALANTA.apr", "\"999            \",1,0,0,0\r\n");
+        platform::ScriptedMessages messages;
+        MenuFixture f(c.make(book.dir.path()));
+        c.choose(f.window);
+        ASSERT_TRUE(messages.texts().isEmpty());
+        const bool transfer = QString(c.box) == "Combo2";
+        typeInto(control<QComboBox>(f.window, c.box), transfer ? "MAI" : "MARTIE");
+        quickClick(f.window, "Command1");
+        EXPECT_EQ(messages.texts(), QStringList{kDone});
+        c.check(book);
+    }
 }

@@ -78,6 +78,41 @@ TEST(AccountingRefresh, RefusedWhileAnotherProgramHoldsTheDatabase)
     EXPECT_EQ(messages.texts(), QStringList({"**OPERATIUNE EXECUTATA**"}));
 }
 
+TEST(AccountingRefresh, DatesAndAmountsOfAnOlderFormAreCarriedAndARefusedOneKeepsTheDatabase)
+{
+    testsupport::TempWorkdir dir;
+    settingstest::fillBook(dir);
+    const QString mdb = dir.file("TALMER.MDB");
+    const QString explic45 = QString(40, 'e') + "xtra.";
+    {
+        auto db = platform::Database::open(mdb);
+        db->prepare("INSERT INTO arhiva VALUES ('2023-12-15 00:00:00', 'D1', ?1, '401', '5121', "
+                    "'1.234,50'), ('15.12.2023', 'D2', 'b', '401', '5121', '12,5')")
+            .bind(1, explic45)
+            .run();
+    }
+    platform::ScriptedMessages messages;
+    EXPECT_TRUE(talmer::RunAccountingRefresh(dir.path()));
+    EXPECT_EQ(messages.texts(), QStringList({"**OPERATIUNE EXECUTATA**"}));
+    const QStringList archive = rowsOf(mdb, "arhiva");
+    ASSERT_EQ(archive.size(), 7);
+    EXPECT_EQ(archive.mid(5), QStringList({"2023-12-15|D1|" + QString(40, 'e') + "|401|5121|1234.5",
+                                           "2023-12-15|D2|b|401|5121|12.5"}));
+
+    // An amount no form reads: the refresh names it and installs nothing.
+    platform::Database::open(mdb)->exec(
+        "INSERT INTO MARTIE_JUR VALUES ('06-03-2009', 'F2', 'x', '371', '401', 'o suta')");
+    const QByteArray live = dir.read("TALMER.MDB");
+    messages.clear();
+    EXPECT_FALSE(talmer::RunAccountingRefresh(dir.path()));
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Unele valori ale bazei de date nu incap in noua structura:\n"
+                           "MARTIE_JUR.SUME: 1\n"
+                           "Baza de date a ramas neschimbata. Operatiune abandonata."}));
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+}
+
 TEST(AccountingRefresh, TemplateTestOnlyOpensTheTemplate)
 {
     testsupport::TempWorkdir dir;
