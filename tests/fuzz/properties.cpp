@@ -395,6 +395,10 @@ QString checkPackage(const QByteArray& input)
         return QStringLiteral("a refused package was unpacked");
     if (!check.ok() && snapshot(target) != targetBefore)
         return QStringLiteral("a refused package wrote into the target folder");
+    // Whole or not at all: an unpacking that failed and put every file back leaves the
+    // folder as it was.
+    if (!result.ok && result.notRestored.isEmpty() && snapshot(target) != targetBefore)
+        return QStringLiteral("a failed unpacking left the target folder changed");
     if (snapshot(outside) != outsideBefore)
         return QStringLiteral("the unpacking changed a file outside the target folder");
     const QStringList rootItems =
