@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -26,14 +27,26 @@ int main(int argc, char** argv)
     }
     platform::ScriptedMessages messages;  // no one is there to answer a message
     talmer::takeInstanceLock(folder);
-    QElapsedTimer timer;
-    timer.start();
-    rewrite->apply(folder, 1);
-    rewrite->apply(folder, 0);
-    std::printf("ready %lld\n", static_cast<long long>(timer.nsecsElapsed() / 2000));
-    std::fflush(stdout);
-    for (int state = 1;; state = 1 - state) {
-        rewrite->apply(folder, state);
-        messages.clear();
+    // A rewrite that fails ends the driver with an error: the test must see that it
+    // stopped by itself, not by the kill.
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        if (!rewrite->apply(folder, 1) || !rewrite->apply(folder, 0)) {
+            std::fprintf(stderr, "the rewrite %s failed\n", rewrite->name);
+            return 3;
+        }
+        std::printf("ready %lld\n", static_cast<long long>(timer.nsecsElapsed() / 2000));
+        std::fflush(stdout);
+        for (int state = 1;; state = 1 - state) {
+            if (!rewrite->apply(folder, state)) {
+                std::fprintf(stderr, "the rewrite %s failed\n", rewrite->name);
+                return 3;
+            }
+            messages.clear();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the rewrite %s failed: %s\n", rewrite->name, e.what());
+        return 3;
     }
 }

@@ -32,7 +32,7 @@ std::array<QStringList, 2> legitimateStates(const crashtest::Rewrite& rewrite)
     for (int state = 0; state < 2; ++state) {
         testsupport::TempWorkdir folder;
         rewrite.prepare(folder.path());
-        rewrite.apply(folder.path(), state);
+        EXPECT_TRUE(rewrite.apply(folder.path(), state)) << rewrite.name << " state " << state;
         states[state] = rewrite.observe(folder.path());
     }
     return states;
@@ -61,7 +61,7 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
 
     testsupport::TempWorkdir work;
     rewrite->prepare(work.path());
-    rewrite->apply(work.path(), 0);
+    ASSERT_TRUE(rewrite->apply(work.path(), 0));
     ASSERT_EQ(rewrite->observe(work.path()), states[0]);
 
     const int kills = envNumber("CRASH_KILLS", 40);

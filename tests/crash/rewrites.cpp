@@ -68,7 +68,10 @@ const std::vector<Rewrite>& rewrites()
 {
     static const std::vector<Rewrite> all = {
         {"journal_save", [](const QString&) {},
-         [](const QString& folder, int state) { saveJournal(folder, 1, notes(state, noteCount(state))); },
+         [](const QString& folder, int state) {
+             saveJournal(folder, 1, notes(state, noteCount(state)));
+             return true;
+         },
          [](const QString& folder) { return tableObserved(folder, common::monthAt(1).journalTable()); }},
 
         {"month_balance",
@@ -80,6 +83,7 @@ const std::vector<Rewrite>& rewrites()
                               10.5 * i, 0, state + 0.25 * i, 1});
              auto db = platform::Database::open(database(folder));
              talmer::StoreMonthBalance(*db, common::monthAt(1).balanceTable(), rows);
+             return true;
          },
          [](const QString& folder) { return tableObserved(folder, common::monthAt(1).balanceTable()); }},
 
@@ -90,7 +94,7 @@ const std::vector<Rewrite>& rewrites()
          },
          [](const QString& folder, int state) {
              auto db = platform::Database::open(database(folder));
-             talmer::TransferJournalFromMonth(*db, common::monthAt(state ? 3 : 2), common::monthAt(1));
+             return talmer::TransferJournalFromMonth(*db, common::monthAt(state ? 3 : 2), common::monthAt(1));
          },
          [](const QString& folder) { return tableObserved(folder, common::monthAt(1).journalTable()); }},
 
@@ -103,6 +107,7 @@ const std::vector<Rewrite>& rewrites()
                               QStringLiteral("TOTAL %1 STAREA %2").arg(i).arg(state)});
              auto db = platform::Database::open(database(folder));
              talmer::StoreTotallingRows(*db, rows);
+             return true;
          },
          [](const QString& folder) {
              return tableObserved(folder, QString::fromLatin1(talmer::kTotallingTable));
@@ -112,7 +117,7 @@ const std::vector<Rewrite>& rewrites()
         // same rows, so what is checked is a database whole and unchanged in content.
         {"refresh",
          [](const QString& folder) { saveJournal(folder, 1, notes(0, noteCount(0))); },
-         [](const QString& folder, int) { talmer::RunAccountingRefresh(folder); },
+         [](const QString& folder, int) { return talmer::RunAccountingRefresh(folder); },
          [](const QString& folder) {
              return tableObserved(folder, common::monthAt(1).journalTable()) +
                     tableObserved(folder, QString::fromLatin1(talmer::kTotallingTable));
@@ -124,14 +129,14 @@ const std::vector<Rewrite>& rewrites()
              QVector<common::AccountLine> lines;
              for (int i = 0; i < (state ? 700 : 500); ++i)
                  lines.append({QStringLiteral("%1").arg(1000 + i), QStringLiteral("CONT %1 STAREA %2").arg(i).arg(state)});
-             talmer::WriteChart(folder, lines);
+             return talmer::WriteChart(folder, lines) == talmer::ChartWriteResult::Written;
          },
          [](const QString& folder) { return fileObserved(folder, {QStringLiteral("CONTURI.MCO")}); }},
 
         {"company",
          [](const QString&) {},
          [](const QString& folder, int state) {
-             common::writeCompanySettings(
+             return common::writeCompanySettings(
                  folder, state ? common::CompanySettings{QStringLiteral("SC DOI SRL"), QStringLiteral("STR. NOUA 2, IASI"),
                                                          QStringLiteral("-0.5"), QStringLiteral("2025")}
                                : common::CompanySettings{QStringLiteral("SC UNU COMERT SRL"),
@@ -149,8 +154,8 @@ const std::vector<Rewrite>& rewrites()
                  page.item(QStringLiteral("RAND %1").arg(i)).tab(20).money(12.5 * i + state).endLine();
                  html += QStringLiteral("<P>%1 %2</P>").arg(i).arg(common::htmlEscape(QStringLiteral("<%1>").arg(state)));
              }
-             page.save(folder);
-             platform::writeTextAtomic(folder + u'/' + QLatin1String(common::kHtmlFileName), html);
+             return page.save(folder) &&
+                    platform::writeTextAtomic(folder + u'/' + QLatin1String(common::kHtmlFileName), html);
          },
          [](const QString& folder) {
              return fileObserved(folder, {QString::fromLatin1(common::kPrintFileName),

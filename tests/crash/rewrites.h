@@ -14,8 +14,9 @@ struct Rewrite {
     const char* name;
     // Lays out what the rewrite reads (run once on a fresh working folder).
     std::function<void(const QString& folder)> prepare;
-    // Brings the folder into state 0 or 1.
-    std::function<void(const QString& folder, int state)> apply;
+    // Brings the folder into state 0 or 1; false when the rewrite reports a failure
+    // (a database error is thrown).
+    std::function<bool(const QString& folder, int state)> apply;
     // What the rewrite changes, as the check compares it: one entry per table or file.
     std::function<QStringList(const QString& folder)> observe;
 };
