@@ -1,5 +1,6 @@
 // TALMER, the accounting program. The only place that reads the current folder.
 #include "accounting/startup/startup.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::setUpSuiteApplication();
     const QString workingFolder = QDir::currentPath();
     if (!talmer::StartAccountingProgram(workingFolder))
         return 0;

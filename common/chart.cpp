@@ -38,16 +38,19 @@ QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok
         const std::optional<QString> account = reader.next();
         if (!account)
             break;
+        const bool accountCut = reader.lastWasCut();
         const std::optional<QString> name = reader.next();
         if (!name) {
             // A record without its name: the file ends in the middle of a record.
             whole = false;
             break;
         }
-        // A value holding a quote or a line break could not be written back as a record:
-        // the record is left out, and the chart counts as not read whole, so that no
-        // writer replaces the file with a chart that lacks it.
-        if (hasQuoteOrBreak(*account) || hasQuoteOrBreak(*name)) {
+        // A value holding a quote or a line break could not be written back as a record
+        // (nor read whole, when an inner quote ended it early): the record is left out,
+        // and the chart counts as not read whole, so that no writer replaces the file with
+        // a chart that lacks it.
+        if (hasQuoteOrBreak(*account) || hasQuoteOrBreak(*name) || accountCut ||
+            reader.lastWasCut()) {
             whole = false;
             continue;
         }
@@ -117,6 +120,50 @@ QVector<PrefixGroup> BuildPrefixGroups(const QVector<AccountLine>& lines, int le
         groups.append({prefix, line.name});
     }
     return groups;
+}
+
+PrefixGroupSums::PrefixGroupSums(const QVector<PrefixGroup>& groups, int length) : length_(length)
+{
+    slots_.reserve(groups.size());
+    slotOf_.reserve(groups.size());
+    for (const PrefixGroup& g : groups) {
+        const QString prefix = trimBlanks(g.prefix);
+        if (slotOf_.contains(prefix))
+            continue;
+        slotOf_.insert(prefix, slots_.size());
+        slots_.append({prefix, g.name, true});
+    }
+    used_.fill(false, slots_.size());
+}
+
+void PrefixGroupSums::add(const QString& account, double ind, double inc, double rud, double ruc)
+{
+    const QString prefix = AccountPrefix(account, length_);
+    int slot;
+    const auto it = slotOf_.constFind(prefix);
+    if (it == slotOf_.cend()) {
+        slot = slots_.size();
+        slotOf_.insert(prefix, slot);
+        slots_.append({prefix, QString(), false});
+        used_.append(true);
+    } else {
+        slot = it.value();
+        used_[slot] = true;
+    }
+    GroupSums& s = slots_[slot];
+    s.ind += ind;
+    s.inc += inc;
+    s.rud += rud;
+    s.ruc += ruc;
+}
+
+QVector<GroupSums> PrefixGroupSums::groups() const
+{
+    QVector<GroupSums> out;
+    for (int i = 0; i < slots_.size(); ++i)
+        if (used_[i])
+            out.append(slots_[i]);
+    return out;
 }
 
 }  // namespace common

@@ -9,6 +9,10 @@ namespace common {
 
 inline constexpr const char* kChartFileName = "CONTURI.MCO";
 inline constexpr int kChartListLimit = 5000;
+// Shown when CONTURI.MCO cannot be opened where the chart is needed.
+inline constexpr const char* kChartMissingText =
+    "Fisierul de conturi nu este prezent in directorul de lucru!! Operatiune abandonata.";
+inline constexpr const char* kChartMissingTitle = "VERIFICARE";
 
 struct AccountLine {
     QString account;  // padded or cut to 15
@@ -47,5 +51,31 @@ struct PrefixGroup {
 };
 // One group per distinct prefix of length p, in order of first occurrence in the file.
 QVector<PrefixGroup> BuildPrefixGroups(const QVector<AccountLine>& lines, int length);
+
+// The sums of one prefix group over the balance rows added to it.
+struct GroupSums {
+    QString prefix;        // without blanks
+    QString name;          // the chart group's name; empty for a prefix the chart lacks
+    bool inChart = true;   // false for a prefix that is no group of the chart
+    double ind = 0, inc = 0, rud = 0, ruc = 0;
+};
+
+// The group step of the synthetic balances: every balance row is added to the group of its
+// prefix, wherever it stands among the rows (rows of accounts appended to the chart, or the
+// redenomination difference row, come after the others). The result holds the groups that
+// received rows: the chart's groups in chart order, then each prefix that is no group of
+// the chart on a line of its own, in the order the rows first bring it.
+class PrefixGroupSums {
+public:
+    PrefixGroupSums(const QVector<PrefixGroup>& groups, int length);
+    void add(const QString& account, double ind, double inc, double rud, double ruc);
+    QVector<GroupSums> groups() const;
+
+private:
+    int length_;
+    QVector<GroupSums> slots_;
+    QVector<bool> used_;
+    QHash<QString, int> slotOf_;
+};
 
 }  // namespace common

@@ -46,6 +46,7 @@ std::optional<QString> FieldReader::next()
         return std::nullopt;
 
     line_ = curLine_;
+    lastCut_ = false;
     QString value;
     if (text_.at(pos_) == u'"') {
         lastQuoted_ = true;
@@ -56,8 +57,11 @@ std::optional<QString> FieldReader::next()
         curLine_ += int(value.count(u'\n'));
         pos_ = qMin(close + 1, n);
         // Whatever follows the closing quote up to the next comma or line end is dropped.
-        while (pos_ < n && text_.at(pos_) != u',' && !isLineEnd(text_.at(pos_)))
+        while (pos_ < n && text_.at(pos_) != u',' && !isLineEnd(text_.at(pos_))) {
+            if (text_.at(pos_) != u' ' && text_.at(pos_) != u'\t')
+                lastCut_ = true;
             ++pos_;
+        }
     } else {
         lastQuoted_ = false;
         const int start = pos_;

@@ -16,6 +16,10 @@ public:
     bool atEnd() const;            // no more values (only blanks and line ends remain)
     std::optional<QString> next(); // next value; nullopt at the end
     bool lastWasQuoted() const { return lastQuoted_; }
+    // True when text other than blanks followed the closing quote of the last value up to
+    // its comma or line end: the value held a double quote of its own, which ended it early
+    // (the text after it is passed over, so the value read is cut).
+    bool lastWasCut() const { return lastCut_; }
     int line() const { return line_; }  // 1-based line of the last value read
 
 private:
@@ -24,6 +28,7 @@ private:
     int line_ = 1;     // line of the last value read
     int curLine_ = 1;  // line of the reading position
     bool lastQuoted_ = false;
+    bool lastCut_ = false;
 };
 
 // A value cut or blank-padded on the right to exactly `width` characters.

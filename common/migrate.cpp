@@ -306,8 +306,9 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
     platform::FileLock lock(livePath, platform::FileLock::Kind::Exclusive);
     if (!lock.held() && lock.busy())
         return MigrationOutcome::InUse;
+    // A copy that could not be made whole (a full disk) leaves the live database as it was.
     if (!platform::copyFileAtomic(copyPath, livePath))
-        return MigrationOutcome::InUse;
+        return MigrationOutcome::Failed;
     return MigrationOutcome::Replaced;
 }
 

@@ -198,6 +198,11 @@ QString FormatMoneyGrouped(double amount)
     return (negative ? QStringLiteral("-") : QString()) + intPart + text.mid(point);
 }
 
+bool AmountInRange(double amount)
+{
+    return std::isfinite(amount) && std::fabs(amount) < kAmountLimit;
+}
+
 double LeadingNumber(QStringView text)
 {
     qsizetype i = 0;
@@ -257,6 +262,16 @@ bool ParseRomanianNumber(const QString& text, double& out)
         return false;
     out = value;
     return true;
+}
+
+double TypedAmount(const QString& text)
+{
+    // Only a decimal comma changes the reading: a text without one keeps its leading
+    // number, so "1.234" stays 1.234.
+    double value = 0;
+    if (text.contains(QLatin1Char(',')) && ParseRomanianNumber(text, value))
+        return value;
+    return LeadingNumber(text);
 }
 
 QString NumberText(double value)

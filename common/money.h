@@ -14,6 +14,11 @@ QString FormatMoney(double amount);
 // "#,##0.00" with "," grouping and "." decimals, whatever the system locale.
 QString FormatMoneyGrouped(double amount);
 
+// Amounts are finite and under 1e15 in size, so that their 15-significant-digit money
+// form carries every unit of them (an amount read from a file past that is refused).
+inline constexpr double kAmountLimit = 1e15;
+bool AmountInRange(double amount);
+
 // The leading number of a text: blanks skipped, optional sign, digits, optional "."
 // and digits, optional exponent, up to the first other character; 0 when none.
 // "401A" -> 401, "CASA" -> 0, " -12.5x" -> -12.5, ".5" -> 0.5.
@@ -24,6 +29,11 @@ double LeadingNumber(QStringView text);
 // and decimals ("12,5", "1.234,50", "-1.234.567", "300"). False, leaving `out`
 // untouched, for anything else or a value out of range.
 bool ParseRomanianNumber(const QString& text, double& out);
+
+// An amount as a person types it: a text holding a comma that is a whole Romanian-written
+// number (ParseRomanianNumber: "1234,50", "12,5", "-3,75", "1.234,50") is read as meant;
+// any other text ("1,234.50", "1234.5", "1.234", "abc") by its leading number.
+double TypedAmount(const QString& text);
 
 // A number as written into files: plain decimal, "." point, no exponent, no trailing
 // zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).

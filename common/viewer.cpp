@@ -5,6 +5,7 @@
 #include "common/printfile.h"
 #include "platform/access.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QWindow>
 
@@ -40,15 +42,6 @@ QString partPath(const QString& workingFolder, int n)
 QString printFilePath(const QString& workingFolder)
 {
     return workingFolder + u'/' + QLatin1String(kPrintFileName);
-}
-
-QFont fixedFont(const QString& family, double points)
-{
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
 }
 
 }  // namespace
@@ -91,6 +84,7 @@ int writeViewerParts(const QString& workingFolder, const ViewerPaging& paging)
 
 Form500::Form500(const QString& workingFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint),
       folder_(workingFolder)
 {
@@ -101,40 +95,35 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
 
     text1_ = new QPlainTextEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(0, 0, px(14535), px(10695));
     text1_->setReadOnly(true);
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setFont(fixedFont(QStringLiteral("Courier New"), 8.25));
+    text1_->setFont(platform::windowFont(QStringLiteral("Courier New"), 8.25));
 
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("scroll"));
-    scroll_->setGeometry(px(14520), 0, px(255), px(10215));
     scroll_->setCursor(Qt::SizeVerCursor);
     scroll_->setMinimum(1);
     scroll_->setMaximum(1);
 
-    auto* label1 = new QLabel(QStringLiteral("CADRE"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(px(14520), px(10200), px(735), px(255));
-    label1->setAlignment(Qt::AlignCenter);
-    label1->setAutoFillBackground(true);
-    label1->setStyleSheet(QStringLiteral("background-color: #800000; color: white;"));
+    label1_ = new QLabel(QStringLiteral("CADRE"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setAlignment(Qt::AlignCenter);
+    label1_->setAutoFillBackground(true);
+    label1_->setStyleSheet(QStringLiteral("background-color: #800000; color: white;"));
 
     text2_ = new QLineEdit(this);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(px(14520), px(10440), px(735), px(285));
     text2_->setAlignment(Qt::AlignCenter);
     text2_->setReadOnly(true);
-    QFont small(QStringLiteral("Tahoma"));
-    small.setPointSizeF(6.75);
-    text2_->setFont(small);
+    text2_->setFont(platform::windowFont(QStringLiteral("Tahoma"), 6.75));
     const QPalette pal = palette();
     text2_->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
                               .arg(pal.color(QPalette::WindowText).name(),
                                    pal.color(QPalette::HighlightedText).name()));
-    platform::setLabelFor(label1, scroll_);
+    platform::setLabelFor(label1_, scroll_);
+    placeControls();
 
     // Opening: page the print file into VIEWs/1.mco ... N.mco and show part 1.
     bool ok = false;
@@ -158,6 +147,24 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form500::onFocusWindowChanged);
 
     platform::applyAccessibility(this);
+}
+
+void Form500::placeControls()
+{
+    // The page fills the window; the part bar, its caption and the page box stay at the
+    // right edge (the bar and the box at the bottom right) when the window is resized.
+    const int dx = width() - px(15240);
+    const int dy = height() - px(10755);
+    text1_->setGeometry(0, 0, px(14535) + dx, px(10695) + dy);
+    scroll_->setGeometry(px(14520) + dx, 0, px(255), px(10215) + dy);
+    label1_->setGeometry(px(14520) + dx, px(10200) + dy, px(720), px(255));
+    text2_->setGeometry(px(14520) + dx, px(10440) + dy, px(720), px(285));
+}
+
+void Form500::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
 }
 
 int Form500::partCount() const { return scroll_->maximum(); }
@@ -267,7 +274,7 @@ bool PrintTextReport(const QString& workingFolder, double fontBase, int tabColum
         return false;
     }
     platform::PrintSetup setup;
-    setup.fontSize = float(LeadingNumber(company().printerFontOffset) + fontBase);
+    setup.fontSize = float(TypedAmount(company().printerFontOffset) + fontBase);
     setup.fontFamily = QStringLiteral("Courier New");
     setup.orientation = orientation;
     setup.bold = true;

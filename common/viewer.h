@@ -10,6 +10,7 @@
 
 class QPlainTextEdit;
 class QScrollBar;
+class QLabel;
 class QLineEdit;
 class QWindow;
 
@@ -42,7 +43,11 @@ public:
     int currentPart() const;
     void showPart(int n);  // as if the scroll bar had been moved to n
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeControls();
     void changePage(int n, bool reportFailure);
     bool loadPart(int n);
     void onFocusWindowChanged(QWindow* window);
@@ -51,6 +56,7 @@ private:
     QPlainTextEdit* text1_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     QLineEdit* text2_ = nullptr;
+    QLabel* label1_ = nullptr;
     int failedPart_ = 0;  // part that could not be loaded during a thumb drag
     bool wasActive_ = false;  // closes on deactivation only after being active itself
 };

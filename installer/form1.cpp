@@ -1,8 +1,8 @@
 #include "installer/form1.h"
 
 #include "platform/access.h"
+#include "platform/fonts.h"
 
-#include <QFont>
 #include <QPainter>
 
 namespace installer {
@@ -15,7 +15,7 @@ QPixmap busyPicture()
     QPixmap picture(228, 89);
     picture.fill(QColor(222, 253, 2));
     QPainter painter(&picture);
-    QFont font(QStringLiteral("Arial"));
+    QFont font = platform::mappedFont(QStringLiteral("Arial"));
     font.setBold(true);
     font.setPixelSize(17);
     painter.setFont(font);

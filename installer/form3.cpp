@@ -4,9 +4,11 @@
 #include "installer/package.h"
 #include "installer/search.h"
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,33 +40,30 @@ ProgramEndHook& endHook()
     return hook;
 }
 
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
+using platform::px;
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(px(left), px(top), px(width), px(height));
+    w->setGeometry(platform::twipsRect(left, top, width, height));
 }
 
 QFont makeFont(const char* family, double points, bool bold)
 {
-    QFont f{QString::fromLatin1(family)};
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setStyleHint(QFont::SansSerif);
-    return f;
+    return platform::windowFont(QString::fromLatin1(family), points, bold);
 }
 
+// The background (and lettering) of a window, panel, label or the instruction box. Text
+// boxes and lists inside keep the system's window colours, as text boxes do everywhere.
 void colour(QWidget* w, const QColor& background, const QColor& text = QColor())
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::Base, background);
-    if (text.isValid()) {
+    if (text.isValid())
         pal.setColor(QPalette::WindowText, text);
-        pal.setColor(QPalette::Text, text);
+    if (qobject_cast<QTextEdit*>(w)) {
+        pal.setColor(QPalette::Base, background);
+        if (text.isValid())
+            pal.setColor(QPalette::Text, text);
     }
     w->setPalette(pal);
     w->setAutoFillBackground(true);
@@ -164,9 +163,10 @@ void Form3::build()
     lblfound_ = control<QLabel>(picture2_, "lblfound");
     lblfound_->setText(QStringLiteral("Locatii gasite pe acest sistem:"));
     place(lblfound_, 120, 120, 2775, 255);
+    // The count begins where the heading's box ends, so it never writes over the heading.
     lblCount_ = control<QLabel>(picture2_, "lblCount");
     lblCount_->setText(QStringLiteral("0"));
-    place(lblCount_, 2760, 120, 1095, 255);
+    place(lblCount_, 2895, 120, 960, 255);
     lstFoundFiles_ = control<QListWidget>(picture2_, "lstFoundFiles");
     place(lstFoundFiles_, 120, 480, 9615, 2205);
     lstFoundFiles_->setSortingEnabled(true);
@@ -368,7 +368,7 @@ void Form3::searchClicked()
 
     searching_ = true;
     picture2_->show();
-    cmdExit_->setText(kCancelCaption);
+    platform::showCaptionNow(cmdExit_, kCancelCaption);
     const QString pattern = txtSearchSpec_->text();
     FolderSearch search;
     FolderSearch::Hooks hooks;
@@ -388,9 +388,9 @@ void Form3::searchClicked()
                               QStringLiteral("update"));
 
     setDirPath(dirPath_);
-    cmdSearch_->setText(kResetCaption);
+    platform::showCaptionNow(cmdSearch_, kResetCaption);
     cmdSearch_->setFocus();
-    cmdExit_->setText(kExitCaption);
+    platform::showCaptionNow(cmdExit_, kExitCaption);
     showInstructions(true);
     busy_->hide();
     activateWindow();
@@ -407,8 +407,8 @@ void Form3::resetSearch()
     lblCount_->setText(QStringLiteral("0"));
     searchActive_ = 0;
     picture2_->hide();
-    cmdSearch_->setText(kSearchCaption);
-    cmdExit_->setText(kExitCaption);
+    platform::showCaptionNow(cmdSearch_, kSearchCaption);
+    platform::showCaptionNow(cmdExit_, kExitCaption);
     setDirPath(currentFolder_);
     selectDrive(driveOf(dirPath_, driveRoots()));
     command1_->hide();

@@ -1,5 +1,6 @@
 // VOSKAR, the update-package installer. The only place that reads the current folder.
 #include "installer/form3.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::setUpSuiteApplication();
     installer::Form3 window(QDir::currentPath());
     window.show();
     return app.exec();

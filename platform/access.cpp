@@ -34,6 +34,20 @@ QString labelText(QLabel* label)
 
 }  // namespace
 
+void showCaptionNow(QAbstractButton* button, const QString& caption, bool enabled)
+{
+    if (!button)
+        return;
+    const bool nameFollowsCaption =
+        button->accessibleName().isEmpty() || button->accessibleName() == ownCaption(button);
+    button->setText(caption);
+    button->setEnabled(enabled);
+    if (nameFollowsCaption)
+        button->setAccessibleName(ownCaption(button));
+    if (button->isVisible())
+        button->repaint();
+}
+
 void setLabelFor(QLabel* label, QWidget* control)
 {
     if (!label || !control)

@@ -3,6 +3,8 @@
 // object name) and as accessible description its object name.
 #pragma once
 
+class QAbstractButton;
+class QString;
 class QWidget;
 class QLabel;
 
@@ -11,5 +13,11 @@ namespace platform {
 void applyAccessibility(QWidget* window);
 // Marks `label` as the label of `control` (used for the control's accessible name).
 void setLabelFor(QLabel* label, QWidget* control);
+
+// Gives `button` a new caption (and enables or disables it) and paints it at once, before
+// the caller goes on: a long step that follows on the same thread would otherwise keep the
+// old caption on screen until it ends. An accessible name that followed the caption
+// follows the new one.
+void showCaptionNow(QAbstractButton* button, const QString& caption, bool enabled = true);
 
 }  // namespace platform

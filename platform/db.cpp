@@ -438,6 +438,25 @@ bool Statement::isNull(int col) const
     return !stmt_ || sqlite3_column_type(stmt_, col) == SQLITE_NULL;
 }
 
+bool Statement::isNumber(int col) const
+{
+    if (!stmt_)
+        return false;
+    const int type = sqlite3_column_type(stmt_, col);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+QByteArrayView Statement::bytes(int col) const
+{
+    if (!stmt_)
+        return {};
+    // Text first, then its length: the order SQLite asks for.
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    if (!p)
+        return {};
+    return QByteArrayView(p, sqlite3_column_bytes(stmt_, col));
+}
+
 QString Statement::text(int col) const
 {
     if (!stmt_)
@@ -603,20 +622,33 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
     std::unique_ptr<Database> db(new Database);
     db->path_ = path;
     db->lock_ = std::move(lock);
-    db->db_ = openHandle(path, mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // Each connection is used by one thread only: no per-call mutex.
+    db->db_ = openHandle(path, (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                                   SQLITE_OPEN_NOMUTEX);
     configure(db->db_, path, mode == Mode::ReadOnly);
     return db;
 }
 
 std::unique_ptr<Database> Database::create(const QString& path)
 {
-    auto lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
-    if (lock->busy())
-        throw DbError(QStringLiteral("database %1 is in use").arg(path));
+    // The lock is on the file itself, so it is taken once the file exists.
+    const bool existed = QFileInfo::exists(path);
+    std::unique_ptr<FileLock> lock;
+    if (existed) {
+        lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
+        if (lock->busy())
+            throw DbError(QStringLiteral("database %1 is in use").arg(path));
+    }
     std::unique_ptr<Database> db(new Database);
     db->path_ = path;
+    db->db_ = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    if (!existed) {
+        // Declared before the connection is closed on a throw, so it outlives it.
+        lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
+        if (lock->busy())
+            throw DbError(QStringLiteral("database %1 is in use").arg(path));
+    }
     db->lock_ = std::move(lock);
-    db->db_ = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     configure(db->db_, path, false);
     return db;
 }

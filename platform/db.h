@@ -2,6 +2,7 @@
 // RAII Transactions, and the value acceptance rules of the declared column kinds.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -70,6 +71,10 @@ public:
     QString columnName(int col) const;
     bool isNull(int col) const;
     QString text(int col) const;    // NULL gives ""
+    // The column as UTF-8 bytes, without a QString; valid until the next step or reset.
+    // NULL gives a null view (isNull()); an empty text an empty view that is not null.
+    QByteArrayView bytes(int col) const;
+    bool isNumber(int col) const;   // an integer or a real, not text or NULL
     double real(int col) const;     // NULL gives 0
     qint64 integer(int col) const;  // NULL gives 0
     QVariant value(int col) const;  // NULL gives an invalid QVariant
@@ -97,13 +102,15 @@ private:
     QString savepoint_;  // set when nested inside an open transaction
 };
 
+// A connection belongs to the thread that opened it (no per-call mutex): a program that
+// works in several threads opens one Database per thread.
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly };
 
     // Opens an existing database file (never creates one), sets journal_mode=DELETE,
     // synchronous=FULL and a busy timeout, registers casefold(), and holds a shared
-    // lock on "<path>.lock" while open. Throws DbError when the file is missing or
+    // FileLock on the file while open. Throws DbError when the file is missing or
     // is no database, or while another holds the exclusive lock.
     static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
     // Creates a new database file (build-time templates and test fixtures only).

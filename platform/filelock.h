@@ -1,28 +1,40 @@
-// Advisory locks (flock) on "<database>.lock" beside a database file:
-// shared while a program has the database open, exclusive for an operation that
-// replaces or deletes the file.
+// Advisory locks (flock) on a database file itself: shared while a program has the
+// database open, exclusive for an operation that replaces or deletes the file.
+//
+// flock and the record locks SQLite takes do not meet on Linux, so both live on the one
+// file. Closing any descriptor of a file drops the record locks the process holds on it,
+// so a process keeps one descriptor per file (by device and inode) for all its locks,
+// and closes it only when the last of them goes: every connection of the process holds
+// one of these locks while it is open, so none of them can hold record locks then.
 #pragma once
 
 #include <QString>
+#include <utility>
 
 namespace platform {
 
 class FileLock {
 public:
     enum class Kind { Shared, Exclusive };
-    // Tries without waiting; check held().
+    // Tries without waiting; check held(). A file that does not exist is held
+    // exclusively at once (nobody can have it open); shared, it is not held.
+    // Inside one process the locks behave as between processes: an exclusive lock is
+    // refused while any other lock of the file is held, a shared one while an exclusive.
     FileLock(const QString& databasePath, Kind kind);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return held_; }
     // True when the lock was refused because another holder has a conflicting lock
-    // (false when it was only the lock file that could not be made, e.g. a read-only folder).
+    // (false when the file could not be opened at all).
     bool busy() const { return busy_; }
 
 private:
-    int fd_ = -1;
+    Kind kind_;
+    bool held_ = false;
     bool busy_ = false;
+    bool registered_ = false;  // a descriptor of the process is kept for this lock
+    std::pair<unsigned long long, unsigned long long> file_{};  // device, inode
 };
 
 }  // namespace platform

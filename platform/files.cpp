@@ -53,20 +53,82 @@ QString decodeCp1250(const QByteArray& bytes)
     return out;
 }
 
+// Brings the folder's entries (a rename into it) to the disk.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 }  // namespace
+
+AtomicFileWriter::AtomicFileWriter(const QString& path) : file_(path)
+{
+    // Never write the target in place: a failure must leave the old file whole.
+    file_.setDirectWriteFallback(false);
+    ok_ = file_.open(QIODevice::WriteOnly);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (!done_)
+        cancel();
+}
+
+bool AtomicFileWriter::write(const char* data, qint64 size)
+{
+    if (!ok_ || done_)
+        return false;
+    meant_ += size;
+    if (file_.write(data, size) != size)
+        ok_ = false;
+    return ok_;
+}
+
+bool AtomicFileWriter::write(const QByteArray& bytes)
+{
+    return write(bytes.constData(), bytes.size());
+}
+
+void AtomicFileWriter::cancel()
+{
+    if (done_)
+        return;
+    done_ = true;
+    ok_ = false;
+    if (file_.isOpen()) {
+        file_.cancelWriting();
+        file_.commit();  // removes the temporary file
+    }
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (done_)
+        return false;
+    // The buffered bytes reach the file here; a full disk shows up as a failed flush or
+    // as a file shorter than the bytes handed over, and the data must be on the disk
+    // before the rename makes it the file.
+    if (!ok_ || !file_.flush() || file_.error() != QFileDevice::NoError ||
+        file_.size() != meant_ || ::fsync(file_.handle()) != 0) {
+        cancel();
+        return false;
+    }
+    done_ = true;
+    if (!file_.commit())
+        return false;
+    // The rename itself reaches the disk with the folder.
+    syncFolder(QFileInfo(file_.fileName()).absolutePath());
+    return true;
+}
 
 bool writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    AtomicFileWriter file(path);
+    return file.write(bytes) && file.commit();
 }
 
 bool writeTextAtomic(const QString& path, const QString& text)
@@ -148,24 +210,18 @@ bool copyFileAtomic(const QString& from, const QString& to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile target(to);
-    target.setDirectWriteFallback(false);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
+    const qint64 size = source.size();
+    AtomicFileWriter target(to);
+    qint64 copied = 0;
     while (!source.atEnd()) {
-        chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || !target.write(chunk))
             break;
-        if (target.write(chunk) != chunk.size())
-            break;
+        copied += chunk.size();
     }
-    if (source.error() != QFileDevice::NoError || target.error() != QFileDevice::NoError ||
-        !source.atEnd()) {
-        target.cancelWriting();
-        target.commit();
+    // Every byte of the source, as it was when the copy began, or no copy at all.
+    if (source.error() != QFileDevice::NoError || !source.atEnd() || copied != size)
         return false;
-    }
     return target.commit();
 }
 
@@ -178,7 +234,9 @@ bool writeTemporary(QSaveFile& file, const FileReplacement& replacement)
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(replacement.bytes) != replacement.bytes.size() || !file.flush())
+    // The file must hold every byte meant: a full disk can cut it short.
+    if (file.write(replacement.bytes) != replacement.bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || file.size() != replacement.bytes.size())
         return false;
     const int fd = file.handle();
     struct stat info {};
@@ -221,15 +279,6 @@ QString keepOldFile(const QString& path)
         return kept;
     }
     return QString();
-}
-
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace

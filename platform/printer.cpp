@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include "platform/fonts.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -33,8 +35,8 @@ public:
                                          : QPageLayout::Portrait);
         if (!painter_.begin(printer_.get()))
             return false;
-        QFont font(setup.fontFamily);
-        // A fixed-pitch hint makes "Courier New" resolve to a metric-compatible fixed font.
+        QFont font = mappedFont(setup.fontFamily);
+        // Text pages are laid out in columns: the font stays fixed-pitch whatever it names.
         font.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
         font.setFixedPitch(true);
         font.setPointSizeF(setup.fontSize);

@@ -1,11 +1,16 @@
 #include "platform/report.h"
 
+#include "platform/fonts.h"
+
 #include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 namespace platform::report {
 
@@ -85,6 +90,46 @@ const PlacedText* Page::find(const QString& control) const
         if (t.control.compare(control, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+namespace {
+
+// The font a report text is drawn with, at `pointSize`.
+QFont drawingFont(const Font& f, double pointSize)
+{
+    QFont font = mappedFont(f.family);
+    font.setPointSizeF(std::max(0.1, pointSize));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    return font;
+}
+
+// The font of a shrink-to-fit text: as designed when the text fits its width, else made
+// smaller in proportion, with a little room for the rounding of the glyphs at print size.
+Font fittedFont(const Font& designed, const QString& text, int width)
+{
+    const double needed = textWidth(designed, text);
+    if (text.isEmpty() || needed <= width || width <= 0)
+        return designed;
+    Font fitted = designed;
+    fitted.size = std::floor(designed.size * width / needed * 0.97 * 100) / 100;
+    return fitted;
+}
+
+}  // namespace
+
+double textWidth(const Font& font, const QString& text)
+{
+    // Measured at 1440 dots per inch, where a dot is a twip.
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(1440 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return QFontMetricsF(drawingFont(font, font.size), &device).horizontalAdvance(text);
 }
 
 namespace {
@@ -180,6 +225,11 @@ private:
         return value.toString();
     }
 
+    static Font fontOf(const Control& c, const QString& text)
+    {
+        return c.shrinkToFit ? fittedFont(c.font, text, c.width) : c.font;
+    }
+
     void place(const Section& section, const QVector<QVariant>* row)
     {
         Page& page = pages_[current_];
@@ -199,8 +249,8 @@ private:
                 continue;
             case ControlKind::Label:
                 labels_.append({current_, page.texts.size()});
-                page.texts.append({section.name, c.name, rect, c.text, c.font, c.align, c.color,
-                                   c.background});
+                page.texts.append({section.name, c.name, rect, c.text, fontOf(c, c.text), c.align,
+                                   c.color, c.background});
                 continue;
             case ControlKind::TextBox: {
                 QVariant value;
@@ -209,15 +259,17 @@ private:
                     if (col >= 0)
                         value = row->value(col);
                 }
-                page.texts.append({section.name, c.name, rect, valueText(value, c.pattern), c.font,
-                                   c.align, c.color, c.background});
+                const QString text = valueText(value, c.pattern);
+                page.texts.append({section.name, c.name, rect, text, fontOf(c, text), c.align,
+                                   c.color, c.background});
                 continue;
             }
             case ControlKind::Function: {
                 const QVariant value =
                     c.dataField.isEmpty() ? QVariant() : sums_.value(c.dataField.toUpper());
-                page.texts.append({section.name, c.name, rect, valueText(value, c.pattern), c.font,
-                                   c.align, c.color, c.background});
+                const QString text = valueText(value, c.pattern);
+                page.texts.append({section.name, c.name, rect, text, fontOf(c, text), c.align,
+                                   c.color, c.background});
                 continue;
             }
             }
@@ -265,15 +317,9 @@ void paintPage(QPainter& painter, const Page& page, double scale)
         const QRectF r = px(t.rect);
         if (t.background.isValid())
             painter.fillRect(r, t.background);
-        QFont font(t.font.family);
-        font.setStyleHint(QFont::SansSerif);
         // A point is 20 twips: the text takes the same share of the page as the boxes and
         // lines around it, whatever resolution the device reports.
-        font.setPointSizeF(std::max(0.1, t.font.size * 20.0 * scale * 72.0 / dpi));
-        font.setBold(t.font.bold);
-        font.setItalic(t.font.italic);
-        font.setUnderline(t.font.underline);
-        painter.setFont(font);
+        painter.setFont(drawingFont(t.font, t.font.size * 20.0 * scale * 72.0 / dpi));
         painter.setPen(t.color.isValid() ? t.color : QColor(Qt::black));
         Qt::Alignment align = Qt::AlignTop;
         align |= t.align == Align::Right    ? Qt::AlignRight

@@ -45,6 +45,9 @@ struct Control {
     QColor color = Qt::black;
     QColor background;  // invalid: transparent
     bool canGrow = false;  // a label that shows its whole text, growing in height
+    // The text is never cut: when it is wider than its box, its font is made smaller until
+    // the whole text fits the box's width ("shrink to fit").
+    bool shrinkToFit = false;
 };
 
 struct Section {
@@ -98,7 +101,7 @@ struct PlacedText {
     QString control;
     QRect rect;  // twips on the page
     QString text;
-    Font font;
+    Font font;  // as placed: a shrink-to-fit control's font already made small enough
     Align align = Align::Left;
     QColor color;
     QColor background;
@@ -117,6 +120,9 @@ struct Page {
     QStringList textsOf(const QString& control) const;
     const PlacedText* find(const QString& control) const;  // first, or nullptr
 };
+
+// The width in twips of `text` drawn in `font` on one line (a point is 20 twips).
+double textWidth(const Font& font, const QString& text);
 
 // Lays the layout out over its data source: report header on the first page, page header
 // and page footer on every page (the footer at the bottom), one detail band per row, the

@@ -1,4 +1,5 @@
 // KESTRA, the report program: works in the current folder, the program folder.
+#include "platform/application.h"
 #include "reports/monthly/form1.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::setUpSuiteApplication();
     kestra::StartReportProgram(QDir::currentPath());
     return app.exec();
 }

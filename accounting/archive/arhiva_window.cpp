@@ -56,10 +56,11 @@ arhiva::arhiva(const QString& workingFolder, QWidget* parent)
     platform::setLabelFor(label3, text1_);
 
     // The window's four bindings on TALMER.MDB: the month's journal and balance, the archive.
+    // The balance bar is wide enough for its name.
     bindingBar(this, "JURNAL_CURENT", 120, 4080, 1500);
-    bindingBar(this, "BALANTA_CURENTA", 1740, 4080, 1500);
-    bindingBar(this, "arhiva", 3360, 4080, 1500);
-    bindingBar(this, "balanta", 4980, 4080, 1500);
+    bindingBar(this, "BALANTA_CURENTA", 1680, 4080, 1650);
+    bindingBar(this, "arhiva", 3390, 4080, 1500);
+    bindingBar(this, "balanta", 4950, 4080, 1500);
 
     QPushButton* ok = button(this, "Command1", QStringLiteral("OK"), 720, 4440, 2160);
     ok->setToolTip(QStringLiteral("Click pe acest buton si transferul incepe."));

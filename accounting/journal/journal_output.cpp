@@ -31,7 +31,7 @@ QString JournalPageText(const JournalGrid& grid, const QString& monthText)
     w.line(kEquals);
     double total = 0;
     for (int r = 1; r <= grid.noteCount(); ++r) {
-        const double amount = common::RoundMoney(common::LeadingNumber(grid.cell(r, ColSume)));
+        const double amount = common::RoundMoney(common::TypedAmount(grid.cell(r, ColSume)));
         total += common::RoundMoney(amount);
         const QString credit =
             common::trimBlanks(common::trimBlanks(grid.cell(r, ColContc)).left(15));
@@ -80,7 +80,7 @@ QString JournalHtmlText(const JournalGrid& grid, const QString& monthText)
     const QString strongEnd = QStringLiteral("</STRONG></FONT></TD>");
     double total = 0;
     for (int r = 1; r <= grid.noteCount(); ++r) {
-        const double amount = common::LeadingNumber(grid.cell(r, ColSume));
+        const double amount = common::TypedAmount(grid.cell(r, ColSume));
         total += common::RoundMoney(amount);
         add(QStringLiteral("  <TR>"));
         add(plain + htmlEscape(grid.cell(r, ColDat)) + plainEnd);

@@ -68,7 +68,7 @@ QVector<Note> JournalRowsToSave(JournalGrid& grid)
     for (int r = 1; r <= count; ++r) {
         const QString contd = grid.cell(r, ColContd);
         const QString contc = grid.cell(r, ColContc);
-        const double amount = common::LeadingNumber(grid.cell(r, ColSume));
+        const double amount = common::TypedAmount(grid.cell(r, ColSume));
         if (blank(contd) || blank(contc) || amount == 0)
             continue;
         Note note;

@@ -10,6 +10,7 @@
 #include "platform/access.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
@@ -55,6 +56,14 @@ const QString kTooManyNotes = QStringLiteral(
 const QString kTruncatedMonth = QStringLiteral(
     "Jurnalul acestei luni are mai mult de 2999 note; se afiseaza primele 2999. "
     "Salvarea lui din aceasta fereastra nu este permisa, ca sa nu se piarda celelalte note.");
+const QString kUnreadMonth = QStringLiteral(
+    "Jurnalul lunii %1 nu a putut fi citit din baza de date. Notele din fereastra nu pot fi "
+    "salvate peste el, ca sa nu se piarda notele salvate.");
+const QString kKeepWindowQuestion = QStringLiteral(
+    "Notele NU au fost salvate. Ramaneti in aceasta fereastra ? (No: fereastra se inchide si "
+    "notele nesalvate se pierd)");
+const QString kNothingSelected =
+    QStringLiteral("Nu exista note selectate. Nota tip nu a fost salvata.");
 const QString kUnwritableNote = QStringLiteral(
     "O nota selectata contine ghilimele sau un sfarsit de rand si nu poate fi salvata ca nota tip.");
 
@@ -67,18 +76,24 @@ QString malformedMessage(const QString& source, const NoteLinesRead& read)
 }
 
 // Text7's view of an amount: "#,###.00" (grouped, two decimals, no digit before the
-// point under 1); a text that is no number is shown unchanged.
+// point under 1); a Romanian-written amount shows the amount it means; a text that is no
+// number is shown unchanged.
 QString groupedAmountView(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    QString plain = common::trimBlanks(text);
-    plain.remove(QLatin1Char(','));
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!number.match(plain).hasMatch())
-        return text;
-    const double value = common::RoundMoney(plain.toDouble());
+    double typed = 0;
+    if (!common::ParseRomanianNumber(text, typed)) {
+        // Otherwise "," is taken as the thousands separator.
+        QString plain = common::trimBlanks(text);
+        plain.remove(QLatin1Char(','));
+        static const QRegularExpression number(
+            QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+        if (!number.match(plain).hasMatch())
+            return text;
+        typed = plain.toDouble();
+    }
+    const double value = common::RoundMoney(typed);
     QString shown = common::FormatMoneyGrouped(value);
     if (std::abs(value) < 1) {
         const int zero = shown.indexOf(QStringLiteral("0."));
@@ -129,7 +144,7 @@ void JURNAL_BUN::buildControls()
 
     grid1_ = new QTableView(this);
     grid1_->setObjectName(QStringLiteral("Grid1"));
-    grid1_->setGeometry(twipsRect(120, 0, 15135, 8655));
+    grid1_->setGeometry(twipsRect(120, 0, 15120, 8655));  // up to the right edge
     grid1_->setModel(&grid_);
     grid1_->verticalHeader()->hide();
     grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -155,9 +170,7 @@ void JURNAL_BUN::buildControls()
     txtGrid_ = new QLineEdit(grid1_->viewport());
     txtGrid_->setObjectName(QStringLiteral("txtGrid"));
     txtGrid_->setFrame(false);
-    QFont editorFont(QStringLiteral("Arial"));
-    editorFont.setPointSizeF(9.75);
-    txtGrid_->setFont(editorFont);
+    txtGrid_->setFont(platform::windowFont(QStringLiteral("Arial"), 9.75));
     txtGrid_->hide();
     txtGrid_->installEventFilter(this);
     connect(txtGrid_, &QLineEdit::textChanged, this, [this] { cellEditorChanged(); });
@@ -214,8 +227,8 @@ void JURNAL_BUN::buildControls()
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->addItems(common::monthNames(false));
-    // Month names match exactly: a name typed in other letters must not be taken as one.
-    combo1_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The month is matched exactly as typed: no completion may turn "MA" into a month.
+    combo1_->setCompleter(nullptr);
     combo1_->setGeometry(twipsRect(7560, 9600, 1800, 315));
     combo1_->setEditText(QString::fromLatin1(common::previousCalendarMonth(QDate::currentDate()).name));
     platform::setLabelFor(label7, combo1_);
@@ -224,8 +237,9 @@ void JURNAL_BUN::buildControls()
     auto* command7 = makeButton(this, "Command7", QStringLiteral("VIZUALIZARE"),
                                 twipsRect(12960, 8880, 1575, 255));
     command7->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); padding: 0px;"));
+    // 30 twips wider than its neighbours: the caption fits inside the border.
     auto* command5 = makeButton(this, "Command5", QStringLiteral("EXPORT BROWSER"),
-                                twipsRect(12960, 9120, 1575, 435));
+                                twipsRect(12960, 9120, 1605, 435));
     command5->setStyleSheet(QStringLiteral("background-color: rgb(0, 192, 0); padding: 0px;"));
     auto* command6 = makeButton(this, "Command6", QStringLiteral("TIPARIRE"),
                                 twipsRect(12960, 9600, 1575, 255),
@@ -333,7 +347,11 @@ void JURNAL_BUN::buildControls()
                 showFolder(path);
         }
     });
-    connect(command9, &QPushButton::clicked, this, [this] { showFrame(frame3_, nullptr); });
+    connect(command9, &QPushButton::clicked, this, [this] {
+        // The folder is read again: files made since it was last shown are listed.
+        showFolder(dirPath_);
+        showFrame(frame3_, nullptr);
+    });
     connect(command19, &QPushButton::clicked, this, [this] { importFile(false); });
     connect(command17, &QPushButton::clicked, this, [this] { importFile(true); });
     connect(command18, &QPushButton::clicked, frame3_, &QWidget::hide);
@@ -392,6 +410,7 @@ void JURNAL_BUN::loadMonth()
     }
     grid_.clearSelection();
     if (!db_) {
+        loadFailed_ = true;
         failure();
         return;
     }
@@ -441,11 +460,19 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
             question.buttons = platform::MessageButtons::YesNo;
             question.defaultAnswer = platform::MessageAnswer::Yes;
             if (platform::showMessage(question) == platform::MessageAnswer::Yes && !saveJournal()) {
-                // The notes were not stored: the window stays open with them rather than
-                // dropping them; the next closing asks again.
-                closing_ = false;
-                event->ignore();
-                return;
+                // The notes were not stored: the user keeps the window open with them, or
+                // leaves without them, rather than being asked to save again and again.
+                platform::Message keep;
+                keep.text = kKeepWindowQuestion;
+                keep.title = kAttention;
+                keep.icon = platform::MessageIcon::Exclamation;
+                keep.buttons = platform::MessageButtons::YesNo;
+                keep.defaultAnswer = platform::MessageAnswer::Yes;
+                if (platform::showMessage(keep) == platform::MessageAnswer::Yes) {
+                    closing_ = false;
+                    event->ignore();
+                    return;
+                }
             }
         }
         db_.reset();
@@ -498,7 +525,7 @@ void JURNAL_BUN::refreshAmountView() { text_[7]->setText(groupedAmountView(text_
 
 void JURNAL_BUN::formatAmountBox()
 {
-    text_[6]->setText(common::FormatMoney(common::LeadingNumber(text_[6]->text())));
+    text_[6]->setText(common::FormatMoney(common::TypedAmount(text_[6]->text())));
 }
 
 bool JURNAL_BUN::boxesKey(QLineEdit* box, int key)
@@ -686,7 +713,7 @@ void JURNAL_BUN::cellEditorChanged()
         return;
     const QString text = txtGrid_->text();
     if (editColumn_ == ColSume)
-        grid_.setCell(editRow_, editColumn_, common::FormatMoney(common::LeadingNumber(text)));
+        grid_.setCell(editRow_, editColumn_, common::FormatMoney(common::TypedAmount(text)));
     else
         grid_.setCell(editRow_, editColumn_, text);
     grid_.setJournalChanged(true);
@@ -706,6 +733,12 @@ void JURNAL_BUN::cellEditorEnter()
 
 bool JURNAL_BUN::saveJournal()
 {
+    if (loadFailed_ && month_) {
+        // Saving would replace the stored notes the window could not show.
+        platform::showMessage(kUnreadMonth.arg(QLatin1String(month_->name)), kAttention,
+                              platform::MessageIcon::Exclamation);
+        return false;
+    }
     if (!db_ || !month_ || loadFailed_) {
         failure();
         return false;
@@ -805,6 +838,9 @@ void JURNAL_BUN::saveTemplate()
     const QString name = common::trimBlanks(text_[8]->text());
     if (name.isEmpty()) {
         // A blank name stores nothing, without a message.
+    } else if (notes.isEmpty()) {
+        // An empty template would only replace one of the same name with nothing.
+        platform::showMessage(kNothingSelected, kAttention, platform::MessageIcon::Exclamation);
     } else if (!writable) {
         platform::showMessage(kUnwritableNote, kAttention, platform::MessageIcon::Exclamation);
     } else {

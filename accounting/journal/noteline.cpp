@@ -68,16 +68,19 @@ NoteLinesRead ParseNoteLines(const QString& text)
             }
             if (i == 0)
                 firstLine = reader.line();
-            if (i == 5 && (reader.lastWasQuoted() || !isPlainNumber(*value))) {
+            QString error;
+            if (i == 5 && (reader.lastWasQuoted() || !isPlainNumber(*value)))
+                error = QStringLiteral("suma nu este un numar");
+            else if (i == 5 && !common::AmountInRange(common::LeadingNumber(*value)))
+                error = QStringLiteral("suma este prea mare");  // 1e400 would be infinite
+            else if (i < 5 && reader.lastWasQuoted() && common::hasQuoteOrBreak(*value))
+                error = QStringLiteral("ghilimele neinchise");
+            else if (i < 5 && (common::hasQuoteOrBreak(*value) || reader.lastWasCut()))
+                error = QStringLiteral("ghilimele in valoare");  // refused when typed, too
+            if (!error.isEmpty()) {
                 result.notes.clear();
                 result.errorLine = firstLine;
-                result.error = QStringLiteral("suma nu este un numar");
-                return result;
-            }
-            if (i < 5 && reader.lastWasQuoted() && common::hasQuoteOrBreak(*value)) {
-                result.notes.clear();
-                result.errorLine = firstLine;
-                result.error = QStringLiteral("ghilimele neinchise");
+                result.error = error;
                 return result;
             }
             values[i] = *value;

@@ -46,8 +46,9 @@ struct NoteLinesRead {
 
 // Reads NoteLine records six values at a time (a line end separates values as a comma
 // does). DAT, DOC, EXPLIC and CONTC come back fitted to their widths, CONTD as read.
-// A record is malformed when values are missing at the end of the text or when its
-// amount is not a plain number; then no note is returned.
+// A record is malformed when values are missing at the end of the text, when a text value
+// holds a double quote (which a NoteLine cannot carry), or when its amount is not a plain
+// number or not a finite one under common::kAmountLimit; then no note is returned.
 NoteLinesRead ParseNoteLines(const QString& text);
 
 }  // namespace talmer

@@ -61,20 +61,23 @@ int ApplyClosingScheme(TrialBalance& grid, const QString& schemeText, const Note
         // balance columns then read "0". No balance at all counts as a credit balance of 0.
         const bool debitBalance = grid.cents(rowA, kColFinalDebit) > 0;
         const qint64 amount = grid.cents(rowA, debitBalance ? kColFinalDebit : kColFinalCredit);
+        const QString& debit = debitBalance ? b : a;
+        const QString& credit = debitBalance ? a : b;
+        // The note first: when it cannot be stored the grid stays as it was, so the journal
+        // and the trial balance never part.
+        try {
+            writeNote(common::trimBlanks(debit), common::trimBlanks(credit), amount);
+        } catch (const std::exception&) {
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("WARNING"),
+                                  platform::MessageIcon::Critical);
+            return applied;
+        }
         grid.addTurnover(rowA, !debitBalance, amount);
         grid.setPlainZero(rowA, kColFinalDebit);
         grid.setPlainZero(rowA, kColFinalCredit);
         grid.addTurnover(rowB, debitBalance, amount);
         closingBalance(grid, rowB, grid.cents(rowB, kColTotalDebit),
                        grid.cents(rowB, kColTotalCredit));
-        const QString& debit = debitBalance ? b : a;
-        const QString& credit = debitBalance ? a : b;
-        try {
-            writeNote(common::trimBlanks(debit), common::trimBlanks(credit), amount);
-        } catch (const std::exception&) {
-            showFailure(a, b);
-            return applied;
-        }
         ++applied;
     }
     return applied;

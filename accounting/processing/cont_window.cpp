@@ -4,6 +4,7 @@
 #include "accounting/processing/window_parts.h"
 #include "common/fields.h"
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 
 #include <QCloseEvent>
@@ -50,9 +51,8 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
 
     view_ = ui::makeRecordGrid(this, grid_);
     view_->setColumnWidth(1, px(6500));
-    QFont gridFont(QStringLiteral("Courier New"), 9);
-    gridFont.setStyleHint(QFont::Monospace);  // the padded accounts line up
-    view_->setFont(gridFont);
+    // Fixed pitch: the padded accounts line up.
+    view_->setFont(platform::windowFont(QStringLiteral("Courier New"), 9));
     view_->setGeometry(px(120), px(120), px(9960), px(5600));
 
     text1_ = placed(named(new QLineEdit(this), "Text1"), 120, 6080, 2400, 330);

@@ -1,5 +1,6 @@
 #include "accounting/processing/month_balance.h"
 
+#include "accounting/processing/trial_balance.h"
 #include "common/money.h"
 #include "common/months.h"
 
@@ -33,28 +34,25 @@ bool ReadMonthBalance(platform::Database& db, const QString& table,
 {
     requireBalanceTable(table);
     rows.clear();
-    try {
-        // The last column tells whether the row can be read: an account and four numbers.
-        platform::Statement st = db.prepare(
-            QStringLiteral(
-                "SELECT CONT, IND, INC, RUD, RUC, "
-                "(CONT IS NOT NULL AND typeof(IND) IN ('integer','real') "
-                "AND typeof(INC) IN ('integer','real') AND typeof(RUD) IN ('integer','real') "
-                "AND typeof(RUC) IN ('integer','real')) FROM %1 ORDER BY rowid")
-                .arg(platform::quoteIdentifier(table)));
-        while (st.step()) {
-            if (st.integer(5) == 0)
-                return false;
-            common::BalanceRow r;
-            r.cont = st.text(0);
-            r.ind = st.real(1);
-            r.inc = st.real(2);
-            r.rud = st.real(3);
-            r.ruc = st.real(4);
-            rows.append(r);
-        }
-    } catch (const platform::DbError&) {
+    // A table that is not there holds no balance; a schema that cannot be read is an
+    // error and goes to the caller like every other error of the reading below.
+    if (!db.hasTable(table))
         return false;
+    platform::Statement st = db.prepare(
+        QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
+            .arg(platform::quoteIdentifier(table)));
+    while (st.step()) {
+        // A row can be read when it holds an account and four numbers.
+        if (st.isNull(0) || !st.isNumber(1) || !st.isNumber(2) || !st.isNumber(3) ||
+            !st.isNumber(4))
+            return false;
+        common::BalanceRow r;
+        r.cont = st.text(0);
+        r.ind = st.real(1);
+        r.inc = st.real(2);
+        r.rud = st.real(3);
+        r.ruc = st.real(4);
+        rows.append(r);
     }
     return true;
 }
@@ -68,13 +66,16 @@ void StoreMonthBalance(platform::Database& db, const QString& table,
     db.prepare(QStringLiteral("DELETE FROM %1").arg(quoted)).run();
     platform::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO %1 (CONT, IND, INC, RUD, RUC) VALUES (?, ?, ?, ?, ?)").arg(quoted));
+    // Amounts rounded with RoundMoney, through exact cents: the same doubles without a
+    // decimal text per amount.
+    auto rounded = [](double x) { return MoneyFromCents(MoneyCents(x)); };
     for (const common::BalanceRow& r : rows) {
         insert.reset();
         insert.bind(1, r.cont)
-            .bind(2, common::RoundMoney(r.ind))
-            .bind(3, common::RoundMoney(r.inc))
-            .bind(4, common::RoundMoney(r.rud))
-            .bind(5, common::RoundMoney(r.ruc));
+            .bind(2, rounded(r.ind))
+            .bind(3, rounded(r.inc))
+            .bind(4, rounded(r.rud))
+            .bind(5, rounded(r.ruc));
         insert.run();
     }
     tx.commit();

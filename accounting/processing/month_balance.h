@@ -17,8 +17,10 @@ struct MonthBalanceTotals {
 MonthBalanceTotals BalanceTotals(const common::BalanceRow& row);
 
 // Reads every row of a balance table in table order into `rows` (accounts as stored).
-// Returns false when the table is missing or cannot be read, or stops at the first row
-// that holds no account or an amount that is no number; `rows` then holds the rows before.
+// Returns false when the table is missing, or stops at the first row that holds no
+// account or an amount that is no number; `rows` then holds the rows before. A database
+// that cannot be read (busy, locked, damaged) throws platform::DbError: that is no
+// missing balance.
 bool ReadMonthBalance(platform::Database& db, const QString& table,
                       QVector<common::BalanceRow>& rows);
 

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
 
@@ -135,11 +136,7 @@ void PRE::build()
 
     // Closing schemes and the window's own buttons.
     command3_ = ui::makeButton(this, "Command3", QStringLiteral("SCHEMA  INCHIDERE"));
-    QFont small(QStringLiteral("Arial"));
-    small.setStyleHint(QFont::SansSerif);
-    small.setPointSizeF(6.75);
-    small.setBold(true);
-    command3_->setFont(small);
+    command3_->setFont(platform::windowFont(QStringLiteral("Arial"), 6.75, true));
     command3_->setToolTip(QStringLiteral(
         "Executa inchiderea automata a conturilor stabilite in \"inchidere\"."));
     frame1_ = new QGroupBox(QStringLiteral("SELECTEAZA SCHEMA"), this);
@@ -192,7 +189,10 @@ void PRE::refreshSchemes()
 
 void PRE::processMonth()
 {
-    if (runStarted_)
+    // The focus leaves the month box also when CLOSE is pressed: that closes the window
+    // and chooses no month. The handler runs queued, so after a quick click the window
+    // may already be closing.
+    if (runStarted_ || closing_ || command2_->hasFocus())
         return;
     runStarted_ = true;
     combo2_->setEnabled(false);
@@ -257,6 +257,7 @@ void PRE::runScheme(const QString& name)
 
 void PRE::closeEvent(QCloseEvent* event)
 {
+    closing_ = true;
     guarded([this] { session_.finish(); });
     event->accept();
 }

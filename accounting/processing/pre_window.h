@@ -45,6 +45,7 @@ private:
 
     ProcessingSession session_;
     bool runStarted_ = false;
+    bool closing_ = false;
 
     QTableView* grid_ = nullptr;
     QComboBox* combo2_ = nullptr;

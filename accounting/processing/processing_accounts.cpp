@@ -53,12 +53,31 @@ QString UnknownAccountMessage(const QString& account15)
                "SALVARE dupa  care OBLIGATORIU reluati procedura.");
 }
 
+QString UnreadableAccountMessage(const QString& account15)
+{
+    // The characters that break the record are shown as "?", so the message stays readable.
+    QString shown = account15;
+    for (QChar& c : shown)
+        if (c == u'\r' || c == u'\n' || c == QChar(0))
+            c = u'?';
+    return QStringLiteral("CONTUL ") + shown +
+           QStringLiteral(" NU POATE FI CITIT (contine ghilimele sau sfarsit de rand) si nu a "
+                          "fost inscris in PLANUL DE CONTURI. Corectati jurnalul si OBLIGATORIU "
+                          "reluati procedura.");
+}
+
+bool FitsChartRecord(const QString& account)
+{
+    return !common::hasQuoteOrBreak(account) && !account.contains(QChar(0));
+}
+
 MissingAccounts::MissingAccounts(const QString& workingFolder) : folder_(workingFolder) {}
 
 void MissingAccounts::startRun()
 {
     reported_.clear();
     writeFailureShown_ = false;
+    met_ = false;
     const QString path = platform::pathIn(folder_, QLatin1String(kMissingListFileName));
     if (!QFile::exists(path) || QFile::remove(path))
         return;
@@ -73,10 +92,17 @@ void MissingAccounts::startRun()
 
 void MissingAccounts::report(const QString& account15)
 {
+    met_ = true;
     const QString key = common::trimBlanks(account15);
     if (reported_.contains(key))
         return;
     reported_.insert(key);
+    if (!FitsChartRecord(account15)) {
+        // Written into the chart it would break the file: it is refused instead.
+        platform::showMessage(UnreadableAccountMessage(account15), QStringLiteral("VERIFICARE"),
+                              platform::MessageIcon::Critical);
+        return;
+    }
     platform::showMessage(UnknownAccountMessage(account15), QStringLiteral("VERIFICARE"));
     const bool chartOk = appendLine(platform::pathIn(folder_, QLatin1String(common::kChartFileName)),
                                     UnknownAccountChartLine(account15));

@@ -17,6 +17,11 @@ QByteArray UnknownAccountChartLine(const QString& account15);
 QByteArray MissingListLine(const QString& account15);
 // The message shown for an unknown account.
 QString UnknownAccountMessage(const QString& account15);
+// The message shown for an account that no chart record can hold (a double quote, a line
+// break or a NUL in it).
+QString UnreadableAccountMessage(const QString& account15);
+// Whether an account can stand in a quoted record of the chart file.
+bool FitsChartRecord(const QString& account);
 
 class MissingAccounts {
 public:
@@ -26,14 +31,18 @@ public:
     // already reported whatever a list that could not be deleted still holds.
     void startRun();
     // The missing-account step for an account (15 characters, blank-padded): unless this
-    // run already reported it, shows the message and appends to both files.
+    // run already reported it, shows the message and appends to both files. An account
+    // that no chart record can hold is reported as unreadable and appended nowhere.
     void report(const QString& account15);
     int reportedCount() const { return reported_.size(); }
+    // Whether this run met an account without a grid row: its amounts are not booked.
+    bool anyMet() const { return met_; }
 
 private:
     QString folder_;
     QSet<QString> reported_;  // trimmed accounts
     bool writeFailureShown_ = false;
+    bool met_ = false;
 };
 
 }  // namespace talmer

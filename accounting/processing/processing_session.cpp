@@ -1,5 +1,6 @@
 #include "accounting/processing/processing_session.h"
 
+#include "accounting/processing/byte_key_index.h"
 #include "accounting/processing/closing_run.h"
 #include "accounting/processing/month_balance.h"
 #include "accounting/processing/scheme_store.h"
@@ -7,8 +8,10 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
+#include <QFile>
 #include <QHash>
 #include <algorithm>
 
@@ -23,13 +26,20 @@ const char* const kNoJournal =
     "NU EXISTA JURNAL CREAT IN ACEASTA LUNA - INCHIDE (CLOSE) SI CREEAZA JURNALUL PE ACEASTA "
     "LUNA, CHIAR SI CU ZERO LA SUME ";
 const char* const kSaved = "Balanta a fost salvata. Notele contabile au fost transcrise in jurnal.";
+const char* const kNotSaved =
+    "Balanta NU a fost salvata: sumele conturilor necunoscute nu sunt cuprinse in balanta. "
+    "OBLIGATORIU reluati procedura.";
+const char* const kChartNotWhole =
+    "Fisierul de conturi nu poate fi citit integral!! Operatiune abandonata.";
 
 // An account of the database as the grid looks it up: trimmed, then cut to 15.
 QString gridKey(const QString& account) { return common::fitText(common::trimBlanks(account), 15); }
 
+const char* const kFailure = "OPERATIUNE ESUATA";
+
 void showFailure()
 {
-    platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("WARNING"),
+    platform::showMessage(QLatin1String(kFailure), QStringLiteral("WARNING"),
                           platform::MessageIcon::Critical);
 }
 
@@ -49,7 +59,7 @@ void ProcessingSession::load()
     } catch (const platform::DbError&) {
         db_.reset();  // every later step meets the missing database with its own message
     }
-    grid_.setAccounts(common::ReadChart(folder_, 0));
+    grid_.setAccounts(common::ReadChart(folder_, 0, &chartWhole_));
 }
 
 QString ProcessingSession::journalTable() const
@@ -74,9 +84,24 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
     month_ = month;
     storeOnClose_ = true;
 
+    // The grid has a row for every record of the chart, or the run cannot tell a known
+    // account from an unknown one: without the whole chart nothing is processed.
+    if (!QFile::exists(platform::pathIn(folder_, QLatin1String(common::kChartFileName))))
+        return failRun(QLatin1String(common::kChartMissingText),
+                       QLatin1String(common::kChartMissingTitle));
+    if (!chartWhole_)
+        return failRun(QLatin1String(kChartNotWhole), QLatin1String(common::kChartMissingTitle));
+
     const QString previous = denominare ? common::monthAt(13).balanceTable()
                                         : month->previous().balanceTable();
-    if (!readOpeningSums(previous, month->number == 1)) {
+    bool opening = false;
+    try {
+        opening = readOpeningSums(previous, month->number == 1);
+    } catch (const std::exception&) {
+        // A balance that could not be read is no missing balance: no question, no store.
+        return failRun(QLatin1String(kFailure), QStringLiteral("WARNING"));
+    }
+    if (!opening) {
         const platform::MessageAnswer answer = platform::showMessage(
             QLatin1String(kNoPreviousBalance), QStringLiteral("WARNING"),
             platform::MessageIcon::None, platform::MessageButtons::YesNo);
@@ -92,10 +117,20 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
     return result;
 }
 
+ProcessingSession::RunResult ProcessingSession::failRun(const QString& message, const QString& title)
+{
+    storeOnClose_ = false;
+    platform::showMessage(message, title, platform::MessageIcon::Critical);
+    return RunResult::Failed;
+}
+
 bool ProcessingSession::readOpeningSums(const QString& table, bool january)
 {
+    if (!db_)
+        throw platform::DbError(QStringLiteral("no database"));
+    // Read whole before the grid changes: a read that fails leaves the grid as it was.
     QVector<common::BalanceRow> rows;
-    const bool complete = db_ && ReadMonthBalance(*db_, table, rows);
+    const bool complete = ReadMonthBalance(*db_, table, rows);
     grid_.beginBatch();
     for (const common::BalanceRow& r : rows) {
         const QString key = gridKey(r.cont);
@@ -124,23 +159,21 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january)
 
 ProcessingSession::RunResult ProcessingSession::readTurnover()
 {
-    // Turnover per account text as the journal writes it, summed in cents (exactly what
+    // Turnover per account text as the journal stores it, summed in cents (exactly what
     // adding each rounded amount to the rounded cell gives), in order of first appearance.
+    // Rows are read as bytes and summed per distinct account; only the distinct accounts
+    // become texts and are looked up in the grid.
     struct Sums {
         qint64 debit = 0, credit = 0;
         bool onDebit = false, onCredit = false;
     };
-    QHash<QString, int> index;
-    QVector<QString> order;
+    ByteKeyIndex index;
     QVector<Sums> sums;
-    auto slot = [&](const QString& account) -> Sums& {
-        auto it = index.constFind(account);
-        if (it != index.constEnd())
-            return sums[it.value()];
-        index.insert(account, sums.size());
-        order.append(account);
-        sums.append(Sums{});
-        return sums.last();
+    auto slot = [&](QByteArrayView account) {
+        const int n = index.slot(account);
+        if (n == sums.size())
+            sums.append(Sums{});
+        return n;
     };
 
     int readRows = 0;
@@ -149,39 +182,40 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     try {
         if (!db_)
             throw platform::DbError(QStringLiteral("no database"));
-        platform::Statement st;
-        try {
-            st = db_->prepare(
-                QStringLiteral("SELECT CONTD, CONTC, SUME, (CONTD IS NOT NULL AND CONTC IS NOT NULL "
-                               "AND typeof(SUME) IN ('integer','real')) FROM %1 ORDER BY rowid")
-                    .arg(platform::quoteIdentifier(month_->journalTable())));
-        } catch (const platform::DbError&) {
+        // A journal table that is not there is the missing journal; a database that
+        // cannot be read is a failure, never "no journal".
+        if (!db_->hasTable(month_->journalTable())) {
             missing = true;
-            throw;
-        }
-        while (st.step()) {
-            if (st.integer(3) == 0) {
-                failed = true;
-                break;
+        } else {
+            platform::Statement st = db_->prepare(
+                QStringLiteral("SELECT CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
+                    .arg(platform::quoteIdentifier(month_->journalTable())));
+            while (st.step()) {
+                // A row is read when it has both accounts and a number for its amount.
+                const QByteArrayView debit = st.bytes(0);
+                const QByteArrayView credit = st.bytes(1);
+                if (debit.isNull() || credit.isNull() || !st.isNumber(2)) {
+                    failed = true;
+                    break;
+                }
+                const qint64 amount = MoneyCents(st.real(2));
+                const int d = slot(debit);
+                const int c = slot(credit);
+                sums[d].debit += amount;
+                sums[d].onDebit = true;
+                sums[c].credit += amount;
+                sums[c].onCredit = true;
+                ++readRows;
             }
-            const qint64 amount = MoneyCents(st.real(2));
-            Sums& d = slot(st.text(0));
-            d.debit += amount;
-            d.onDebit = true;
-            Sums& c = slot(st.text(1));
-            c.credit += amount;
-            c.onCredit = true;
-            ++readRows;
         }
-    } catch (const platform::DbError&) {
-        if (!missing)
-            failed = true;
+    } catch (const std::exception&) {
+        return failRun(QLatin1String(kFailure), QStringLiteral("WARNING"));
     }
 
     // Book what was read, reporting unknown accounts in the order the journal names them.
     grid_.beginBatch();
-    for (int i = 0; i < order.size(); ++i) {
-        const QString key = common::fitText(order[i], 15);
+    for (int i = 0; i < index.size(); ++i) {
+        const QString key = common::fitText(QString::fromUtf8(index.key(i)), 15);
         const int row = grid_.findAccount(key);
         if (row < 0) {
             missing_.report(key);
@@ -210,7 +244,7 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
 {
     const QString debit = common::trimBlanks(debitText);
     const QString credit = common::trimBlanks(creditText);
-    const double amount = common::LeadingNumber(amountText);
+    const double amount = common::TypedAmount(amountText);
     if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0) {
         platform::showMessage(QStringLiteral("Date incomplete. Operatiune ABANDONATA"),
                               QStringLiteral("WARNING"), platform::MessageIcon::Critical);
@@ -284,9 +318,13 @@ void ProcessingSession::runClosingScheme(const QString& comboText,
 {
     std::optional<SavedScheme> scheme;
     try {
-        if (db_)
-            scheme = FindScheme(*db_, comboText);
+        if (!db_)
+            throw platform::DbError(QStringLiteral("no database"));
+        scheme = FindScheme(*db_, comboText);
     } catch (const platform::DbError&) {
+        // The schemes could not be read: that is no missing scheme.
+        showFailure();
+        return;
     }
     if (!scheme) {
         platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),
@@ -310,7 +348,13 @@ void ProcessingSession::finish()
     if (finished_)
         return;
     finished_ = true;
-    if (month_ && storeOnClose_) {
+    if (month_ && storeOnClose_ && missing_.anyMet()) {
+        // Amounts of accounts the chart lacked are not in the grid: a balance stored now
+        // would disagree with the journal. The month is processed again once the chart
+        // holds them.
+        platform::showMessage(QLatin1String(kNotSaved), QStringLiteral("VERIFICARE"),
+                              platform::MessageIcon::Critical);
+    } else if (month_ && storeOnClose_) {
         try {
             if (!db_)
                 throw platform::DbError(QStringLiteral("no database"));

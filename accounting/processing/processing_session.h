@@ -29,6 +29,7 @@ public:
     enum class RunResult {
         Ambiguous,          // no month name: "LUNA AMBIGUA", the window closes
         Declined,           // no previous balance and the answer was not Yes: the window closes
+        Failed,             // the chart or the database could not be read: nothing is stored
         JournalMissing,     // missing or empty journal: opening sums only
         JournalUnreadable,  // stopped at a journal row that could not be read
         Complete
@@ -69,7 +70,7 @@ public:
     // balance in one transaction and says so, unless no month was processed or the run
     // ended in a state whose grid must not replace the stored balance.
     void finish();
-    bool willStore() const { return month_ != nullptr && storeOnClose_; }
+    bool willStore() const { return month_ != nullptr && storeOnClose_ && !missing_.anyMet(); }
 
     // The name of an account in the current chart file (40 characters); false when absent.
     bool chartName(const QString& account, QString* name) const;
@@ -77,11 +78,13 @@ public:
 private:
     bool readOpeningSums(const QString& table, bool january);
     RunResult readTurnover();
+    RunResult failRun(const QString& message, const QString& title);
 
     QString folder_;
     std::unique_ptr<platform::Database> db_;
     std::unique_ptr<platform::Statement> noteInsert_;  // prepared once, reused for every note
     TrialBalance grid_;
+    bool chartWhole_ = false;  // every record of the chart file is a grid row
     MissingAccounts missing_;
     const common::Month* month_ = nullptr;
     bool storeOnClose_ = false;

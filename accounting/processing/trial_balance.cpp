@@ -25,12 +25,12 @@ qint64 MoneyCents(double amount)
 
 namespace {
 
-double centsValue(qint64 cents) { return static_cast<double>(cents) / 100.0; }
-
 const char* const kHeaders[kTrialColumns] = {
     "CONT",         "DEBIT PRECEDENT.", "CREDIT PRECEDENT.", "DEBIT RULAJE",  "CREDIT RULAJE",
     "DEBIT TOTAL SUME", "CREDIT TOTALSUME", "DEBIT SOLD",    "CREDIT SOLD"};
-const int kWidths[kTrialColumns] = {0, 1500, 1500, 1500, 1500, 2400, 2400, 1500, 1500};
+// The opening-sum columns are as wide as their headers "DEBIT PRECEDENT." and
+// "CREDIT PRECEDENT."; the others hold their headers at 1500 and 2400.
+const int kWidths[kTrialColumns] = {0, 1635, 1755, 1500, 1500, 2400, 2400, 1500, 1500};
 
 }  // namespace
 
@@ -88,7 +88,7 @@ QString TrialBalance::text(int row, int column) const
     case Form::Money:
         break;
     }
-    return common::FormatMoney(centsValue(c.cents));
+    return common::FormatMoney(MoneyFromCents(c.cents));
 }
 
 void TrialBalance::setMoney(int row, int column, qint64 cents)
@@ -159,10 +159,10 @@ QVector<common::BalanceRow> TrialBalance::balanceRows() const
             continue;
         common::BalanceRow b;
         b.cont = common::trimBlanks(accounts_[row]);
-        b.ind = centsValue(ind);
-        b.inc = centsValue(inc);
-        b.rud = centsValue(rud);
-        b.ruc = centsValue(ruc);
+        b.ind = MoneyFromCents(ind);
+        b.inc = MoneyFromCents(inc);
+        b.rud = MoneyFromCents(rud);
+        b.ruc = MoneyFromCents(ruc);
         rows.append(b);
     }
     return rows;

@@ -16,6 +16,9 @@ namespace talmer {
 
 // An amount rounded to two decimals (RoundMoney), as whole cents.
 qint64 MoneyCents(double amount);
+// Whole cents as an amount: the double nearest to the two-decimal value, the same double
+// RoundMoney gives for it (so MoneyFromCents(MoneyCents(x)) == RoundMoney(x)).
+inline double MoneyFromCents(qint64 cents) { return static_cast<double>(cents) / 100.0; }
 
 // Columns of the grid (column 0 is the account).
 enum TrialColumn {

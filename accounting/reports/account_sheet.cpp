@@ -1,7 +1,6 @@
 #include "accounting/reports/account_sheet.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -167,35 +166,6 @@ void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
 // Receives a page part by part (UTF-8 bytes), so that the sheets of every account of a
 // large archive never stand in memory as one text.
 using PageSink = std::function<void(const QByteArray&)>;
-
-// Replaces a file through a temporary file and a rename, written part by part; a failure
-// leaves the old file whole.
-class AtomicFileSink {
-public:
-    explicit AtomicFileSink(const QString& path) : file_(path)
-    {
-        file_.setDirectWriteFallback(false);
-        ok_ = file_.open(QIODevice::WriteOnly);
-    }
-    void write(const QByteArray& bytes)
-    {
-        if (ok_ && file_.write(bytes) != bytes.size())
-            ok_ = false;
-    }
-    bool commit()
-    {
-        if (!ok_) {
-            file_.cancelWriting();
-            file_.commit();
-            return false;
-        }
-        return file_.commit();
-    }
-
-private:
-    QSaveFile file_;
-    bool ok_ = false;
-};
 
 void composeText(const AccountSheetBook& book, const SheetRequest& request, const PageSink& sink)
 {
@@ -540,7 +510,7 @@ void composeHtml(const AccountSheetBook& book, const SheetRequest& request, cons
 void writePage(const QString& path,
                const std::function<void(const PageSink&)>& compose, const char* failure)
 {
-    AtomicFileSink file(path);
+    platform::AtomicFileWriter file(path);
     compose([&](const QByteArray& bytes) { file.write(bytes); });
     if (!file.commit())
         throw std::runtime_error(failure);

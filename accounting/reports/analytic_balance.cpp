@@ -100,8 +100,8 @@ PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthT
     if (!month)
         return PageResult::AmbiguousMonth;
     BalanceRows rows;
-    if (!LoadBalanceRows(workingFolder, *month, rows))
-        return PageResult::NoData;
+    if (const PageResult loaded = LoadBalanceRows(workingFolder, *month, rows); loaded != PageResult::Written)
+        return loaded;
     QVector<common::AccountLine> chart;
     if (!ReadWholeChart(workingFolder, chart))
         return PageResult::ChartUnreadable;
@@ -128,7 +128,9 @@ PageResult WriteAnalyticExport(const QString& workingFolder, const QString& mont
     if (!month)
         return PageResult::AmbiguousMonth;
     BalanceRows rows;
-    if (!LoadBalanceRows(workingFolder, *month, rows) || !rows.complete)
+    if (const PageResult loaded = LoadBalanceRows(workingFolder, *month, rows); loaded != PageResult::Written)
+        return loaded;
+    if (!rows.complete)
         return PageResult::NoData;
     QVector<common::AccountLine> chart;
     if (!ReadWholeChart(workingFolder, chart))

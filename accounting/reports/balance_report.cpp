@@ -94,15 +94,17 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
     return result;
 }
 
-bool LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows)
+PageResult LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows)
 {
     try {
         auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
                                            platform::Database::Mode::ReadOnly);
+        if (!db->hasTable(month.balanceTable()))
+            return PageResult::NoData;
         rows = ReadBalanceRows(*db, month);
-        return true;
+        return PageResult::Written;
     } catch (const std::exception&) {
-        return false;
+        return PageResult::ReadFailed;
     }
 }
 

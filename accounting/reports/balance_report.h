@@ -52,9 +52,12 @@ struct BalanceRows {
 // Throws platform::DbError when the table does not exist or cannot be read.
 BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month);
 
-// Opens TALMER.MDB of the working folder and reads the month's rows; false when the
-// database or the table cannot be read.
-bool LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows);
+enum class PageResult;
+
+// Opens TALMER.MDB of the working folder and reads the month's rows. Gives Written when
+// they were read, NoData when the month has no balance table, ReadFailed when the database
+// cannot be read (busy, damaged, missing): a failed read is never taken for "no data".
+PageResult LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows);
 
 // The eight amounts of a balance line, in column order.
 struct BalanceFigures {
@@ -113,6 +116,7 @@ enum class PageResult {
     NoData,          // no rows, a missing table or a row without values
     ChartUnreadable, // CONTURI.MCO cannot be read; nothing written
     WriteFailed,     // the file could not be written; the earlier file stays whole
+    ReadFailed,      // the database could not be read; nothing written
     FilterFailed     // the page was written but the blank-line filter failed
 };
 

@@ -1,5 +1,7 @@
 #include "accounting/reports/balance_report_window.h"
 
+#include "platform/fonts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -30,11 +32,7 @@ QPlainTextEdit* makeReportTextBox(QWidget* parent)
 {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(QStringLiteral("Text1"));
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSizeF(8.25);
-    box->setFont(font);
+    box->setFont(platform::windowFont(QStringLiteral("Courier New"), 8.25));
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -49,6 +47,8 @@ QComboBox* makeMonthBox(QWidget* parent)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(common::monthNames(true));
+    // The month is matched exactly as typed: no completion may turn "ma" into a month.
+    combo->setCompleter(nullptr);
     combo->setEditText(QStringLiteral("NONE"));
     return combo;
 }
@@ -97,6 +97,7 @@ void reportFailure(QWidget* window, const QString& workingFolder, PageResult res
     }
     case PageResult::ChartUnreadable:
     case PageResult::WriteFailed:
+    case PageResult::ReadFailed:
         showOperationFailed();
         return;
     }

@@ -1,5 +1,7 @@
 #include "accounting/reports/fisacont_window.h"
 
+#include "platform/fonts.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -37,12 +39,7 @@ void place(QWidget* w, int left, int top, int width, int height)
 
 QFont makeFont(const QString& family, double points, bool bold = false)
 {
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    if (family == QLatin1String("Courier New"))
-        f.setStyleHint(QFont::TypeWriter);
-    return f;
+    return platform::windowFont(family, points, bold);
 }
 
 void colour(QWidget* w, const char* rgb)

@@ -1,5 +1,7 @@
 #include "accounting/reports/sintetic_window.h"
 
+#include "platform/fonts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -35,9 +37,7 @@ SINTETIC::SINTETIC(const QString& workingFolder, QWidget* parent)
     text3_->setObjectName(QStringLiteral("Text3"));
     text3_->setMaxLength(1);
     text3_->setAlignment(Qt::AlignCenter);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(15.75);
-    text3_->setFont(tahoma);
+    text3_->setFont(platform::windowFont(QStringLiteral("Tahoma"), 15.75));
     text3_->setToolTip(QStringLiteral("1 clasa, 2 grupa, 3 contul ....."));
     text3_->setGeometry(twipRect(1875, 10080, 555, 615));
 

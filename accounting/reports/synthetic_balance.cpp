@@ -28,8 +28,8 @@ PageResult loadSynthetic(const QString& workingFolder, const QString& monthText,
     const common::Month* month = common::findMonth(monthText, withDenominare);
     if (!month)
         return PageResult::AmbiguousMonth;
-    if (!LoadBalanceRows(workingFolder, *month, rows))
-        return PageResult::NoData;
+    if (const PageResult loaded = LoadBalanceRows(workingFolder, *month, rows); loaded != PageResult::Written)
+        return loaded;
     QVector<common::AccountLine> chart;
     if (!ReadWholeChart(workingFolder, chart))
         return PageResult::ChartUnreadable;
@@ -71,45 +71,17 @@ BalanceFigures GroupFigures(const SyntheticGroupLine& line)
 SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
                                   const QVector<common::AccountLine>& chart, int level)
 {
-    const QVector<common::PrefixGroup> groups = common::BuildPrefixGroups(chart, level);
-
-    // Slots: the chart's groups first, in chart order, then the prefixes the chart lacks.
+    common::PrefixGroupSums sums(common::BuildPrefixGroups(chart, level), level);
+    for (const BalanceRow& row : rows)
+        sums.add(row.account, row.ind, row.inc, row.rud, row.ruc);
     QVector<SyntheticGroupLine> groupSlots;
-    groupSlots.reserve(groups.size());
-    QHash<QString, int> slotOf;
-    slotOf.reserve(groups.size());
-    for (const common::PrefixGroup& g : groups) {
-        slotOf.insert(g.prefix, groupSlots.size());
-        groupSlots.append({common::trimBlanks(g.prefix), common::fitText(g.name, kBalanceNameWidth), true});
-    }
-    QVector<bool> used(groupSlots.size(), false);
-
-    for (const BalanceRow& row : rows) {
-        const QString prefix = common::AccountPrefix(row.account, level);
-        auto it = slotOf.constFind(prefix);
-        int slot;
-        if (it == slotOf.cend()) {
-            slot = groupSlots.size();
-            slotOf.insert(prefix, slot);
-            groupSlots.append({common::trimBlanks(prefix), QString(kBalanceNameWidth, QLatin1Char(' ')), false});
-            used.append(true);
-        } else {
-            slot = it.value();
-            used[slot] = true;
-        }
-        SyntheticGroupLine& s = groupSlots[slot];
-        s.ind += row.ind;
-        s.inc += row.inc;
-        s.rud += row.rud;
-        s.ruc += row.ruc;
-    }
+    for (const common::GroupSums& g : sums.groups())
+        groupSlots.append({g.prefix, common::fitText(g.name, kBalanceNameWidth), g.inChart, g.ind,
+                           g.inc, g.rud, g.ruc});
 
     SyntheticBalance balance;
     double ind = 0, inc = 0, rud = 0, ruc = 0;
-    for (int i = 0; i < groupSlots.size(); ++i) {
-        if (!used[i])
-            continue;
-        const SyntheticGroupLine& line = groupSlots[i];
+    for (const SyntheticGroupLine& line : groupSlots) {
         balance.lines.append(line);
         const BalanceFigures f = GroupFigures(line);
         ind += line.ind;

@@ -4,7 +4,9 @@
 #include "accounting/settings/redefinitions.h"
 #include "common/migrate.h"
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/twips.h"
 
 #include <QButtonGroup>
 #include <QFont>
@@ -24,11 +26,7 @@ namespace {
 
 QFont namedFont(const char* family, double points, bool bold)
 {
-    QFont font(QString::fromLatin1(family));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return platform::windowFont(QString::fromLatin1(family), points, bold);
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption)
@@ -90,6 +88,7 @@ Form25::Form25(const QString& workingFolder, QWidget* parent)
     text2_ = new QLineEdit(this);
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setFont(namedFont("MS Sans Serif", 9.75, true));
+    text2_->setMinimumWidth(platform::px(855));  // a year shows whole
     auto* label6 = makeLabel(this, "Label6", QStringLiteral("ANUL"));
     platform::setLabelFor(label6, text2_);
     auto* label2 = makeLabel(this, "Label2", QStringLiteral("STERGERE"));
@@ -117,6 +116,9 @@ Form25::Form25(const QString& workingFolder, QWidget* parent)
     auto* command1 = new QPushButton(QStringLiteral("EXECUTA"), this);
     command1->setObjectName(QStringLiteral("Command1"));
 
+    // The captions beside the boxes and options stay on one line.
+    for (QLabel* caption : {label3, label1, label4, label2, label6})
+        caption->setWordWrap(false);
     auto* grid = new QGridLayout;
     grid->addWidget(label3, 0, 0);
     grid->addWidget(text1_, 0, 1, 1, 2);
@@ -174,6 +176,10 @@ void Form25::execute()
             return finish();
         case RedefinitionResult::InUse:
             platform::showMessage(QString::fromLatin1(common::kNotExclusiveText),
+                                  QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
+            return;
+        case RedefinitionResult::TemplateUnusable:
+            platform::showMessage(QString::fromLatin1(common::kMissingFileText),
                                   QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
             return;
         case RedefinitionResult::BackupFailed:

@@ -2,6 +2,7 @@
 
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
 #include "platform/twips.h"
@@ -25,11 +26,7 @@ void place(QWidget* w, int left, int top, int width, int height)
 
 QFont sansBold()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    return font;
+    return platform::windowFont(QStringLiteral("MS Sans Serif"), 9.75, true);
 }
 
 void fill(QWidget* w, const QColor& colour)
@@ -71,19 +68,21 @@ MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind 
     label1->setWordWrap(true);
     label1->setFont(sansBold());
     fill(label1, texts.label1);
-    place(label1, 0, 0, 4935, 1335);
+    place(label1, 0, 0, 4680, 1335);  // the window's width
 
-    // The data binding is shown as a framed bar bearing its name, in front of Label1.
+    // The data binding is shown as a framed bar bearing its name, between the month box
+    // and the buttons, where it hides none of the warning.
     auto* binding = new QLabel(QString::fromLatin1(texts.binding), this);
     binding->setObjectName(QString::fromLatin1(texts.binding));
     binding->setFrameShape(QFrame::Panel);
     binding->setAlignment(Qt::AlignCenter);
     fill(binding, palette().color(QPalette::Button));
-    place(binding, 600, 480, 3015, 345);
+    place(binding, 600, 2310, 3015, 345);
 
     auto* label7 = new QLabel(QStringLiteral("LUNA DIN CARE SE ANULEAZA"), this);
     label7->setObjectName(QStringLiteral("Label7"));
     label7->setAlignment(Qt::AlignCenter);
+    label7->setWordWrap(true);  // two lines in its box
     fill(label7, texts.label7);
     place(label7, 1440, 1560, 1935, 375);
 
@@ -106,7 +105,7 @@ MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind 
     command2->setObjectName(QStringLiteral("Command2"));
     command2->setFont(sansBold());
     fillButton(command2, texts.close);
-    place(command2, 2880, 2760, 1815, 375);
+    place(command2, 2880, 2760, 1800, 375);  // ends at the right edge
 
     platform::onFocusLost(combo1_, [this] { chooseMonth(); });
     connect(command1, &QPushButton::clicked, this, [this] { emptyTable(); });

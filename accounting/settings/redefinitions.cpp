@@ -1,10 +1,12 @@
 #include "accounting/settings/redefinitions.h"
 
 #include "accounting/archive/archive_keys.h"
+#include "common/schema.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace talmer {
@@ -14,6 +16,24 @@ namespace {
 QString databasePath(const QString& workingFolder)
 {
     return platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB"));
+}
+
+// A template a reset can put in place: a database holding every table of the accounting
+// database (a file cut to nothing, or no database at all, would leave none).
+bool templateUsable(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    try {
+        auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        for (const common::TableDef& table : common::AccountingSchema().tables) {
+            if (!db->hasTable(table.name))
+                return false;
+        }
+        return true;
+    } catch (const platform::DbError&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -40,9 +60,15 @@ RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& ba
     platform::FileLock lock(database, platform::FileLock::Kind::Exclusive);
     if (!lock.held() && lock.busy())
         return RedefinitionResult::InUse;
+    if (!templateUsable(templ))
+        return RedefinitionResult::TemplateUnusable;
     if (!MakeBackupCopy(workingFolder, backupPath))
         return RedefinitionResult::BackupFailed;
-    if (!QFileInfo(templ).isFile() || !platform::copyFileAtomic(templ, database))
+    // The copy is the only one of the database as it was: read-only, so that no later
+    // daily copy of the same day, under the same name, replaces it.
+    QFile::setPermissions(backupPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ReadOther);
+    if (!platform::copyFileAtomic(templ, database))
         return RedefinitionResult::Failed;
     return RedefinitionResult::Done;
 }

@@ -20,10 +20,13 @@ enum class RedefinitionResult {
     Done,
     BackupFailed,  // the copy was not made; nothing deleted
     InUse,         // another program holds TALMER.MDB; nothing changed
+    TemplateUnusable,  // TALMER.MCO is missing or no accounting database; nothing changed
     Failed,        // the work could not be done; TALMER.MDB as it was
 };
 
-// Copy, then TALMER.MDB replaced by a copy of TALMER.MCO (under an exclusive lock).
+// TALMER.MCO checked (a database holding the accounting tables), copy, then TALMER.MDB
+// replaced by a copy of TALMER.MCO, all under an exclusive lock. The copy is left
+// read-only: start-up's daily copies never replace a read-only copy.
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath);
 
 // Copy, then every row of arhiva and balanta whose DAT lies in the year (the box's text

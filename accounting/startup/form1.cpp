@@ -5,6 +5,7 @@
 #include "accounting/startup/rapoarte.h"
 #include "accounting/startup/setari.h"
 #include "accounting/startup/windows.h"
+#include "common/chart.h"
 #include "common/company.h"
 #include "platform/access.h"
 #include "platform/messages.h"
@@ -22,10 +23,6 @@
 namespace talmer {
 
 namespace {
-
-const char* const kChartMissingText =
-    "Fisierul de conturi nu este prezent in directorul de lucru!! Operatiune abandonata.";
-const char* const kChartMissingTitle = "VERIFICARE";
 
 QuitHook& quitHook()
 {
@@ -92,10 +89,14 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
     placeTwips(reports, 8640, 3000, 1695, 495);
     connect(reports, &QPushButton::clicked, this, &Form1::openReports);
 
-    // The switch lies on the RAPOARTE button.
+    // The switch lies on the RAPOARTE button, at its left: the caption is centred in the
+    // rest of the button, beside the dot and never under it.
     option1_ = new ReportSwitch(this);
     option1_->setObjectName(QStringLiteral("Option1"));
     placeTwips(option1_, 8760, 3120, 255, 210);
+    reports->setStyleSheet(reports->styleSheet() +
+                           QStringLiteral("QPushButton { padding-left: %1px; }")
+                               .arg(option1_->geometry().right() + 2 - reports->x()));
     setBackground(option1_, kBlue);
     option1_->raise();
 
@@ -150,7 +151,7 @@ bool Form1::chartTest()
 {
     if (chartPresent(folder_))
         return true;
-    platform::showMessage(QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle),
+    platform::showMessage(QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle),
                           platform::MessageIcon::Information, platform::MessageButtons::Ok);
     return false;
 }
@@ -166,7 +167,7 @@ void Form1::openProcessing()
     if (!chartTest())
         return;
     openFromMenu(this, windowFactory(WindowKind::Processing), folder_,
-                 QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle));
+                 QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle));
 }
 
 void Form1::openReports()
@@ -180,7 +181,7 @@ void Form1::openReports()
     }
     openFromMenu(
         this, [](const QString& folder) -> QWidget* { return new RAPOARTE(folder); }, folder_,
-        QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle));
+        QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle));
 }
 
 void Form1::openSettings()
@@ -189,7 +190,13 @@ void Form1::openSettings()
         return;
     openFromMenu(
         this, [](const QString& folder) -> QWidget* { return new SETARI(folder); }, folder_,
-        QLatin1String(kChartMissingText), QLatin1String(kChartMissingTitle));
+        QLatin1String(common::kChartMissingText), QLatin1String(common::kChartMissingTitle));
+}
+
+Form1::~Form1()
+{
+    if (!closing_ && holdsInstanceLock(folder_))
+        releaseInstanceLock(folder_);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -218,7 +225,7 @@ void Form1::paintEvent(QPaintEvent* event)
     if (!namePainted_)
         return;
     QPainter painter(this);
-    QFont font = namedFont(QStringLiteral("Arial"), 12, true);
+    QFont font = windowFont(QStringLiteral("Arial"), 12, true);
     font.setUnderline(true);
     painter.setFont(font);
     painter.setPen(kRed);

@@ -26,6 +26,9 @@ class Form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Form1(const QString& workingFolder, QWidget* parent = nullptr);
+    // The main menu lives as long as the program: gone, it frees the instance mark this
+    // process holds.
+    ~Form1() override;
 
     // First showing: runs the separator test on RAP and shows the menu. Returns false
     // when the test could not run: the message is shown, the instance mark is freed and

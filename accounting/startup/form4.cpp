@@ -25,7 +25,7 @@ Form4::Form4(const QString& workingFolder, QWidget* parent)
 
     const QString tip = QStringLiteral(
         "Daca sunt probleme cu imprimarea modificati aici (+-0.5) adica-1,-0.5,0,+0.5,+1,s.a.m.d");
-    const QFont big = namedFont(QStringLiteral("MS Sans Serif"), 13.5, true);
+    const QFont big = windowFont(QStringLiteral("MS Sans Serif"), 13.5, true);
 
     struct LabelSpec {
         const char* name;
@@ -46,8 +46,9 @@ Form4::Form4(const QString& workingFolder, QWidget* parent)
         int left, top, width, height;
     };
     const BoxSpec boxes[] = {
-        {"Text1", 240, 480, 4455, 285},
-        {"Text2", 360, 1560, 4455, 285},
+        // The name and address boxes end at the window's right edge.
+        {"Text1", 240, 480, 4440, 285},
+        {"Text2", 360, 1560, 4320, 285},
         {"Text3", 120, 2640, 855, 285},
         {"Text4", 960, 2640, 1215, 285},
     };
@@ -74,10 +75,10 @@ Form4::Form4(const QString& workingFolder, QWidget* parent)
         platform::setLabelFor(label, text_[i]);
     }
     text_[2]->setAlignment(Qt::AlignCenter);
-    text_[2]->setFont(namedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    text_[2]->setFont(windowFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     text_[2]->setStyleSheet(QStringLiteral("color: #006400;"));
     text_[3]->setAlignment(Qt::AlignCenter);
-    text_[3]->setFont(namedFont(QStringLiteral("Tahoma"), 9.75, true));
+    text_[3]->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     text_[3]->setStyleSheet(QStringLiteral("color: red;"));
 
     auto* ok = menuButton(this, "Command1", QStringLiteral("OK"), kLightGreen);

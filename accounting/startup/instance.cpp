@@ -8,6 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,58 +22,103 @@ namespace talmer {
 
 namespace {
 
-// An open descriptor of TASK.MCO holding an exclusive flock; closed on destruction.
-class LockedTaskFile {
-public:
-    LockedTaskFile(const QString& workingFolder)
-    {
-        const QByteArray path =
-            QFile::encodeName(platform::pathIn(workingFolder, QStringLiteral("TASK.MCO")));
-        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~LockedTaskFile()
-    {
-        if (fd_ >= 0) {
-            ::flock(fd_, LOCK_UN);
-            ::close(fd_);
-        }
-    }
-    LockedTaskFile(const LockedTaskFile&) = delete;
-    LockedTaskFile& operator=(const LockedTaskFile&) = delete;
+int openTaskFile(const QString& workingFolder)
+{
+    const QByteArray path =
+        QFile::encodeName(platform::pathIn(workingFolder, QStringLiteral("TASK.MCO")));
+    // Close-on-exec: a program started from here must not inherit (and keep) the lock.
+    return ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
 
-    bool open() const { return fd_ >= 0; }
-    bool readFirst(unsigned char& byte) const { return ::pread(fd_, &byte, 1, 0) == 1; }
-    bool writeFirst(unsigned char byte) const
-    {
-        return ::pwrite(fd_, &byte, 1, 0) == 1 && ::fsync(fd_) == 0;
-    }
+bool lockWithoutWaiting(int fd)
+{
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
 
-private:
-    int fd_ = -1;
-};
+bool writeMark(int fd, unsigned char byte)
+{
+    return ::pwrite(fd, &byte, 1, 0) == 1 && ::fsync(fd) == 0;
+}
+
+// The descriptors of TASK.MCO whose exclusive flock this process holds while it runs,
+// by working folder. The kernel lets the lock go when the process ends in any way.
+std::mutex heldMutex;
+QHash<QString, int>& heldTaskFiles()
+{
+    static QHash<QString, int> held;
+    return held;
+}
 
 }  // namespace
 
 bool takeInstanceLock(const QString& workingFolder)
 {
-    LockedTaskFile file(workingFolder);
-    if (!file.open())
+    const int fd = openTaskFile(workingFolder);
+    if (fd < 0)
         return false;
+    // A running program holds the lock for its whole life: refused without waiting.
+    if (!lockWithoutWaiting(fd)) {
+        ::close(fd);
+        return false;
+    }
+    // Nobody runs here now, so a busy mark was left by a program that ended without
+    // freeing it (a crash or a kill): the start goes on and keeps the mark busy.
     unsigned char byte = 0;
-    if (!file.readFirst(byte) || byte != kInstanceFree)
+    const bool mark = ::pread(fd, &byte, 1, 0) == 1 &&
+                      (byte == kInstanceFree || byte == kInstanceBusy);
+    if (!mark || !writeMark(fd, kInstanceBusy)) {
+        ::close(fd);
         return false;
-    return file.writeFirst(kInstanceBusy);
+    }
+    std::lock_guard<std::mutex> guard(heldMutex);
+    auto& held = heldTaskFiles();
+    if (held.contains(workingFolder))
+        ::close(held.value(workingFolder));  // an earlier start of this process ended
+    held.insert(workingFolder, fd);
+    return true;
 }
 
 bool releaseInstanceLock(const QString& workingFolder)
 {
-    LockedTaskFile file(workingFolder);
-    return file.open() && file.writeFirst(kInstanceFree);
+    std::lock_guard<std::mutex> guard(heldMutex);
+    if (heldTaskFiles().contains(workingFolder)) {
+        const int held = heldTaskFiles().take(workingFolder);
+        const bool written = writeMark(held, kInstanceFree);
+        ::close(held);  // lets the lock go
+        return written;
+    }
+    // Not started here: the mark is freed only when no running program holds it.
+    const int fd = openTaskFile(workingFolder);
+    if (fd < 0)
+        return false;
+    const bool written = lockWithoutWaiting(fd) && writeMark(fd, kInstanceFree);
+    ::close(fd);
+    return written;
 }
+
+bool holdsInstanceLock(const QString& workingFolder)
+{
+    std::lock_guard<std::mutex> guard(heldMutex);
+    return heldTaskFiles().contains(workingFolder);
+}
+
+namespace {
+
+// A day's copy left read-only (the copy made before a reset, the only one of the
+// database as it was) is kept; any other is replaced.
+void copyUnlessProtected(const QString& database, const QString& target)
+{
+    const QFileInfo existing(target);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+        return;
+    platform::copyFileAtomic(database, target);
+}
+
+}  // namespace
 
 void makeDailyCopies(const QString& workingFolder, const QDate& today)
 {
@@ -76,7 +126,7 @@ void makeDailyCopies(const QString& workingFolder, const QDate& today)
     const QString database = platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB"));
     const QString views = workingFolder + QStringLiteral("/VIEWs");
     if (QDir().mkpath(views))
-        platform::copyFileAtomic(database, views + u'/' + day);
+        copyUnlessProtected(database, views + u'/' + day);
 
     bool ok = false;
     const QString list =
@@ -87,7 +137,7 @@ void makeDailyCopies(const QString& workingFolder, const QDate& today)
         const QString folder = common::trimBlanks(line);
         if (folder.isEmpty())
             continue;  // a blank line names no folder
-        platform::copyFileAtomic(database, folder + u'/' + day);
+        copyUnlessProtected(database, folder + u'/' + day);
     }
 }
 

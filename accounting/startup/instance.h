@@ -10,18 +10,25 @@ namespace talmer {
 inline constexpr unsigned char kInstanceFree = 200;
 inline constexpr unsigned char kInstanceBusy = 201;
 
-// Reads the first byte of TASK.MCO and, when it is the free mark, writes the busy mark,
-// both under an exclusive lock on the file so that two starts cannot both pass.
-// A missing file is created empty and refused; an empty file or any other byte is
-// refused, and the file is then left as it was. Returns true when the mark was taken.
+// Takes the exclusive flock on TASK.MCO without waiting and keeps it until
+// releaseInstanceLock or the end of the process, so a running program is always seen:
+// refused while another program holds it. Holding it, the free mark, or a busy mark that
+// no running program holds (left by a crash or a kill), is made the busy mark and the
+// start goes on. A missing file is created empty and refused; an empty file or any other
+// byte is refused, and the file is then left as it was. Returns true when the mark was
+// taken.
 bool takeInstanceLock(const QString& workingFolder);
-// Writes the free mark into the first byte of TASK.MCO (created when missing).
+// Writes the free mark into the first byte of TASK.MCO (created when missing) and lets
+// the lock go; a mark another running program holds is left alone.
 bool releaseInstanceLock(const QString& workingFolder);
+// True while this process holds the instance lock of the folder.
+bool holdsInstanceLock(const QString& workingFolder);
 
 // Daily copies of TALMER.MDB named dd-mm-yyyy.mdb after `today`: one in VIEWs (made when
 // missing) and one in each folder listed in C_salvari.txt (lines trimmed of blanks;
 // blank lines skipped). Each copy goes to a temporary name and is renamed over the
-// target; failures are passed over.
+// target; a read-only copy of the day (the copy made before a reset) is kept instead.
+// Failures are passed over.
 void makeDailyCopies(const QString& workingFolder, const QDate& today);
 
 enum class SeparatorTest { Passed, Mismatch, Failed };

@@ -1,5 +1,7 @@
 #include "accounting/startup/menu_look.h"
 
+#include "platform/fonts.h"
+
 #include <QPushButton>
 #include <QWidget>
 
@@ -32,15 +34,6 @@ QPushButton* menuButton(QWidget* parent, const char* name, const QString& captio
     if (!tooltip.isEmpty())
         button->setToolTip(tooltip);
     return button;
-}
-
-QFont namedFont(const QString& family, double points, bool bold)
-{
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 }  // namespace talmer

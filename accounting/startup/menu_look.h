@@ -2,10 +2,10 @@
 // twips (15 to a pixel), coloured buttons and fonts by name.
 #pragma once
 
+#include "platform/fonts.h"
 #include "platform/twips.h"
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
 class QPushButton;
@@ -14,6 +14,7 @@ class QWidget;
 namespace talmer {
 
 using platform::px;
+using platform::windowFont;
 
 // Places `w` at left, top with width × height, all in twips.
 void placeTwips(QWidget* w, int left, int top, int width, int height);
@@ -22,8 +23,6 @@ QPushButton* menuButton(QWidget* parent, const char* name, const QString& captio
                         const QColor& background, const QString& tooltip = QString());
 // Background colour of a window or a control.
 void setBackground(QWidget* w, const QColor& colour);
-// A font by family and size in points; bold when asked.
-QFont namedFont(const QString& family, double points, bool bold = false);
 
 // Colours of the menus.
 inline const QColor kRed{255, 0, 0};

@@ -41,7 +41,8 @@ SETARI::SETARI(const QString& workingFolder, QWidget* parent)
         int left, top;
         std::optional<WindowKind> kind;
     };
-    const int w = 1980, h = 495;
+    // 2055 wide: "CONTURI de TOTALIZARE" fits inside the button's border.
+    const int w = 2055, h = 495;
     const Entry entries[] = {
         {initFrame, "Command6", "NUME FIRMA", nullptr, 120, 300, std::nullopt},
         {initFrame, "Command1", "ANULARE JURNAL", nullptr, 2190, 300, WindowKind::ClearJournal},

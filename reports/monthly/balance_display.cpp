@@ -113,7 +113,7 @@ Layout BuildBalanceLayout(const DisplayRequest& request, platform::Database& scr
         step([&] {
             auto& footer = layout.section(QStringLiteral("ReportFooter"));
             for (int k = 1; k <= 8; ++k) {
-                const QString field = QStringLiteral("NUMARD%1").arg(k);
+                const QString field = QLatin1String(kAccountSumPrefix) + QString::number(k);
                 if (layout.data.column(field) >= 0)
                     footer.control(QStringLiteral("Function%1").arg(k)).dataField = field;
             }

@@ -3,6 +3,7 @@
 #include "common/company.h"
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/report_preview.h"
 #include "platform/triggers.h"
@@ -34,19 +35,12 @@ QRect twips(int left, int top, int width, int height)
 
 QFont tahoma(double size, bool bold = false)
 {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
+    return platform::windowFont(QStringLiteral("Tahoma"), size, bold);
 }
 
 QFont arial(double size)
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(size);
-    return f;
+    return platform::windowFont(QStringLiteral("Arial"), size);
 }
 
 void setBackground(QWidget* w, const QColor& color)
@@ -168,7 +162,7 @@ void Form1::buildControls()
     text3_ = box(frame2, "Text3", twips(1680, 480, 1215, 285));
     hscroll_ = new QScrollBar(Qt::Horizontal, this);
     hscroll_->setObjectName(QStringLiteral("HScroll"));
-    hscroll_->setGeometry(twips(120, 7920, 3855, 135));
+    hscroll_->setGeometry(twips(120, 7920, 3855, 120));  // ends at the bottom edge
     hscroll_->setRange(-10, 10);
     hscroll_->setSingleStep(1);
     hscroll_->setPageStep(1);
@@ -189,6 +183,8 @@ void Form1::buildControls()
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->addItems(common::monthNames(true));
+    // The month is matched exactly as typed: no completion may turn "ma" into a month.
+    combo1_->setCompleter(nullptr);
     combo1_->setEditText(QStringLiteral("Rog selectie(luna) "));
     text4_ = box(frame2, "Text4", twips(2400, 1560, 495, 375));
     text4_->setText(QStringLiteral("3"));
@@ -272,8 +268,7 @@ void Form1::runReport(QPushButton* button, Run run)
     try {
         ReportInputs inputs;
         inputs.started = [button] {
-            button->setText(QStringLiteral("IN CURS"));
-            button->setEnabled(false);
+            platform::showCaptionNow(button, QStringLiteral("IN CURS"), false);
         };
         inputs.month = combo1_->currentText();
         inputs.level = text4_->text();
@@ -285,8 +280,7 @@ void Form1::runReport(QPushButton* button, Run run)
     } catch (const std::exception&) {
         platform::showMessage(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
     }
-    button->setText(caption);
-    button->setEnabled(true);
+    platform::showCaptionNow(button, caption);
 }
 
 void Form1::showReport(const PreparedReport& report)
@@ -319,18 +313,12 @@ void Form1::showReport(const PreparedReport& report)
 
 void Form1::refresh()
 {
-    bool done = false;
+    ScratchReset result = ScratchReset::CopyFailed;
     try {
-        done = ResetScratchDatabase(workdir_);
+        result = MakeScratchDatabase(workdir_);
     } catch (const std::exception&) {
-        done = false;
     }
-    if (done)
-        platform::showMessage(QStringLiteral("Comanda executata."), QStringLiteral("VERIFICARE"));
-    else
-        platform::showMessage(
-            QStringLiteral("Aceasta comanda are efect numai la inceputul sesiunii de rapoarte."),
-            QStringLiteral("VERIFICARE"));
+    platform::showMessage(ScratchResetMessage(result), QStringLiteral("VERIFICARE"));
 }
 
 platform::report::PreviewWindow* Form1::preview(const QString& layoutName) const

@@ -57,6 +57,8 @@ Control textBox(const char* name, int l, int t, int w, int h, bool amount)
     c.name = QString::fromLatin1(name);
     c.kind = ControlKind::TextBox;
     c.left = l, c.top = t, c.width = w, c.height = h;
+    // Account codes and amounts print whole, smaller when they are wider than their box.
+    c.shrinkToFit = amount || c.name == QLatin1String("Text1");
     if (amount) {
         c.font = kNarrow;
         c.align = Align::Right;
@@ -77,6 +79,7 @@ Control function(int k, int l, int t, int w)
     c.align = Align::Right;
     c.color = kRed;
     c.pattern = QString::fromLatin1(kAmountPattern);
+    c.shrinkToFit = true;
     return c;
 }
 
@@ -237,6 +240,7 @@ Section reportFooter(const QString& name)
             Control c = label("", lefts[k], 0, widths[k], 240, texts[k], kLayoutFont, Align::Right,
                               kRed);
             c.name = QStringLiteral("Label%1").arg(101 + k);
+            c.shrinkToFit = true;
             s.controls.append(c);
         }
         return s;
@@ -267,8 +271,11 @@ double offsetNumber(const QString& printerFontOffset)
     const QString text = printerFontOffset.trimmed();
     if (text.isEmpty())
         return 0;
+    double v = 0;
+    if (common::ParseRomanianNumber(text, v))  // "0,5" written on a Romanian desktop
+        return v;
     bool ok = false;
-    const double v = text.toDouble(&ok);  // "C" locale: "." is the decimal point
+    v = text.toDouble(&ok);  // "C" locale: "." is the decimal point
     if (!ok)
         throw ReportError(QStringLiteral("printer font offset is no number: ") + printerFontOffset);
     return v;

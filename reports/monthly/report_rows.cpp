@@ -35,15 +35,16 @@ void SetTotalsAndBalance(ReportRow& row)
     SetFinalBalance(row);
 }
 
-std::optional<QVector<SourceRow>> ReadMonthBalance(const QString& workingFolder,
-                                                   const QString& balanceTable)
+QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable)
 {
-    try {
-        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
-                                           platform::Database::Mode::ReadOnly);
+    auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                       platform::Database::Mode::ReadOnly);
+    QVector<SourceRow> rows;
+    if (!db->hasTable(balanceTable))
+        return rows;
+    {
         auto st = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
                                   .arg(platform::quoteIdentifier(balanceTable)));
-        QVector<SourceRow> rows;
         while (st.step()) {
             SourceRow r;
             r.nullAccount = st.isNull(0);
@@ -54,10 +55,8 @@ std::optional<QVector<SourceRow>> ReadMonthBalance(const QString& workingFolder,
             r.ruc = st.real(4);
             rows.append(r);
         }
-        return rows;
-    } catch (const std::exception&) {
-        return std::nullopt;
     }
+    return rows;
 }
 
 QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
@@ -83,16 +82,14 @@ QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
 QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder)
 {
     QVector<TotallingAccount> out;
-    try {
-        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
-                                           platform::Database::Mode::ReadOnly);
-        auto st = db->prepare(QStringLiteral("SELECT CONT, DENUMIRE FROM %1 ORDER BY rowid")
-                                  .arg(platform::quoteIdentifier(QStringLiteral("TOTALIZARI"))));
-        while (st.step())
-            out.append({st.text(0), st.text(1)});
-    } catch (const std::exception&) {
-        out.clear();
-    }
+    auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                       platform::Database::Mode::ReadOnly);
+    if (!db->hasTable(QStringLiteral("TOTALIZARI")))
+        return out;
+    auto st = db->prepare(QStringLiteral("SELECT CONT, DENUMIRE FROM %1 ORDER BY rowid")
+                              .arg(platform::quoteIdentifier(QStringLiteral("TOTALIZARI"))));
+    while (st.step())
+        out.append({st.text(0), st.text(1)});
     return out;
 }
 
@@ -158,47 +155,17 @@ std::optional<int> GroupLevel(const QString& text)
 QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, int level,
                                    const QVector<SourceRow>& balance)
 {
-    // One pass over the rows: a group takes its first unbroken block of rows only.
-    enum class State { NotStarted, InBlock, Done };
-    QHash<QString, int> index;
-    for (int i = 0; i < groups.size(); ++i) {
-        const QString key = common::trimBlanks(groups[i].prefix);
-        if (!index.contains(key))
-            index.insert(key, i);
-    }
-    QVector<State> state(groups.size(), State::NotStarted);
-    QVector<std::array<double, 4>> sums(groups.size());
-    int open = -1;  // group whose block the previous row belonged to
-    for (const SourceRow& b : balance) {
-        int g = -1;
-        if (!b.nullAccount) {
-            const auto it = index.constFind(common::AccountPrefix(b.account, level));
-            if (it != index.cend())
-                g = it.value();
-        }
-        if (open >= 0 && g != open) {
-            state[open] = State::Done;
-            open = -1;
-        }
-        if (g < 0 || state[g] == State::Done)
-            continue;
-        state[g] = State::InBlock;
-        open = g;
-        sums[g][0] += b.ind;
-        sums[g][1] += b.inc;
-        sums[g][2] += b.rud;
-        sums[g][3] += b.ruc;
-    }
+    common::PrefixGroupSums sums(groups, level);
+    for (const SourceRow& b : balance)
+        if (!b.nullAccount)
+            sums.add(b.account, b.ind, b.inc, b.rud, b.ruc);
     QVector<ReportRow> rows;
     int number = 0;
-    for (int i = 0; i < groups.size(); ++i) {
-        if (state[i] == State::NotStarted)
-            continue;
+    for (const common::GroupSums& g : sums.groups()) {
         ReportRow r;
-        r.text1 = common::trimBlanks(groups[i].prefix);
-        r.text2 = common::fitText(groups[i].name, 40);
-        for (int k = 0; k < 4; ++k)
-            r.d[k] = sums[i][k];
+        r.text1 = g.prefix;
+        r.text2 = common::fitText(g.name, 40);
+        r.d = {g.ind, g.inc, g.rud, g.ruc};
         SetTotalsAndBalance(r);
         r.numari1 = ++number;
         rows.append(r);

@@ -40,9 +40,10 @@ struct SourceRow {
     double ind = 0, inc = 0, rud = 0, ruc = 0;
 };
 
-// The rows of a month balance table (or DENOMINARE_BAL) in table order; nullopt when the
-// database or the table cannot be read. Amounts without a value read 0.
-std::optional<QVector<SourceRow>> ReadMonthBalance(const QString& workingFolder,
+// The rows of a month balance table (or DENOMINARE_BAL) in table order; none when the
+// table does not exist. Amounts without a value read 0. Throws platform::DbError when the
+// database cannot be read (busy, damaged, missing file): that is a failure, not "no data".
+QVector<SourceRow> ReadMonthBalance(const QString& workingFolder,
                                                    const QString& balanceTable);
 
 // One report row per balance row, in order, numbered from 1 (the counter ends at the
@@ -54,7 +55,8 @@ struct TotallingAccount {
     QString cont;
     QString denumire;
 };
-// TOTALIZARI in table order; empty when the table cannot be read.
+// TOTALIZARI in table order; empty when the table does not exist. Throws
+// platform::DbError when the database cannot be read.
 QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder);
 
 // Adds a "T" row for each totalling account code C (trimmed) that has no row of its own
@@ -68,9 +70,11 @@ void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>&
 // even; nullopt when it is negative or too large for 32 bits.
 std::optional<int> GroupLevel(const QString& text);
 
-// Group rows: for each prefix group in list order, the sums of the first unbroken block
-// of balance rows whose prefix equals the group's; a group without rows gets no row.
-// Rows are numbered 1, 2, 3 ... in group order. Amounts are added as given.
+// Group rows through the shared group step (common::PrefixGroupSums): every balance row
+// counts in the group of its prefix wherever it stands; the groups with rows in list order,
+// then each prefix that is no group of the list on a row of its own. A group without rows
+// gets no row; a row without an account counts nowhere. Rows are numbered 1, 2, 3 ... in
+// that order. Amounts are added as given.
 QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, int level,
                                    const QVector<SourceRow>& balance);
 

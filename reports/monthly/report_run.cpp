@@ -35,12 +35,29 @@ std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFol
     return scratch;
 }
 
-void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
+bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
 {
     try {
         WriteReportRows(scratch, rows);
+        return true;
     } catch (const std::exception&) {
+        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return false;
     }
+}
+
+bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder,
+                       QVector<ReportRow> rows, int counter)
+{
+    QVector<TotallingAccount> totalling;
+    try {
+        totalling = ReadTotallingAccounts(workingFolder);
+    } catch (const std::exception&) {
+        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return false;
+    }
+    AddTotallingRows(rows, totalling, counter);
+    return StoreRows(scratch, rows);
 }
 
 std::optional<LevelGroups> GroupsAtLevel(const QString& workingFolder, const QString& levelText)
@@ -68,10 +85,18 @@ const common::Month* checkMonth(const QString& text)
     return month;
 }
 
+// The month's rows; a table without rows (or no table) is "no data", a database that cannot
+// be read is a failure.
 std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const common::Month& m)
 {
-    auto rows = ReadMonthBalance(workingFolder, m.balanceTable());
-    if (!rows || rows->isEmpty()) {
+    QVector<SourceRow> rows;
+    try {
+        rows = ReadMonthBalance(workingFolder, m.balanceTable());
+    } catch (const std::exception&) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    if (rows.isEmpty()) {
         run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
         return std::nullopt;
     }
@@ -87,7 +112,14 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     const common::Month* month = checkMonth(inputs.month);
     if (!month)
         return std::nullopt;
-    const common::ChartNames names(common::ReadChart(workingFolder));
+    // The names need the whole chart, as the groups of the synthetic balance do.
+    bool chartOk = false;
+    const auto chart = common::ReadChart(workingFolder, common::kChartListLimit, &chartOk);
+    if (!chartOk) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    const common::ChartNames names(chart);
     auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;
@@ -95,9 +127,9 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!balance)
         return std::nullopt;
     int counter = 0;
-    QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
-    AddTotallingRows(rows, ReadTotallingAccounts(workingFolder), counter);
-    run::StoreRows(*scratch, rows);
+    const QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
+    if (!run::StoreAnalyticRows(*scratch, workingFolder, rows, counter))
+        return std::nullopt;
     return PreparedReport{{BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)},
                           scratch};
 }
@@ -119,7 +151,8 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
     const auto balance = monthRows(workingFolder, *month);
     if (!balance)
         return std::nullopt;
-    run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance)));
+    if (!run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance))))
+        return std::nullopt;
     return PreparedReport{
         {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)}, scratch};
 }

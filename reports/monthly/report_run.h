@@ -51,8 +51,15 @@ namespace run {
 // emptied; shows "OPERATIUNE ESUATA" and gives null when it cannot be opened.
 std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder,
                                                        const ReportInputs& inputs);
-// Writes the rows; a failure is passed over (the display shows what the table holds).
-void StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
+// Replaces the report rows of DUNSO.MDB with `rows` in one transaction. On failure shows
+// "OPERATIUNE ESUATA" and returns false: the display never shows a partial or an earlier
+// report's rows.
+bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
+// The analytic rows with the totalling-account rows of TOTALIZARI added (numbered on from
+// `counter`), stored as by StoreRows. Shows "OPERATIUNE ESUATA" and returns false when
+// TALMER.MDB cannot be read or the rows cannot be stored.
+bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder,
+                       QVector<ReportRow> rows, int counter);
 void ShowRefusal(const QString& text, const QString& title);
 
 // The chart's prefix groups at the level typed in the level box, with that level. A chart

@@ -11,18 +11,63 @@ namespace kestra {
 
 namespace {
 QString table() { return platform::quoteIdentifier(QString::fromLatin1(common::kReportRowTable)); }
+
+// A totalling row ("T" in TEXT3) repeats sums of account rows already in the table.
+const char* const kTotallingRow = "TRIM(COALESCE(TEXT3, '')) = 'T'";
 }  // namespace
 
-bool ResetScratchDatabase(const QString& workingFolder)
+namespace {
+
+// The template opens as a database and holds the report row table with its fields.
+bool templateWhole(const QString& path)
+{
+    try {
+        auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        db->prepare(QStringLiteral("SELECT TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
+                                   "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1 FROM %1 LIMIT 0")
+                        .arg(table()));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+ScratchReset MakeScratchDatabase(const QString& workingFolder)
 {
     const QString live = workingFolder + QLatin1Char('/') + QLatin1String(kScratchFile);
     const QString templ = workingFolder + QLatin1Char('/') + QLatin1String(kScratchTemplate);
     if (!QFile::exists(templ))
-        return false;
+        return ScratchReset::TemplateMissing;
+    if (!templateWhole(templ))
+        return ScratchReset::TemplateDamaged;
     platform::FileLock lock(live, platform::FileLock::Kind::Exclusive);
     if (!lock.held())
-        return false;
-    return platform::copyFileAtomic(templ, live);
+        return ScratchReset::InUse;
+    return platform::copyFileAtomic(templ, live) ? ScratchReset::Done : ScratchReset::CopyFailed;
+}
+
+QString ScratchResetMessage(ScratchReset result)
+{
+    switch (result) {
+    case ScratchReset::Done:
+        return QStringLiteral("Comanda executata.");
+    case ScratchReset::InUse:
+        return QStringLiteral("Aceasta comanda are efect numai la inceputul sesiunii de rapoarte.");
+    case ScratchReset::TemplateMissing:
+        return QStringLiteral("Lipseste fisierul DUNSO.MCO. Operatiune abandonata.");
+    case ScratchReset::TemplateDamaged:
+        return QStringLiteral("Fisierul DUNSO.MCO este deteriorat. Operatiune abandonata.");
+    case ScratchReset::CopyFailed:
+        return QStringLiteral("Fisierul DUNSO.MDB nu a putut fi scris. Operatiune abandonata.");
+    }
+    return QString();
+}
+
+bool ResetScratchDatabase(const QString& workingFolder)
+{
+    return MakeScratchDatabase(workingFolder) == ScratchReset::Done;
 }
 
 std::shared_ptr<platform::Database> OpenScratchDatabase(const QString& workingFolder)
@@ -62,10 +107,15 @@ platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder ord
     const char* orderBy = order == RowOrder::AccountThenNumber ? "TEXT1, NUMARI1, rowid"
                           : order == RowOrder::Number          ? "NUMARI1, rowid"
                                                                : "TEXT1, rowid";
+    QString accountSums;
+    for (int k = 1; k <= 8; ++k)
+        accountSums += QStringLiteral(", CASE WHEN %1 THEN 0 ELSE NUMARD%2 END AS %3")
+                           .arg(QLatin1String(kTotallingRow), QString::number(k),
+                                QLatin1String(kAccountSumPrefix) + QString::number(k));
     auto st = db.prepare(QStringLiteral("SELECT TEXT1, TEXT2, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
-                                        "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1 FROM %1 "
+                                        "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1%3 FROM %1 "
                                         "ORDER BY %2")
-                             .arg(table(), QLatin1String(orderBy)));
+                             .arg(table(), QLatin1String(orderBy), accountSums));
     platform::report::DataSource data;
     for (int c = 0; c < st.columnCount(); ++c)
         data.columns << st.columnName(c);
@@ -83,8 +133,8 @@ std::optional<std::array<double, 8>> ControlTotals(platform::Database& db)
 {
     auto st = db.prepare(QStringLiteral("SELECT SUM(NUMARD1), SUM(NUMARD2), SUM(NUMARD3), "
                                         "SUM(NUMARD4), SUM(NUMARD5), SUM(NUMARD6), SUM(NUMARD7), "
-                                        "SUM(NUMARD8) FROM %1 WHERE TRIM(COALESCE(TEXT3, '')) <> 'T'")
-                             .arg(table()));
+                                        "SUM(NUMARD8) FROM %1 WHERE NOT (%2)")
+                             .arg(table(), QLatin1String(kTotallingRow)));
     if (!st.step() || st.isNull(0))
         return std::nullopt;
     std::array<double, 8> totals{};

@@ -19,9 +19,22 @@ namespace kestra {
 inline constexpr const char* kScratchFile = "DUNSO.MDB";
 inline constexpr const char* kScratchTemplate = "DUNSO.MCO";
 
+// What making the scratch database again came to.
+enum class ScratchReset {
+    Done,
+    TemplateMissing,  // no DUNSO.MCO
+    TemplateDamaged,  // DUNSO.MCO is no database holding the report row table
+    InUse,            // a preview still holds DUNSO.MDB
+    CopyFailed,       // the copy could not be written whole (a full disk)
+};
+
 // Makes DUNSO.MDB a fresh copy of DUNSO.MCO: the copy is written beside it and renamed
-// over it, so a failure leaves the old file whole. False when the template is missing or
-// while the scratch database is in use (a preview still holds it).
+// over it, so a failure leaves the old file whole. A template that is missing or damaged
+// is never copied.
+ScratchReset MakeScratchDatabase(const QString& workingFolder);
+// The message of REFRESH for each outcome (title "VERIFICARE"): a failure names what failed.
+QString ScratchResetMessage(ScratchReset result);
+// The same, true when done: the report runs go on with the file as it stands otherwise.
 bool ResetScratchDatabase(const QString& workingFolder);
 
 // Opens DUNSO.MDB; throws platform::DbError when it cannot.
@@ -38,7 +51,12 @@ enum class RowOrder {
     Number,             // ORDER BY NUMARI1
     Account,            // ORDER BY TEXT1
 };
-// TEXT1, TEXT2, NUMARD1..NUMARD8, NUMARI1 of every row in that order (ties in table order).
+// Columns ACCOUNTD1..ACCOUNTD8: NUMARD1..NUMARD8 of an account row, 0 on a totalling row,
+// whose sums the account rows already hold. Footer sums add these, so the totals count
+// every account once.
+inline constexpr const char* kAccountSumPrefix = "ACCOUNTD";
+// TEXT1, TEXT2, NUMARD1..NUMARD8, NUMARI1, ACCOUNTD1..ACCOUNTD8 of every row in that order
+// (ties in table order).
 platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order);
 // Sums of NUMARD1..NUMARD8 over the rows that are not totalling rows; nullopt when no
 // row qualifies.

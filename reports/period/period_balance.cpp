@@ -203,6 +203,7 @@ archivedBalances(const QString& workingFolder, const PeriodMonths& period)
             run::ShowRefusal(QLatin1String(kNotArchivedText), QStringLiteral("ATENTIE"));
             return std::nullopt;
         case ArchiveLookup::Failed:
+            run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
             return std::nullopt;
         case ArchiveLookup::Found:
             break;
@@ -233,10 +234,10 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     const auto balances = archivedBalances(workingFolder, *period);
     if (!balances)
         return std::nullopt;
-    QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
-    int counter = 0;
-    AddTotallingRows(rows, ReadTotallingAccounts(workingFolder), counter);
-    run::StoreRows(*scratch, rows);
+    const QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
+    // The period rows carry no numbers of their own: the totalling rows are numbered from 1.
+    if (!run::StoreAnalyticRows(*scratch, workingFolder, rows, 0))
+        return std::nullopt;
     return PreparedReport{{BalanceKind::Analytic, true, inputs.withNames,
                            PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
                           scratch};
@@ -260,7 +261,8 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
         return std::nullopt;
     const QVector<ReportRow> accounts =
         BuildPeriodAnalyticRows(balances->first, balances->second, nullptr);
-    run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts)));
+    if (!run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts))))
+        return std::nullopt;
     return PreparedReport{{BalanceKind::Synthetic, true, inputs.withNames,
                            PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
                           scratch};

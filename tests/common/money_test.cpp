@@ -107,6 +107,36 @@ private:
     bool active_ = false;
 };
 
+// A typed amount with a decimal comma is read as meant only when the whole text is written
+// the Romanian way; every other text keeps its leading-number reading.
+TEST(TypedAmountTest, DecimalCommaOnlyWhenTheWholeTextIsRomanian)
+{
+    const struct {
+        const char* text;
+        bool romanian;  // read through ParseRomanianNumber
+        double typed;   // TypedAmount
+    } cases[] = {
+        {"1234,50", true, 1234.5},   {"12,5", true, 12.5},        {"-3,75", true, -3.75},
+        {"1.234,50", true, 1234.5},  {"+0,05", true, 0.05},       {" 12,50 ", true, 12.5},
+        {"1.234.567,8", true, 1234567.8},
+        {"1,234.50", false, 1},      {"1234.5", false, 1234.5},   {"abc", false, 0},
+        {"1.23,4", false, 1.23},     {"12,", false, 12},          {",5", false, 0},
+        {"1,2,3", false, 1},         {"1234,50x", false, 1234},   {"1234.567,8", false, 1234.567},
+        {"", false, 0},
+        // Without a comma the text keeps its leading number, points and all.
+        {"1.234", false, 1.234},     {"1.500", false, 1.5},       {"300", false, 300},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_DOUBLE_EQ(common::TypedAmount(text), c.typed) << c.text;
+        if (c.romanian) {
+            double value = -99;
+            EXPECT_TRUE(common::ParseRomanianNumber(text, value)) << c.text;
+            EXPECT_DOUBLE_EQ(value, c.typed) << c.text;
+        }
+    }
+}
+
 TEST(MoneyLocaleTest, DecimalPointIsAlwaysAPoint)
 {
     CommaDecimalLocale locale;

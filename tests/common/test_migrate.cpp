@@ -6,6 +6,7 @@
 #include "platform/db.h"
 #include "platform/messages.h"
 
+#include "support/faults.h"
 #include "support/workdir.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,28 @@ TEST_F(MigrateTest, LiveDatabaseHeldElsewhereIsNotReplacedUntilFreed)
     EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
     EXPECT_EQ(messages.texts(), QStringList({common::kMigrationDoneText}));
     expectMigrated();
+}
+
+// A full disk anywhere in the migration (the template copy, the copied rows, the final
+// copy over the live database) is a failure, and the live database stays byte for byte.
+TEST_F(MigrateTest, FullDiskLeavesTheLiveDatabaseAsItWas)
+{
+    const QByteArray live = dir.read("OLD.MDB");
+    const qint64 templateSize = dir.read("NEW.MCO").size();
+    qint64 migratedSize = 0;
+    {
+        testsupport::TempWorkdir trial(false);
+        for (const char* name : {"OLD.MDB", "NEW.MCO"})
+            trial.write(name, dir.read(name));
+        ASSERT_TRUE(common::MigrateDatabase(trial.path(), profile));
+        migratedSize = trial.read("OLD.MDB").size();
+    }
+    for (const qint64 limit : {qint64(1000), templateSize - 1, migratedSize - 1}) {
+        SCOPED_TRACE(limit);
+        EXPECT_FALSE(testsupport::runWithFileSizeLimit(
+            limit, [&] { return common::MigrateDatabase(dir.path(), profile); }));
+        EXPECT_EQ(dir.read("OLD.MDB"), live);
+    }
 }
 
 TEST_F(MigrateTest, LiveDatabaseThatCannotBeReadIsNeverReplaced)

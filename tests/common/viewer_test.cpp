@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include "support/amount_texts.h"
 
 namespace {
 
@@ -96,6 +99,23 @@ TEST_F(ViewerFixture, PagesThePrintFileAndMovesBetweenParts)
     EXPECT_EQ(text2->text(), QStringLiteral("2 din 2"));
     EXPECT_EQ(text1->toPlainText(), QStringLiteral("LAST\n"));
     EXPECT_TRUE(messages.shown().isEmpty());
+
+    // The window can be minimized and maximized; the page grows with it and the part bar,
+    // its caption and the page box keep to the right edge.
+    EXPECT_TRUE(v->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(v->windowFlags() & Qt::WindowMaximizeButtonHint);
+    v->show();
+    v->resize(v->width() + 200, v->height() + 100);
+    QApplication::processEvents();
+    auto* label1 = v->findChild<QLabel*>("Label1");
+    ASSERT_TRUE(label1);
+    for (QWidget* edge : {static_cast<QWidget*>(scroll), static_cast<QWidget*>(label1),
+                          static_cast<QWidget*>(text2)}) {
+        EXPECT_TRUE(v->rect().contains(edge->geometry())) << edge->objectName().toStdString();
+        EXPECT_GE(edge->geometry().right(), v->width() - 50) << edge->objectName().toStdString();
+    }
+    EXPECT_EQ(text1->width(), 14535 / 15 + 200);
+    EXPECT_EQ(text1->height(), 10695 / 15 + 100);
     delete v;
 }
 
@@ -258,12 +278,20 @@ TEST_F(PrintFixture, FontSizeFollowsTheOffset)
     const struct {
         const char* offset;
         double size;
-    } cases[] = {{"-0.5", 8.0}, {"", 8.5}, {"+1", 9.5}, {"abc", 8.5}};
+    } cases[] = {{"-0.5", 8.0}, {"", 8.5}, {"+1", 9.5}, {"abc", 8.5}, {"0,5", 9.0}};
     for (const auto& c : cases) {
         common::setCompany({{}, {}, QString::fromLatin1(c.offset), {}});
         log = {};
         ASSERT_TRUE(common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait));
         EXPECT_DOUBLE_EQ(log.setup.fontSize, c.size) << c.offset;
+    }
+    // The typed amount texts as offsets: a comma number written the Romanian way counts as
+    // meant, any other text by its leading number.
+    for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
+        common::setCompany({{}, {}, QString::fromLatin1(c.text), {}});
+        log = {};
+        ASSERT_TRUE(common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait));
+        EXPECT_FLOAT_EQ(log.setup.fontSize, float(8.5 + c.meant)) << c.text;
     }
     EXPECT_EQ(log.setup.fontFamily, QStringLiteral("Courier New"));
     EXPECT_TRUE(log.setup.bold);

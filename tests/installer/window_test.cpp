@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,9 @@ TEST_F(InstallerFixture, MainPathSearchesUnpacksAndStartsTheUpdater)
     EXPECT_EQ(child<QLabel>(form, "lblCount")->text(), " 1");
     EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), "&Reset");
     EXPECT_EQ(child<QPushButton>(form, "cmdExit")->text(), "E&xit");
+    // The names read out for the buttons are their captions of now.
+    EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->accessibleName(), "Reset");
+    EXPECT_EQ(child<QPushButton>(form, "cmdExit")->accessibleName(), "Exit");
     EXPECT_TRUE(child<QTextEdit>(form, "Text1")->toPlainText().startsWith("Gata"));
     EXPECT_TRUE(child<QWidget>(form, "Picture2")->isVisible());
 
@@ -237,6 +241,34 @@ TEST_F(InstallerFixture, MissingPackageStillOpensTheWindow)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     EXPECT_EQ(child<QPushButton>(form, "cmdSearch")->text(), "&Reset");
+}
+
+TEST_F(InstallerFixture, FoundListHeadingAndTargetBoxReadAsTheyShould)
+{
+    installer::Form3 form(dir.path());
+    form.show();
+    // The count stands beside the heading, not over its end, and the heading fits its box.
+    auto* heading = child<QLabel>(form, "lblfound");
+    auto* count = child<QLabel>(form, "lblCount");
+    EXPECT_FALSE(heading->geometry().intersects(count->geometry()));
+    EXPECT_LE(QFontMetrics(heading->font()).horizontalAdvance(heading->text()),
+              heading->contentsRect().width());
+    // Text boxes and lists keep the system's window colours on the yellow window.
+    const QColor yellow(255, 255, 0);
+    EXPECT_EQ(form.palette().color(QPalette::Window), yellow);
+    const QColor boxColour = QApplication::palette().color(QPalette::Base);
+    ASSERT_NE(boxColour, yellow);
+    for (const char* name : {"Text2", "lstFoundFiles", "drvList"}) {
+        QWidget* box = child<QWidget>(form, name);
+        EXPECT_EQ(box->palette().color(QPalette::Base), boxColour) << name;
+        EXPECT_EQ(box->palette().color(QPalette::Text),
+                  QApplication::palette().color(QPalette::Text))
+            << name;
+    }
+    // The instruction box keeps its own navy and white.
+    auto* text1 = child<QTextEdit>(form, "Text1");
+    EXPECT_EQ(text1->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_EQ(text1->palette().color(QPalette::Text), QColor(Qt::white));
 }
 
 TEST_F(InstallerFixture, TypedFolderIsTrimmedAndTakenAsAFolder)

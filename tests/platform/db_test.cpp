@@ -2,13 +2,20 @@
 #include "platform/binding.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
+#include "support/faults.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -188,8 +195,92 @@ TEST_F(DbTest, ExclusiveLockRefusedWhileOpen)
     }
     FileLock exclusive(path, FileLock::Kind::Exclusive);
     EXPECT_TRUE(exclusive.held());
-    EXPECT_TRUE(QFile::exists(path + ".lock"));
     EXPECT_THROW(Database::open(path), DbError);  // being replaced
+}
+
+// Runs `child` in a forked process and returns its exit status (-1 when it died).
+int inChild(const std::function<int()>& child)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(child());
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// True when another process sees a record lock of this process on the file (SQLite's).
+bool recordLockedForOthers(const QString& path)
+{
+    return inChild([&] {
+               const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+               struct flock probe {};
+               probe.l_type = F_WRLCK;
+               probe.l_whence = SEEK_SET;
+               if (fd < 0 || ::fcntl(fd, F_GETLK, &probe) != 0)
+                   return 2;
+               return probe.l_type == F_UNLCK ? 0 : 1;
+           }) == 1;
+}
+
+TEST_F(DbTest, LocksAreTakenOnTheDatabaseFileItself)
+{
+    // Another program has the database open: an operation that replaces it is refused.
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        int rc = 1;
+        try {
+            auto db = Database::open(path);
+            rc = ::write(ready[1], "r", 1) == 1 ? 0 : 1;
+            char c;
+            (void)::read(done[0], &c, 1);
+        } catch (...) {
+        }
+        ::_exit(rc);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    {
+        FileLock exclusive(path, FileLock::Kind::Exclusive);
+        EXPECT_FALSE(exclusive.held());
+        EXPECT_TRUE(exclusive.busy());
+        auto mine = Database::open(path);  // shared use goes on beside it
+    }
+    ASSERT_EQ(::write(done[1], "d", 1), 1);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        ::close(fd);
+    {
+        FileLock exclusive(path, FileLock::Kind::Exclusive);
+        EXPECT_TRUE(exclusive.held());
+    }
+
+    // A connection holding the database keeps SQLite's locks while other connections of
+    // the same process open and close the file.
+    {
+        testsupport::ExclusiveHold hold(path);
+        ASSERT_TRUE(recordLockedForOthers(path));
+        {
+            testsupport::ShortBusyTimeout quick(50);
+            EXPECT_THROW(Database::open(path)->count("NOTE TIP"), DbError);
+        }
+        EXPECT_TRUE(recordLockedForOthers(path));
+        {
+            FileLock probe(path, FileLock::Kind::Exclusive);
+            EXPECT_TRUE(probe.busy());
+        }
+        EXPECT_TRUE(recordLockedForOthers(path));
+    }
+    EXPECT_FALSE(recordLockedForOthers(path));
+
+    // Nothing is left beside the database.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"T.MDB"});
 }
 
 TEST_F(DbTest, ReadOnlyModeReadsButRefusesWrites)

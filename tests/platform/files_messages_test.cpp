@@ -1,6 +1,7 @@
 // File helpers and the message interface.
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,75 @@ TEST(Files, AtomicWriteReplacesOrLeavesOldFileWhole)
     EXPECT_EQ(readAll(dir.path() + "/COPY.TXT"), readAll(path));
     EXPECT_FALSE(copyFileAtomic(dir.path() + "/MISSING", dir.path() + "/COPY.TXT"));
     EXPECT_EQ(readAll(dir.path() + "/COPY.TXT"), readAll(path));
+}
+
+// A full disk: the write or copy runs in a child whose files cannot grow past a limit
+// that ends inside the first, a middle or the last chunk of the data, or inside the
+// buffer of a small file; also a set of files replaced together. Every time it fails and
+// the old files stay byte for byte.
+TEST(Files, AtomicWritesOnAFullDiskFailAndKeepTheOldFile)
+{
+    const qint64 chunk = 1 << 20;
+    const auto data = [](qint64 size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            bytes[i] = char('A' + i % 23);
+        return bytes;
+    };
+    enum class Op { Write, Copy, Replace };
+    const struct {
+        const char* name;
+        Op op;
+        qint64 size;   // bytes meant
+        qint64 limit;  // largest file the child may write
+    } cases[] = {
+        {"small file, nothing fits", Op::Write, 300, 0},
+        {"small file cut inside the buffer", Op::Write, 5000, 4096},
+        {"small file one byte short", Op::Write, 5000, 4999},
+        {"large write cut in its first chunk", Op::Write, 3 * chunk + 7, chunk / 2},
+        {"copy of a small file", Op::Copy, 5000, 4096},
+        {"copy cut in the first chunk", Op::Copy, 3 * chunk + 7, 1000},
+        {"copy cut in a middle chunk", Op::Copy, 3 * chunk + 7, chunk + chunk / 2},
+        {"copy cut in the last chunk", Op::Copy, 3 * chunk + 7, 3 * chunk + 3},
+        {"set of files, a small one cut", Op::Replace, 5000, 4096},
+        {"set of files, a large one cut in a middle chunk", Op::Replace, 3 * chunk + 7,
+         chunk + chunk / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString target = dir.path() + "/TALMER.MDB";
+        const QString source = dir.path() + "/TALMER.MCO";
+        const QString other = dir.path() + "/CONTURI.MCO";  // replaced with the target
+        const QByteArray old = "old contents that must survive\r\n";
+        const QByteArray meant = data(c.size);
+        ASSERT_TRUE(writeFileAtomic(target, old));
+        if (c.op == Op::Copy)
+            ASSERT_TRUE(writeFileAtomic(source, meant));
+        if (c.op == Op::Replace)
+            ASSERT_TRUE(writeFileAtomic(other, old));
+        const auto run = [&] {
+            switch (c.op) {
+            case Op::Write:
+                return writeFileAtomic(target, meant);
+            case Op::Copy:
+                return copyFileAtomic(source, target);
+            case Op::Replace:
+                break;
+            }
+            return replaceFilesTogether({{other, "new\r\n"}, {target, meant}}).ok();
+        };
+        EXPECT_FALSE(testsupport::runWithFileSizeLimit(c.limit, run));
+        EXPECT_EQ(readAll(target), old);
+        if (c.op == Op::Replace)
+            EXPECT_EQ(readAll(other), old);
+        // No temporary file is left behind.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                  c.op == Op::Write ? 1 : 2);
+        // With room enough the same operation succeeds: the limit is what failed it.
+        EXPECT_TRUE(testsupport::runWithFileSizeLimit(c.size, run));
+        EXPECT_EQ(readAll(target), meant);
+    }
 }
 
 TEST(Files, DecodesUtf8OrWindows1250)

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -225,6 +226,33 @@ TEST_F(TriggerTest, ActivatedOnFirstShowAndReturnFromAnotherWindow)
     window->hide();
     showActive(window);
     EXPECT_EQ(activated, 2);
+}
+
+TEST(Keys, EnterPressesTheFocusedButton)
+{
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("OK"), &window);
+    auto* box = new QLineEdit(&window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    window.show();
+    // Return and the keypad's Enter press the button that has the focus, once each.
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(button, &press);
+    }
+    EXPECT_EQ(clicks, 2);
+    // Not a key given to another control, nor a disabled button.
+    QKeyEvent toBox(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &toBox);
+    button->setEnabled(false);
+    QKeyEvent toDisabled(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(button, &toDisabled);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(Accessibility, NamesFromCaptionsLabelsOrObjectNames)

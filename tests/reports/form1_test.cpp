@@ -1,10 +1,14 @@
 // The report window through its main paths: start, a month and a report chosen, the
 // preview with its texts; refusals, REFRESH, the footer offset and the period reports.
 #include "kestra_fixture.h"
+#include "support/month_box.h"
+#include "support/faults.h"
 
 #include "common/fields.h"
 #include "platform/messages.h"
 #include "platform/report_preview.h"
+#include "support/faults.h"
+#include "support/screen.h"
 #include "reports/monthly/form1.h"
 #include "reports/monthly/scratch.h"
 #include "reports/period/period_balance.h"
@@ -100,7 +104,8 @@ TEST_F(ReportWindow, MonthlyAnalyticBalanceShowsItsPreview)
     auto* second = window->preview("bal_faraden_r");
     ASSERT_TRUE(second);
     EXPECT_EQ(pageTexts(second, "Text1"), (QStringList{"4011", "4012", "5311", "401"}));
-    EXPECT_EQ(pageTexts(second, "Function1"), QStringList{"200.00"});
+    // The footer adds the account rows only, as the control totals of the named layout do.
+    EXPECT_EQ(pageTexts(second, "Function1"), QStringList{"100.00"});
     EXPECT_EQ(pageTexts(preview, "Text1").size(), 4);  // the first preview keeps its rows
 
     // Closing the report window closes the previews with it.
@@ -172,6 +177,76 @@ TEST_F(ReportWindow, RefusedInputsShowOneMessageAndNoReport)
     EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
 }
 
+TEST_F(ReportWindow, ALongRunShowsInCursOnScreenWhileItRuns)
+{
+    // The accounting database is held by another program: the run waits for it and fails,
+    // and its message comes while the run is still on.
+    testsupport::ScreenAtMessage messages;
+    testsupport::ShortBusyTimeout quick(300);
+    QPushButton* button = child<QPushButton>("Command2");
+    messages.button = button;
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    testsupport::pumpEvents();
+    const QImage atRest = testsupport::onScreen(button);
+    {
+        testsupport::ExclusiveHold hold(book.dir().file("TALMER.MDB"));
+        click("Command2");
+    }
+    ASSERT_EQ(messages.shots.size(), 1);
+    EXPECT_EQ(messages.names, QStringList{"IN CURS"});
+    EXPECT_EQ(button->text(), "BALANTA ANALITICA");
+    EXPECT_EQ(button->accessibleName(), "BALANTA ANALITICA");
+
+    // The same button painted in its busy state, for comparison.
+    button->setText(QStringLiteral("IN CURS"));
+    button->setEnabled(false);
+    testsupport::pumpEvents();
+    const QImage busy = testsupport::onScreen(button);
+    ASSERT_FALSE(busy.isNull());
+    EXPECT_NE(busy, atRest);
+    EXPECT_EQ(messages.shots[0], busy);
+}
+
+// REFRESH says what failed; the monthly balances refuse a chart they cannot read, before
+// the run starts.
+TEST_F(ReportWindow, RefreshAndChartFailuresSayWhatFailed)
+{
+    platform::ScriptedMessages messages;
+    book.dir().write("DUNSO.MCO", "not a database");
+    click("Command15");
+    EXPECT_EQ(messages.texts(), QStringList{"Fisierul DUNSO.MCO este deteriorat. Operatiune abandonata."});
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    messages.clear();
+    book.dir().remove("DUNSO.MCO");
+    click("Command15");
+    EXPECT_EQ(messages.texts(), QStringList{"Lipseste fisierul DUNSO.MCO. Operatiune abandonata."});
+
+    book.dir().remove("CONTURI.MCO");
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    for (const char* button : {"Command2", "Command1"}) {
+        messages.clear();
+        click(button);
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+        EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+    }
+    for (const char* name : {"bal_den_r", "sin_den_r"})
+        EXPECT_FALSE(window->preview(name)) << name;
+}
+
+// The month box takes the text as typed: only an exact month name chooses a month.
+TEST_F(ReportWindow, TypedMonthTextsAreTakenAsTyped)
+{
+    platform::ScriptedMessages messages;
+    for (const QString& typed : testsupport::kTypedMonthTexts) {
+        messages.clear();
+        EXPECT_EQ(testsupport::typeIntoMonthBox(child<QComboBox>("Combo1"), typed), typed);
+        click("Command2");
+        const QString expected = typed == "MARTIE" ? QString::fromLatin1(kNoMonthDataText)
+                                                   : QStringLiteral("LUNA AMBIGUA");
+        EXPECT_EQ(messages.texts(), QStringList{expected}) << typed.toStdString();
+    }
+}
+
 TEST_F(ReportWindow, MonthlySyntheticBalanceOfTheRedenominatedBalance)
 {
     platform::ScriptedMessages messages;
@@ -187,6 +262,51 @@ TEST_F(ReportWindow, MonthlySyntheticBalanceOfTheRedenominatedBalance)
     EXPECT_EQ(pageTexts(preview, "Text3"), (QStringList{"2.00", "0.00"}));
     EXPECT_EQ(pageTexts(preview, "Text10"), (QStringList{"0.00", "3.00"}));
     EXPECT_EQ(pageTexts(preview, "Function1"), QStringList{"2.00"});
+}
+
+TEST_F(ReportWindow, EnterThroughThePeriodBoxesRunsThePeriodReport)
+{
+    platform::ScriptedMessages messages;
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    child<QLineEdit>("Text1")->setFocus();
+    // Enter in each box moves on to the next, and Enter on the button runs its report.
+    for (const char* focused : {"Text1", "Text3", "Command12"}) {
+        QWidget* box = window->focusWidget();
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->objectName(), QLatin1String(focused));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box, &enter);
+        testsupport::pumpEvents();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* analytic = window->preview("bal_den_r");
+    ASSERT_TRUE(analytic);
+    EXPECT_EQ(pageTexts(analytic, "Label22"), QStringList{"PERIOADA: 01-2005 la 06-2005"});
+}
+
+// A database another program holds is a failure, never a month without data: no report,
+// not even the rows of an earlier report left in the scratch database.
+TEST_F(ReportWindow, ABusyDatabaseIsAFailureNotAMonthWithoutData)
+{
+    platform::ScriptedMessages messages;
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    child<QLineEdit>("Text4")->setText("2");
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    click("Command2");  // an earlier report fills the scratch database
+    ASSERT_TRUE(window->preview("bal_den_r"));
+    testsupport::ShortBusyTimeout shortWait(100);
+    testsupport::ExclusiveHold hold(book.dir().file("TALMER.MDB"));
+    for (const char* button : {"Command2", "Command1", "Command12", "Command14"}) {
+        messages.clear();
+        click(button);
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+    }
 }
 
 TEST_F(ReportWindow, PeriodBalancesFromTheArchive)

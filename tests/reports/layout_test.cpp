@@ -13,6 +13,11 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include "support/amount_texts.h"
+#include "support/faults.h"
+
+#include <functional>
+
 using namespace kestra;
 using platform::report::ReportError;
 
@@ -36,6 +41,54 @@ TEST(ScratchDatabase, ResetReplacesTheFileWithTheTemplate)
     EXPECT_FALSE(ResetScratchDatabase(book.path()));
     EXPECT_TRUE(dir.exists("DUNSO.MDB"));
     EXPECT_NO_THROW(OpenScratchDatabase(book.path()));
+}
+
+// Each way the reset can fail is told apart, and none of them touches a scratch database
+// that holds rows: a damaged template is never copied over it.
+TEST(ScratchDatabase, EachFailureOfTheResetSaysWhatFailed)
+{
+    const struct {
+        const char* name;
+        std::function<void(const kestratest::Book&)> damage;
+        ScratchReset result;
+    } cases[] = {
+        {"missing", [](const kestratest::Book& b) { b.dir().remove("DUNSO.MCO"); }, ScratchReset::TemplateMissing},
+        {"no database", [](const kestratest::Book& b) { b.dir().write("DUNSO.MCO", "not a database\r\n"); },
+         ScratchReset::TemplateDamaged},
+        {"cut short", [&](const kestratest::Book& b) { b.dir().write("DUNSO.MCO", b.dir().read("DUNSO.MCO").left(600)); },
+         ScratchReset::TemplateDamaged},
+        {"other database", [](const kestratest::Book& b) { b.dir().write("DUNSO.MCO", b.dir().read("TALMER.MDB")); },
+         ScratchReset::TemplateDamaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kestratest::Book book;
+        ASSERT_EQ(MakeScratchDatabase(book.path()), ScratchReset::Done);
+        WriteReportRows(*OpenScratchDatabase(book.path()), {ReportRow{"401", "X", "", {}, 1}});
+        const QByteArray before = book.dir().read("DUNSO.MDB");
+        c.damage(book);
+        EXPECT_EQ(MakeScratchDatabase(book.path()), c.result);
+        EXPECT_EQ(book.dir().read("DUNSO.MDB"), before);
+    }
+    // A full disk: the copy is not written whole and the old file stays.
+    kestratest::Book book;
+    ASSERT_EQ(MakeScratchDatabase(book.path()), ScratchReset::Done);
+    WriteReportRows(*OpenScratchDatabase(book.path()), {ReportRow{"401", "X", "", {}, 1}});
+    const QByteArray before = book.dir().read("DUNSO.MDB");
+    EXPECT_TRUE(testsupport::runWithFileSizeLimit(1024, [&] {
+        return MakeScratchDatabase(book.path()) == ScratchReset::CopyFailed;
+    }));
+    EXPECT_EQ(book.dir().read("DUNSO.MDB"), before);
+
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::Done), "Comanda executata.");
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::InUse),
+              "Aceasta comanda are efect numai la inceputul sesiunii de rapoarte.");
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::TemplateMissing),
+              "Lipseste fisierul DUNSO.MCO. Operatiune abandonata.");
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::TemplateDamaged),
+              "Fisierul DUNSO.MCO este deteriorat. Operatiune abandonata.");
+    EXPECT_EQ(ScratchResetMessage(ScratchReset::CopyFailed),
+              "Fisierul DUNSO.MDB nu a putut fi scris. Operatiune abandonata.");
 }
 
 TEST(ScratchDatabase, NewRowsReadZeroAndTheOrdersOfTheLayouts)
@@ -99,6 +152,18 @@ TEST(ReportLayouts, LookupsAndFontChanges)
     AdjustTextBoxFont(amount, 0, "");  // no offset read: adds 0
     EXPECT_DOUBLE_EQ(amount.font.size, 10.75);
     EXPECT_THROW(AdjustTextBoxFont(amount, 0, "abc"), ReportError);
+    // The typed amount texts as offsets: a comma number written the Romanian way reads as
+    // meant ("0,5" is half a point); a text that is no number is refused.
+    for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
+        auto control = detail.control("Text3");
+        const bool refused = QString::fromLatin1(c.text) == "abc" || QString::fromLatin1(c.text) == "1,234.50";
+        if (refused) {
+            EXPECT_THROW(AdjustTextBoxFont(control, 0, QString::fromLatin1(c.text)), ReportError) << c.text;
+        } else {
+            AdjustTextBoxFont(control, 0, QString::fromLatin1(c.text));
+            EXPECT_DOUBLE_EQ(control.font.size, 10.75 + c.meant) << c.text;
+        }
+    }
     EXPECT_THROW(AdjustFunctionFont(amount, 0, "0"), ReportError);
     EXPECT_THROW(SetLabelCaption(amount, "x"), ReportError);
 }
@@ -195,7 +260,7 @@ TEST(BalanceDisplay, AnalyticWithNamesLaidOut)
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
-TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryRowAndPagesAreNumbered)
+TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryAccountOnceAndPagesAreNumbered)
 {
     kestratest::Book book;
     auto db = exampleScratch(book, 60);
@@ -210,14 +275,61 @@ TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryRowAndPagesAreNumbered
     EXPECT_TRUE(pages[1].textsOf("Label22").isEmpty());  // the report header is on page 1 only
     EXPECT_EQ(pages[2].textsOf("Label14"), QStringList{"3"});
     EXPECT_EQ(pages[2].textsOf("Label18"), QStringList{QString::number(pages.size())});
-    // Period without names: rows by account text; the footer sums every row shown.
+    // Period without names: rows by account text; the footer sums the account rows, the
+    // totalling row 401 shown but not added again.
     EXPECT_EQ(pages[0].textsOf("Text1").first(), "401");
-    EXPECT_EQ(pages.last().textsOf("Function1"), QStringList{"360.00"});
+    EXPECT_EQ(pages.last().textsOf("Function1"), QStringList{"210.00"});
     EXPECT_DOUBLE_EQ(layout.section(3).controls[10].font.size, 11.25);  // Text2: 8.25 + 2 + 1
     int detailRows = 0;
     for (const auto& page : pages)
         detailRows += page.textsOf("Text1").size();
     EXPECT_EQ(detailRows, 63);
+}
+
+// Codes of 15 characters and totals of 13 digits print whole on every layout: a text wider
+// than its box is drawn smaller, not cut; a text that fits keeps its font.
+TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
+{
+    kestratest::Book book;
+    const QString code = QStringLiteral("401.00023.00011");
+    ASSERT_EQ(code.size(), 15);
+    const double big = 1234567890123.45;  // 13 digits before the point
+    const QString bigText = QStringLiteral("1,234,567,890,123.45");
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    WriteReportRows(*db, {ReportRow{code, "FURNIZORI", "", {big, big, big, big, big, big, big, big}, 1},
+                          ReportRow{"5311", "CASA", "", {0, 0, 0, 0, 0, 0, 0, 0}, 2}});
+    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
+        for (const bool withNames : {true, false}) {
+            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
+            const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+            SCOPED_TRACE(layout.name.toStdString());
+            const auto pages = platform::report::layOut(layout);
+            ASSERT_EQ(pages.size(), 1);
+            const auto& page = pages[0];
+            const auto* first = page.find("Text1");
+            ASSERT_TRUE(first);
+            int amounts = 0;
+            for (const auto& t : page.texts) {
+                const bool isCode = t.control == "Text1" && t.section == "TEMP_Detail";
+                const bool isAmount = t.text == bigText;
+                if (!isCode && !isAmount)
+                    continue;
+                amounts += isAmount;
+                EXPECT_LE(platform::report::textWidth(t.font, t.text), t.rect.width())
+                    << t.control.toStdString() << " " << t.text.toStdString();
+                EXPECT_GT(t.font.size, 4.0) << t.control.toStdString();
+            }
+            // Eight amounts on the row and eight totals.
+            EXPECT_EQ(amounts, 16);
+            const QStringList codes = page.textsOf("Text1");
+            EXPECT_TRUE(codes.contains(code) && codes.contains("5311"));
+            // A short code keeps the font of its design.
+            for (const auto& t : page.texts)
+                if (t.control == "Text1" && t.text == "5311")
+                    EXPECT_DOUBLE_EQ(t.font.size, 8.25);
+        }
+    }
 }
 
 TEST(BalanceDisplay, ControlTotalsKeepTheirCaptionsWithoutRows)

@@ -125,7 +125,7 @@ TEST(GroupLevel, LeadingNumberRoundedHalfToEven)
         EXPECT_EQ(GroupLevel(QString::fromLatin1(c.text)), c.level) << c.text;
 }
 
-TEST(PrefixGroups, FirstBlockOfEachGroupInChartOrder)
+TEST(PrefixGroups, EveryRowInItsGroupInChartOrder)
 {
     const auto chart = chartOf({{"401", "Furnizori"}, {"4011", "Furnizori interni"},
                                 {"4012", "Furnizori externi"}, {"411", "Clienti"},
@@ -135,19 +135,22 @@ TEST(PrefixGroups, FirstBlockOfEachGroupInChartOrder)
     const QVector<SourceRow> balance = {
         src("1012", 0, 7, 0, 0),
         src("4011", 100, 0, 50, 30), src("4012", 0, 40, 10, 0),
-        src("9999", 1, 1, 1, 1),    // no group: ends the block of 401
-        src("4013", 1000, 0, 0, 0), // second block of 401: not counted
+        src("9999", 1, 1, 1, 1),    // no group of the chart: a row of its own, last
+        src("4013", 1000, 0, 0, 0), // after another prefix: still counted in 401
         src("411", 0, 0, 0, 0),     // zero sums still give a group row
     };
     const auto rows = SumPrefixGroups(groups, 3, balance);
-    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].text1, "401");
     EXPECT_EQ(rows[0].text2, common::fitText("Furnizori", 40));
-    expectAmounts(rows[0], {100, 40, 60, 30, 160, 70, 90, 0});
+    expectAmounts(rows[0], {1100, 40, 60, 30, 1160, 70, 1090, 0});
     EXPECT_EQ(rows[1].text1, "411");
     expectAmounts(rows[1], {0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(rows[2].text1, "101");
     expectAmounts(rows[2], {0, 7, 0, 0, 0, 7, 0, 7});
+    EXPECT_EQ(rows[3].text1, "999");
+    EXPECT_EQ(rows[3].text2, QString(40, QLatin1Char(' ')));
+    expectAmounts(rows[3], {1, 1, 1, 1, 2, 2, 0, 0});
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].numari1, i + 1);
 }

@@ -43,7 +43,7 @@ bool runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()>& writ
 struct ExclusiveHold::State {
     std::mutex mutex;
     std::condition_variable wake;
-    sqlite3* db = nullptr;
+    std::unique_ptr<platform::Database> db;
     bool released = false;
     std::thread timer;
 
@@ -54,9 +54,8 @@ struct ExclusiveHold::State {
             return;
         released = true;
         if (db) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close_v2(db);
-            db = nullptr;
+            sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            db.reset();
         }
         wake.notify_all();
     }
@@ -64,11 +63,14 @@ struct ExclusiveHold::State {
 
 ExclusiveHold::ExclusiveHold(const QString& path, int forMs) : state_(std::make_shared<State>())
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &state_->db, SQLITE_OPEN_READWRITE, nullptr)
-            != SQLITE_OK
-        || sqlite3_exec(state_->db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(state_->db);
-        state_->db = nullptr;
+    // Opened as the programs open a database: another program holding it keeps its shared
+    // lock on the file, and the connections of this process share one lock descriptor,
+    // which must stay open while this connection holds its locks.
+    try {
+        state_->db = platform::Database::open(path);
+        state_->db->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    } catch (const platform::DbError&) {
+        state_->db.reset();
         throw std::runtime_error("cannot hold the database " + path.toStdString());
     }
     if (forMs > 0) {

@@ -17,8 +17,8 @@ namespace testsupport {
 // so it must not touch widgets; files and databases are fine.
 bool runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()>& write);
 
-// Holds the database at `path` busy from a second connection: BEGIN EXCLUSIVE on
-// construction, rolled back on release() or destruction. With `forMs` > 0 a thread
+// Holds the database at `path` busy from a second connection, opened as the programs
+// open one (with its shared lock on the file): BEGIN EXCLUSIVE on construction, rolled back on release() or destruction. With `forMs` > 0 a thread
 // releases the hold by itself after that time, so a reader blocked meanwhile in its
 // busy timeout can go on afterwards.
 class ExclusiveHold {

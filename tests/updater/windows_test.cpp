@@ -1,6 +1,7 @@
 // Every updater window through its main road, offscreen: the test finds an old database,
 // the update migrates it, and the window closes (ending the program) or stays open.
 #include "fixtures.h"
+#include "support/screen.h"
 
 #include "common/schema_products.h"
 #include "platform/messages.h"
@@ -12,6 +13,7 @@
 #include "updater/enterprise/form5.h"
 #include "updater/enterprise/form51.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QTextEdit>
@@ -91,6 +93,8 @@ TEST_P(UpdaterWindowTest, TestThenUpdateOnAnOldDatabase)
     EXPECT_EQ(messages.shown()[2].title, c.title);
     EXPECT_TRUE(hasTable(live, c.probeTable));
     EXPECT_TRUE(dir.exists(QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.")));
+    // Neither the database nor its migration copy left a lock file beside it.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
 
     if (c.closesAfterUpdate) {
         EXPECT_EQ(s.ends, 1);
@@ -103,6 +107,8 @@ TEST_P(UpdaterWindowTest, TestThenUpdateOnAnOldDatabase)
         EXPECT_EQ(update->text(), "EXECUTA UPDATE-END");
     else
         EXPECT_EQ(update->text(), "EXECUTA UPDATE");
+    // The name read out for the button is the caption on screen.
+    EXPECT_EQ(update->accessibleName(), update->text());
     window->findChild<QPushButton*>("Command2")->click();
     EXPECT_EQ(s.ends, 1);
 }
@@ -128,6 +134,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "IESIRI",
                    "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, true}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// The enterprise update names each table on its button as it is copied, and the end: each
+// caption is on the screen when the update goes on (here: when its messages come).
+TEST(Form5Progress, TheCaptionOnScreenIsTheCaptionSet)
+{
+    testsupport::TempWorkdir dir;
+    const QString live = dir.file("TIRBALONE.MDB");
+    installTemplate(dir, "TIRBALONE.MCO");
+    makeDatabase(common::EnterpriseSchema(), live);
+    platform::Database::open(live)->exec(QStringLiteral("DROP TABLE \"MARFA_DET\""));
+
+    RecordingState s;
+    updater::Form5 form(dir.path(), s.state);
+    form.show();
+    testsupport::pumpEvents();
+    auto* update = form.findChild<QPushButton*>("Command1");
+    testsupport::ScreenAtMessage messages;
+    form.findChild<QPushButton*>("Command3")->click();
+    testsupport::pumpEvents();
+    messages.clear();
+    messages.button = update;
+    update->click();
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.captions[0].endsWith("-OK")) << messages.captions[0].toStdString();
+    EXPECT_EQ(messages.captions[1], "EXECUTA UPDATE-END");
+    EXPECT_EQ(messages.names, messages.captions);
+    for (int i = 0; i < messages.captions.size(); ++i) {
+        update->setText(messages.captions[i]);
+        testsupport::pumpEvents();
+        EXPECT_EQ(messages.shots[i], testsupport::onScreen(update)) << messages.captions[i].toStdString();
+    }
+    form.findChild<QPushButton*>("Command2")->click();
+}
 
 TEST(UpdaterStartTest, ShowsTheAccountingWindowAndItsClosingEndsTheProgram)
 {

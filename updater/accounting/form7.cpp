@@ -25,7 +25,7 @@ UpdaterFormLayout layout7()
     l.command3 = {3240, 1680, 1335, 375};
     l.command3Caption = QStringLiteral("test");
     l.command1 = {360, 2040, 2055, 255};
-    l.command2 = {6120, 2040, 2055, 255};
+    l.command2 = {6120, 2040, 2040, 255};  // ends at the right edge
     return l;
 }
 

@@ -19,14 +19,14 @@ UpdaterFormLayout layout8()
         "precum si o accelerare substantiala a rapoartelor.\r\n"
         "Optiunile vechi sunt pastrate in totalitate.\r\n"
         "Aplicatia contine mdulul de denominare!!! \r\n");
-    l.text1 = {120, 0, 8055, 1215};
+    l.text1 = {120, 0, 8040, 1215};  // ends at the right edge
     l.text1Points = 9.75;
     l.veche = {600, 1320, 2295, 345};
     l.noua = {3000, 1320, 2295, 345};
     l.command3 = {3240, 1680, 1335, 375};
     l.command3Caption = QStringLiteral("test");
     l.command1 = {360, 2040, 2055, 255};
-    l.command2 = {6120, 2040, 2055, 255};
+    l.command2 = {6120, 2040, 2040, 255};  // ends at the right edge
     return l;
 }
 

@@ -1,10 +1,11 @@
 #include "updater/accounting/updater_form.h"
 
 #include "platform/access.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/twips.h"
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -16,7 +17,7 @@ namespace updater {
 
 int Px(int twips)
 {
-    return (twips + 7) / 15;
+    return platform::px(twips);
 }
 
 QRect PxRect(const Twips& t)
@@ -25,15 +26,6 @@ QRect PxRect(const Twips& t)
 }
 
 namespace {
-
-QFont sansFont(double points, bool bold)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const Twips& at)
 {
@@ -73,10 +65,7 @@ void AddDebtCheckControls(QWidget* window, const Twips& frame, const Twips& repo
     text2->setObjectName(QStringLiteral("Text2"));
     text2->setReadOnly(true);
     text2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setStyleHint(QFont::Monospace);
-    courier.setPointSizeF(8.25);
-    text2->setFont(courier);
+    text2->setFont(platform::windowFont(QStringLiteral("Courier New"), 8.25));
     text2->setGeometry(PxRect(report));
 }
 
@@ -96,11 +85,16 @@ UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
     text1->setObjectName(QStringLiteral("Text1"));
     text1->setReadOnly(true);
     text1->setAcceptRichText(false);
-    text1->setFont(sansFont(layout.text1Points, true));
+    text1->setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), layout.text1Points, true));
     QPalette colours = text1->palette();
     colours.setColor(QPalette::Base, QColor(0, 255, 255));
     colours.setColor(QPalette::Text, QColor(255, 0, 0));
     text1->setPalette(colours);
+    // A plain text box: no scroll bars and a margin of 2 pixels, so the whole description
+    // shows inside the box it was written for.
+    text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text1->document()->setDocumentMargin(2);
     text1->setPlainText(layout.description);
     text1->setGeometry(PxRect(layout.text1));
 
@@ -109,7 +103,7 @@ UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
 
     auto* command3 = makeButton(this, "Command3", layout.command3Caption, layout.command3);
     if (layout.greenTestButton) {
-        command3->setFont(sansFont(18, true));
+        command3->setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), 18, true));
         command3->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
     }
     command1_ = makeButton(this, "Command1", QStringLiteral("EXECUTA UPDATE"), layout.command1);

@@ -1,5 +1,6 @@
 #include "updater/enterprise/form5.h"
 
+#include "platform/access.h"
 #include "updater/enterprise/enterprise_profiles.h"
 #include "updater/enterprise/form51.h"
 
@@ -43,7 +44,7 @@ UpdaterFormLayout layout5()
     l.command3 = {3480, 2880, 2055, 375};
     l.command3Caption = QStringLiteral("test");
     l.command1 = {120, 3480, 2055, 855};
-    l.command2 = {6120, 4440, 2055, 255};
+    l.command2 = {6120, 4440, 2040, 255};  // ends at the right edge
     return l;
 }
 
@@ -54,9 +55,11 @@ Form5::Form5(const QString& workingFolder, UpdaterState& state, QWidget* parent)
 {
     QPushButton* button = command1();
     profile_ = EnterpriseUpdaterProfile(
-        [button](const QString& table) { button->setText(TableProgressCaption(table)); });
+        [button](const QString& table) {
+            platform::showCaptionNow(button, TableProgressCaption(table));
+        });
     profile_.afterReplacement = [button](const QString&) {
-        button->setText(QStringLiteral("EXECUTA UPDATE-END"));
+        platform::showCaptionNow(button, QStringLiteral("EXECUTA UPDATE-END"));
     };
     // The way on to the second window of the same database, the one with the debt check.
     auto* debtCheck = new QPushButton(QStringLiteral("VERIFICARE CREDITE-CREANTE"), this);

@@ -30,7 +30,7 @@ UpdaterFormLayout layout51()
     l.command3 = {3000, 2640, 1335, 375};
     l.command3Caption = QStringLiteral("test");
     l.command1 = {120, 3000, 2055, 255};
-    l.command2 = {6120, 5520, 2055, 255};
+    l.command2 = {6120, 5520, 2040, 255};  // ends at the right edge
     return l;
 }
 
@@ -38,7 +38,7 @@ UpdaterFormLayout layout51()
 
 Form51::Form51(const QString& workingFolder, UpdaterState& state, QWidget* parent)
     : DebtCheckForm(workingFolder, state, layout51(), SecondEnterpriseUpdaterProfile(),
-                    EnterpriseDebtCheck(), {4920, 2640, 3135, 735}, {120, 3600, 8055, 1575}, parent)
+                    EnterpriseDebtCheck(), {4920, 2640, 3135, 735}, {120, 3600, 8040, 1575}, parent)
 {
 }
 

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include "support/amount_texts.h"
+
 using namespace talmer;
 using platform::MessageAnswer;
 
@@ -115,6 +117,8 @@ TEST_F(JournalWindow, NotesEnteredAndSavedComeBackOnTheNextVisit)
     EXPECT_TRUE(w.isNull());
     EXPECT_TRUE(messages.texts().isEmpty());  // saved: nothing to ask
     EXPECT_TRUE(menu.isVisible());
+    // The database was locked on the file itself: nothing is left beside it.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
 
     QPointer<JURNAL_BUN> again = open();
     chooseMonth(again, QStringLiteral("MARTIE"));
@@ -160,19 +164,22 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     chooseMonth(w, QStringLiteral("MAI"));
     auto* text6 = child<QLineEdit>(w, "Text6");
     auto* text7 = child<QLineEdit>(w, "Text7");
-    const std::pair<const char*, const char*> views[] = {
-        {"1234.5", "1,234.50"}, {"0.5", ".50"}, {"1,234.50", "1,234.50"}, {"abc", "abc"}, {"", ""}};
+    const std::pair<const char*, const char*> views[] = {{"0.5", ".50"}, {"", ""}};
     for (const auto& [typed, shown] : views) {
         text6->setText(QString::fromLatin1(typed));
         EXPECT_EQ(text7->text(), QString::fromLatin1(shown)) << typed;
     }
-    // Leaving the amount box rewrites it as money text.
-    text6->setText(QStringLiteral("1,234.50"));
-    text6->setFocus();
-    testsupport::pumpEvents();
-    child<QLineEdit>(w, "Text1")->setFocus();
-    testsupport::pumpEvents();
-    EXPECT_EQ(text6->text(), QStringLiteral("1.00"));
+    // Text7 shows the amount meant while it is typed; leaving the box rewrites it as money
+    // text: a comma amount written the Romanian way keeps its decimals.
+    for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
+        text6->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(text7->text(), QString::fromLatin1(c.grouped)) << c.text;
+        text6->setFocus();
+        testsupport::pumpEvents();
+        child<QLineEdit>(w, "Text1")->setFocus();
+        testsupport::pumpEvents();
+        EXPECT_EQ(text6->text(), QString::fromLatin1(c.money)) << c.text;
+    }
 
     // Enter moves on from a filled box and stays in an empty one.
     auto* text3 = child<QLineEdit>(w, "Text3");
@@ -358,6 +365,16 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
     EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("APA"));
     EXPECT_EQ(w->grid().selectionFirst(), 0);
 
+    // Nothing selected: saving under the template's name is refused and the template
+    // stays whole (it brings its two notes back below).
+    messages.clear();
+    press(w, "Command11");
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("Lunare d'iunie"));
+    press(w, "Command13");
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Nu exista note selectate. Nota tip nu a fost salvata."}));
+    EXPECT_FALSE(child<QGroupBox>(w, "Frame1")->isVisible());
+
     // Bring the template back after the last note, then in place of the notes.
     messages.clear();
     w->grid().setJournalChanged(false);
@@ -445,6 +462,28 @@ TEST_F(JournalWindow, ImportOfNoteFiles)
     EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("IMPORT UNU"));
     EXPECT_FALSE(w->grid().isUsed(3));
     messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+TEST_F(JournalWindow, ImportFrameListsTheFilesOfItsFolderAsTheyAreWhenShown)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("extern"));
+    dir.write(QStringLiteral("extern/VECHI.mc0"), "");
+    QPointer<JURNAL_BUN> w = open();
+    press(w, "Command9");
+    w->showFolder(dir.file(QStringLiteral("extern")));
+    auto* file1 = child<QListWidget>(w, "File1");
+    auto* dir1 = child<QListWidget>(w, "Dir1");
+    press(w, "Command18");
+    // Files and folders made while the frame was hidden, and a file removed meanwhile.
+    dir.write(QStringLiteral("extern/NOU.mc0"), "");
+    QDir(dir.file(QStringLiteral("extern"))).mkdir(QStringLiteral("LUNI"));
+    dir.remove(QStringLiteral("extern/VECHI.mc0"));
+    press(w, "Command9");
+    EXPECT_TRUE(child<QGroupBox>(w, "Frame3")->isVisible());
+    ASSERT_EQ(file1->count(), 1);
+    EXPECT_EQ(file1->item(0)->text(), QStringLiteral("NOU.mc0"));
+    EXPECT_FALSE(dir1->findItems(QStringLiteral("LUNI"), Qt::MatchEndsWith).isEmpty());
     w->close();
 }
 
@@ -563,30 +602,40 @@ TEST_F(JournalWindow, MonthThatCannotBeReadIsNeverSavedOver)
     EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
     typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
 
+    // The refusal to save says why.
+    const QString unread = QStringLiteral(
+        "Jurnalul lunii MAI nu a putut fi citit din baza de date. Notele din fereastra nu pot fi "
+        "salvate peste el, ca sa nu se piarda notele salvate.");
+    const QString keepQuestion = QStringLiteral(
+        "Notele NU au fost salvate. Ramaneti in aceasta fereastra ? (No: fereastra se inchide si "
+        "notele nesalvate se pierd)");
     messages.clear();
     press(w, "Command3");
-    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+    EXPECT_EQ(messages.texts(), QStringList({unread}));
     EXPECT_EQ(stored(), QStringList({"STORED"}));
 
-    // Yes at closing cannot store the notes: the window stays open with them.
+    // Yes at closing cannot store the notes: the user is offered to stay with them.
     messages.clear();
+    messages.answer(MessageAnswer::Yes);
     messages.answer(MessageAnswer::Yes);
     w->close();
     testsupport::pumpEvents();
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(menu.isVisible());
-    EXPECT_EQ(messages.texts().size(), 2);
-    EXPECT_EQ(messages.texts().last(), QStringLiteral("OPERATIUNE ESUATA"));
+    EXPECT_EQ(messages.texts(), QStringList({"Acest jurnal NU a fost salvat.Daca  doriti salvarea "
+                                             "lui apasati 'Yes'",
+                                             unread, keepQuestion}));
     EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("NEW"));
 
-    // No closes it, asking again first.
+    // Yes again, then leaving: the window closes at once, without asking once more.
     messages.clear();
+    messages.answer(MessageAnswer::Yes);
     messages.answer(MessageAnswer::No);
     w->close();
     testsupport::pumpEvents();
     EXPECT_TRUE(w.isNull());
-    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts().size(), 3);
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(stored(), QStringList({"STORED"}));
 }

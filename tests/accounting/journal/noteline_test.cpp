@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"5\",\"\",\"\",\"531\",\"411\",.5\r\n\"6\",\"D\",\"E\",\"401\",\"5121\",-12",
                  {Note{pad("5", 10), pad("", 10), pad("", 40), "531", pad("411", 15), 0.5},
                   Note{pad("6", 10), pad("D", 10), pad("E", 40), "401", pad("5121", 15), -12}}},
+        ReadCase{"LargeAmountsWithinRange",
+                 "\"5\",\"\",\"\",\"531\",\"411\",99999999999999.5\r\n\"6\",\"\",\"\",\"531\",\"411\",-1e14\r\n",
+                 {Note{pad("5", 10), pad("", 10), pad("", 40), "531", pad("411", 15), 99999999999999.5},
+                  Note{pad("6", 10), pad("", 10), pad("", 40), "531", pad("411", 15), -1e14}}},
         ReadCase{"Empty", "\r\n  \r\n", {}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
@@ -105,7 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"1\",\"D\",\"E\",\"531\",\"411\",10,\"X\"\r\n\"2\",\"D\",\"E\",\"531\",\"411\",10\r\n", 1},
         BadCase{"AmountNotANumber", "\"1\",\"D\",\"E\",\"531\",\"411\",12abc\r\n", 1},
         BadCase{"AmountQuoted", "\"1\",\"D\",\"E\",\"531\",\"411\",\"12\"\r\n", 1},
-        BadCase{"UnclosedQuote", "\"1\",\"D\",\"E\r\n\",\"531\",\"411\",12\r\n", 1}),
+        BadCase{"UnclosedQuote", "\"1\",\"D\",\"E\r\n\",\"531\",\"411\",12\r\n", 1},
+        // A double quote inside a value, which typing refuses too.
+        BadCase{"QuoteInBareAccount",
+                "\"1\",\"D\",\"E\",\"531\",\"411\",10\r\n\"2\",\"D\",\"E\",40\"1,\"411\",10\r\n", 2},
+        BadCase{"QuoteInsideQuotedText",
+                "\"1\",\"D\",\"NUME \"CU\" GHILIMELE\",\"531\",\"411\",10\r\n", 1},
+        // Amounts that are no finite number an amount can be.
+        BadCase{"AmountOverflows",
+                "\"1\",\"D\",\"E\",\"531\",\"411\",10\r\n\"2\",\"D\",\"E\",\"531\",\"411\",1e400\r\n", 2},
+        BadCase{"AmountNegativeOverflow", "\"1\",\"D\",\"E\",\"531\",\"411\",-1e400\r\n", 1},
+        BadCase{"AmountInf", "\"1\",\"D\",\"E\",\"531\",\"411\",inf\r\n", 1},
+        BadCase{"AmountNan", "\"1\",\"D\",\"E\",\"531\",\"411\",nan\r\n", 1},
+        BadCase{"AmountOutOfRange", "\"1\",\"D\",\"E\",\"531\",\"411\",1e15\r\n", 1}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -84,6 +84,19 @@ TEST(ChartFile, ReadFitsValuesKeepsFileOrderAndReportsDamage)
     ASSERT_EQ(chart.size(), 1);
     EXPECT_EQ(chart[0].account.trimmed(), QStringLiteral("402"));
     EXPECT_FALSE(ok);
+    // Nor can a quoted value with a quote inside, which would be read cut at that quote.
+    for (const char* inner : {"\"4012\",\"NUME \"CU\" GHILIMELE\"\r\n",
+                              "\"40\"12\",\"NUME\"\r\n"}) {
+        dir.write("CONTURI.MCO", inner + record("402", "Y"));
+        chart = common::ReadChart(dir.path(), 0, &ok);
+        ASSERT_EQ(chart.size(), 1) << inner;
+        EXPECT_EQ(chart[0].account.trimmed(), QStringLiteral("402"));
+        EXPECT_FALSE(ok) << inner;
+    }
+    // Blanks after a closing quote are no damage.
+    dir.write("CONTURI.MCO", "\"401\"  ,\"FURNIZORI\" \r\n");
+    EXPECT_EQ(common::ReadChart(dir.path(), 0, &ok).size(), 1);
+    EXPECT_TRUE(ok);
 }
 
 TEST(ChartOrder, ByCharacterCodeOfPaddedAccountAndStable)
@@ -238,6 +251,7 @@ TEST(ChartEditorWindow, ChartReadInPartIsNeverWrittenBack)
         record("401", "FURNIZORI") + record("402", "") + "\"403\"",             // cut mid-record
         record("401", "FURNIZORI") + "\"40\r\n2\",\"X\"\r\n" + record("403", ""),  // line break
         record("401", "FURNIZORI") + "40\"2,\"X\"\r\n" + record("403", ""),      // quote
+        record("401", "FURNIZORI") + "\"4012\",\"NUME \"CU\" GHILIMELE\"\r\n",  // inner quote
     };
     for (const QByteArray& chart : damaged) {
         TempWorkdir dir(false);

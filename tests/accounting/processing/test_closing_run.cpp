@@ -3,9 +3,12 @@
 #include "accounting/processing/closing_run.h"
 #include "accounting/processing/processing_session.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 #include "test_processing_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include "support/amount_texts.h"
 
 using namespace talmer;
 using talmer::testing::ProcessingBook;
@@ -94,7 +97,6 @@ TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
     };
     using R = ProcessingSession::NoteResult;
     const Case cases[] = {
-        {"401", "121", "12,50", R::Booked, "Execut miscarea??", "12.00"},
         {"401", "121", "-5", R::Booked, "Execut miscarea??", "-5.00"},
         {"401", "121", "abc", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"401", "121", "0", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
@@ -102,7 +104,15 @@ TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
         {"401", " None ", "10", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"999", "121", "10", R::AccountMissing, "NU GASESC CONTUL", nullptr},
     };
-    for (const Case& c : cases) {
+    // The typed amount texts: a comma amount written the Romanian way is booked as meant.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const testsupport::AmountText& t : testsupport::kAmountTexts) {
+        if (t.meant == 0)
+            all.push_back({"401", "121", t.text, R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr});
+        else
+            all.push_back({"401", "121", t.text, R::Booked, "Execut miscarea??", t.money});
+    }
+    for (const Case& c : all) {
         messages.clear();
         if (c.result != R::Incomplete)
             messages.answer(MessageAnswer::Yes);
@@ -187,6 +197,52 @@ TEST_F(ProcessedMonth, ClosingSchemeUnknownNameOrNoAnswer)
     EXPECT_EQ(cells("601")[6], "1500.00");
 }
 
+// The same processed month on a database that another program can hold: the busy
+// timeout of the session's connection is short.
+class ProcessedMonthHeld : public ProcessedMonth {
+protected:
+    testsupport::ShortBusyTimeout shortTimeout{100};
+    talmer::testing::MessagesWithAction held;  // takes the messages from here on
+};
+
+TEST_F(ProcessedMonthHeld, HeldDatabaseLeavesGridAndJournalTogether)
+{
+    addScheme("S", "601,121\r\n701,121\r\n");
+    const QString path = book.dir.file("TALMER.MDB");
+    std::unique_ptr<testsupport::ExclusiveHold> hold;
+    const QStringList before601 = cells("601"), before121 = cells("121");
+    struct Case {
+        const char* name;
+        bool fromStart;  // held while the scheme is looked up, else from the question on
+    };
+    for (const Case c : {Case{"scheme lookup", true}, Case{"note", false}}) {
+        SCOPED_TRACE(c.name);
+        held.clear();
+        held.answer(MessageAnswer::Yes);
+        if (c.fromStart)
+            hold = std::make_unique<testsupport::ExclusiveHold>(path);
+        else
+            held.onFirst = [&] { hold = std::make_unique<testsupport::ExclusiveHold>(path); };
+        session.runClosingScheme("S", {});
+        hold.reset();
+        EXPECT_EQ(held.texts().last(), "OPERATIUNE ESUATA");
+        for (const QString& text : held.texts()) {
+            EXPECT_FALSE(text.startsWith("NU GASESC CONTUL")) << text.toStdString();
+            EXPECT_NE(text, "Nu exista acest tip de inchidere");
+        }
+        EXPECT_EQ(cells("601"), before601);
+        EXPECT_EQ(cells("121"), before121);
+        EXPECT_TRUE(addedNotes().isEmpty());
+    }
+    // The stored balance agrees with the journal: no turnover without its note.
+    held.clear();
+    session.finish();
+    EXPECT_EQ(held.texts().last(),
+              "Balanta a fost salvata. Notele contabile au fost transcrise in jurnal.");
+    EXPECT_EQ(book.rows("MARTIE_BAL", "printf('%.2f|%.2f', sum(RUD), sum(RUC))"),
+              book.rows("MARTIE_JUR", "printf('%.2f|%.2f', sum(SUME), sum(SUME))"));
+}
+
 TEST(ClosingRun, AccountTextsOfTheFailureMessage)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -229,8 +285,9 @@ TEST(ClosingRun, BeforeAMonthIsProcessedTheNoteCannotBeStored)
     ProcessingSession session(book.dir.path());
     session.load();
     session.runClosingScheme("S", {});
-    EXPECT_EQ(messages.texts().last(), "NU GASESC CONTUL  601 SAU  121");
-    EXPECT_EQ(session.grid().text(session.grid().findAccount("601"), kColFinalDebit), "0");
+    // No journal is bound yet: the note cannot be stored, so no cell moves either.
+    EXPECT_EQ(messages.texts().last(), "OPERATIUNE ESUATA");
+    EXPECT_EQ(session.grid().text(session.grid().findAccount("601"), kColFinalDebit), "");
 }
 
 TEST(ManualNote, AfterTheMissingJournalTotalsStartFromTheEmptyCells)

@@ -362,3 +362,30 @@ TEST(Processing, MoneyCentsIsRoundMoneyInCents)
                      -7.0, 123456789.015, 99999999999.995, 1e12 + 0.5, 0.1 + 0.2, 1e-9})
         EXPECT_EQ(MoneyCents(x), std::llround(common::RoundMoney(x) * 100.0)) << x;
 }
+
+TEST(Processing, JournalAccountsMatchTheGridByTheirTrimmedFifteenCharacters)
+{
+    // The journal is summed per stored text; every form of one account books on its row,
+    // and an unknown account is reported once, in the form it was first met.
+    ProcessingBook book;
+    book.writeChart({"401", "5121", "ĂLTUL"});
+    book.addBalance("FEBRUARIE_BAL", {{"5121", 100, 0, 0, 0}});
+    book.addJournal("MARTIE_JUR", {{"401", "5121", 1},
+                                   {" 401 ", "5121", 2},
+                                   {"401            EXTRA", "5121", 4},
+                                   {"ĂLTUL", "401", 8},
+                                   {" ĂLTUL", "401", 16},
+                                   {"  ȘT", "401", 32},
+                                   {"ȘT", "401", 64}});
+    platform::ScriptedMessages messages;
+    ProcessingSession session(book.dir.path());
+    session.load();
+    EXPECT_EQ(session.run("MARTIE", false), Result::Complete);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith("NU CUNOSC DENUMIREA CONTULUI:  ȘT           ."));
+    TrialBalance& grid = session.grid();
+    EXPECT_EQ(grid.text(grid.findAccount("401"), kColTurnDebit), "7.00");
+    EXPECT_EQ(grid.text(grid.findAccount("401"), kColTurnCredit), "120.00");
+    EXPECT_EQ(grid.text(grid.findAccount("ĂLTUL"), kColTurnDebit), "24.00");
+    EXPECT_EQ(grid.text(grid.findAccount("5121"), kColTurnCredit), "7.00");
+}

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "common/chart.h"
+#include "platform/messages.h"
 #include "platform/db.h"
 #include "support/workdir.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace talmer::testing {
@@ -65,7 +67,7 @@ public:
                 .arg(platform::quoteIdentifier(table)));
         for (const auto& r : rows) {
             st.reset();
-            st.bind(1, QString::fromLatin1(r.contd)).bind(2, QString::fromLatin1(r.contc)).bind(3, r.sume);
+            st.bind(1, QString::fromUtf8(r.contd)).bind(2, QString::fromUtf8(r.contc)).bind(3, r.sume);
             st.run();
         }
     }
@@ -98,6 +100,22 @@ public:
     }
 
     testsupport::TempWorkdir dir;
+};
+
+// Scripted answers that also run an action when the first message shows: a second
+// program taking or leaving the database while the user reads the box.
+class MessagesWithAction : public platform::ScriptedMessages {
+public:
+    std::function<void()> onFirst;
+    platform::MessageAnswer show(const platform::Message& message) override
+    {
+        if (onFirst) {
+            auto action = std::move(onFirst);
+            onFirst = nullptr;
+            action();
+        }
+        return ScriptedMessages::show(message);
+    }
 };
 
 }  // namespace talmer::testing

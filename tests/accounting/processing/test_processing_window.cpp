@@ -2,6 +2,7 @@
 // process, book a note, run a closing scheme, close, and find the month balance stored.
 #include "accounting/processing/pre_window.h"
 #include "common/money.h"
+#include "common/months.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "test_processing_fixture.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -185,4 +187,67 @@ TEST(ProcessingWindow, AccountBoxRefusesAnAccountOutsideTheChart)
     window->close();
     testsupport::pumpEvents();
     EXPECT_EQ(messages.texts().size(), 1);  // the balance is stored on closing
+}
+
+TEST(ProcessingWindow, CloseBeforeChoosingAMonthChangesNothing)
+{
+    // Every month holds a stored balance and a journal, so whichever month is preselected
+    // would change its balance table if it were processed.
+    ProcessingBook book;
+    QStringList tables;
+    for (int n = 1; n <= 12; ++n) {
+        const common::Month& m = common::monthAt(n);
+        book.addBalance(m.balanceTable(), {{"401", 100, 30, 20, 40}});
+        book.addJournal(m.journalTable(), {{"601", "401", 5}});
+        tables.append(m.balanceTable());
+    }
+    auto balances = [&] {
+        QStringList all;
+        for (const QString& t : tables)
+            all += book.rows(t, "CONT, IND, INC, RUD, RUC");
+        return all;
+    };
+    const QStringList before = balances();
+
+    auto mouse = [](QWidget* w, QEvent::Type type) {
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    for (bool quick : {true, false}) {
+        SCOPED_TRACE(quick ? "quick click" : "slow click");
+        platform::ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);
+        QWidget menu;
+        menu.show();
+        QPointer<QWidget> window = platform::openFromMenu(&menu, new PRE(book.dir.path()));
+        window->activateWindow();
+        testsupport::pumpEvents();
+        auto* combo2 = control<QComboBox>(window, "Combo2");
+        auto* close = control<QPushButton>(window, "Command2");
+        combo2->setFocus();
+        testsupport::pumpEvents();
+        ASSERT_TRUE(combo2->hasFocus());
+        // Press and release on CLOSE, handled together or with the events of the press
+        // (the focus move out of the month box) handled in between.
+        // A press gives the button the focus first, as the mouse does.
+        close->setFocus(Qt::MouseFocusReason);
+        mouse(close, QEvent::MouseButtonPress);
+        if (!quick)
+            testsupport::pumpEvents();
+        if (window)
+            mouse(close, QEvent::MouseButtonRelease);
+        testsupport::pumpEvents();
+        // A second CLOSE, in case the first one left the window open.
+        if (window) {
+            close->click();
+            testsupport::pumpEvents();
+        }
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("\n").toStdString();
+        EXPECT_EQ(balances().join("\n").toStdString(), before.join("\n").toStdString());
+    }
 }

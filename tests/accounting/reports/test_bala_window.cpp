@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
+#include "support/faults.h"
 #include "test_balance_fixture.h"
 
 using namespace talmer;
@@ -58,6 +59,9 @@ TEST(BalaWindow, ViewExportPrintAndClose)
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("NU EXISTA DATE IN ACEASTA LUNA"));
     EXPECT_EQ(messages.shown()[0].title, QStringLiteral("ATENTIE"));
     EXPECT_TRUE(text1->toPlainText().contains(QStringLiteral("|TOTALIZARE|510.00")));
+    // The print file holds that month's head only: TIPARIRE cannot print March's page.
+    EXPECT_TRUE(book.read(QStringLiteral("TIPAR.TXT")).contains(QStringLiteral("LUNA: MAI")));
+    EXPECT_FALSE(book.read(QStringLiteral("TIPAR.TXT")).contains(QStringLiteral("|TOTALIZARE")));
     messages.clear();
 
     // Export opens the browser page.
@@ -108,4 +112,33 @@ TEST(BalaWindow, ViewExportPrintAndClose)
     testsupport::pumpEvents();
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(menu.isVisible());
+}
+
+// A database another program holds is a failure, not a month without data: the page of an
+// earlier report stays as it was and nothing is exported.
+TEST(BalaWindow, ABusyDatabaseIsAFailureAndLeavesTheEarlierPage)
+{
+    balancetest::Book book;
+    book.fill(QStringLiteral("MARTIE_BAL"), balancetest::marchRows());
+    platform::ScriptedMessages messages;
+    reporttest::ShellRecorder shell;
+    QPointer<BALA> window = new BALA(book.path());
+    window->show();
+    auto* combo = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+    combo->setEditText(QStringLiteral("MARTIE"));
+    ASSERT_TRUE(clickTextBox(window));
+    const QString page = book.read(QStringLiteral("TIPAR.TXT"));
+    ASSERT_TRUE(page.contains("|TOTALIZARE"));
+
+    testsupport::ShortBusyTimeout shortWait(100);
+    testsupport::ExclusiveHold hold(book.dir().file(QStringLiteral("TALMER.MDB")));
+    messages.clear();
+    ASSERT_TRUE(clickTextBox(window));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("OPERATIUNE ESUATA")});
+    EXPECT_EQ(book.read(QStringLiteral("TIPAR.TXT")), page);
+    messages.clear();
+    window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("OPERATIUNE ESUATA")});
+    EXPECT_TRUE(shell.opened.isEmpty());
+    delete window;
 }

@@ -141,7 +141,7 @@ TEST(Form2Window, LooksAsDescribed)
     EXPECT_TRUE(ok->styleSheet().contains("#80ff80"));
     auto* close = control<QPushButton>(&window, "Command2");
     EXPECT_EQ(close->text(), "CLOSE");
-    EXPECT_EQ(close->geometry(), QRect(192, 184, 121, 25));
+    EXPECT_EQ(close->geometry(), QRect(192, 184, 120, 25));  // inside the window
     EXPECT_TRUE(close->styleSheet().contains("#ffff80"));
     EXPECT_TRUE(close->font().bold());
 }

@@ -3,11 +3,13 @@
 // copy is made; and the REDEFINIRI window walked through offscreen.
 #include "accounting/settings/form25.h"
 #include "accounting/settings/redefinitions.h"
+#include "common/migrate.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "settings_fixture.h"
 
 #include <QDir>
+#include <optional>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -70,6 +72,36 @@ TEST_F(RedefinitionsTest, ResetReplacesDatabaseByTemplateOnlyAfterTheCopy)
     EXPECT_EQ(talmer::ResetDatabase(dir.path(), backup), RedefinitionResult::Done);
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
     EXPECT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
+}
+
+// A template that is no accounting database would leave an unusable TALMER.MDB: the
+// reset refuses it before anything is copied or replaced.
+TEST_F(RedefinitionsTest, ResetRefusesATemplateThatIsNoAccountingDatabase)
+{
+    const QByteArray junk(4096, 'x');
+    const QString other = dir.file("OTHER.MDB");
+    platform::Database::create(other)->exec("CREATE TABLE \"RAP\" (\"TEXT1\" TEXT(30))");
+    const struct {
+        const char* name;
+        std::optional<QByteArray> bytes;  // nullopt: no template
+    } cases[] = {
+        {"empty file", QByteArray()},
+        {"no database", junk},
+        {"a database without the accounting tables", dir.read("OTHER.MDB")},
+        {"missing", std::nullopt},
+    };
+    const QByteArray good = dir.read("TALMER.MCO");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes)
+            dir.write("TALMER.MCO", *c.bytes);
+        else
+            dir.remove("TALMER.MCO");
+        EXPECT_EQ(talmer::ResetDatabase(dir.path(), backup), RedefinitionResult::TemplateUnusable);
+        EXPECT_EQ(dir.read("TALMER.MDB"), live);
+        EXPECT_FALSE(dir.exists("SALV/05-03-2009.mdb"));
+    }
+    dir.write("TALMER.MCO", good);
 }
 
 TEST_F(RedefinitionsTest, YearRemovalDeletesOnlyArchivedRowsOfThatYear)
@@ -164,6 +196,19 @@ TEST_F(Form25Walk, ResetShowsBothMessagesAndAFailedCopyKeepsTheDatabase)
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
+}
+
+TEST_F(Form25Walk, ResetWithAnEmptyTemplateSaysSoAndKeepsTheDatabase)
+{
+    dir.write("TALMER.MCO", QByteArray());
+    open();
+    control<QRadioButton>(window, "Option2")->setChecked(true);
+    execute();
+    EXPECT_EQ(messages.texts(), QStringList({QString::fromLatin1(common::kMissingFileText)}));
+    EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
+    EXPECT_FALSE(window.isNull());
+    EXPECT_EQ(dir.read("TALMER.MDB"), live);
+    EXPECT_FALSE(dir.exists("SALV/05-03-2009.mdb"));
 }
 
 TEST_F(Form25Walk, YearRemovalRefusesYearOutsideRangeAndRemovesAnArchivedYear)

@@ -2,6 +2,7 @@
 #include "accounting/startup/instance.h"
 #include "accounting/startup/startup.h"
 #include "accounting/startup/windows.h"
+#include "accounting/settings/redefinitions.h"
 #include "common/company.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -10,18 +11,29 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,18 +110,34 @@ struct StartFixture : ::testing::Test {
     }
 };
 
+// Another running program: its descriptor of TASK.MCO with the exclusive flock it keeps.
+struct RunningProgram {
+    explicit RunningProgram(const QString& folder)
+        : fd(::open(QFile::encodeName(folder + "/TASK.MCO").constData(), O_RDWR | O_CLOEXEC))
+    {
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~RunningProgram() { ::close(fd); }
+    int fd;
+};
+
 TEST_F(StartFixture, InstanceMarkStates)
 {
     const struct {
         std::optional<QByteArray> task;  // nullopt: no TASK.MCO
+        bool heldByARunningProgram;
         bool starts;
         QByteArray after;
     } cases[] = {
-        {QByteArray("\xC8", 1), true, QByteArray("\xC9", 1)},
-        {QByteArray("\xC9", 1), false, QByteArray("\xC9", 1)},
-        {QByteArray(), false, QByteArray()},
-        {std::nullopt, false, QByteArray()},
-        {QByteArray("\x07\xC8", 2), false, QByteArray("\x07\xC8", 2)},
+        {QByteArray("\xC8", 1), false, true, QByteArray("\xC9", 1)},
+        // A busy mark no running program holds was left by a crash or a kill.
+        {QByteArray("\xC9", 1), false, true, QByteArray("\xC9", 1)},
+        {QByteArray("\xC9", 1), true, false, QByteArray("\xC9", 1)},
+        {QByteArray("\xC8", 1), true, false, QByteArray("\xC8", 1)},
+        {QByteArray(), false, false, QByteArray()},
+        {std::nullopt, false, false, QByteArray()},
+        {QByteArray("\x07\xC8", 2), false, false, QByteArray("\x07\xC8", 2)},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -118,7 +146,12 @@ TEST_F(StartFixture, InstanceMarkStates)
             dir.write("TASK.MCO", *c.task);
         else
             dir.remove("TASK.MCO");
-        EXPECT_EQ(start(), c.starts);
+        {
+            std::optional<RunningProgram> other;
+            if (c.heldByARunningProgram)
+                other.emplace(dir.path());
+            EXPECT_EQ(start(), c.starts);
+        }
         EXPECT_TRUE(dir.exists("TASK.MCO"));
         EXPECT_EQ(dir.read("TASK.MCO"), c.after);
         EXPECT_EQ(dir.exists("VIEWs/" + kCopyName), c.starts);
@@ -126,6 +159,8 @@ TEST_F(StartFixture, InstanceMarkStates)
             EXPECT_TRUE(messages.shown().isEmpty());
             EXPECT_TRUE(menu->isVisible());
             EXPECT_EQ(menu->windowTitle(), QStringLiteral("TALMER"));
+            // The lock is kept while the program runs: a second start is refused.
+            EXPECT_FALSE(talmer::takeInstanceLock(dir.path()));
         } else {
             ASSERT_EQ(messages.shown().size(), 1);
             EXPECT_EQ(messages.shown()[0].text, kBusyText);
@@ -133,8 +168,60 @@ TEST_F(StartFixture, InstanceMarkStates)
                       QStringLiteral("ATENTIE MARE-PERICOL DE ALTERARE DATE"));
             EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Critical);
         }
-        menu.reset();
+        menu.reset();  // the program ends
     }
+}
+
+// The program itself, killed while it runs, leaves the busy mark; it refuses a second
+// start while it runs, and the next start after the kill goes on.
+TEST_F(StartFixture, AKilledProgramDoesNotLockTheUserOut)
+{
+    ASSERT_TRUE(QFile::copy(testsupport::installDir() + "/TALMER", dir.file("TALMER")));
+    QProcess running;
+    running.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    running.setProcessEnvironment(env);
+    running.start(dir.file("TALMER"), {});
+    ASSERT_TRUE(running.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (dir.read("TASK.MCO") != QByteArray("\xC9", 1) && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_EQ(dir.read("TASK.MCO"), QByteArray("\xC9", 1));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, kBusyText);
+
+    running.kill();
+    ASSERT_TRUE(running.waitForFinished());
+    EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC9", 1));
+    messages.clear();
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(menu->isVisible());
+    menu.reset();
+    EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
+}
+
+// A reset saved its copy into VIEWs under the day's name: the next start's daily copy of
+// the same day must not replace the only copy of the database from before the reset.
+TEST_F(StartFixture, TheCopyMadeBeforeAResetSurvivesTheDailyCopy)
+{
+    testsupport::TempWorkdir listed(false);
+    dir.write("C_salvari.txt", listed.path().toUtf8() + "\r\n");
+    platform::Database::open(dir.file("TALMER.MDB"))
+        ->exec("INSERT INTO MARTIE_JUR VALUES ('05-03-2026', 'F1', 'marfa', '371', '401', 100)");
+    const QByteArray before = dir.read("TALMER.MDB");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("VIEWs"));
+    ASSERT_EQ(talmer::ResetDatabase(dir.path(), talmer::BackupPath(dir.file("VIEWs"), kToday)),
+              talmer::RedefinitionResult::Done);
+    ASSERT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(dir.read("VIEWs/" + kCopyName), before);
+    // A listed folder holding no such copy gets the day's copy as always.
+    EXPECT_EQ(listed.read(kCopyName), dir.read("TALMER.MCO"));
 }
 
 TEST(InstanceMark, StartsAtTheSameMomentTakeTheFreeMarkOnce)
@@ -153,6 +240,9 @@ TEST(InstanceMark, StartsAtTheSameMomentTakeTheFreeMarkOnce)
             t.join();
         ASSERT_EQ(taken.load(), 1);
         EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC9", 1));
+        // The one that started ends and frees the mark for the next round.
+        EXPECT_TRUE(talmer::releaseInstanceLock(dir.path()));
+        EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
     }
 }
 
@@ -263,6 +353,26 @@ TEST_F(StartFixture, ChartPresenceTestAndReportSwitch)
     click(reports, "Command4");
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(quits, 0);
+}
+
+TEST_F(StartFixture, ReportSwitchDotLiesBesideTheReportsCaption)
+{
+    ASSERT_TRUE(start());
+    auto* reports = menu->findChild<QPushButton*>("Command3");
+    auto* option = menu->findChild<QRadioButton*>("Option1");
+    ASSERT_TRUE(reports && option);
+    // The dot keeps its place on the button and the button its blue.
+    EXPECT_EQ(option->geometry(), QRect(8760 / 15, 3120 / 15, 255 / 15, 210 / 15));
+    EXPECT_TRUE(reports->geometry().contains(option->geometry()));
+    EXPECT_TRUE(reports->styleSheet().contains(QColor(0, 0, 255).name()));
+    // The caption is drawn in the part of the button right of the dot, and fits there.
+    QStyleOptionButton look;
+    look.initFrom(reports);
+    look.text = reports->text();
+    const QRect captionRoom =
+        reports->style()->subElementRect(QStyle::SE_PushButtonContents, &look, reports);
+    EXPECT_GT(captionRoom.translated(reports->pos()).left(), option->geometry().right());
+    EXPECT_LE(QFontMetrics(reports->font()).horizontalAdvance(reports->text()), captionRoom.width());
 }
 
 TEST_F(StartFixture, WindowThatFailsToOpenLeavesTheMenuOnScreen)

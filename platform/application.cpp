@@ -1,0 +1,51 @@
+#include "platform/application.h"
+
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+// Enter on a focused push button clicks it. Buttons that are their dialog's default or
+// auto-default (message boxes) already take Enter themselves and are left to it.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat())
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        // Keys go to the focused widget: a button receiving one has the focus.
+        if (!button || !button->isEnabled() || !button->isVisible() || button->autoDefault() ||
+            button->isDefault())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
+void setUpSuiteApplication()
+{
+    useSuiteFonts();
+    static bool keysInstalled = false;
+    if (!keysInstalled && qApp) {
+        qApp->installEventFilter(new EnterPressesButton(qApp));
+        keysInstalled = true;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+// One month, every balance page: TALMER's analytic and synthetic text pages and KESTRA's
+// monthly and period report pages give the same totals for the same balance, read from
+// the pages as they are laid out.
+#include <gtest/gtest.h>
+
+#include "accounting/reports/analytic_balance.h"
+#include "accounting/reports/synthetic_balance.h"
+#include "common/company.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/report.h"
+#include "reports/kestra_fixture.h"
+#include "reports/monthly/balance_display.h"
+#include "reports/monthly/report_run.h"
+#include "reports/period/period_balance.h"
+
+#include <array>
+
+namespace {
+
+using Totals = std::array<QString, 8>;
+
+const common::CompanySettings kFirm{"FIRMA TEST SRL", "STR. LUNGA 1", "0", "2026"};
+
+// A balanced March: totalling accounts over the rows, and two groups whose rows are not
+// contiguous: supplier 4017, appended to the chart by the processing, and the
+// redenomination difference row 6588 stand after the other rows of their groups.
+class MonthFigures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        common::setCompany(kFirm);
+        book.company();
+        book.chart({{"101", "CAPITAL"},
+                    {"1012", "CAPITAL SUBSCRIS VARSAT"},
+                    {"401", "FURNIZORI"},
+                    {"4011", "FURNIZORI INTERNI"},
+                    {"411", "CLIENTI"},
+                    {"4111", "CLIENTI INTERNI"},
+                    {"531", "CASA"},
+                    {"5311", "CASA IN LEI"},
+                    {"602", "CHELTUIELI CU MATERIALELE CONSUMABILE"},
+                    {"6022", "CHELTUIELI PRIVIND COMBUSTIBILUL"},
+                    {"658", "ALTE CHELTUIELI DE EXPLOATARE"},
+                    {"6588", "ALTE CHELTUIELI DE EXPLOATARE"},
+                    {"707", "VENITURI DIN VANZAREA MARFURILOR"},
+                    {"7071", "VENITURI DIN VANZAREA MARFURILOR"},
+                    {"4017", "FURNIZORI NOI"}});
+        const QVector<kestratest::Amounts> rows = {
+            {"1012", 0, 1000, 0, 0},     {"4011", 0, 300, 200.50, 500}, {"4111", 0, 0, 800, 300},
+            {"5311", 1300, 0, 300, 200.50}, {"6022", 0, 0, 750, 0},     {"7071", 0, 0, 0, 800},
+            {"4017", 0, 0, 0, 250.25},   {"6588", 0, 0, 0.25, 0}};
+        book.balance("MARTIE_BAL", rows);
+        book.archive("2026-03-01", rows);
+        book.totalling({{"401", "FURNIZORI"}, {"60", "CHELTUIELI MATERIALE"}, {"5", "TREZORERIE"}});
+    }
+
+    // The totals of a KESTRA report page: the footer of the last laid-out page.
+    Totals kestraTotals(const std::optional<kestra::PreparedReport>& report) const
+    {
+        Totals out;
+        if (!report)
+            return out;
+        const auto layout = kestra::BuildBalanceLayout(report->request, *report->scratch, kFirm, 0);
+        const auto pages = platform::report::layOut(layout);
+        const bool labels =
+            report->request.kind == kestra::BalanceKind::Analytic && report->request.withNames;
+        for (int k = 0; k < 8; ++k) {
+            const QString control =
+                labels ? QStringLiteral("Label%1").arg(101 + k) : QStringLiteral("Function%1").arg(k + 1);
+            const QStringList texts = pages.last().textsOf(control);
+            out[k] = texts.size() == 1 ? QString(texts.first()).remove(QLatin1Char(',')) : QStringLiteral("?");
+        }
+        return out;
+    }
+
+    // The totals line of TALMER's print file: the eight amounts after "|TOTALIZARE".
+    Totals talmerTotals() const
+    {
+        Totals out;
+        const QStringList lines = platform::splitLines(QString::fromUtf8(book.dir().read("TIPAR.TXT")));
+        for (const QString& line : lines) {
+            if (!line.startsWith(QLatin1String("|TOTALIZARE")))
+                continue;
+            QStringList cells = line.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            cells.removeFirst();
+            for (int k = 0; k < 8 && k < cells.size(); ++k)
+                out[k] = cells[k].trimmed();
+        }
+        return out;
+    }
+
+    kestra::ReportInputs monthInputs(const QString& level, bool withNames) const
+    {
+        kestra::ReportInputs in;
+        in.month = QStringLiteral("MARTIE");
+        in.level = level;
+        in.firstDate = QStringLiteral("01-03-2026");
+        in.secondDate = QStringLiteral("31-03-2026");
+        in.withNames = withNames;
+        return in;
+    }
+
+    kestratest::Book book;
+};
+
+std::string text(const Totals& t)
+{
+    return QStringList(t.begin(), t.end()).join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace
+
+TEST_F(MonthFigures, AnalyticTotalsCountEveryAccountOnceOnEveryPage)
+{
+    platform::ScriptedMessages messages;
+    const Totals journal{"1300.00", "1300.00", "2050.75", "2050.75",
+                         "3350.75", "3350.75", "2649.75", "2649.75"};
+    for (const bool withNames : {true, false}) {
+        SCOPED_TRACE(withNames);
+        EXPECT_EQ(text(kestraTotals(kestra::RunMonthlyAnalytic(book.path(), monthInputs("3", withNames)))),
+                  text(journal));
+        EXPECT_EQ(text(kestraTotals(kestra::RunPeriodAnalytic(book.path(), monthInputs("3", withNames)))),
+                  text(journal));
+        const auto layout = withNames ? talmer::BalanceLayout::WithNames : talmer::BalanceLayout::WithoutNames;
+        ASSERT_EQ(talmer::WriteAnalyticPage(book.path(), "MARTIE", layout), talmer::PageResult::Written);
+        EXPECT_EQ(text(talmerTotals()), text(journal));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(MonthFigures, SyntheticTotalsAtEveryLevelAgreeWithTheAnalytic)
+{
+    platform::ScriptedMessages messages;
+    // The final balances net inside each group, so they depend on the level.
+    const QStringList finals[] = {{"0.00", "0.00"},           {"2149.75", "2149.75"},
+                                  {"2649.75", "2649.75"},     {"2649.75", "2649.75"},
+                                  {"2649.75", "2649.75"}};
+    for (int level = 0; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        const QString levelText = QString::number(level);
+        const Totals expected{"1300.00", "1300.00", "2050.75", "2050.75", "3350.75", "3350.75",
+                              finals[level][0], finals[level][1]};
+        for (const bool withNames : {true, false}) {
+            SCOPED_TRACE(withNames);
+            EXPECT_EQ(text(kestraTotals(kestra::RunMonthlySynthetic(book.path(), monthInputs(levelText, withNames)))),
+                      text(expected));
+            EXPECT_EQ(text(kestraTotals(kestra::RunPeriodSynthetic(book.path(), monthInputs(levelText, withNames)))),
+                      text(expected));
+            const auto layout = withNames ? talmer::BalanceLayout::WithNames : talmer::BalanceLayout::WithoutNames;
+            ASSERT_EQ(talmer::WriteSyntheticPage(book.path(), "MARTIE", levelText, "", layout),
+                      talmer::PageResult::Written);
+            EXPECT_EQ(text(talmerTotals()), text(expected));
+        }
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+// The group rows of the monthly synthetic page at level 3: the appended supplier counted in
+// 401, the difference row in 658, groups in chart order, each once.
+TEST_F(MonthFigures, SyntheticGroupsInChartOrderWithTheirAppendedRows)
+{
+    platform::ScriptedMessages messages;
+    const auto report = kestra::RunMonthlySynthetic(book.path(), monthInputs("3", false));
+    ASSERT_TRUE(report);
+    const auto pages = platform::report::layOut(
+        kestra::BuildBalanceLayout(report->request, *report->scratch, kFirm, 0));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].textsOf("Text1"), (QStringList{"101", "401", "411", "531", "602", "658", "707"}));
+    // Turnover credit of 401: 500.00 of 4011 and 250.25 of the appended 4017.
+    EXPECT_EQ(pages[0].textsOf("Text5").at(1), "750.25");
+    EXPECT_EQ(pages[0].textsOf("Text4").at(5), "0.25");
+}

@@ -1,0 +1,31 @@
+#include "support/month_box.h"
+
+#include "support/workdir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace testsupport {
+
+QString typeIntoMonthBox(QComboBox* box, const QString& text)
+{
+    QLineEdit* edit = box->lineEdit();
+    box->window()->show();
+    box->window()->activateWindow();
+    edit->setFocus();
+    edit->clear();
+    pumpEvents();
+    for (const QChar c : text) {
+        const int key = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+        pumpEvents();
+    }
+    return box->currentText();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,20 @@
+// Month texts typed key by key into an editable month box, as a person types them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+namespace testsupport {
+
+// Typed month texts: only the first is a month name as the month table writes it.
+inline const QStringList kTypedMonthTexts = {QStringLiteral("MARTIE"), QStringLiteral("martie"),
+                                             QStringLiteral("ma"), QStringLiteral("MA"),
+                                             QStringLiteral("MARTIE ")};
+
+// Clears the box and types `text` into its edit line one key at a time, as the keyboard
+// does (so any completion of the box takes part); returns the box's text afterwards.
+QString typeIntoMonthBox(QComboBox* box, const QString& text);
+
+}  // namespace testsupport
