@@ -99,17 +99,18 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
         else if (found == states[1])
             ++seen[1];
 
-        // The next start: the instance mark is one whole byte, and the database takes a
-        // write transaction (no lock survives the killed program).
+        // The next start: the instance mark is one whole byte, the busy mark the killed
+        // program left does not lock the folder, and the database takes a write
+        // transaction (no lock survives the killed program).
         const QByteArray mark = work.read(QStringLiteral("TASK.MCO"));
         EXPECT_TRUE(mark == QByteArray(1, char(talmer::kInstanceFree)) ||
                     mark == QByteArray(1, char(talmer::kInstanceBusy)))
             << mark.toHex().toStdString();
+        EXPECT_TRUE(talmer::takeInstanceLock(work.path()));
         {
             auto db = platform::Database::open(work.file(QStringLiteral("TALMER.MDB")));
             EXPECT_NO_THROW(db->exec(QStringLiteral("BEGIN IMMEDIATE; COMMIT")));
         }
-        // A killed program leaves its busy mark; it is cleared by hand before the next run.
         talmer::releaseInstanceLock(work.path());
         if (testing::Test::HasFailure())
             break;

@@ -210,8 +210,9 @@ QString checkNoteLines(const QByteArray& input)
     }
     QString written;
     for (const talmer::Note& note : read.notes) {
-        if (!std::isfinite(note.sume))
-            return QStringLiteral("an accepted amount is not finite: ") + QString::number(note.sume);
+        if (!std::isfinite(note.sume) || !common::AmountInRange(note.sume))
+            return QStringLiteral("an accepted amount is not finite or out of range: ") +
+                   QString::number(note.sume, 'g', 17);
         if (talmer::noteHasUnwritableValue(note))
             return QStringLiteral("an accepted note holds a quote or a line break: ") + shown(note.explic);
         if (note != talmer::fitNote(note))

@@ -21,7 +21,7 @@ QString checkChart(const QByteArray& input);
 // DOS.MCO: the settings read, written and read again are the same.
 QString checkCompany(const QByteArray& input);
 // NoteLine records (.mc0 files, note templates): every accepted note is writable, its
-// amount finite, and re-written and re-read it is the same note.
+// amount finite and in range, and re-written and re-read it is the same note.
 QString checkNoteLines(const QByteArray& input);
 // BalanceLine records and the money texts: NumberText/LeadingNumber round trip, no
 // "-0.00", a balance re-written reads back rounded and otherwise the same.
