@@ -1,0 +1,27 @@
+// The rewrites the crash test interrupts: each turns a working folder from one of two
+// known states into the other, through the program's own code, so that whatever moment
+// a kill lands on, every table or file it rewrites must hold one of the two states.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace crashtest {
+
+struct Rewrite {
+    const char* name;
+    // Lays out what the rewrite reads (run once on a fresh working folder).
+    std::function<void(const QString& folder)> prepare;
+    // Brings the folder into state 0 or 1; false when the rewrite reports a failure
+    // (a database error is thrown).
+    std::function<bool(const QString& folder, int state)> apply;
+    // What the rewrite changes, as the check compares it: one entry per table or file.
+    std::function<QStringList(const QString& folder)> observe;
+};
+
+const std::vector<Rewrite>& rewrites();
+const Rewrite* findRewrite(const QString& name);
+
+}  // namespace crashtest

@@ -1,0 +1,449 @@
+#include "fuzz/properties.h"
+
+#include "accounting/journal/noteline.h"
+#include "accounting/processing/chart_editor.h"
+#include "common/balanceline.h"
+#include "common/chart.h"
+#include "common/company.h"
+#include "common/fields.h"
+#include "common/money.h"
+#include "installer/package.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzcheck {
+
+namespace {
+
+// A scratch folder for the readers that take a working folder, one per process.
+const QString& scratch()
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.path();
+    return path;
+}
+
+// A fresh, empty folder under the scratch folder.
+QString freshFolder(const QString& name)
+{
+    const QString path = scratch() + u'/' + name;
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A value shown in a message: quoted, with its line ends visible.
+QString shown(const QString& value)
+{
+    QString text = value.left(80);
+    text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    return u'"' + text + u'"';
+}
+
+// The properties of one money amount read from a file.
+QString checkAmount(double value)
+{
+    const QString money = common::FormatMoney(value);
+    if (money == QLatin1String("-0.00"))
+        return QStringLiteral("FormatMoney gives -0.00 for ") + QString::number(value, 'g', 17);
+    if (!std::isfinite(value))
+        return {};
+    const QString text = common::NumberText(value);
+    if (text.contains(u'e') || text.contains(u'E') || text == QLatin1String("-0"))
+        return QStringLiteral("NumberText is no plain decimal: ") + text;
+    const double back = common::LeadingNumber(text);
+    if (common::NumberText(back) != text)
+        return QStringLiteral("NumberText/LeadingNumber round trip: ") + text + QStringLiteral(" -> ") +
+               common::NumberText(back);
+    const double rounded = common::RoundMoney(value);
+    if (common::RoundMoney(rounded) != rounded || common::FormatMoney(rounded) != money)
+        return QStringLiteral("RoundMoney is not stable for ") + text;
+    if (common::LeadingNumber(money) != rounded)
+        return QStringLiteral("the money text does not read back: ") + money;
+    return {};
+}
+
+
+}  // namespace
+
+QString checkFields(const QByteArray& input)
+{
+    const QString text = platform::decodeText(input);
+    common::FieldReader reader(text);
+    QStringList values;
+    bool anyQuote = false;
+    int lastLine = 1;
+    const int lineEnds = int(text.count(u'\n') + text.count(u'\r'));
+    for (;;) {
+        const bool atEnd = reader.atEnd();
+        const std::optional<QString> value = reader.next();
+        if (atEnd != !value.has_value())
+            return QStringLiteral("atEnd() disagrees with next()");
+        if (!value)
+            break;
+        if (values.size() > text.size())
+            return QStringLiteral("more values than characters");
+        if (reader.line() < lastLine || reader.line() > lineEnds + 1)
+            return QStringLiteral("line %1 out of order (previous %2)").arg(reader.line()).arg(lastLine);
+        lastLine = reader.line();
+        if (reader.lastWasQuoted()) {
+            if (value->contains(u'"'))
+                return QStringLiteral("quoted value holds a quote: ") + shown(*value);
+        } else {
+            if (value->contains(u',') || value->contains(u'\r') || value->contains(u'\n'))
+                return QStringLiteral("bare value holds a separator: ") + shown(*value);
+            if (common::trimBlanks(*value) != *value)
+                return QStringLiteral("bare value keeps blanks: ") + shown(*value);
+            anyQuote = anyQuote || value->contains(u'"');
+        }
+        values.append(*value);
+    }
+    if (reader.next())
+        return QStringLiteral("a value after the end");
+    // The values written back in double quotes read back the same.
+    if (!anyQuote) {
+        QString written;
+        for (const QString& value : values)
+            written += u'"' + value + QStringLiteral("\",");
+        written += QStringLiteral("\r\n");
+        common::FieldReader again(written);
+        for (const QString& value : values) {
+            const std::optional<QString> back = again.next();
+            if (!back || *back != value || !again.lastWasQuoted())
+                return QStringLiteral("value does not read back: ") + shown(value);
+        }
+        if (!again.atEnd())
+            return QStringLiteral("written values read back with more");
+    }
+    return {};
+}
+
+QString checkChart(const QByteArray& input)
+{
+    const QString folder = freshFolder(QStringLiteral("chart"));
+    const QString path = folder + QLatin1String("/CONTURI.MCO");
+    if (!writeBytes(path, input))
+        return QStringLiteral("cannot write the input");
+    bool whole = false;
+    const QVector<common::AccountLine> lines = common::ReadChart(folder, 0, &whole);
+    for (const common::AccountLine& line : lines) {
+        if (line.account.size() != 15 || line.name.size() != 40)
+            return QStringLiteral("record not fitted to 15 and 40: ") + shown(line.account);
+        if (common::hasQuoteOrBreak(line.account) || common::hasQuoteOrBreak(line.name))
+            return QStringLiteral("record holds a quote or a line break: ") + shown(line.account);
+    }
+    bool limitedWhole = false;
+    const QVector<common::AccountLine> first = common::ReadChart(folder, 3, &limitedWhole);
+    if (first.size() > 3 || first.size() > lines.size())
+        return QStringLiteral("the record limit is not kept");
+    for (int i = 0; i < first.size(); ++i)
+        if (first[i].account != lines[i].account || first[i].name != lines[i].name)
+            return QStringLiteral("a limited read differs from the whole read");
+    if (!whole)
+        return {};
+    if (talmer::WriteChart(folder, lines) != talmer::ChartWriteResult::Written)
+        return QStringLiteral("a chart read whole cannot be written back");
+    const QByteArray written = readBytes(path);
+    bool againWhole = false;
+    const QVector<common::AccountLine> again = common::ReadChart(folder, 0, &againWhole);
+    if (!againWhole || again.size() != lines.size())
+        return QStringLiteral("the written chart does not read back whole (%1 of %2 records)")
+            .arg(again.size())
+            .arg(lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        if (again[i].account != lines[i].account || again[i].name != lines[i].name)
+            return QStringLiteral("record %1 changed by the write-back: ").arg(i + 1) + shown(lines[i].account);
+    if (talmer::WriteChart(folder, again) != talmer::ChartWriteResult::Written ||
+        readBytes(path) != written)
+        return QStringLiteral("a second write-back gives other bytes");
+    return {};
+}
+
+QString checkCompany(const QByteArray& input)
+{
+    const QString folder = freshFolder(QStringLiteral("company"));
+    if (!writeBytes(folder + QLatin1String("/DOS.MCO"), input))
+        return QStringLiteral("cannot write the input");
+    const common::CompanySettings read = common::readCompanySettings(folder);
+    const QString values[] = {read.name, read.address, read.printerFontOffset, read.fiscalYear};
+    for (const QString& value : values)
+        if (common::hasQuoteOrBreak(value))
+            return {};  // the identity window refuses to save such a value
+    if (!common::writeCompanySettings(folder, read))
+        return QStringLiteral("the settings cannot be written");
+    const common::CompanySettings again = common::readCompanySettings(folder);
+    if (again.name != read.name || again.address != read.address ||
+        again.printerFontOffset != read.printerFontOffset || again.fiscalYear != read.fiscalYear)
+        return QStringLiteral("the settings changed by the write-back: ") + shown(read.name);
+    return {};
+}
+
+QString checkNoteLines(const QByteArray& input)
+{
+    const talmer::NoteLinesRead read = talmer::ParseNoteLines(platform::decodeText(input));
+    if (!read.ok()) {
+        if (!read.notes.isEmpty())
+            return QStringLiteral("a malformed record with notes returned");
+        return {};
+    }
+    QString written;
+    for (const talmer::Note& note : read.notes) {
+        if (!std::isfinite(note.sume) || !common::AmountInRange(note.sume))
+            return QStringLiteral("an accepted amount is not finite or out of range: ") +
+                   QString::number(note.sume, 'g', 17);
+        if (talmer::noteHasUnwritableValue(note))
+            return QStringLiteral("an accepted note holds a quote or a line break: ") + shown(note.explic);
+        if (note != talmer::fitNote(note))
+            return QStringLiteral("an accepted note is not fitted to its widths");
+        written += talmer::NoteLineText(note);
+    }
+    const talmer::NoteLinesRead again = talmer::ParseNoteLines(written);
+    if (!again.ok())
+        return QStringLiteral("re-written notes are refused: ") + again.error;
+    if (again.notes.size() != read.notes.size())
+        return QStringLiteral("re-written notes read back as %1 of %2")
+            .arg(again.notes.size())
+            .arg(read.notes.size());
+    for (int i = 0; i < read.notes.size(); ++i) {
+        talmer::Note expected = read.notes[i];
+        talmer::Note back = again.notes[i];
+        // The file states the amount in 15 significant digits: that is what must come back.
+        if (common::NumberText(back.sume) != common::NumberText(expected.sume))
+            return QStringLiteral("note %1: amount %2 reads back as %3")
+                .arg(i + 1)
+                .arg(common::NumberText(expected.sume), common::NumberText(back.sume));
+        back.sume = expected.sume;
+        if (back != expected)
+            return QStringLiteral("note %1 changed by the round trip: ").arg(i + 1) + shown(expected.explic);
+    }
+    return {};
+}
+
+QString checkBalanceLines(const QByteArray& input)
+{
+    const QString text = platform::decodeText(input);
+    // Every value of the text read as an amount, the way the readers take them.
+    common::FieldReader reader(text);
+    int count = 0;
+    while (const std::optional<QString> value = reader.next()) {
+        if (++count > 64)
+            break;
+        const QString fault = checkAmount(common::LeadingNumber(*value));
+        if (!fault.isEmpty())
+            return fault + QStringLiteral(" (read from ") + shown(*value) + u')';
+    }
+    bool complete = false;
+    const QVector<common::BalanceRow> rows = common::ReadBalanceLines(text, &complete);
+    QVector<common::BalanceRow> writable;
+    for (const common::BalanceRow& row : rows) {
+        if (row.cont != common::trimBlanks(row.cont))
+            return QStringLiteral("account not trimmed: ") + shown(row.cont);
+        if (common::hasQuoteOrBreak(row.cont) || !std::isfinite(row.ind) || !std::isfinite(row.inc) ||
+            !std::isfinite(row.rud) || !std::isfinite(row.ruc))
+            continue;
+        writable.append(row);
+    }
+    const QString memo = common::BalanceMemo(writable);
+    bool againComplete = false;
+    const QVector<common::BalanceRow> again = common::ReadBalanceLines(memo, &againComplete);
+    if (!againComplete || again.size() != writable.size())
+        return QStringLiteral("a written balance reads back as %1 of %2 records")
+            .arg(again.size())
+            .arg(writable.size());
+    for (int i = 0; i < writable.size(); ++i) {
+        const common::BalanceRow& row = writable[i];
+        const common::BalanceRow& back = again[i];
+        const QString account = common::trimBlanks(common::fitText(row.cont, 15));
+        if (back.cont != account || back.ind != common::RoundMoney(row.ind) ||
+            back.inc != common::RoundMoney(row.inc) || back.rud != common::RoundMoney(row.rud) ||
+            back.ruc != common::RoundMoney(row.ruc))
+            return QStringLiteral("balance record %1 changed by the round trip: ").arg(i + 1) +
+                   common::BalanceLineText(row).trimmed();
+        if (common::BalanceLineText(back) != common::BalanceLineText(row))
+            return QStringLiteral("balance record %1 is written differently after a re-read").arg(i + 1);
+    }
+    return {};
+}
+
+QString checkDecoding(const QByteArray& input)
+{
+    const QString text = platform::decodeText(input);
+    // Valid UTF-8 (a byte order mark at the start aside) is read as UTF-8.
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray body = input.startsWith(bom) ? input.mid(3) : input;
+    const bool validUtf8 = QString::fromUtf8(input).toUtf8() == body;
+    if (validUtf8) {
+        if (platform::encodeText(text) != body)
+            return QStringLiteral("valid UTF-8 is not read as such");
+    } else {
+        if (text.size() != input.size())
+            return QStringLiteral("Windows-1250 text of %1 characters from %2 bytes")
+                .arg(text.size())
+                .arg(input.size());
+        for (int i = 0; i < input.size(); ++i) {
+            const auto b = static_cast<unsigned char>(input[i]);
+            const char16_t c = text.at(i).unicode();
+            if ((b < 0x80 && c != b) || (b >= 0x80 && (c < 0x80 || c == 0xFFFD)))
+                return QStringLiteral("byte %1 decoded as U+%2").arg(uint(b), 2, 16, QChar(u'0')).arg(uint(c), 4, 16, QChar(u'0'));
+        }
+    }
+    // A decoded text written as UTF-8 and read again is the same text (a byte order mark
+    // at its very start is no character of the text).
+    if (!text.startsWith(QChar(0xFEFF))) {
+        const QString folder = freshFolder(QStringLiteral("decoding"));
+        const QString path = folder + QLatin1String("/TEXT.TXT");
+        if (!platform::writeTextAtomic(path, text))
+            return QStringLiteral("the text cannot be written");
+        bool ok = false;
+        const QString back = platform::readTextFile(path, &ok);
+        if (!ok || back != text)
+            return QStringLiteral("the text written as UTF-8 reads back differently");
+    }
+    for (const QString& line : platform::splitLines(text))
+        if (line.contains(u'\r') || line.contains(u'\n'))
+            return QStringLiteral("a split line holds a line end");
+    return {};
+}
+
+namespace {
+
+// The names an entry carries, split at both separators.
+bool hasParentPart(const QString& name)
+{
+    QString parts = name;
+    parts.replace(u'\\', u'/');
+    return parts.split(u'/').contains(QStringLiteral(".."));
+}
+
+// Every path below `folder`, links not followed, with what each is: the link's target for
+// a link, the bytes for a file, nothing for a folder.
+QHash<QString, QByteArray> snapshot(const QString& folder)
+{
+    QHash<QString, QByteArray> items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            items.insert(path, "link:" + info.symLinkTarget().toUtf8());
+        else if (info.isDir())
+            items.insert(path, "folder");
+        else
+            items.insert(path, "file:" + readBytes(path));
+    }
+    return items;
+}
+
+}  // namespace
+
+QString checkPackage(const QByteArray& input)
+{
+    // root/outside: a folder and a file the package must never reach;
+    // root/target: the target folder with a sub-folder and links pointing outside.
+    const QString root = freshFolder(QStringLiteral("package"));
+    const QString outside = root + QLatin1String("/outside");
+    const QString target = root + QLatin1String("/target");
+    QDir().mkpath(outside);
+    QDir().mkpath(target + QLatin1String("/SUB"));
+    writeBytes(outside + QLatin1String("/KEEP.TXT"), "outside");
+    QFile::link(outside, target + QLatin1String("/OUT"));
+    QFile::link(outside + QLatin1String("/KEEP.TXT"), target + QLatin1String("/LINK.TXT"));
+    QFile::link(QStringLiteral("../outside/NEW.TXT"), target + QLatin1String("/DANGLING.TXT"));
+    const QHash<QString, QByteArray> outsideBefore = snapshot(outside);
+    const QHash<QString, QByteArray> targetBefore = snapshot(target);
+
+    const installer::PackageBytes package(input);
+    const installer::PackageCheck check = installer::checkPackage(package, target);
+    for (const installer::PackageEntry& entry : check.entries) {
+        if (!check.ok())
+            break;
+        if (entry.name.isEmpty())
+            continue;
+        if (hasParentPart(entry.name))
+            return QStringLiteral("an entry name with \"..\" is accepted: ") + shown(entry.name);
+        const QString path = installer::entryPath(target, entry.name);
+        const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+        const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
+        if (folder != canonicalTarget && !folder.startsWith(canonicalTarget + u'/'))
+            return QStringLiteral("an accepted entry lands outside: ") + shown(entry.name);
+    }
+
+    const installer::UnpackResult result = installer::unpackPackage(package, target);
+    if (result.ok && !check.ok())
+        return QStringLiteral("a refused package was unpacked");
+    if (!check.ok() && snapshot(target) != targetBefore)
+        return QStringLiteral("a refused package wrote into the target folder");
+    // Whole or not at all: an unpacking that failed and put every file back leaves the
+    // folder as it was.
+    if (!result.ok && result.notRestored.isEmpty() && snapshot(target) != targetBefore)
+        return QStringLiteral("a failed unpacking left the target folder changed");
+    if (snapshot(outside) != outsideBefore)
+        return QStringLiteral("the unpacking changed a file outside the target folder");
+    const QStringList rootItems =
+        QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (rootItems != QStringList{QStringLiteral("outside"), QStringLiteral("target")})
+        return QStringLiteral("the unpacking wrote beside the target folder: ") + rootItems.join(u',');
+    const QHash<QString, QByteArray> after = snapshot(target);
+    for (auto it = targetBefore.cbegin(); it != targetBefore.cend(); ++it)
+        if (it.value().startsWith("link:") && after.value(it.key()) != it.value())
+            return QStringLiteral("a link of the target folder was replaced: ") + it.key();
+    if (result.ok) {
+        // Each written file holds the contents of the last entry written to it.
+        QHash<QString, QByteArray> expected;
+        for (const installer::PackageEntry& entry : check.entries)
+            if (!entry.name.isEmpty())
+                expected.insert(installer::entryPath(target, entry.name),
+                                package.contents(entry.contentFirst, entry.byteCount));
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            if (it.key().isEmpty() || readBytes(it.key()) != it.value())
+                return QStringLiteral("an unpacked file differs from its entry: ") + it.key();
+    }
+    return {};
+}
+
+const std::vector<Target>& targets()
+{
+    static const std::vector<Target> all = {
+        {"fields", checkFields},         {"chart", checkChart},
+        {"company", checkCompany},       {"noteline", checkNoteLines},
+        {"balanceline", checkBalanceLines}, {"decoding", checkDecoding},
+        {"package", checkPackage},
+    };
+    return all;
+}
+
+int fuzzOne(Check check, const uint8_t* data, size_t size)
+{
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString fault = check(input);
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "property violated: %s\n", fault.toUtf8().constData());
+        std::abort();
+    }
+    return 0;
+}
+
+}  // namespace fuzzcheck
