@@ -189,8 +189,9 @@ std::optional<PeriodMonths> checkPeriod(const ReportInputs& inputs)
     return PeriodMonths{*start, *end};
 }
 
-// The two archived balances; a month not archived shows its message, a failure to read
-// ends the run without one.
+// The two archived balances; a month not archived shows its message, a balance that
+// cannot be read (the database, or a memo whose last record lacks values) shows the
+// failure: a report without the records that could not be read would be wrong.
 std::optional<std::pair<QVector<common::BalanceRow>, QVector<common::BalanceRow>>>
 archivedBalances(const QString& workingFolder, const PeriodMonths& period)
 {
@@ -210,10 +211,10 @@ archivedBalances(const QString& workingFolder, const PeriodMonths& period)
         }
         bool complete = true;
         balances[i] = common::ReadBalanceLines(memo, &complete);
-        // A record that does not give five values stops the run, unless end-month records
-        // have already been read.
-        if (!complete && (i == 0 || balances[i].isEmpty()))
+        if (!complete) {
+            run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
             return std::nullopt;
+        }
     }
     return std::make_pair(balances[0], balances[1]);
 }

@@ -367,6 +367,38 @@ TEST_F(ReportWindow, PeriodAnalyticRefusesAChartItCannotRead)
     }
 }
 
+// An archived balance whose memo ends in a record without all its values cannot be read
+// whole: both period balances say so and show no report, neither a silent end nor a report
+// without the accounts of the records that could not be read.
+TEST_F(ReportWindow, PeriodBalancesRefuseAnArchivedBalanceNotReadWhole)
+{
+    const QString cut = QStringLiteral("\"4011\",100,0,0,0\r\n\"5311\",20,0\r\n");
+    for (bool endMonth : {false, true}) {
+        SCOPED_TRACE(endMonth ? "end month" : "start month");
+        {
+            auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+            db->exec("DELETE FROM \"balanta\"");
+        }
+        book.archive(endMonth ? "2005-01-01" : "2005-06-01", {{"4011", 100, 0, 300, 50}});
+        {
+            auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+            auto st = db->prepare("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?, ?)");
+            st.bind(1, QString(endMonth ? "2005-06-01" : "2005-01-01")).bind(2, cut);
+            st.run();
+        }
+        child<QLineEdit>("Text1")->setText("15-01-2005");
+        child<QLineEdit>("Text3")->setText("30-06-2005");
+        child<QLineEdit>("Text4")->setText("2");
+        for (const char* button : {"Command12", "Command14"}) {
+            platform::ScriptedMessages messages;
+            click(button);
+            EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+        }
+        for (const char* name : {"bal_den_r", "sin_den_r"})
+            EXPECT_FALSE(window->preview(name)) << name;
+    }
+}
+
 TEST_F(ReportWindow, FooterOffsetAndDateBoxes)
 {
     platform::ScriptedMessages messages;
