@@ -94,7 +94,7 @@ class AccountSheetBook {
 public:
     // Reads fcontului in table order (only the rows of `onlyAccount` when given) and
     // BALANTAF.TMP. Throws platform::DbError, or std::runtime_error when the extract
-    // cannot be read.
+    // cannot be read whole.
     AccountSheetBook(platform::Database& db, const QString& workingFolder,
                      const std::optional<QString>& onlyAccount = std::nullopt);
 

@@ -242,6 +242,26 @@ TEST(AccountSheetText, OneAccountMatchesThePage)
     EXPECT_EQ(f.dir.read("TIPAR.TXT"), QByteArray(sheettest::kSheet531));
 }
 
+// An archived balance whose last record lacks values gives no closing balance for that
+// account: no sheet is written, rather than one that works back from zero.
+TEST(AccountSheetText, BalanceExtractNotReadWholeWritesNoSheet)
+{
+    ArchiveFolder f;
+    f.note("2004-05-05", "F1", "Incasare client", "531", "411", 100);
+    f.balance("2004-05-01", ArchiveFolder::line("411", 500, 0, 100, 0) + "\"531\",1000,200\r\n");
+    ASSERT_EQ(ExtractAccountSheetPeriod(*f.db, f.dir.path(), "01-05-2004", "31-05-2004").status,
+              PeriodExtraction::Status::Done);
+    f.dir.write("TIPAR.TXT", "earlier");
+    f.dir.write("TIPAR.HTM", "earlier");
+    SheetRequest r = request531(f);
+    r.periodStart = QStringLiteral("01-05-2004");
+    r.periodEnd = QStringLiteral("31-05-2004");
+    EXPECT_ANY_THROW(WriteAccountSheetText(*f.db, f.dir.path(), r));
+    EXPECT_ANY_THROW(WriteAccountSheetHtml(*f.db, f.dir.path(), r));
+    EXPECT_EQ(f.dir.read("TIPAR.TXT"), QByteArray("earlier"));
+    EXPECT_EQ(f.dir.read("TIPAR.HTM"), QByteArray("earlier"));
+}
+
 TEST(AccountSheetText, BackwardBalancesAndSideMarks)
 {
     struct Row {
