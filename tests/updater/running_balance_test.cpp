@@ -43,6 +43,12 @@ TEST(RunningBalanceTest, BalancesAndOrderNumbersFollowTableOrder)
          {"10.0|1", "10.0|2", "10.0|3", "30.0|4", "25.0|5"}},
         {"an amount that is no number keeps the row's balance", BalanceForm::Plain,
          {"10,0,NULL,NULL", "'x',5,7,NULL", "1,0,NULL,NULL"}, {"10.0|1", "7.0|2", "8.0|3"}},
+        // The row's own balance is empty, so there is none to go on from: the book keeps the
+        // balance it had, it does not start again from 0.
+        {"an amount that is no number beside an empty balance", BalanceForm::Plain,
+         {"10,0,NULL,NULL", "'x',5,NULL,NULL", "1,0,NULL,NULL"}, {"10.0|1", "~|2", "11.0|3"}},
+        {"an amount that is no number beside a blank balance", BalanceForm::Rounded,
+         {"10,0,NULL,NULL", "0,'x',' ',NULL", "1,0,NULL,NULL"}, {"10.0|1", " |2", "11.0|3"}},
     };
     for (const BookCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,6 +21,17 @@ QString columnNamed(const QList<platform::ColumnInfo>& columns, const char* name
     return {};
 }
 
+// A stored value as a number; false for an empty value (null, or blanks) and for one that
+// is no number.
+bool numberOf(const QVariant& v, double& out)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    bool ok = false;
+    out = v.toDouble(&ok);
+    return ok;
+}
+
 // A stored amount as a number: an empty one (null, or blanks) is 0; false for a value
 // that is no number.
 bool amountOf(const QVariant& v, double& out)
@@ -31,9 +42,7 @@ bool amountOf(const QVariant& v, double& out)
         out = 0;
         return true;
     }
-    bool ok = false;
-    out = v.toDouble(&ok);
-    return ok;
+    return numberOf(v, out);
 }
 
 }  // namespace
@@ -97,9 +106,9 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
             }
         } else {
             // An amount that is no number: the row keeps its balance, and the book goes on
-            // from it.
+            // from it; a row without a balance of its own leaves the book's as it was.
             double kept = 0;
-            if (amountOf(row.sold, kept))
+            if (numberOf(row.sold, kept))
                 balance = kept;
         }
         QVariant stored;
