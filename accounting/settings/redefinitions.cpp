@@ -49,7 +49,19 @@ bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath)
     const QString database = databasePath(workingFolder);
     if (!QFileInfo(database).isFile())
         return false;
-    return platform::copyFileAtomic(database, backupPath);
+    // An earlier copy of the day is replaced, also one that a reset left read-only: that
+    // protects it from start-up's daily copies, not from a copy the user asks for. A copy
+    // that fails leaves it read-only.
+    const QFileInfo earlier(backupPath);
+    const QFileDevice::Permissions mode = earlier.permissions();
+    const bool readOnly = earlier.exists() && !(mode & QFileDevice::WriteOwner);
+    if (readOnly)
+        QFile::setPermissions(backupPath, mode | QFileDevice::WriteOwner);
+    if (platform::copyFileAtomic(database, backupPath))
+        return true;
+    if (readOnly)
+        QFile::setPermissions(backupPath, mode);
+    return false;
 }
 
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath)

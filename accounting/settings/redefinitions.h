@@ -13,7 +13,7 @@ namespace talmer {
 QString BackupPath(const QString& folderText, const QDate& day);
 
 // Copies TALMER.MDB to `backupPath` (a temporary name beside it, renamed over an earlier
-// copy of the same name). False when no complete copy was made.
+// copy of the same name, read-only or not). False when no complete copy was made.
 bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath);
 
 enum class RedefinitionResult {
