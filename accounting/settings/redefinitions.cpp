@@ -64,6 +64,21 @@ bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath)
     return false;
 }
 
+namespace {
+
+// The copy made before a reset or a year removal is the only one of the data as it was:
+// read-only, so that no later daily copy of the same day, under the same name, replaces it.
+bool makeKeptCopy(const QString& workingFolder, const QString& backupPath)
+{
+    if (!MakeBackupCopy(workingFolder, backupPath))
+        return false;
+    QFile::setPermissions(backupPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ReadOther);
+    return true;
+}
+
+}  // namespace
+
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath)
 {
     const QString database = databasePath(workingFolder);
@@ -74,12 +89,8 @@ RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& ba
         return RedefinitionResult::InUse;
     if (!templateUsable(templ))
         return RedefinitionResult::TemplateUnusable;
-    if (!MakeBackupCopy(workingFolder, backupPath))
+    if (!makeKeptCopy(workingFolder, backupPath))
         return RedefinitionResult::BackupFailed;
-    // The copy is the only one of the database as it was: read-only, so that no later
-    // daily copy of the same day, under the same name, replaces it.
-    QFile::setPermissions(backupPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther);
     if (!platform::copyFileAtomic(templ, database))
         return RedefinitionResult::Failed;
     return RedefinitionResult::Done;
@@ -88,7 +99,7 @@ RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& ba
 RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
                                       const QString& yearText)
 {
-    if (!MakeBackupCopy(workingFolder, backupPath))
+    if (!makeKeptCopy(workingFolder, backupPath))
         return RedefinitionResult::BackupFailed;
     const QString year = YearText(yearText);
     try {

@@ -29,8 +29,9 @@ enum class RedefinitionResult {
 // read-only: start-up's daily copies never replace a read-only copy.
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath);
 
-// Copy, then every row of arhiva and balanta whose DAT lies in the year (the box's text
-// trimmed of blanks, compared with the four-digit year) deleted in one transaction.
+// Copy (left read-only, as the reset's), then every row of arhiva and balanta whose DAT
+// lies in the year (the box's text trimmed of blanks, compared with the four-digit year)
+// deleted in one transaction.
 // The year box's range is checked before, with YearAccepted (archive_keys.h).
 RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
                                       const QString& yearText);
