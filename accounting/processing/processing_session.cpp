@@ -245,7 +245,10 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
     const QString debit = common::trimBlanks(debitText);
     const QString credit = common::trimBlanks(creditText);
     const double amount = common::TypedAmount(amountText);
-    if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0) {
+    // An amount no cell can hold in exact cents (infinite, or past the amount limit) is
+    // no amount either.
+    if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0 ||
+        !common::AmountInRange(amount)) {
         platform::showMessage(QStringLiteral("Date incomplete. Operatiune ABANDONATA"),
                               QStringLiteral("WARNING"), platform::MessageIcon::Critical);
         return NoteResult::Incomplete;
