@@ -191,10 +191,12 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
                 QStringLiteral("SELECT CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
                     .arg(platform::quoteIdentifier(month_->journalTable())));
             while (st.step()) {
-                // A row is read when it has both accounts and a number for its amount.
+                // A row is read when it has both accounts and a number for its amount that
+                // exact cents can hold.
                 const QByteArrayView debit = st.bytes(0);
                 const QByteArrayView credit = st.bytes(1);
-                if (debit.isNull() || credit.isNull() || !st.isNumber(2)) {
+                if (debit.isNull() || credit.isNull() || !st.isNumber(2) ||
+                    !common::AmountInRange(st.real(2))) {
                     failed = true;
                     break;
                 }
