@@ -113,6 +113,11 @@ bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* bad
                 break;
             line = reader.line();
         }
+        // A value ended early by a quote of its own is not the value written.
+        if (reader.lastWasCut()) {
+            whole = false;
+            break;
+        }
         values.append(*value);
     }
     if (whole && closeLine())

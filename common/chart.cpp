@@ -138,7 +138,9 @@ PrefixGroupSums::PrefixGroupSums(const QVector<PrefixGroup>& groups, int length)
 
 void PrefixGroupSums::add(const QString& account, double ind, double inc, double rud, double ruc)
 {
-    const QString prefix = AccountPrefix(account, length_);
+    // Keyed as the chart's groups are: a prefix ending in a blank ("401 " of "401 01")
+    // belongs to its group.
+    const QString prefix = trimBlanks(AccountPrefix(account, length_));
     int slot;
     const auto it = slotOf_.constFind(prefix);
     if (it == slotOf_.cend()) {

@@ -264,12 +264,17 @@ bool ParseRomanianNumber(const QString& text, double& out)
     return true;
 }
 
-double TypedAmount(const QString& text)
+bool TypedRomanianAmount(const QString& text, double& out)
 {
     // Only a decimal comma changes the reading: a text without one keeps its leading
     // number, so "1.234" stays 1.234.
+    return text.contains(QLatin1Char(',')) && ParseRomanianNumber(text, out);
+}
+
+double TypedAmount(const QString& text)
+{
     double value = 0;
-    if (text.contains(QLatin1Char(',')) && ParseRomanianNumber(text, value))
+    if (TypedRomanianAmount(text, value))
         return value;
     return LeadingNumber(text);
 }

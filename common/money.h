@@ -34,6 +34,9 @@ bool ParseRomanianNumber(const QString& text, double& out);
 // number (ParseRomanianNumber: "1234,50", "12,5", "-3,75", "1.234,50") is read as meant;
 // any other text ("1,234.50", "1234.5", "1.234", "abc") by its leading number.
 double TypedAmount(const QString& text);
+// True, with the amount in `out`, for the texts TypedAmount reads the Romanian way (a
+// decimal comma); false, leaving `out` untouched, for the texts it reads otherwise.
+bool TypedRomanianAmount(const QString& text, double& out);
 
 // A number as written into files: plain decimal, "." point, no exponent, no trailing
 // zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).

@@ -76,14 +76,14 @@ QString malformedMessage(const QString& source, const NoteLinesRead& read)
 }
 
 // Text7's view of an amount: "#,###.00" (grouped, two decimals, no digit before the
-// point under 1); a Romanian-written amount shows the amount it means; a text that is no
-// number is shown unchanged.
+// point under 1); an amount typed the Romanian way shows the amount it means, as it is
+// booked; a text that is no number is shown unchanged.
 QString groupedAmountView(const QString& text)
 {
     if (text.isEmpty())
         return text;
     double typed = 0;
-    if (!common::ParseRomanianNumber(text, typed)) {
+    if (!common::TypedRomanianAmount(text, typed)) {
         // Otherwise "," is taken as the thousands separator.
         QString plain = common::trimBlanks(text);
         plain.remove(QLatin1Char(','));

@@ -191,10 +191,12 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
                 QStringLiteral("SELECT CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
                     .arg(platform::quoteIdentifier(month_->journalTable())));
             while (st.step()) {
-                // A row is read when it has both accounts and a number for its amount.
+                // A row is read when it has both accounts and a number for its amount that
+                // exact cents can hold.
                 const QByteArrayView debit = st.bytes(0);
                 const QByteArrayView credit = st.bytes(1);
-                if (debit.isNull() || credit.isNull() || !st.isNumber(2)) {
+                if (debit.isNull() || credit.isNull() || !st.isNumber(2) ||
+                    !common::AmountInRange(st.real(2))) {
                     failed = true;
                     break;
                 }
@@ -245,7 +247,10 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
     const QString debit = common::trimBlanks(debitText);
     const QString credit = common::trimBlanks(creditText);
     const double amount = common::TypedAmount(amountText);
-    if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0) {
+    // An amount no cell can hold in exact cents (infinite, or past the amount limit) is
+    // no amount either.
+    if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0 ||
+        !common::AmountInRange(amount)) {
         platform::showMessage(QStringLiteral("Date incomplete. Operatiune ABANDONATA"),
                               QStringLiteral("WARNING"), platform::MessageIcon::Critical);
         return NoteResult::Incomplete;

@@ -52,7 +52,8 @@ public:
     QString journalTable() const;
     QString balanceTable() const;
 
-    // Books a manual note from the two account box texts and the amount text.
+    // Books a manual note from the two account box texts and the amount text (an amount
+    // of 0 or outside the amount limit is Incomplete).
     NoteResult bookNote(const QString& debitText, const QString& creditText,
                         const QString& amountText);
 

@@ -49,8 +49,35 @@ bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath)
     const QString database = databasePath(workingFolder);
     if (!QFileInfo(database).isFile())
         return false;
-    return platform::copyFileAtomic(database, backupPath);
+    // An earlier copy of the day is replaced, also one that a reset left read-only: that
+    // protects it from start-up's daily copies, not from a copy the user asks for. A copy
+    // that fails leaves it read-only.
+    const QFileInfo earlier(backupPath);
+    const QFileDevice::Permissions mode = earlier.permissions();
+    const bool readOnly = earlier.exists() && !(mode & QFileDevice::WriteOwner);
+    if (readOnly)
+        QFile::setPermissions(backupPath, mode | QFileDevice::WriteOwner);
+    if (platform::copyFileAtomic(database, backupPath))
+        return true;
+    if (readOnly)
+        QFile::setPermissions(backupPath, mode);
+    return false;
 }
+
+namespace {
+
+// The copy made before a reset or a year removal is the only one of the data as it was:
+// read-only, so that no later daily copy of the same day, under the same name, replaces it.
+bool makeKeptCopy(const QString& workingFolder, const QString& backupPath)
+{
+    if (!MakeBackupCopy(workingFolder, backupPath))
+        return false;
+    QFile::setPermissions(backupPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ReadOther);
+    return true;
+}
+
+}  // namespace
 
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath)
 {
@@ -62,12 +89,8 @@ RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& ba
         return RedefinitionResult::InUse;
     if (!templateUsable(templ))
         return RedefinitionResult::TemplateUnusable;
-    if (!MakeBackupCopy(workingFolder, backupPath))
+    if (!makeKeptCopy(workingFolder, backupPath))
         return RedefinitionResult::BackupFailed;
-    // The copy is the only one of the database as it was: read-only, so that no later
-    // daily copy of the same day, under the same name, replaces it.
-    QFile::setPermissions(backupPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther);
     if (!platform::copyFileAtomic(templ, database))
         return RedefinitionResult::Failed;
     return RedefinitionResult::Done;
@@ -76,7 +99,7 @@ RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& ba
 RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
                                       const QString& yearText)
 {
-    if (!MakeBackupCopy(workingFolder, backupPath))
+    if (!makeKeptCopy(workingFolder, backupPath))
         return RedefinitionResult::BackupFailed;
     const QString year = YearText(yearText);
     try {

@@ -13,7 +13,7 @@ namespace talmer {
 QString BackupPath(const QString& folderText, const QDate& day);
 
 // Copies TALMER.MDB to `backupPath` (a temporary name beside it, renamed over an earlier
-// copy of the same name). False when no complete copy was made.
+// copy of the same name, read-only or not). False when no complete copy was made.
 bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath);
 
 enum class RedefinitionResult {
@@ -29,8 +29,9 @@ enum class RedefinitionResult {
 // read-only: start-up's daily copies never replace a read-only copy.
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath);
 
-// Copy, then every row of arhiva and balanta whose DAT lies in the year (the box's text
-// trimmed of blanks, compared with the four-digit year) deleted in one transaction.
+// Copy (left read-only, as the reset's), then every row of arhiva and balanta whose DAT
+// lies in the year (the box's text trimmed of blanks, compared with the four-digit year)
+// deleted in one transaction.
 // The year box's range is checked before, with YearAccepted (archive_keys.h).
 RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
                                       const QString& yearText);

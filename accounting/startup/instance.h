@@ -27,7 +27,7 @@ bool holdsInstanceLock(const QString& workingFolder);
 // Daily copies of TALMER.MDB named dd-mm-yyyy.mdb after `today`: one in VIEWs (made when
 // missing) and one in each folder listed in C_salvari.txt (lines trimmed of blanks;
 // blank lines skipped). Each copy goes to a temporary name and is renamed over the
-// target; a read-only copy of the day (the copy made before a reset) is kept instead.
+// target; a read-only copy of the day (the copy made before a reset or a year removal) is kept instead.
 // Failures are passed over.
 void makeDailyCopies(const QString& workingFolder, const QDate& today);
 

@@ -272,7 +272,9 @@ double offsetNumber(const QString& printerFontOffset)
     if (text.isEmpty())
         return 0;
     double v = 0;
-    if (common::ParseRomanianNumber(text, v))  // "0,5" written on a Romanian desktop
+    // "0,5" written on a Romanian desktop; a text without a comma keeps "." as its decimal
+    // point ("1.500" is one and a half points), as the accounting program reads it.
+    if (common::TypedRomanianAmount(text, v))
         return v;
     bool ok = false;
     v = text.toDouble(&ok);  // "C" locale: "." is the decimal point

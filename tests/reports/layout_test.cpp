@@ -164,6 +164,10 @@ TEST(ReportLayouts, LookupsAndFontChanges)
             EXPECT_DOUBLE_EQ(control.font.size, 10.75 + c.meant) << c.text;
         }
     }
+    // Without a comma a point is the decimal point, as in the accounting program.
+    auto pointed = detail.control("Text3");
+    AdjustTextBoxFont(pointed, 0, "1.500");
+    EXPECT_DOUBLE_EQ(pointed.font.size, 12.25);
     EXPECT_THROW(AdjustFunctionFont(amount, 0, "0"), ReportError);
     EXPECT_THROW(SetLabelCaption(amount, "x"), ReportError);
 }

@@ -144,6 +144,8 @@ TEST(WorkAreaReload, AFileThatIsNotOneRecordALineLeavesTheMonthAsItWas)
         {"an amount followed by letters", "\"401\",1,0,0,12abc\r\n"},
         {"an amount out of range", "\"401\",1e400,0,0,0\r\n"},
         {"an empty account", "\"\",1,0,0,0\r\n"},
+        {"an account cut by a quote of its own", "\"40\"1\",1,0,0,0\r\n"},
+        {"an amount cut by a quote of its own", "\"401\",\"1\"2,0,0,0\r\n"},
         {"ends inside a record", "\"401\",1,0,0,0\r\n\"402\",1,2\r\n"},
         {"a line of one value", "\"401\",1,0,0,0\r\n\r\n7\r\n"},
     };

@@ -165,7 +165,10 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     chooseMonth(w, QStringLiteral("MAI"));
     auto* text6 = child<QLineEdit>(w, "Text6");
     auto* text7 = child<QLineEdit>(w, "Text7");
-    const std::pair<const char*, const char*> views[] = {{"0.5", ".50"}, {"", ""}};
+    // Points without a decimal comma are decimal points, as the amount is booked: the view
+    // never shows another amount than the one saved.
+    const std::pair<const char*, const char*> views[] = {
+        {"0.5", ".50"}, {"", ""}, {"1.234", "1.23"}, {"-2.500", "-2.50"}};
     for (const auto& [typed, shown] : views) {
         text6->setText(QString::fromLatin1(typed));
         EXPECT_EQ(text7->text(), QString::fromLatin1(shown)) << typed;

@@ -161,6 +161,24 @@ TEST(PrefixGroups, OneGroupPerPrefixInFirstOccurrenceOrder)
     EXPECT_EQ(common::AccountPrefix(QStringLiteral("  4011 "), 2), QStringLiteral("40"));
 }
 
+// An account whose prefix ends in a blank ("401 01" at length 4) is summed into the chart's
+// group of that prefix, under its name and in chart order, never on a line of its own.
+TEST(PrefixGroups, SumsFindTheGroupOfAPrefixEndingInABlank)
+{
+    const QVector<AccountLine> chart = lines({{"401 01", "FURNIZOR A"}, {"4111", "CLIENTI"}});
+    common::PrefixGroupSums sums(common::BuildPrefixGroups(chart, 4), 4);
+    sums.add(QStringLiteral("4111"), 0, 0, 5, 0);
+    sums.add(QStringLiteral("401 01"), 0, 0, 0, 10);
+    sums.add(QStringLiteral("401 02"), 0, 0, 0, 2.5);
+    QStringList got;
+    for (const common::GroupSums& g : sums.groups())
+        got << QStringLiteral("%1=%2:%3:%4")
+                   .arg(g.prefix, g.name.trimmed())
+                   .arg(g.inChart)
+                   .arg(g.rud + g.ruc);
+    EXPECT_EQ(got, (QStringList{"401=FURNIZOR A:1:12.5", "4111=CLIENTI:1:5"}));
+}
+
 TEST(ChartEditor, SaveInChartOrderThenClosingDropsBlankNames)
 {
     TempWorkdir dir(false);

@@ -103,6 +103,10 @@ TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
         {"None", "121", "10", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"401", " None ", "10", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"999", "121", "10", R::AccountMissing, "NU GASESC CONTUL", nullptr},
+        // An amount no cell can hold (infinite, or past what exact cents carry) is no amount.
+        {"401", "121", "1e400", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
+        {"401", "121", "123456789012345678901", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
+        {"401", "121", "-1e300", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
     };
     // The typed amount texts: a comma amount written the Romanian way is booked as meant.
     std::vector<Case> all(std::begin(cases), std::end(cases));

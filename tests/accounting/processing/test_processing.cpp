@@ -223,25 +223,30 @@ TEST(Processing, EmptyJournalStopsBeforeTotalsAndStoresTheOpeningSums)
 
 TEST(Processing, UnreadableJournalRowKeepsTheStoredBalance)
 {
-    ProcessingBook book;
-    book.fillMarch();
-    book.exec("INSERT INTO \"MARTIE_JUR\" (CONTD, CONTC, SUME) VALUES ('401', '5121', NULL)");
-    book.addJournal("MARTIE_JUR", {{"601", "401", 1000}});
-    book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
-    platform::ScriptedMessages messages;
-    ProcessingSession session(book.dir.path());
-    session.load();
-    EXPECT_EQ(session.run("MARTIE", false), Result::JournalUnreadable);
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].startsWith("NU EXISTA JURNAL CREAT"));
-    // The rows before the unreadable one are booked, none after it.
-    const int r601 = session.grid().findAccount("601");
-    EXPECT_EQ(session.grid().text(r601, kColTurnDebit), "7.13");
-    EXPECT_FALSE(session.willStore());
-    messages.clear();
-    session.finish();
-    EXPECT_TRUE(messages.texts().isEmpty());
-    EXPECT_EQ(storedBalance(book, "MARTIE_BAL"), QStringList{"OLD|1.00|0.00|0.00|0.00"});
+    // A row without an amount, or with one that no exact sum in cents can hold.
+    for (const char* amount : {"NULL", "1e20", "-1e300", "9e999"}) {
+        SCOPED_TRACE(amount);
+        ProcessingBook book;
+        book.fillMarch();
+        book.exec(QString("INSERT INTO \"MARTIE_JUR\" (CONTD, CONTC, SUME) VALUES ('401', '5121', %1)")
+                      .arg(amount));
+        book.addJournal("MARTIE_JUR", {{"601", "401", 1000}});
+        book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
+        platform::ScriptedMessages messages;
+        ProcessingSession session(book.dir.path());
+        session.load();
+        EXPECT_EQ(session.run("MARTIE", false), Result::JournalUnreadable);
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith("NU EXISTA JURNAL CREAT"));
+        // The rows before the unreadable one are booked, none after it.
+        const int r601 = session.grid().findAccount("601");
+        EXPECT_EQ(session.grid().text(r601, kColTurnDebit), "7.13");
+        EXPECT_FALSE(session.willStore());
+        messages.clear();
+        session.finish();
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(storedBalance(book, "MARTIE_BAL"), QStringList{"OLD|1.00|0.00|0.00|0.00"});
+    }
 }
 
 TEST(Processing, MissingPreviousBalanceAsksAndGoesOnOnlyOnYes)

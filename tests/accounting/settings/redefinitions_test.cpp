@@ -9,6 +9,7 @@
 #include "settings_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <optional>
 #include <QLineEdit>
 #include <QPointer>
@@ -16,6 +17,13 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using settingstest::control;
 using settingstest::rowsOf;
@@ -54,6 +62,53 @@ TEST_F(RedefinitionsTest, CopyIntoTypedFolderNamedByTheDay)
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), dir.read("TALMER.MDB"));
     // A folder that does not exist gets no copy.
     EXPECT_FALSE(talmer::MakeBackupCopy(dir.path(), talmer::BackupPath(dir.file("NONE"), kDay)));
+}
+
+// Runs `step` in a child process without the capabilities that let root write any file:
+// a read-only file then refuses writes as it does for every other user. Returns what
+// `step` returned; false when the child could not run it.
+bool runWithoutRootOverride(const std::function<bool()>& step)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        if (::syscall(SYS_capget, &header, caps) != 0)
+            ::_exit(2);
+        const unsigned override =
+            (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+        caps[0].effective &= ~override;
+        caps[0].permitted &= ~override;
+        caps[0].inheritable &= ~override;
+        if (::syscall(SYS_capset, &header, caps) != 0)
+            ::_exit(2);
+        ::_exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The copy a reset leaves is kept from start-up's daily copies only: a copy the user asks
+// for later the same day, into the same folder, replaces it as any earlier copy.
+TEST_F(RedefinitionsTest, ACopyAskedForAfterAResetReplacesTheResetsCopy)
+{
+    ASSERT_EQ(talmer::ResetDatabase(dir.path(), backup), RedefinitionResult::Done);
+    ASSERT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
+    platform::Database::open(dir.file("TALMER.MDB"))
+        ->exec("INSERT INTO MARTIE_JUR VALUES ('05-03-2009', 'F1', 'marfa', '371', '401', 100)");
+    const QByteArray after = dir.read("TALMER.MDB");
+    ASSERT_NE(after, live);
+    EXPECT_TRUE(runWithoutRootOverride([&] { return talmer::MakeBackupCopy(dir.path(), backup); }));
+    EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), after);
+    // A second reset the same day saves its own copy there, and keeps it in turn.
+    EXPECT_TRUE(runWithoutRootOverride(
+        [&] { return talmer::ResetDatabase(dir.path(), backup) == RedefinitionResult::Done; }));
+    EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), after);
+    EXPECT_FALSE(QFileInfo(backup).permissions() & QFileDevice::WriteOwner);
 }
 
 TEST_F(RedefinitionsTest, ResetReplacesDatabaseByTemplateOnlyAfterTheCopy)

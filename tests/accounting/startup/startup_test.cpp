@@ -26,6 +26,7 @@
 #include <QStyleOption>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -204,24 +205,43 @@ TEST_F(StartFixture, AKilledProgramDoesNotLockTheUserOut)
     EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
 }
 
-// A reset saved its copy into VIEWs under the day's name: the next start's daily copy of
-// the same day must not replace the only copy of the database from before the reset.
-TEST_F(StartFixture, TheCopyMadeBeforeAResetSurvivesTheDailyCopy)
+// A reset, or the removal of an archived year, saved its copy into VIEWs under the day's
+// name: the next start's daily copy of the same day must not replace the only copy of the
+// data from before it.
+TEST_F(StartFixture, TheCopyMadeBeforeAResetOrAYearRemovalSurvivesTheDailyCopy)
 {
-    testsupport::TempWorkdir listed(false);
-    dir.write("C_salvari.txt", listed.path().toUtf8() + "\r\n");
-    platform::Database::open(dir.file("TALMER.MDB"))
-        ->exec("INSERT INTO MARTIE_JUR VALUES ('05-03-2026', 'F1', 'marfa', '371', '401', 100)");
-    const QByteArray before = dir.read("TALMER.MDB");
-    ASSERT_TRUE(QDir(dir.path()).mkdir("VIEWs"));
-    ASSERT_EQ(talmer::ResetDatabase(dir.path(), talmer::BackupPath(dir.file("VIEWs"), kToday)),
-              talmer::RedefinitionResult::Done);
-    ASSERT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
+    const struct {
+        const char* name;
+        std::function<talmer::RedefinitionResult(const QString& folder, const QString& copy)> run;
+    } cases[] = {
+        {"reset", [](const QString& folder, const QString& copy) {
+             return talmer::ResetDatabase(folder, copy);
+         }},
+        {"year removal", [](const QString& folder, const QString& copy) {
+             return talmer::RemoveArchivedYear(folder, copy, "2025");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempWorkdir fresh;
+        testsupport::TempWorkdir listed(false);
+        fresh.write("C_salvari.txt", listed.path().toUtf8() + "\r\n");
+        platform::Database::open(fresh.file("TALMER.MDB"))
+            ->exec("INSERT INTO arhiva VALUES ('2025-03-05', 'F1', 'marfa', '371', '401', 100)");
+        const QByteArray before = fresh.read("TALMER.MDB");
+        ASSERT_TRUE(QDir(fresh.path()).mkdir("VIEWs"));
+        ASSERT_EQ(c.run(fresh.path(), talmer::BackupPath(fresh.file("VIEWs"), kToday)),
+                  talmer::RedefinitionResult::Done);
+        const QByteArray after = fresh.read("TALMER.MDB");
+        ASSERT_NE(after, before);
 
-    ASSERT_TRUE(start());
-    EXPECT_EQ(dir.read("VIEWs/" + kCopyName), before);
-    // A listed folder holding no such copy gets the day's copy as always.
-    EXPECT_EQ(listed.read(kCopyName), dir.read("TALMER.MCO"));
+        menu.reset(talmer::startAccountingProgram(fresh.path(), kToday));
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(fresh.read("VIEWs/" + kCopyName), before);
+        // A listed folder holding no such copy gets the day's copy as always.
+        EXPECT_EQ(listed.read(kCopyName), after);
+        menu.reset();
+    }
 }
 
 TEST(InstanceMark, StartsAtTheSameMomentTakeTheFreeMarkOnce)
