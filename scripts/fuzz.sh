@@ -35,7 +35,9 @@ run_target() {
   [ "$t" = package ] && maxlen=12000
   mkdir -p "build-fuzz/corpus/$t" "tests/fuzz/findings/$t"
   # The first corpus folder receives the new inputs; the seeds in the tree are only read.
-  ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  # A smaller quarantine keeps long runs under the memory limit: with the default one the
+  # allocator's memory keeps growing for hundreds of thousands of runs, though nothing leaks.
+  ASAN_OPTIONS=abort_on_error=1:quarantine_size_mb=32 UBSAN_OPTIONS=print_stacktrace=1 \
     "build-fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="tests/fuzz/findings/$t/" \
