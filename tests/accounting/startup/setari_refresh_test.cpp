@@ -8,42 +8,22 @@
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "support/workdir.h"
+#include "program_windows.h"
 
-#include <QApplication>
-#include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+
+using startuptest::click;
+using startuptest::settle;
+using startuptest::visibleWindow;
 
 const QString kMissing =
     QStringLiteral("A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.");
 const QString kInUse = QStringLiteral(
     "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.");
 const QString kDone = QStringLiteral("**OPERATIUNE EXECUTATA**");
-
-void settle()
-{
-    testsupport::pumpEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testsupport::pumpEvents();
-}
-
-QWidget* visible(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if ((w->objectName() == name || w->windowTitle() == name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-void click(QWidget* window, const char* button)
-{
-    auto* b = window->findChild<QPushButton*>(QLatin1String(button));
-    ASSERT_TRUE(b) << button;
-    b->click();
-    settle();
-}
 
 QStringList rowsOf(const QString& path, const char* table)
 {
@@ -83,18 +63,14 @@ struct SettingsMenu : ::testing::Test {
     void TearDown() override
     {
         menu.reset();
-        settle();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        settle();
+        startuptest::closeAllWindows();
         talmer::setQuitHook(previousQuit);
         common::setCompany(savedCompany);
     }
     QWidget* openSettings()
     {
         click(menu.get(), "Command11");
-        QWidget* settings = visible(QStringLiteral("SETARI"));
+        QWidget* settings = visibleWindow(QStringLiteral("SETARI"));
         EXPECT_TRUE(settings);
         EXPECT_FALSE(menu->isVisible());
         return settings;
@@ -138,7 +114,7 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
     messages.clear();
     click(settings, "Command3");
     EXPECT_EQ(messages.texts(), QStringList{kMissing});
-    EXPECT_FALSE(visible(QStringLiteral("REDEFINIRI")));
+    EXPECT_FALSE(visibleWindow(QStringLiteral("REDEFINIRI")));
     EXPECT_TRUE(settings->isVisible());
     dir.write("TALMER.MCO", templ);
 
@@ -173,7 +149,7 @@ TEST_F(SettingsMenu, ClosingByButtonOrCloseBoxShowsTheMainMenu)
             settings->close();
             settle();
         }
-        EXPECT_FALSE(visible(QStringLiteral("SETARI")));
+        EXPECT_FALSE(visibleWindow(QStringLiteral("SETARI")));
         EXPECT_TRUE(menu->isVisible());
         EXPECT_TRUE(messages.shown().isEmpty());
     }

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "support/workdir.h"
+#include "program_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,10 @@
 
 namespace {
 
+using startuptest::click;
+using startuptest::settle;
+using startuptest::visibleWindow;
+
 const QString kBusyText = QStringLiteral(
     "Aceasta aplicatie este activa in unul din task-uri.Daca acest lucru nu se vede in "
     "'taskbar' si dupa resetare nu se intampla nimic  resetati aplicatia cu ajutorul "
@@ -47,31 +52,6 @@ const QString kChartText =
     QStringLiteral("Fisierul de conturi nu este prezent in directorul de lucru!! Operatiune abandonata.");
 const QDate kToday(2026, 3, 7);
 const QString kCopyName = QStringLiteral("07-03-2026.mdb");
-
-// Deletes the windows closed with WA_DeleteOnClose, which shows their menus again.
-void settle()
-{
-    testsupport::pumpEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testsupport::pumpEvents();
-}
-
-QWidget* visibleWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-void click(QWidget* window, const char* button)
-{
-    auto* b = window->findChild<QPushButton*>(QLatin1String(button));
-    ASSERT_TRUE(b) << button;
-    ASSERT_TRUE(b->isEnabled()) << button;
-    b->click();
-    settle();
-}
 
 struct StartFixture : ::testing::Test {
     testsupport::TempWorkdir dir;
@@ -95,11 +75,7 @@ struct StartFixture : ::testing::Test {
     void TearDown() override
     {
         menu.reset();
-        settle();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        settle();
+        startuptest::closeAllWindows();
         talmer::setQuitHook(previousQuit);
         platform::setShellHook(previousShell);
         common::setCompany(savedCompany);
@@ -492,16 +468,6 @@ TEST_F(StartFixture, MenusCarryTheirButtons)
               QStringLiteral("Permite arhivarea datelor in vederea editarii \"fisei contului\" si salvarii"));
 }
 
-// The window on screen with the given title (the windows are told apart by their
-// captions; not every one carries an object name).
-QWidget* visibleTitled(const QString& title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == title && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 TEST_F(StartFixture, MenuButtonsOpenTheirWindowsAndComeBack)
 {
     ASSERT_TRUE(start());
@@ -529,13 +495,13 @@ TEST_F(StartFixture, MenuButtonsOpenTheirWindowsAndComeBack)
             ASSERT_TRUE(from);
         }
         click(from, c.button);
-        QWidget* window = visibleTitled(QLatin1String(c.title));
+        QWidget* window = visibleWindow(QLatin1String(c.title));
         ASSERT_TRUE(window);
         EXPECT_FALSE(from->isVisible());
         EXPECT_FALSE(menu->isVisible());
         window->close();
         settle();
-        EXPECT_FALSE(visibleTitled(QLatin1String(c.title)));
+        EXPECT_FALSE(visibleWindow(QLatin1String(c.title)));
         EXPECT_TRUE(from->isVisible());
         if (*c.menu) {
             from->close();
