@@ -38,12 +38,8 @@ namespace talmer {
 
 namespace {
 
-using platform::kTwipsPerPixel;
 using platform::px;
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
+using platform::twipsRect;
 
 const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
 const QString kFailed = QStringLiteral("OPERATIUNE ESUATA");
