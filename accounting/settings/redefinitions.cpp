@@ -52,9 +52,8 @@ bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath)
     // An earlier copy of the day is replaced, also one that a reset left read-only: that
     // protects it from start-up's daily copies, not from a copy the user asks for. A copy
     // that fails leaves it read-only.
-    const QFileInfo earlier(backupPath);
-    const QFileDevice::Permissions mode = earlier.permissions();
-    const bool readOnly = earlier.exists() && !(mode & QFileDevice::WriteOwner);
+    const QFileDevice::Permissions mode = QFileInfo(backupPath).permissions();
+    const bool readOnly = IsKeptCopy(backupPath);
     if (readOnly)
         QFile::setPermissions(backupPath, mode | QFileDevice::WriteOwner);
     if (platform::copyFileAtomic(database, backupPath))
@@ -62,6 +61,12 @@ bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath)
     if (readOnly)
         QFile::setPermissions(backupPath, mode);
     return false;
+}
+
+bool IsKeptCopy(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
 }
 
 namespace {

@@ -16,6 +16,10 @@ QString BackupPath(const QString& folderText, const QDate& day);
 // copy of the same name, read-only or not). False when no complete copy was made.
 bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath);
 
+// Whether `path` is a copy made before a reset or a year removal: one left read-only.
+// Start-up's daily copies never replace it.
+bool IsKeptCopy(const QString& path);
+
 enum class RedefinitionResult {
     Done,
     BackupFailed,  // the copy was not made; nothing deleted

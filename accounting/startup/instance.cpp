@@ -1,5 +1,6 @@
 #include "accounting/startup/instance.h"
 
+#include "accounting/settings/redefinitions.h"
 #include "common/chart.h"
 #include "common/fields.h"
 #include "common/money.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <cerrno>
@@ -112,8 +112,7 @@ namespace {
 // database as it was) is kept; any other is replaced.
 void copyUnlessProtected(const QString& database, const QString& target)
 {
-    const QFileInfo existing(target);
-    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+    if (IsKeptCopy(target))
         return;
     platform::copyFileAtomic(database, target);
 }
