@@ -4,7 +4,6 @@
 #include "common/money.h"
 #include "platform/files.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace common {
@@ -75,9 +74,7 @@ bool readAmount(const QString& value, double& out)
         out = 0;
         return true;
     }
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!number.match(text).hasMatch())
+    if (!IsPlainNumber(text))
         return false;
     out = LeadingNumber(text);
     return std::isfinite(out);

@@ -247,6 +247,13 @@ double LeadingNumber(QStringView text)
     return parseNumber(text.mid(start, i - start).toLatin1());
 }
 
+bool IsPlainNumber(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
 bool ParseRomanianNumber(const QString& text, double& out)
 {
     static const QRegularExpression form(

@@ -24,6 +24,11 @@ bool AmountInRange(double amount);
 // "401A" -> 401, "CASA" -> 0, " -12.5x" -> -12.5, ".5" -> 0.5.
 double LeadingNumber(QStringView text);
 
+// True when the whole text is a number in plain decimal notation: optional sign, digits
+// with an optional "." and decimals (or "." and decimals), optional exponent ("12",
+// "-3.5", ".5", "1e3"). No blanks, no grouping, no comma.
+bool IsPlainNumber(const QString& text);
+
 // A number written the Romanian way, the whole text (blanks around it allowed): optional
 // sign, digits with optional "." thousands separators in groups of three, optional ","
 // and decimals ("12,5", "1.234,50", "-1.234.567", "300"). False, leaving `out`

@@ -83,9 +83,7 @@ QString groupedAmountView(const QString& text)
         // Otherwise "," is taken as the thousands separator.
         QString plain = common::trimBlanks(text);
         plain.remove(QLatin1Char(','));
-        static const QRegularExpression number(
-            QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-        if (!number.match(plain).hasMatch())
+        if (!common::IsPlainNumber(plain))
             return text;
         typed = plain.toDouble();
     }

@@ -3,7 +3,6 @@
 #include "common/fields.h"
 #include "common/money.h"
 
-#include <QRegularExpression>
 
 namespace talmer {
 
@@ -40,17 +39,6 @@ bool noteHasUnwritableValue(const Note& note)
         || common::hasQuoteOrBreak(note.contc);
 }
 
-namespace {
-
-bool isPlainNumber(const QString& text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return number.match(common::trimBlanks(text)).hasMatch();
-}
-
-}  // namespace
-
 NoteLinesRead ParseNoteLines(const QString& text)
 {
     NoteLinesRead result;
@@ -69,7 +57,7 @@ NoteLinesRead ParseNoteLines(const QString& text)
             if (i == 0)
                 firstLine = reader.line();
             QString error;
-            if (i == 5 && (reader.lastWasQuoted() || !isPlainNumber(*value)))
+            if (i == 5 && (reader.lastWasQuoted() || !common::IsPlainNumber(common::trimBlanks(*value))))
                 error = QStringLiteral("suma nu este un numar");
             else if (i == 5 && !common::AmountInRange(common::LeadingNumber(*value)))
                 error = QStringLiteral("suma este prea mare");  // 1e400 would be infinite

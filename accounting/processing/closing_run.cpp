@@ -4,16 +4,13 @@
 #include "common/money.h"
 #include "platform/messages.h"
 
-#include <QRegularExpression>
 
 namespace talmer {
 
 QString ClosingAccountText(const QString& account)
 {
-    static const QRegularExpression plainNumber(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     const QString text = common::trimBlanks(account);
-    if (!plainNumber.match(text).hasMatch())
+    if (!common::IsPlainNumber(text))
         return QLatin1Char(' ') + text;
     const double value = common::LeadingNumber(text);
     const QString number = common::NumberText(value);

@@ -109,6 +109,15 @@ private:
 
 // A typed amount with a decimal comma is read as meant only when the whole text is written
 // the Romanian way; every other text keeps its leading-number reading.
+TEST(PlainNumberTest, WholeTextInPlainDecimalNotation)
+{
+    for (const char* text : {"12", "-3.5", "+0.", ".5", "1e3", "2.5E-2"})
+        EXPECT_TRUE(common::IsPlainNumber(QString::fromLatin1(text))) << text;
+    for (const char* text : {"", " 12", "12 ", "1,5", "1.234,50", "1.2.3", "e3", ".", "-", "12a", "0x10",
+                             "inf", "nan", "1e"})
+        EXPECT_FALSE(common::IsPlainNumber(QString::fromLatin1(text))) << text;
+}
+
 TEST(TypedAmountTest, DecimalCommaOnlyWhenTheWholeTextIsRomanian)
 {
     const struct {
