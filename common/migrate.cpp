@@ -1,5 +1,6 @@
 #include "common/migrate.h"
 
+#include "common/fields.h"
 #include "common/money.h"
 #include "common/months.h"
 #include "platform/db.h"
@@ -112,12 +113,7 @@ bool carriesData(const QVariant& v)
 {
     if (isNull(v))
         return false;
-    if (v.typeId() != QMetaType::QString)
-        return true;
-    for (QChar c : v.toString())
-        if (c != u' ')
-            return true;
-    return false;
+    return v.typeId() != QMetaType::QString || !trimBlanks(v.toString()).isEmpty();
 }
 
 }  // namespace
