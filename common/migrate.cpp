@@ -45,15 +45,10 @@ QVariant firstChars(const QVariant& v, int width)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), width);
 }
 
-QVariant first40(const QVariant& v)
-{
-    return firstChars(v, 40);
-}
-
 QVariant applyMode(CopyMode mode, QVariant v)
 {
     if (mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank)
-        v = first40(v);
+        v = firstChars(v, 40);
     if ((mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank) && isNull(v))
         v = QStringLiteral(" ");
     return v;
