@@ -1,5 +1,6 @@
 #include "common/migrate.h"
 
+#include "common/fields.h"
 #include "common/money.h"
 #include "common/months.h"
 #include "platform/db.h"
@@ -44,15 +45,10 @@ QVariant firstChars(const QVariant& v, int width)
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), width);
 }
 
-QVariant first40(const QVariant& v)
-{
-    return firstChars(v, 40);
-}
-
 QVariant applyMode(CopyMode mode, QVariant v)
 {
     if (mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank)
-        v = first40(v);
+        v = firstChars(v, 40);
     if ((mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank) && isNull(v))
         v = QStringLiteral(" ");
     return v;
@@ -112,12 +108,7 @@ bool carriesData(const QVariant& v)
 {
     if (isNull(v))
         return false;
-    if (v.typeId() != QMetaType::QString)
-        return true;
-    for (QChar c : v.toString())
-        if (c != u' ')
-            return true;
-    return false;
+    return v.typeId() != QMetaType::QString || !trimBlanks(v.toString()).isEmpty();
 }
 
 }  // namespace

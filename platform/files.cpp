@@ -63,6 +63,15 @@ void syncFolder(const QString& folder)
     }
 }
 
+// Brings a temporary file's bytes to the disk before the rename makes it the file. The
+// buffered bytes reach the file here; a full disk shows up as a failed flush or as a file
+// shorter than the bytes meant.
+bool flushWholeAndSync(QSaveFile& file, qint64 meant)
+{
+    return file.flush() && file.error() == QFileDevice::NoError && file.size() == meant &&
+           ::fsync(file.handle()) == 0;
+}
+
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString& path) : file_(path)
@@ -109,11 +118,7 @@ bool AtomicFileWriter::commit()
 {
     if (done_)
         return false;
-    // The buffered bytes reach the file here; a full disk shows up as a failed flush or
-    // as a file shorter than the bytes handed over, and the data must be on the disk
-    // before the rename makes it the file.
-    if (!ok_ || !file_.flush() || file_.error() != QFileDevice::NoError ||
-        file_.size() != meant_ || ::fsync(file_.handle()) != 0) {
+    if (!ok_ || !flushWholeAndSync(file_, meant_)) {
         cancel();
         return false;
     }
@@ -234,9 +239,7 @@ bool writeTemporary(QSaveFile& file, const FileReplacement& replacement)
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // The file must hold every byte meant: a full disk can cut it short.
-    if (file.write(replacement.bytes) != replacement.bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError || file.size() != replacement.bytes.size())
+    if (file.write(replacement.bytes) != replacement.bytes.size())
         return false;
     const int fd = file.handle();
     struct stat info {};
@@ -255,7 +258,7 @@ bool writeTemporary(QSaveFile& file, const FileReplacement& replacement)
         if (::fstat(fd, &info) != 0 || (replacement.executable && !(info.st_mode & S_IXUSR)))
             return false;
     }
-    return ::fsync(fd) == 0;
+    return flushWholeAndSync(file, replacement.bytes.size());
 }
 
 // Keeps the old file under a free name beside it: a second link to the same file where
