@@ -166,14 +166,22 @@ TEST(SaleAgentsTest, FillsEveryLineOnlyWhenTheFirstCarriesTheMarker)
     }
 }
 
-TEST(SaleAgentsTest, MigratedLinesWithoutAnAgentAreFilledAfterTheSecondWindowsUpdate)
+// An older enterprise database whose sale lines have no AGENT field: line 5 has a
+// receivable by "Ion", line 6 none. Returns the live database.
+QString makeSalesWithoutAgents(const testsupport::TempWorkdir& dir)
 {
-    testsupport::TempWorkdir dir(false);
     installTemplate(dir, "TIRBALONE.MCO");
     const QString live = dir.file("TIRBALONE.MDB");
     makeEnterprise(live, {"DROP TABLE IESIRI", "CREATE TABLE IESIRI (NRINIE LONG, CANT DOUBLE)",
                           "INSERT INTO IESIRI VALUES (5, 1), (6, 2)",
                           "INSERT INTO INCASARI (NRNIR, AGENT) VALUES (5, 'Ion')"});
+    return live;
+}
+
+TEST(SaleAgentsTest, MigratedLinesWithoutAnAgentAreFilledAfterTheSecondWindowsUpdate)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString live = makeSalesWithoutAgents(dir);
     RecordingState s;
     s.state.updateNeeded = 1;
     platform::ScriptedMessages messages;
@@ -193,11 +201,7 @@ TEST(SaleAgentsTest, MigratedLinesWithoutAnAgentAreFilledAfterTheSecondWindowsUp
 TEST(SaleAgentsTest, FillThatCannotBeMadeLeavesTheUpdateToBeRunAgain)
 {
     testsupport::TempWorkdir dir(false);
-    installTemplate(dir, "TIRBALONE.MCO");
-    const QString live = dir.file("TIRBALONE.MDB");
-    makeEnterprise(live, {"DROP TABLE IESIRI", "CREATE TABLE IESIRI (NRINIE LONG, CANT DOUBLE)",
-                          "INSERT INTO IESIRI VALUES (5, 1), (6, 2)",
-                          "INSERT INTO INCASARI (NRNIR, AGENT) VALUES (5, 'Ion')"});
+    const QString live = makeSalesWithoutAgents(dir);
     RecordingState s;
     s.state.updateNeeded = 1;
     testsupport::ShortBusyTimeout shortWait(100);

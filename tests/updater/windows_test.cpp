@@ -7,7 +7,7 @@
 #include "platform/messages.h"
 #include "updater/accounting/form7.h"
 #include "updater/accounting/form8.h"
-#include "updater/accounting/start.h"
+#include "updater/start/product_start.h"
 #include "updater/commercial/form6.h"
 #include "updater/commercial/form61.h"
 #include "updater/enterprise/form5.h"
@@ -172,8 +172,8 @@ TEST(UpdaterStartTest, ShowsTheAccountingWindowAndItsClosingEndsTheProgram)
 {
     testsupport::TempWorkdir dir;
     RecordingState s;
-    updater::Form7* form = updater::StartUpdater(dir.path(), s.state);
-    ASSERT_TRUE(form);
+    QWidget* form = updater::StartUpdaterFor(dir.path(), s.state, {});
+    ASSERT_TRUE(qobject_cast<updater::Form7*>(form));
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(s.state.updateNeeded.has_value());
     EXPECT_EQ(s.state.testDone, 0);

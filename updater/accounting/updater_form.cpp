@@ -6,8 +6,6 @@
 #include "platform/twips.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -45,29 +43,6 @@ QLabel* makeBinding(QWidget* parent, const char* name, const Twips& at)
 }
 
 }  // namespace
-
-void AddDebtCheckControls(QWidget* window, const Twips& frame, const Twips& report)
-{
-    auto* frame1 = new QGroupBox(QStringLiteral("VERIFICARE CREDITE-CREANTE"), window);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(PxRect(frame));
-    const QString green = QStringLiteral("background-color: rgb(128, 255, 128);");
-    auto* command4 = new QPushButton(QStringLiteral("VERIFICA "), frame1);
-    command4->setObjectName(QStringLiteral("Command4"));
-    command4->setGeometry(PxRect({120, 240, 1095, 375}));
-    command4->setStyleSheet(green);
-    auto* command5 = new QPushButton(QStringLiteral("CORECTEAZA"), frame1);
-    command5->setObjectName(QStringLiteral("Command5"));
-    command5->setGeometry(PxRect({1440, 240, 1455, 375}));
-    command5->setStyleSheet(green);
-
-    auto* text2 = new QPlainTextEdit(window);
-    text2->setObjectName(QStringLiteral("Text2"));
-    text2->setReadOnly(true);
-    text2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text2->setFont(platform::windowFont(QStringLiteral("Courier New"), 8.25));
-    text2->setGeometry(PxRect(report));
-}
 
 UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
                          const UpdaterFormLayout& layout, UpdaterProfile profile, QWidget* parent)

@@ -38,10 +38,6 @@ struct UpdaterFormLayout {
 int Px(int twips);
 QRect PxRect(const Twips& t);
 
-// Adds Frame1 "VERIFICARE CREDITE-CREANTE" with Command4 "VERIFICA " and Command5
-// "CORECTEAZA" and the read-only report box Text2 to a debt-check window.
-void AddDebtCheckControls(QWidget* window, const Twips& frame, const Twips& report);
-
 class UpdaterForm : public QWidget {
     Q_OBJECT
 public:

@@ -169,6 +169,12 @@ QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
     return keys;
 }
 
+// The text of a stored value without outer blanks; a null text for null.
+QString trimmedText(const QVariant& v)
+{
+    return v.isNull() ? QString() : trimBlanks(v.toString());
+}
+
 double documentNumber(const QVariant& v)
 {
     return v.toDouble();
@@ -268,12 +274,12 @@ QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckCo
 
     QVector<ScratchRow> left;
     for (const ScratchRow& row : rows) {
-        const QString tag = row.text3.isNull() ? QString() : trimBlanks(row.text3.toString());
+        const QString tag = trimmedText(row.text3);
         const QSet<QString>* keys = tag == config.purchaseTag ? &debts
                                     : tag == config.saleTag   ? &receivables
                                                               : nullptr;
         if (keys && !row.numari1.isNull() && !row.numard1.isNull()) {
-            const QString invoice = row.text2.isNull() ? QString() : trimBlanks(row.text2.toString());
+            const QString invoice = trimmedText(row.text2);
             // The total is compared in the 15-digit form in which it is stored and shown.
             const double total = normalised(row.numard1.toDouble());
             if (keys->contains(matchKey(invoice, documentNumber(row.numari1), total)))
@@ -324,7 +330,7 @@ QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>&
     common::PrintFileWriter w;
     auto listRows = [&](const QString& tag) {
         for (const ScratchRow& row : rows) {
-            if (row.text3.isNull() || trimBlanks(row.text3.toString()) != tag)
+            if (trimmedText(row.text3) != tag)
                 continue;
             w.item(QStringLiteral("|")).item(textCell(row.text1)).tab(27).item(QStringLiteral("|"));
             w.item(textCell(row.text2)).tab(38).item(QStringLiteral("|"));
@@ -354,7 +360,7 @@ void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
                        bool agent) {
         QVector<const ScratchRow*> listed;
         for (const ScratchRow& row : rows)
-            if (!row.text3.isNull() && trimBlanks(row.text3.toString()) == tag)
+            if (trimmedText(row.text3) == tag)
                 listed.append(&row);
         if (listed.isEmpty())
             return;
@@ -365,7 +371,7 @@ void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
                 .arg(quoted));
         for (const ScratchRow* row : listed) {
             remove.reset();
-            remove.bind(1, row->text2.isNull() ? QString() : trimBlanks(row->text2.toString()));
+            remove.bind(1, trimmedText(row->text2));
             remove.bind(2, row->numari1);
             remove.run();
         }
@@ -382,7 +388,7 @@ void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
         for (const ScratchRow* row : listed) {
             insert.reset();
             insert.bind(1, row->data1).bind(2, row->text1);
-            insert.bind(3, row->text2.isNull() ? QString() : trimBlanks(row->text2.toString()));
+            insert.bind(3, trimmedText(row->text2));
             insert.bind(4, row->numari1).bind(5, row->numard1).bind(6, row->numard1);
             insert.run();
         }

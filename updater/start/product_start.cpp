@@ -3,7 +3,6 @@
 #include "platform/messages.h"
 #include "updater/accounting/form7.h"
 #include "updater/accounting/form8.h"
-#include "updater/accounting/start.h"
 #include "updater/commercial/form6.h"
 #include "updater/commercial/form61.h"
 #include "updater/enterprise/form5.h"
@@ -64,8 +63,6 @@ QString UpdaterWindowFor(const QStringList& arguments)
 QWidget* StartUpdaterFor(const QString& workingFolder, UpdaterState& state,
                          const QStringList& arguments)
 {
-    if (arguments.isEmpty())
-        return StartUpdater(workingFolder, state);
     const ProductWindow* p = productFor(arguments);
     if (!p) {
         platform::showMessage(QStringLiteral("Argumentul \"") + arguments.join(QLatin1Char(' ')) +

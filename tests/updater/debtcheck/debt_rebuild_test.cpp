@@ -24,6 +24,22 @@ QString makeProduct(const testsupport::TempWorkdir& dir, bool commercial)
     return path;
 }
 
+// Lines of the configuration's purchase table; each value group is (number, date,
+// supplier, invoice, quantity, price, VAT).
+void addPurchaseLines(platform::Database& db, const updater::DebtCheckConfig& c, const char* values)
+{
+    db.exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, FUR, NFAC, CANT, PACHI, TVA) VALUES %3")
+                .arg(c.purchaseTable, c.numberField, QString::fromUtf8(values)));
+}
+
+// Lines of the configuration's sale table; each value group is (number, date, client,
+// invoice, quantity, price, VAT).
+void addSaleLines(platform::Database& db, const updater::DebtCheckConfig& c, const char* values)
+{
+    db.exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, CLIENT, NFAC, CANT, \"%3\", TVA) VALUES %4")
+                .arg(c.saleTable, c.numberField, c.salePriceField, QString::fromUtf8(values)));
+}
+
 class DebtRebuild : public ::testing::TestWithParam<bool> {};
 
 TEST_P(DebtRebuild, CheckRewritesScratchTableWithUnmatchedDocuments)
@@ -32,15 +48,11 @@ TEST_P(DebtRebuild, CheckRewritesScratchTableWithUnmatchedDocuments)
     const auto& c = configOf(commercial);
     testsupport::TempWorkdir dir(false);
     const QString path = makeProduct(dir, commercial);
-    const QString sale = commercial ? "PVINZ" : "PVANZ";
     updatertest::exec(path, {"INSERT INTO RAPOARTE (TEXT3) VALUES ('old'), ('old')"});
     auto db = platform::Database::open(path);
-    db->exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, FUR, NFAC, CANT, PACHI, TVA) VALUES "
-                     "(1, '2007-03-01', 'ALFA', 'F1', 1, 100, 19), (2, '2007-03-02', 'BETA', 'F2', 1, 10, 0)")
-                 .arg(c.purchaseTable, c.numberField));
-    db->exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, CLIENT, NFAC, CANT, \"%3\", TVA) VALUES "
-                     "(5, '2007-04-01', 'GAMA', 'S5', 1, 50, 0)")
-                 .arg(c.saleTable, c.numberField, sale));
+    addPurchaseLines(*db, c,
+                     "(1, '2007-03-01', 'ALFA', 'F1', 1, 100, 19), (2, '2007-03-02', 'BETA', 'F2', 1, 10, 0)");
+    addSaleLines(*db, c, "(5, '2007-04-01', 'GAMA', 'S5', 1, 50, 0)");
     db->exec("INSERT INTO DATORII (NRFAC, NRNIR, TOTPL, REST) VALUES ('F1', 1, 119, 119), ('F2', 2, 10, 0)");
     db.reset();
 
@@ -116,16 +128,11 @@ TEST_P(DebtRebuild, UnreadableTableIsAFailureNotAMismatch)
 {
     const bool commercial = GetParam();
     const auto& c = configOf(commercial);
-    const QString sale = commercial ? "PVINZ" : "PVANZ";
     auto fill = [&](const QString& path) {
         updatertest::exec(path, {"INSERT INTO RAPOARTE (TEXT3) VALUES ('old')"});
         auto db = platform::Database::open(path);
-        db->exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, FUR, NFAC, CANT, PACHI, TVA) VALUES "
-                         "(1, '2007-03-01', 'ALFA', 'F1', 1, 100, 0)")
-                     .arg(c.purchaseTable, c.numberField));
-        db->exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, CLIENT, NFAC, CANT, \"%3\", TVA) VALUES "
-                         "(5, '2007-04-01', 'GAMA', 'S5', 1, 50, 0)")
-                     .arg(c.saleTable, c.numberField, sale));
+        addPurchaseLines(*db, c, "(1, '2007-03-01', 'ALFA', 'F1', 1, 100, 0)");
+        addSaleLines(*db, c, "(5, '2007-04-01', 'GAMA', 'S5', 1, 50, 0)");
         db->exec("INSERT INTO DATORII (NRFAC, NRNIR, TOTPL, REST) VALUES ('F1', 1, 100, 100)");
         db->exec("INSERT INTO INCASARI (NRFAC, NRNIR, TOTPL, REST) VALUES ('S5', 5, 50, 50)");
     };
