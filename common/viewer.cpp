@@ -254,7 +254,7 @@ void ShowTextReport(const QString& workingFolder, QPlainTextEdit* box)
     }
     if (shown)
         return;
-    platform::showMessage(QStringLiteral("Fisierul este mare. Pentru vizualizare se segmenteaza."),
+    platform::showMessage(QString::fromLatin1(kLargeFileText),
                           QStringLiteral("ATENTIE"), platform::MessageIcon::None,
                           platform::MessageButtons::Ok);
     ShowViewer(workingFolder);

@@ -32,6 +32,8 @@ int writeViewerParts(const QString& workingFolder, const ViewerPaging& paging);
 inline constexpr int kTextBoxCapacity = 65535;
 // A print file longer than this (in bytes) is shown by the viewer as well.
 inline constexpr qint64 kTextReportLimit = 30000;
+// Said before a print file is shown in the viewer's parts.
+inline constexpr const char* kLargeFileText = "Fisierul este mare. Pentru vizualizare se segmenteaza.";
 
 // The viewer. Create it with new: it deletes itself when it closes, and it closes when
 // another window of the program becomes active (message boxes do not count).

@@ -20,7 +20,6 @@
 namespace talmer {
 
 namespace {
-constexpr const char* kLargeFileText = "Fisierul este mare. Pentru vizualizare se segmenteaza.";
 }  // namespace
 
 QRect twipRect(int left, int top, int width, int height)
@@ -89,7 +88,7 @@ void reportFailure(QWidget* window, const QString& workingFolder, PageResult res
         return;
     case PageResult::FilterFailed: {
         // The page is written but could not be filtered: it is shown in the viewer.
-        platform::showMessage(QString::fromLatin1(kLargeFileText), QString::fromLatin1(kAttentionTitle));
+        platform::showMessage(QString::fromLatin1(common::kLargeFileText), QString::fromLatin1(kAttentionTitle));
         auto* viewer = new common::Form500(workingFolder);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->show();
