@@ -23,11 +23,6 @@ namespace {
 constexpr const char* kLargeFileText = "Fisierul este mare. Pentru vizualizare se segmenteaza.";
 }  // namespace
 
-QRect twipRect(int left, int top, int width, int height)
-{
-    return platform::twipsRect(left, top, width, height);
-}
-
 QPlainTextEdit* makeReportTextBox(QWidget* parent)
 {
     auto* box = new QPlainTextEdit(parent);

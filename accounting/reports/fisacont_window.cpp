@@ -29,7 +29,6 @@ namespace talmer {
 
 namespace {
 
-using platform::kTwipsPerPixel;
 constexpr const char* kFailureText = "OPERATIUNE ESUATA";
 
 void place(QWidget* w, int left, int top, int width, int height)
@@ -93,7 +92,7 @@ void FISACONT::build()
 {
     setObjectName(QStringLiteral("FISACONT"));
     setWindowTitle(QStringLiteral("FISA CONTULUI"));
-    setFixedSize(15240 / kTwipsPerPixel, 10755 / kTwipsPerPixel);
+    setFixedSize(platform::px(15240), platform::px(10755));
     setFont(makeFont(QStringLiteral("Tahoma"), 8.25));
     setAutoFillBackground(true);
     QPalette pal = palette();
