@@ -31,7 +31,7 @@ void deleteWhere(platform::Database& db, const QString& table, const QString& co
 // What one half of a month's archive came to.
 enum class Half {
     Archived,  // rows added
-    Empty,     // the month's table holds no rows (or is not in the database): nothing to add
+    Empty,     // the month's table holds no rows: nothing to add
     Failed,    // a row could not be archived: nothing added
 };
 

@@ -22,11 +22,6 @@ namespace talmer {
 namespace {
 }  // namespace
 
-QRect twipRect(int left, int top, int width, int height)
-{
-    return platform::twipsRect(left, top, width, height);
-}
-
 QPlainTextEdit* makeReportTextBox(QWidget* parent)
 {
     auto* box = new QPlainTextEdit(parent);

@@ -16,9 +16,6 @@ class QPushButton;
 
 namespace talmer {
 
-// A rectangle given in twips, in pixels (15 twips a pixel).
-QRect twipRect(int left, int top, int width, int height);
-
 // Text1: multi-line, both scroll bars, "Courier New" 8.25, holding the instruction text.
 QPlainTextEdit* makeReportTextBox(QWidget* parent);
 // Combo1: editable, the thirteen month choices, text "NONE".

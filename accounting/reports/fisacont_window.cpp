@@ -29,17 +29,13 @@ namespace talmer {
 
 namespace {
 
-using platform::kTwipsPerPixel;
+using platform::windowFont;
+
 constexpr const char* kFailureText = "OPERATIUNE ESUATA";
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(platform::twipsRect(left, top, width, height));
-}
-
-QFont makeFont(const QString& family, double points, bool bold = false)
-{
-    return platform::windowFont(family, points, bold);
 }
 
 void colour(QWidget* w, const char* rgb)
@@ -52,7 +48,7 @@ QLineEdit* makeDateBox(QWidget* parent, const char* name, int left, int top, int
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setFont(makeFont(QStringLiteral("Tahoma"), 9.75, true));
+    box->setFont(windowFont(QStringLiteral("Tahoma"), 9.75, true));
     place(box, left, top, width, height);
     return box;
 }
@@ -93,8 +89,8 @@ void FISACONT::build()
 {
     setObjectName(QStringLiteral("FISACONT"));
     setWindowTitle(QStringLiteral("FISA CONTULUI"));
-    setFixedSize(15240 / kTwipsPerPixel, 10755 / kTwipsPerPixel);
-    setFont(makeFont(QStringLiteral("Tahoma"), 8.25));
+    setFixedSize(platform::px(15240), platform::px(10755));
+    setFont(windowFont(QStringLiteral("Tahoma"), 8.25));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 192));
@@ -106,12 +102,12 @@ void FISACONT::build()
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setFont(makeFont(QStringLiteral("Courier New"), 8.25));
+    text1_->setFont(windowFont(QStringLiteral("Courier New"), 8.25));
     place(text1_, 0, 0, 12135, 10695);
 
     auto* label1 = new QLabel(QStringLiteral("Data "), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    label1->setFont(makeFont(QStringLiteral("Tahoma"), 12, true));
+    label1->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     place(label1, 12360, 360, 1215, 375);
 
     text2_ = makeDateBox(this, "Text2", 13680, 360, 1335, 375);
@@ -129,7 +125,7 @@ void FISACONT::build()
     auto* label5 = new QLabel(QStringLiteral("SI"), this);
     label5->setObjectName(QStringLiteral("Label5"));
     label5->setAlignment(Qt::AlignCenter);
-    label5->setFont(makeFont(QStringLiteral("Arial"), 12, true));
+    label5->setFont(windowFont(QStringLiteral("Arial"), 12, true));
     place(label5, 13440, 960, 375, 255);
 
     text7_ = makeDateBox(this, "Text7", 13800, 960, 1335, 315);
@@ -138,7 +134,7 @@ void FISACONT::build()
     auto* label4 = new QLabel(QStringLiteral("CONTUL"), this);
     label4->setObjectName(QStringLiteral("Label4"));
     label4->setAlignment(Qt::AlignCenter);
-    label4->setFont(makeFont(QStringLiteral("Arial"), 12, true));
+    label4->setFont(windowFont(QStringLiteral("Arial"), 12, true));
     colour(label4, "255, 255, 0");
     place(label4, 12480, 2520, 2295, 255);
 
@@ -151,7 +147,7 @@ void FISACONT::build()
 
     command2_ = new QPushButton(QStringLiteral("FISA CONTULUI"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
-    command2_->setFont(makeFont(QStringLiteral("Tahoma"), 6.75, true));
+    command2_->setFont(windowFont(QStringLiteral("Tahoma"), 6.75, true));
     colour(command2_, "255, 0, 0");
     command2_->setMouseTracking(true);
     command2_->installEventFilter(this);
@@ -168,7 +164,7 @@ void FISACONT::build()
 
     command4_ = new QPushButton(QStringLiteral("CLOSE"), this);
     command4_->setObjectName(QStringLiteral("Command4"));
-    command4_->setFont(makeFont(QStringLiteral("Tahoma"), 12, true));
+    command4_->setFont(windowFont(QStringLiteral("Tahoma"), 12, true));
     place(command4_, 13680, 10200, 1455, 375);
 
     text5_ = new QLabel(noticeText(), this);

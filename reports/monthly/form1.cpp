@@ -27,11 +27,7 @@ namespace kestra {
 
 namespace {
 
-using platform::kTwipsPerPixel;
-QRect twips(int left, int top, int width, int height)
-{
-    return platform::twipsRect(left, top, width, height);
-}
+using platform::twipsRect;
 
 QFont tahoma(double size, bool bold = false)
 {
@@ -94,8 +90,8 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
     pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
     setPalette(pal);
     setAutoFillBackground(true);
-    move(60 / kTwipsPerPixel, 450 / kTwipsPerPixel);
-    setFixedSize(11835 / kTwipsPerPixel, 8040 / kTwipsPerPixel);
+    move(platform::px(60), platform::px(450));
+    setFixedSize(platform::px(11835), platform::px(8040));
     buildControls();
 
     platform::onActivated(this, [this] { activated(); });
@@ -140,64 +136,64 @@ void Form1::buildControls()
     };
     const QColor cream(255, 255, 192);
 
-    command4_ = button(this, "Command4", "ÎNCHIDERE", twips(10200, 7680, 1575, 285));
+    command4_ = button(this, "Command4", "ÎNCHIDERE", twipsRect(10200, 7680, 1575, 285));
     command4_->setFont(tahoma(12, true));
-    auto* frame2 = frame(this, "Frame2", "RAPOARTE GENERALE", twips(0, 600, 11775, 2055));
+    auto* frame2 = frame(this, "Frame2", "RAPOARTE GENERALE", twipsRect(0, 600, 11775, 2055));
     auto* label1 = new QLabel(QStringLiteral("PERIOADA LISTARE"), frame2);
     label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(twips(120, 240, 2775, 255));
+    label1->setGeometry(twipsRect(120, 240, 2775, 255));
     label1->setAlignment(Qt::AlignCenter);
     label1->setToolTip(QStringLiteral("Linie de comanda sql. Rapoarte personalizate. "));
     setBackground(label1, cream);
-    text1_ = box(frame2, "Text1", twips(120, 480, 1215, 285));
-    text2_ = box(this, "Text2", twips(10080, 120, 1695, 405));
+    text1_ = box(frame2, "Text1", twipsRect(120, 480, 1215, 285));
+    text2_ = box(this, "Text2", twipsRect(10080, 120, 1695, 405));
     text2_->setFont(tahoma(12, true));
     setBackground(text2_, QColor(128, 255, 255));
     auto* label2 = new QLabel(QStringLiteral("SI"), frame2);
     label2->setObjectName(QStringLiteral("Label2"));
-    label2->setGeometry(twips(1200, 480, 615, 255));
+    label2->setGeometry(twipsRect(1200, 480, 615, 255));
     label2->setAlignment(Qt::AlignCenter);
     label2->setFont(tahoma(9.75, true));
     setBackground(label2, cream);
-    text3_ = box(frame2, "Text3", twips(1680, 480, 1215, 285));
+    text3_ = box(frame2, "Text3", twipsRect(1680, 480, 1215, 285));
     hscroll_ = new QScrollBar(Qt::Horizontal, this);
     hscroll_->setObjectName(QStringLiteral("HScroll"));
-    hscroll_->setGeometry(twips(120, 7920, 3855, 120));  // ends at the bottom edge
+    hscroll_->setGeometry(twipsRect(120, 7920, 3855, 120));  // ends at the bottom edge
     hscroll_->setRange(-10, 10);
     hscroll_->setSingleStep(1);
     hscroll_->setPageStep(1);
     hscroll_->setValue(0);
     hscroll_->setFocusPolicy(Qt::StrongFocus);
-    auto* frame1 = frame(frame2, "Frame1", "RAPOARTE LUNARE", twips(3600, 120, 2535, 1815));
-    command1_ = button(frame1, "Command1", kSyntheticCaption, twips(120, 600, 2175, 255));
+    auto* frame1 = frame(frame2, "Frame1", "RAPOARTE LUNARE", twipsRect(3600, 120, 2535, 1815));
+    command1_ = button(frame1, "Command1", kSyntheticCaption, twipsRect(120, 600, 2175, 255));
     command1_->setFont(arial(8.25));
-    command2_ = button(frame1, "Command2", kAnalyticCaption, twips(120, 240, 2175, 255));
-    auto* frame8 = frame(frame2, "Frame8", "RAPOARTE IN PERIOADA ", twips(6120, 120, 2535, 1815));
-    command12_ = button(frame8, "Command12", kAnalyticCaption, twips(120, 240, 2055, 255));
-    command14_ = button(frame8, "Command14", kSyntheticCaption, twips(120, 600, 2055, 255));
+    command2_ = button(frame1, "Command2", kAnalyticCaption, twipsRect(120, 240, 2175, 255));
+    auto* frame8 = frame(frame2, "Frame8", "RAPOARTE IN PERIOADA ", twipsRect(6120, 120, 2535, 1815));
+    command12_ = button(frame8, "Command12", kAnalyticCaption, twipsRect(120, 240, 2055, 255));
+    command14_ = button(frame8, "Command14", kSyntheticCaption, twipsRect(120, 600, 2055, 255));
     command14_->setFont(arial(8.25));
-    command15_ = button(this, "Command15", "REFRESH", twips(120, 7440, 1335, 255));
+    command15_ = button(this, "Command15", "REFRESH", twipsRect(120, 7440, 1335, 255));
     combo1_ = new QComboBox(frame2);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setGeometry(twips(120, 1080, 2895, 315));
+    combo1_->setGeometry(twipsRect(120, 1080, 2895, 315));
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->addItems(common::monthNames(true));
     // The month is matched exactly as typed: no completion may turn "ma" into a month.
     combo1_->setCompleter(nullptr);
     combo1_->setEditText(QStringLiteral("Rog selectie(luna) "));
-    text4_ = box(frame2, "Text4", twips(2400, 1560, 495, 375));
+    text4_ = box(frame2, "Text4", twipsRect(2400, 1560, 495, 375));
     text4_->setText(QStringLiteral("3"));
     text4_->setFont(tahoma(12, true));
     text4_->setToolTip(QStringLiteral("1 clasa, 2 grupa, 3 contul ....."));
     option1_ = new QRadioButton(frame2);
     option1_->setObjectName(QStringLiteral("Option1"));
-    option1_->setGeometry(twips(3120, 840, 255, 255));
+    option1_->setGeometry(twipsRect(3120, 840, 255, 255));
     option1_->setToolTip(QStringLiteral("Cu denumirea contului"));
     option1_->setChecked(true);
     option2_ = new QRadioButton(frame2);
     option2_->setObjectName(QStringLiteral("Option2"));
-    option2_->setGeometry(twips(3120, 1560, 375, 255));
+    option2_->setGeometry(twipsRect(3120, 1560, 375, 255));
     option2_->setToolTip(QStringLiteral("Fara denumirea contului."));
     platform::setLabelFor(label1, text1_);
 

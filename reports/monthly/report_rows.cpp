@@ -42,19 +42,17 @@ QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString&
     QVector<SourceRow> rows;
     if (!db->hasTable(balanceTable))
         return rows;
-    {
-        auto st = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
-                                  .arg(platform::quoteIdentifier(balanceTable)));
-        while (st.step()) {
-            SourceRow r;
-            r.nullAccount = st.isNull(0);
-            r.account = st.text(0);
-            r.ind = st.real(1);
-            r.inc = st.real(2);
-            r.rud = st.real(3);
-            r.ruc = st.real(4);
-            rows.append(r);
-        }
+    auto st = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
+                              .arg(platform::quoteIdentifier(balanceTable)));
+    while (st.step()) {
+        SourceRow r;
+        r.nullAccount = st.isNull(0);
+        r.account = st.text(0);
+        r.ind = st.real(1);
+        r.inc = st.real(2);
+        r.rud = st.real(3);
+        r.ruc = st.real(4);
+        rows.append(r);
     }
     return rows;
 }

@@ -43,8 +43,7 @@ struct SourceRow {
 // The rows of a month balance table (or DENOMINARE_BAL) in table order; none when the
 // table does not exist. Amounts without a value read 0. Throws platform::DbError when the
 // database cannot be read (busy, damaged, missing file): that is a failure, not "no data".
-QVector<SourceRow> ReadMonthBalance(const QString& workingFolder,
-                                                   const QString& balanceTable);
+QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable);
 
 // One report row per balance row, in order, numbered from 1 (the counter ends at the
 // number of rows); the name is that of the first chart record with the same account text.

@@ -1,0 +1,61 @@
+// The month balance table is read three ways, each with a rule of its own for a row that
+// lacks a value: the processing and the archive refuse the table, TALMER's balance pages
+// end at that row, KESTRA reads the row with 0 for a missing amount. One table, read by
+// all three, keeps the three rules apart.
+#include <gtest/gtest.h>
+
+#include "accounting/processing/month_balance.h"
+#include "accounting/reports/balance_report.h"
+#include "common/months.h"
+#include "platform/db.h"
+#include "reports/kestra_fixture.h"
+#include "reports/monthly/report_rows.h"
+
+namespace {
+
+class MonthBalanceReaders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        book.balance(QStringLiteral("MARTIE_BAL"), {{" 401 ", 10.005, 0, 0, 0}});
+        auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+        db->exec(QStringLiteral("INSERT INTO \"MARTIE_BAL\" (CONT, IND, INC, RUD, RUC) "
+                                "VALUES (NULL, 5, 0, 0, 0), ('5311', NULL, 1, 0, 0), "
+                                "('602', 1, 2, 3, 4)"));
+    }
+
+    kestratest::Book book;
+};
+
+TEST_F(MonthBalanceReaders, EachReaderKeepsItsOwnRuleForAMissingValue)
+{
+    // KESTRA: every row, the account as stored, a missing amount 0, no rounding.
+    const QVector<kestra::SourceRow> kestraRows =
+        kestra::ReadMonthBalance(book.path(), QStringLiteral("MARTIE_BAL"));
+    ASSERT_EQ(kestraRows.size(), 4);
+    EXPECT_EQ(kestraRows[0].account, QStringLiteral(" 401 "));
+    EXPECT_DOUBLE_EQ(kestraRows[0].ind, 10.005);
+    EXPECT_TRUE(kestraRows[1].nullAccount);
+    EXPECT_DOUBLE_EQ(kestraRows[1].ind, 5);
+    EXPECT_FALSE(kestraRows[2].nullAccount);
+    EXPECT_DOUBLE_EQ(kestraRows[2].ind, 0);
+    EXPECT_DOUBLE_EQ(kestraRows[2].inc, 1);
+    EXPECT_EQ(kestraRows[3].account, QStringLiteral("602"));
+
+    auto db = platform::Database::open(book.dir().file("TALMER.MDB"),
+                                       platform::Database::Mode::ReadOnly);
+
+    // TALMER's balance pages: the rows before the first one with a missing value, the
+    // account trimmed and the amounts rounded, and the table marked incomplete.
+    const talmer::BalanceRows pageRows = talmer::ReadBalanceRows(*db, *common::findMonth("MARTIE"));
+    EXPECT_FALSE(pageRows.complete);
+    ASSERT_EQ(pageRows.rows.size(), 1);
+    EXPECT_EQ(pageRows.rows[0].account, QStringLiteral("401"));
+    EXPECT_DOUBLE_EQ(pageRows.rows[0].ind, 10.01);
+
+    // The processing (and the archive through it): the table cannot be read.
+    QVector<common::BalanceRow> processingRows;
+    EXPECT_FALSE(talmer::ReadMonthBalance(*db, QStringLiteral("MARTIE_BAL"), processingRows));
+}
+
+}  // namespace
