@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "support/faults.h"
+#include "support/month_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,20 +62,9 @@ void press(QWidget* window, const char* name)
 
 const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
 
-// A quick click: the press and the release are handled in one batch of events, so the
-// handler of the box that loses the focus to the button runs only after the click.
 void quickClick(QWidget* window, const char* name)
 {
-    auto* button = control<QPushButton>(window, name);
-    const QPointF at = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(at);
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global,
-                                                        Qt::LeftButton, Qt::LeftButton,
-                                                        Qt::NoModifier));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                        Qt::LeftButton, Qt::NoButton,
-                                                        Qt::NoModifier));
-    testsupport::pumpEvents();
+    testsupport::quickClick(control<QPushButton>(window, name));
 }
 
 // Types `text` into a box that keeps the focus.
