@@ -1,6 +1,8 @@
 // process_month WORKDIR MONTH: processes a month as the processing window does (previous
 // balance, journal, accounts missing from the chart), stores the month balance, and
-// prints the time taken. Messages are printed and answered with OK.
+// prints the time taken. Messages are printed and answered with OK. Exits 0 only when the
+// run was complete and the month balance was stored; 1 when the run failed or stopped
+// early, or nothing was stored (a store that failed, accounts the chart lacks).
 // process_month --make-book WORKDIR [ACCOUNTS NOTES]: writes a generated book (chart,
 // FEBRUARIE balance, MARTIE journal) and the same book as the ledger journal book.ledger.
 #include "accounting/processing/processing_session.h"
@@ -56,12 +58,13 @@ int main(int argc, char** argv)
     const qint64 loaded = timer.nsecsElapsed();
     const auto result = session.run(args[2], false);
     const qint64 processed = timer.nsecsElapsed();
-    session.finish();
-    const qint64 stored = timer.nsecsElapsed();
-    std::printf("accounts %d, load %.1f ms, run %.1f ms, store %.1f ms, total %.1f ms%s\n",
+    const bool stored = session.finish();
+    const qint64 storedAt = timer.nsecsElapsed();
+    const bool complete = result == talmer::ProcessingSession::RunResult::Complete;
+    std::printf("accounts %d, load %.1f ms, run %.1f ms, store %.1f ms, total %.1f ms%s%s\n",
                 session.grid().accountCount(), loaded / 1e6, (processed - loaded) / 1e6,
-                (stored - processed) / 1e6, stored / 1e6,
-                result == talmer::ProcessingSession::RunResult::Complete ? "" : " (run incomplete)");
+                (storedAt - processed) / 1e6, storedAt / 1e6, complete ? "" : " (run incomplete)",
+                stored ? "" : " (balance not stored)");
     platform::setMessageSink(nullptr);
-    return result == talmer::ProcessingSession::RunResult::Complete ? 0 : 1;
+    return complete && stored ? 0 : 1;
 }

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <exception>
 
 namespace talmer {
 
@@ -98,31 +97,29 @@ void arhiva::runArchive()
         return;
     }
     const bool allMonths = check1_->isChecked();
-    try {
-        std::unique_ptr<platform::Database> db =
-            platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-        if (allMonths) {
-            const common::Month* failed = ArchiveYear(*db, yearText);
-            db.reset();
-            showAttention(failed ? YearArchiveFailedText(*failed) : kDone);
-            return;
-        }
-        const MonthArchiveResult result = ArchiveOneMonth(*db, *month_, yearText);
-        db.reset();
-        switch (result) {
-        case MonthArchiveResult::Done:
-            showAttention(kDone);
-            break;
-        case MonthArchiveResult::NoJournal:
-            showAttention(kNoJournal);
-            break;
-        case MonthArchiveResult::NoBalance:
-            showAttention(kNoBalance);
-            break;
-        }
-    } catch (const std::exception&) {
-        // Nothing was changed: the run's transaction was rolled back.
-        showAttention(allMonths ? QStringLiteral("OPERATIUNE ESUATA") : kNoJournal);
+    const common::Month* failedMonth = nullptr;
+    MonthArchiveResult result = MonthArchiveResult::Done;
+    if (!withBook(folder_, [&](platform::Database& db) {
+            if (allMonths)
+                failedMonth = ArchiveYear(db, yearText);
+            else
+                result = ArchiveOneMonth(db, *month_, yearText);
+        }))
+        return;
+    if (allMonths) {
+        showAttention(failedMonth ? YearArchiveFailedText(*failedMonth) : kDone);
+        return;
+    }
+    switch (result) {
+    case MonthArchiveResult::Done:
+        showAttention(kDone);
+        break;
+    case MonthArchiveResult::NoJournal:
+        showAttention(kNoJournal);
+        break;
+    case MonthArchiveResult::NoBalance:
+        showAttention(kNoBalance);
+        break;
     }
 }
 

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <exception>
 
 namespace talmer {
 
@@ -129,21 +128,17 @@ void TRANSFER_D::chooseMonth()
     acceptMonth(combo1_, month_);
 }
 
-bool TRANSFER_D::reloadWorkArea(const common::Month& month)
+TRANSFER_D::Reload TRANSFER_D::reloadWorkArea(const common::Month& month)
 {
     ReloadResult result = ReloadResult::Unreadable;
-    try {
-        std::unique_ptr<platform::Database> db =
-            platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-        result = LoadWorkAreaBalance(*db, folder_, month);
-    } catch (const std::exception&) {
-        result = ReloadResult::Unreadable;
-    }
+    if (!withBook(folder_,
+                  [&](platform::Database& db) { result = LoadWorkAreaBalance(db, folder_, month); }))
+        return Reload::Failed;
     if (result == ReloadResult::Done)
-        return true;
+        return Reload::Done;
     showAttention(kNoWorkArea);
     close();
-    return false;
+    return Reload::NoWorkArea;
 }
 
 void TRANSFER_D::redenominate()
@@ -156,7 +151,6 @@ void TRANSFER_D::redenominate()
         showAttention(kFailure);
         return;
     }
-    bool done = false;
     const bool fromArchive = check1_->isChecked();
     const bool reload = !fromArchive && option1_->isChecked();
     if (reload && !month_) {
@@ -164,22 +158,30 @@ void TRANSFER_D::redenominate()
         showAmbiguousMonth();
         close();
     }
-    if (!month_ || (reload && !reloadWorkArea(*month_))) {
+    if (month_ && reload) {
+        switch (reloadWorkArea(*month_)) {
+        case Reload::Done:
+            break;
+        case Reload::NoWorkArea:
+            showAttention(kFailure);
+            return;
+        case Reload::Failed:
+            return;
+        }
+    }
+    if (!month_) {
         showAttention(kFailure);
         return;
     }
-    try {
-        std::unique_ptr<platform::Database> db =
-            platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-        if (fromArchive)
-            done = RedenominateArchived(*db, QString::fromLatin1(month_->code), yearText,
-                                        text2_->text()) == RedenominationResult::Done;
-        else
-            done = RedenominateMonth(*db, *month_, text2_->text());
-    } catch (const std::exception&) {
-        // The run's transaction was rolled back: DENOMINARE_BAL is as it was.
-        done = false;
-    }
+    bool done = false;
+    if (!withBook(folder_, [&](platform::Database& db) {
+            if (fromArchive)
+                done = RedenominateArchived(db, QString::fromLatin1(month_->code), yearText,
+                                            text2_->text()) == RedenominationResult::Done;
+            else
+                done = RedenominateMonth(db, *month_, text2_->text());
+        }))
+        return;
     showAttention(done ? kDone : kFailure);
 }
 

@@ -27,9 +27,13 @@ protected:
 private:
     void chooseMonth();
     void redenominate();
-    // Reloads the month balance from its work-area file; on failure it has shown its
-    // message and closed the window.
-    bool reloadWorkArea(const common::Month& month);
+    enum class Reload {
+        Done,
+        NoWorkArea,  // its message shown, the window closed; the database as it was
+        Failed,      // the database could not be used: "OPERATIUNE ESUATA" shown
+    };
+    // Reloads the month balance from its work-area file.
+    Reload reloadWorkArea(const common::Month& month);
 
     QString folder_;
     const common::Month* month_ = nullptr;

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <exception>
 #include <utility>
 
 namespace talmer {
@@ -93,16 +92,12 @@ void MonthTransferWindow::runTransfer()
         return;
     }
     bool done = false;
-    try {
-        std::unique_ptr<platform::Database> db =
-            platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-        done = fromArchive
-                   ? fromArchive_(*db, QString::fromLatin1(source_->code), yearText, *target_)
-                   : fromMonth_(*db, *source_, *target_);
-    } catch (const std::exception&) {
-        // The transfer's transaction was rolled back: the target is as it was.
-        done = false;
-    }
+    if (!withBook(folder_, [&](platform::Database& db) {
+            done = fromArchive
+                       ? fromArchive_(db, QString::fromLatin1(source_->code), yearText, *target_)
+                       : fromMonth_(db, *source_, *target_);
+        }))
+        return;
     showAttention(done ? kDone : failureText_);
 }
 

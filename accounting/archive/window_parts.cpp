@@ -2,6 +2,7 @@
 
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/db.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <exception>
+#include <memory>
 
 namespace talmer::archiveui {
 
@@ -112,6 +115,20 @@ bool acceptMonth(const QComboBox* box, const common::Month*& choice)
 void showAttention(const QString& text)
 {
     platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Information);
+}
+
+bool withBook(const QString& workingFolder, const std::function<void(platform::Database&)>& work)
+{
+    try {
+        std::unique_ptr<platform::Database> db =
+            platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"));
+        work(*db);
+    } catch (const std::exception&) {
+        // The connection is closed by now, before the message waits for the user.
+        showAttention(kFailed);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace talmer::archiveui

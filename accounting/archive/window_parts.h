@@ -5,9 +5,14 @@
 #include "platform/twips.h"
 
 #include <QString>
+#include <functional>
 
 namespace common {
 struct Month;
+}
+
+namespace platform {
+class Database;
 }
 
 class QCheckBox;
@@ -48,5 +53,13 @@ bool acceptMonth(const QComboBox* box, const common::Month*& choice);
 void showAttention(const QString& text);
 
 inline const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
+inline const QString kFailed = QStringLiteral("OPERATIUNE ESUATA");
+
+// Opens TALMER.MDB of the working folder and runs `work` on it, then closes it. True when
+// `work` ran to its end. A database that cannot be used (held by another program,
+// unreadable, damaged, a full disk) is no missing data: it shows "OPERATIUNE ESUATA" and
+// gives false, the work's transaction rolled back and the database as it was. The
+// window's own "no data" messages stay for what `work` finds missing.
+bool withBook(const QString& workingFolder, const std::function<void(platform::Database&)>& work);
 
 }  // namespace talmer::archiveui

@@ -350,11 +350,12 @@ void ProcessingSession::runClosingScheme(const QString& comboText,
     });
 }
 
-void ProcessingSession::finish()
+bool ProcessingSession::finish()
 {
     if (finished_)
-        return;
+        return false;
     finished_ = true;
+    bool stored = false;
     if (month_ && storeOnClose_ && missing_.anyMet()) {
         // Amounts of accounts the chart lacked are not in the grid: a balance stored now
         // would disagree with the journal. The month is processed again once the chart
@@ -366,6 +367,7 @@ void ProcessingSession::finish()
             if (!db_)
                 throw platform::DbError(QStringLiteral("no database"));
             StoreMonthBalance(*db_, month_->balanceTable(), grid_.balanceRows());
+            stored = true;
             platform::showMessage(QLatin1String(kSaved), QStringLiteral("VERIFICARE"),
                                   platform::MessageIcon::Information);
         } catch (const std::exception&) {
@@ -374,6 +376,7 @@ void ProcessingSession::finish()
     }
     noteInsert_.reset();
     db_.reset();
+    return stored;
 }
 
 bool ProcessingSession::chartName(const QString& account, QString* name) const

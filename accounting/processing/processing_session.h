@@ -69,8 +69,9 @@ public:
 
     // The storing step at the end of the visit (runs once): stores the grid as the month
     // balance in one transaction and says so, unless no month was processed or the run
-    // ended in a state whose grid must not replace the stored balance.
-    void finish();
+    // ended in a state whose grid must not replace the stored balance. True when this
+    // call stored the balance (committed); false when it stored nothing.
+    bool finish();
     bool willStore() const { return month_ != nullptr && storeOnClose_ && !missing_.anyMet(); }
 
     // The name of an account in the current chart file (40 characters); false when absent.

@@ -135,9 +135,11 @@ void MonthClearWindow::emptyTable()
                               abandonTitle_, platform::MessageIcon::Information);
     };
     try {
-        // The table emptied is always the one of the month the box shows: a box changed
-        // to a text that is not a month name must not empty the earlier month.
-        if (!month_ || combo1_->currentText() != QString::fromLatin1(month_->name)) {
+        // The table emptied is always the one of the month the box shows now, even when
+        // the click comes before the box's focus-loss handler has run; a box changed to a
+        // text that is not a month name empties nothing.
+        month_ = common::findMonth(combo1_->currentText(), false);
+        if (!month_) {
             abandon();
             return;
         }

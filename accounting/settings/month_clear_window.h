@@ -1,6 +1,6 @@
 // The windows that empty one month's journal (Form2) or balance (Form3): a month box,
-// OK and CLOSE. The month is chosen when the box loses the focus; OK empties the table
-// of the month that the box shows.
+// OK and CLOSE. The month is chosen when the box loses the focus, and again by OK, which
+// empties the table of the month that the box shows.
 #pragma once
 
 #include "accounting/settings/month_clear.h"
@@ -35,7 +35,7 @@ public:
     MonthClearWindow(const QString& workingFolder, MonthTableKind kind, const Texts& texts,
                      QWidget* parent = nullptr);
 
-    // The month accepted by the last month choice; nullptr before any.
+    // The month accepted by the last month choice or OK; nullptr before any.
     const common::Month* chosenMonth() const { return month_; }
 
 private:

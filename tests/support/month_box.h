@@ -1,10 +1,12 @@
-// Month texts typed key by key into an editable month box, as a person types them.
+// Month texts typed key by key into an editable month box, as a person types them, and
+// the quick click that follows typing before the box's focus-loss handler has run.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
+class QPushButton;
 
 namespace testsupport {
 
@@ -16,5 +18,9 @@ inline const QStringList kTypedMonthTexts = {QStringLiteral("MARTIE"), QStringLi
 // Clears the box and types `text` into its edit line one key at a time, as the keyboard
 // does (so any completion of the box takes part); returns the box's text afterwards.
 QString typeIntoMonthBox(QComboBox* box, const QString& text);
+
+// A quick click: the press and the release are handled in one batch of events, so the
+// handler of the box that loses the focus to the button runs only after the click.
+void quickClick(QPushButton* button);
 
 }  // namespace testsupport

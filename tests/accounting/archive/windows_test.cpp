@@ -6,6 +6,8 @@
 #include "archive_fixture.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
+#include "support/faults.h"
+#include "support/month_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,20 +62,9 @@ void press(QWidget* window, const char* name)
 
 const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
 
-// A quick click: the press and the release are handled in one batch of events, so the
-// handler of the box that loses the focus to the button runs only after the click.
 void quickClick(QWidget* window, const char* name)
 {
-    auto* button = control<QPushButton>(window, name);
-    const QPointF at = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(at);
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global,
-                                                        Qt::LeftButton, Qt::LeftButton,
-                                                        Qt::NoModifier));
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
-                                                        Qt::LeftButton, Qt::NoButton,
-                                                        Qt::NoModifier));
-    testsupport::pumpEvents();
+    testsupport::quickClick(control<QPushButton>(window, name));
 }
 
 // Types `text` into a box that keeps the focus.
@@ -375,5 +366,108 @@ TEST(ArchiveWindows, OkActsOnTheMonthTheBoxShowsAfterAQuickClick)
         quickClick(f.window, "Command1");
         EXPECT_EQ(messages.texts(), QStringList{kDone});
         c.check(book);
+    }
+}
+
+TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
+{
+    // A database held by another program, a full disk or a damaged table is a failure of
+    // the operation, never "no archive" or "no data": each window says "OPERATIUNE
+    // ESUATA", stays open and leaves the database as it was. Without a fault every case
+    // runs to its end, so the data each one needs is there.
+    enum class Fault { None, Busy, FullDisk, Damaged };
+    struct Case {
+        const char* label;
+        QWidget* (*make)(const QString& folder);
+        std::function<void(QWidget*)> choose;
+        const char* usedTable;  // the table the operation reads first
+    };
+    const auto transfer = [](bool fromArchive) {
+        return [fromArchive](QWidget* w) {
+            chooseMonths(w, "MARTIE", "APRILIE");
+            control<QLineEdit>(w, "Text1")->setText("2006");
+            control<QCheckBox>(w, "Check1")->setChecked(fromArchive);
+        };
+    };
+    const auto redenomination = [](bool fromArchive, bool reload) {
+        return [fromArchive, reload](QWidget* w) {
+            auto* text1 = control<QLineEdit>(w, "Text1");
+            typeAndLeave(control<QComboBox>(w, "Combo1"), "MARTIE", text1);
+            text1->setText("2006");
+            control<QCheckBox>(w, "Check1")->setChecked(fromArchive);
+            control<QRadioButton>(w, "Option1")->setChecked(reload);
+        };
+    };
+    const Case cases[] = {
+        {"journal transfer", [](const QString& f) -> QWidget* { return new TRANSFER_J(f); },
+         transfer(false), "MARTIE_JUR"},
+        {"journal transfer from the archive",
+         [](const QString& f) -> QWidget* { return new TRANSFER_J(f); }, transfer(true), "arhiva"},
+        {"balance transfer", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); },
+         transfer(false), "MARTIE_BAL"},
+        {"balance transfer from the archive",
+         [](const QString& f) -> QWidget* { return new TRANSFER_B(f); }, transfer(true), "balanta"},
+        {"month archive", [](const QString& f) -> QWidget* { return new arhiva(f); },
+         [](QWidget* w) {
+             auto* text1 = control<QLineEdit>(w, "Text1");
+             text1->setText("2006");
+             typeAndLeave(control<QComboBox>(w, "Combo1"), "MARTIE", text1);
+         },
+         "MARTIE_JUR"},
+        {"redenomination", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         redenomination(false, false), "MARTIE_BAL"},
+        {"redenomination from the archive",
+         [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         redenomination(true, false), "balanta"},
+        {"redenomination with its reload",
+         [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         redenomination(false, true), "MARTIE_BAL"},
+    };
+    testsupport::ShortBusyTimeout shortWait;
+    for (const Case& c : cases) {
+        for (const Fault fault : {Fault::None, Fault::Busy, Fault::FullDisk, Fault::Damaged}) {
+            SCOPED_TRACE(testing::Message() << c.label << ", fault " << int(fault));
+            Book book;
+            book.notes("MARTIE_JUR", {{"05-03-2006", "F1", "marfa", "371", "401", 1}});
+            book.notes("arhiva", {{"2006-03-05", "A1", "arhivat", "371", "401", 2}});
+            book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}});
+            book.archivedBalance("2006-03-01", "\"401            \",10000,0,0,0\r\n");
+            book.write("BALANTA.mar", "\"101            \",5670000,0,0,0\r\n"
+                                      "\"401            \",0,5670000,0,0\r\n");
+            if (fault == Fault::Damaged)
+                testsupport::damageTable(book.dir.file("TALMER.MDB"), c.usedTable);
+            platform::ScriptedMessages messages;
+            MenuFixture f(c.make(book.dir.path()));
+            c.choose(f.window);
+            ASSERT_TRUE(messages.texts().isEmpty());
+            const QByteArray before = book.dir.read("TALMER.MDB");
+            const QStringList failed{QStringLiteral("OPERATIUNE ESUATA")};
+            switch (fault) {
+            case Fault::None:
+                press(f.window, "Command1");
+                EXPECT_EQ(messages.texts(), QStringList{kDone});
+                continue;
+            case Fault::Busy: {
+                testsupport::ExclusiveHold hold(book.dir.file("TALMER.MDB"));
+                press(f.window, "Command1");
+                EXPECT_EQ(messages.texts(), failed);
+                break;
+            }
+            case Fault::FullDisk:
+                // The click runs in a child whose files cannot grow: the message is checked
+                // there, the database here.
+                EXPECT_TRUE(testsupport::runWithFileSizeLimit(1000, [&] {
+                    press(f.window, "Command1");
+                    return messages.texts() == failed && !f.window.isNull();
+                }));
+                break;
+            case Fault::Damaged:
+                press(f.window, "Command1");
+                EXPECT_EQ(messages.texts(), failed);
+                break;
+            }
+            EXPECT_FALSE(f.window.isNull());
+            EXPECT_EQ(book.dir.read("TALMER.MDB"), before);
+        }
     }
 }

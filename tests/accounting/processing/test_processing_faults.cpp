@@ -75,7 +75,7 @@ TEST(ProcessingFaults, HeldDatabaseIsAFailureNeverAMissingBalanceOrJournal)
         hold.reset();
         messages.clear();
         EXPECT_FALSE(session.willStore());
-        session.finish();
+        EXPECT_FALSE(session.finish());
         EXPECT_TRUE(messages.texts().isEmpty());
         EXPECT_EQ(stored(book, "MARTIE_BAL"), before);
     }
@@ -106,7 +106,7 @@ TEST(ProcessingFaults, UnknownAccountsLeaveTheStoredBalanceUntilTheMonthIsProces
             EXPECT_TRUE(messages.texts()[0].startsWith("NU CUNOSC DENUMIREA CONTULUI:999"));
             messages.clear();
             EXPECT_FALSE(session.willStore());
-            session.finish();
+            EXPECT_FALSE(session.finish());
             EXPECT_EQ(messages.texts(),
                       QStringList{"Balanta NU a fost salvata: sumele conturilor necunoscute nu sunt "
                                   "cuprinse in balanta. OBLIGATORIU reluati procedura."});
@@ -118,7 +118,7 @@ TEST(ProcessingFaults, UnknownAccountsLeaveTheStoredBalanceUntilTheMonthIsProces
         ProcessingSession again(book.dir.path());
         again.load();
         EXPECT_EQ(again.run("MARTIE", false), Result::Complete);
-        again.finish();
+        EXPECT_TRUE(again.finish());
         EXPECT_EQ(messages.texts(), QStringList{kSaved});
         const QStringList rows = book.rows(
             "MARTIE_BAL", "printf('%.2f|%.2f|%.2f', sum(RUD), sum(RUC), sum(IND) - sum(INC))");

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "settings_fixture.h"
+#include "support/month_box.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -14,10 +15,17 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using settingstest::control;
 using settingstest::leave;
 using settingstest::rowsOf;
+
+// Readable failure output for message lists.
+inline void PrintTo(const QList<QString>& list, std::ostream* os)
+{
+    *os << "{" << list.join(QStringLiteral(" ; ")).toStdString() << "}";
+}
 
 namespace {
 
@@ -241,6 +249,55 @@ TEST(Form2Window, FailedDeletionDeletesNothingAndReportsAbandon)
     ok->click();
     EXPECT_EQ(messages.texts(), QStringList({kAbandon}));
     EXPECT_EQ(rowsOf(mdb, "MARTIE_JUR"), before);
+}
+
+TEST(MonthClearWindows, OkEmptiesTheMonthTypedJustBeforeAQuickClick)
+{
+    // "DECEMBRIE" typed and OK clicked in one batch of events: the box's focus-loss
+    // handler has not run when OK acts, so OK reads the month from the box itself.
+    struct Case {
+        const char* label;
+        QWidget* (*make)(const QString& folder);
+        const char* table;
+    };
+    const Case cases[] = {
+        {"journal", [](const QString& f) -> QWidget* { return new talmer::Form2(f); },
+         "DECEMBRIE_JUR"},
+        {"balance", [](const QString& f) -> QWidget* { return new talmer::Form3(f); },
+         "DECEMBRIE_BAL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempWorkdir dir;
+        settingstest::fillBook(dir);
+        const QString mdb = dir.file("TALMER.MDB");
+        platform::Database::open(mdb)->exec(
+            "INSERT INTO DECEMBRIE_JUR VALUES ('02-12-2009', 'F8', 'apa', '605', '401', 12)");
+        const auto others = otherCounts(mdb, {c.table});
+        platform::ScriptedMessages messages;
+        std::unique_ptr<QWidget> window(c.make(dir.path()));
+        window->show();
+        window->activateWindow();
+        testsupport::pumpEvents();
+        auto* combo = control<QComboBox>(window.get(), "Combo1");
+        combo->setFocus();
+        testsupport::pumpEvents();
+        combo->setEditText("DECEMBRIE");
+        testsupport::quickClick(control<QPushButton>(window.get(), "Command1"));
+        EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+        EXPECT_TRUE(rowsOf(mdb, c.table).isEmpty());
+        EXPECT_EQ(otherCounts(mdb, {c.table}), others);
+
+        // A text that is no month, typed and clicked the same way, empties nothing.
+        messages.clear();
+        combo->setFocus();
+        testsupport::pumpEvents();
+        combo->setEditText("MARTIE ");
+        testsupport::quickClick(control<QPushButton>(window.get(), "Command1"));
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_EQ(messages.texts().first(), kAbandon);
+        EXPECT_EQ(otherCounts(mdb, {c.table}), others);
+    }
 }
 
 TEST(MonthClear, MissingDatabaseOrTableIsAFailure)
