@@ -1,5 +1,6 @@
 // VOSKAR, the update-package installer. The only place that reads the current folder.
 #include "installer/form3.h"
+#include "installer/package.h"
 #include "platform/application.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::setUpSuiteApplication();
+    // An unpacking into this folder that a kill cut short is finished or undone first.
+    installer::recoverInstallation(QDir::currentPath());
     installer::Form3 window(QDir::currentPath());
     window.show();
     return app.exec();

@@ -307,11 +307,15 @@ UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFol
         }
         show(progressLine(entry.byteCount, entry.sizeText));
     }
-    const platform::ReplacementOutcome outcome = platform::replaceFilesTogether(files);
+    const QString list = platform::pathIn(targetFolder, QString::fromLatin1(kInstallListFile));
+    const platform::ReplacementOutcome outcome = platform::replaceFilesTogether(files, list);
     if (!outcome.ok()) {
         result.writeFailed = outcome.stage == platform::ReplacementOutcome::Stage::Write;
         result.renameFailed = outcome.stage == platform::ReplacementOutcome::Stage::Rename;
-        result.entryName = written[outcome.failedIndex]->name;
+        // No file named: the list itself could not be written, or the folder is busy with
+        // another unpacking, or one cut short there could not be finished or undone.
+        result.entryName = outcome.failedIndex >= 0 ? written[outcome.failedIndex]->name
+                                                    : QString::fromLatin1(kInstallListFile);
         const QString base = QDir(targetFolder).absolutePath() + QLatin1Char('/');
         auto relative = [&](const QString& path) {
             return path.startsWith(base) ? path.mid(base.size()) : path;
@@ -326,6 +330,11 @@ UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFol
     show(QStringLiteral("FINISH"));
     result.ok = true;
     return result;
+}
+
+platform::RecoveryResult recoverInstallation(const QString& folder)
+{
+    return platform::recoverFileReplacement(platform::pathIn(folder, QString::fromLatin1(kInstallListFile)));
 }
 
 QString unpackFailureText(const UnpackResult& result)

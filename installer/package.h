@@ -10,6 +10,8 @@
 // table; slot 1 always describes a file. The installer only reads the package.
 #pragma once
 
+#include "platform/files.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,10 @@ inline constexpr qint64 kContentFirst = 3001;
 
 // The package's file name in a folder.
 inline constexpr const char* kPackageFile = "UPDATE.MCO";
+// The list an unpacking keeps in its target folder while it replaces the files: what it
+// is about to replace and where the old files are kept, so that an unpacking cut short
+// (the installer killed) is finished or undone at the next start or the next unpacking.
+inline constexpr const char* kInstallListFile = "INSTALARE.LST";
 
 // Position of the name field of slot k (1..9); its size field follows 30 bytes later.
 constexpr qint64 slotNameFirst(int k) { return 2001 + 100 * qint64(k); }
@@ -161,6 +167,11 @@ struct UnpackResult {
 // closing line after each entry (its byte count) and "FINISH" at the end.
 UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFolder,
                            const ProgressSink& progress = {});
+
+// Finishes or undoes an unpacking into `folder` that was cut short and removes the old
+// files it kept aside, so that the folder holds the old or the new package whole. Done
+// at the installer's start on its folder; every unpacking does it first on its target.
+platform::RecoveryResult recoverInstallation(const QString& folder);
 
 // The message of an unpacking that did not succeed: which file stopped it and what was
 // left as it was.

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/db.h"
+#include "platform/filelock.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include <fcntl.h>
@@ -261,35 +263,222 @@ bool writeTemporary(QSaveFile& file, const FileReplacement& replacement)
     return flushWholeAndSync(file, replacement.bytes.size());
 }
 
-// Keeps the old file under a free name beside it: a second link to the same file where
-// the file system allows it, else a copy with the same mode. Empty when it cannot.
-QString keepOldFile(const QString& path)
+bool existsNoFollow(const QString& path)
 {
-    const QByteArray from = QFile::encodeName(path);
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// A name for keeping the old file aside that is free now and not among `taken`.
+QString freeKeptName(const QString& path, const std::set<QString>& taken)
+{
     for (int n = 0; n < 100; ++n) {
         const QString kept = path + QStringLiteral(".~%1-%2").arg(::getpid()).arg(n);
-        const QByteArray to = QFile::encodeName(kept);
-        if (::link(from.constData(), to.constData()) == 0)
+        if (!taken.count(kept) && !existsNoFollow(kept))
             return kept;
-        if (errno == EEXIST)
-            continue;
-        if (QFileInfo::exists(kept))
-            continue;
-        struct stat info {};
-        if (::stat(from.constData(), &info) != 0 || !copyFileAtomic(path, kept))
-            return QString();
-        ::chmod(to.constData(), info.st_mode & 07777);  // as far as the file system keeps modes
-        return kept;
     }
     return QString();
 }
 
+// Keeps the old file under `kept` beside it: a second link to the same file where the
+// file system allows it, else a copy with the same mode.
+bool keepOldFile(const QString& path, const QString& kept)
+{
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(kept);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    struct stat info {};
+    if (::stat(from.constData(), &info) != 0 || !copyFileAtomic(path, kept))
+        return false;
+    ::chmod(to.constData(), info.st_mode & 07777);  // as far as the file system keeps modes
+    return true;
+}
+
+// The list of a replacement: its state on the first line, then one line a file: the file
+// and the name its old file is kept under (empty when it had none), separated by a tab,
+// both relative to the list's folder. Names with control characters are never listed.
+constexpr QLatin1StringView kListReplacing("REPLACING");
+constexpr QLatin1StringView kListDone("DONE");
+
+struct ListEntry {
+    QString target;
+    QString kept;
+};
+
+bool hasControlCharacter(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    return false;
+}
+
+// A name the list may hold: relative, clean, inside the list's folder.
+bool isListedName(const QString& name)
+{
+    return !name.isEmpty() && !QDir::isAbsolutePath(name) && QDir::cleanPath(name) == name &&
+           name != QLatin1String("..") && !name.startsWith(QLatin1String("../")) &&
+           !hasControlCharacter(name);
+}
+
+// The kept name of `target` as this file writes it: "<target>.~<pid>-<n>".
+bool isKeptNameOf(const QString& kept, const QString& target)
+{
+    const QString prefix = target + QLatin1String(".~");
+    if (!kept.startsWith(prefix))
+        return false;
+    const QStringList numbers = kept.mid(prefix.size()).split(u'-');
+    if (numbers.size() != 2)
+        return false;
+    for (const QString& number : numbers) {
+        if (number.isEmpty())
+            return false;
+        for (QChar c : number)
+            if (!c.isDigit() || c.unicode() > 0x7f)
+                return false;
+    }
+    return true;
+}
+
+QByteArray listBytes(QLatin1StringView state, const std::vector<ListEntry>& entries)
+{
+    QString text = state + QLatin1Char('\n');
+    for (const ListEntry& entry : entries)
+        text += entry.target + QLatin1Char('\t') + entry.kept + QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+bool readList(const QString& listPath, bool& done, std::vector<ListEntry>& entries)
+{
+    QFile file(listPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || !text.endsWith(u'\n'))
+        return false;  // a list is written whole or not at all: anything else is not ours
+    QStringList lines = text.split(u'\n');
+    lines.removeLast();
+    if (lines.isEmpty() || (lines.front() != kListReplacing && lines.front() != kListDone))
+        return false;
+    done = lines.front() == kListDone;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList parts = lines[i].split(u'\t');
+        if (parts.size() != 2 || !isListedName(parts[0]) ||
+            !(parts[1].isEmpty() || (isListedName(parts[1]) && isKeptNameOf(parts[1], parts[0]))))
+            return false;
+        entries.push_back({parts[0], parts[1]});
+    }
+    return true;
+}
+
+void syncFoldersOf(const QStringList& paths)
+{
+    std::set<QString> folders;
+    for (const QString& path : paths)
+        folders.insert(QFileInfo(path).absolutePath());
+    for (const QString& folder : folders)
+        syncFolder(folder);
+}
+
+// Finishes or undoes the replacement that the list names; the caller holds the folder's
+// lock.
+RecoveryResult recoverLocked(const QString& listPath)
+{
+    if (!existsNoFollow(listPath))
+        return RecoveryResult::Nothing;
+    bool done = false;
+    std::vector<ListEntry> entries;
+    if (!readList(listPath, done, entries))
+        return RecoveryResult::Failed;
+    const QString folder = QFileInfo(listPath).absolutePath() + QLatin1Char('/');
+    bool failed = false;
+    QStringList touched;
+    // Undone latest first, as a failed rename puts the files back.
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const QString target = folder + it->target;
+        const QString kept = it->kept.isEmpty() ? QString() : folder + it->kept;
+        const QByteArray targetName = QFile::encodeName(target);
+        const QByteArray keptName = QFile::encodeName(kept);
+        touched.append(target);
+        if (done) {
+            if (!kept.isEmpty() && ::unlink(keptName.constData()) != 0 && errno != ENOENT)
+                failed = true;
+            continue;
+        }
+        if (kept.isEmpty()) {
+            // The file had no old one: whatever stands in its place is the new file.
+            if (::unlink(targetName.constData()) != 0 && errno != ENOENT)
+                failed = true;
+            continue;
+        }
+        // No kept file: the old file was never set aside, so it was never replaced.
+        if (!existsNoFollow(kept))
+            continue;
+        if (::rename(keptName.constData(), targetName.constData()) != 0) {
+            failed = true;
+            continue;
+        }
+        // A rename between two links of one file (never replaced) leaves both.
+        if (existsNoFollow(kept) && ::unlink(keptName.constData()) != 0)
+            failed = true;
+    }
+    syncFoldersOf(touched);
+    if (failed)
+        return RecoveryResult::Failed;
+    if (::unlink(QFile::encodeName(listPath).constData()) != 0 && errno != ENOENT)
+        return RecoveryResult::Failed;
+    syncFolder(QFileInfo(listPath).absolutePath());
+    return RecoveryResult::Recovered;
+}
+
 }  // namespace
 
-ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& files)
+RecoveryResult recoverFileReplacement(const QString& listPath)
+{
+    if (!existsNoFollow(listPath))
+        return RecoveryResult::Nothing;
+    FileLock lock(QFileInfo(listPath).absolutePath(), FileLock::Kind::Exclusive);
+    if (!lock.held())
+        return lock.busy() ? RecoveryResult::Busy : RecoveryResult::Failed;
+    return recoverLocked(listPath);
+}
+
+ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& files,
+                                        const QString& listPath)
 {
     ReplacementOutcome outcome;
     const int count = int(files.size());
+    const bool listed = !listPath.isEmpty();
+    auto refuse = [&](int index) {
+        outcome.stage = ReplacementOutcome::Stage::Write;
+        outcome.failedIndex = index;
+        return outcome;
+    };
+
+    // The folder of the list is held for the whole replacement; a replacement an earlier
+    // program left cut short is finished or undone first.
+    std::optional<FileLock> lock;
+    std::vector<ListEntry> entries(files.size());
+    QString listFolder;
+    if (listed) {
+        listFolder = QFileInfo(listPath).absolutePath();
+        const QDir base(listFolder);
+        for (int i = 0; i < count; ++i) {
+            entries[i].target = base.relativeFilePath(QFileInfo(files[i].path).absoluteFilePath());
+            if (!isListedName(entries[i].target))
+                return refuse(i);
+        }
+        lock.emplace(listFolder, FileLock::Kind::Exclusive);
+        if (!lock->held() || recoverLocked(listPath) == RecoveryResult::Failed)
+            return refuse(-1);
+    }
 
     // Every file written and synced beside its place; a failure discards the temporaries
     // (a QSaveFile that is not committed removes its own).
@@ -297,32 +486,50 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
     written.reserve(files.size());
     for (int i = 0; i < count; ++i) {
         written.push_back(std::make_unique<QSaveFile>(files[i].path));
-        if (!writeTemporary(*written.back(), files[i])) {
-            outcome.stage = ReplacementOutcome::Stage::Write;
-            outcome.failedIndex = i;
-            return outcome;
-        }
+        if (!writeTemporary(*written.back(), files[i]))
+            return refuse(i);
     }
 
-    // The old files kept aside until every rename has been done.
+    // The names the old files are kept under, listed before the first is set aside.
     std::vector<QString> kept(files.size());
+    std::set<QString> taken;
+    for (int i = 0; i < count; ++i) {
+        if (!existsNoFollow(files[i].path))
+            continue;
+        kept[i] = freeKeptName(files[i].path, taken);
+        if (kept[i].isEmpty())
+            return refuse(i);
+        taken.insert(kept[i]);
+        if (listed)
+            entries[i].kept = entries[i].target + kept[i].mid(files[i].path.size());
+    }
+    auto removeList = [&] {
+        if (listed && ::unlink(QFile::encodeName(listPath).constData()) == 0)
+            syncFolder(listFolder);
+    };
+    if (listed && !writeFileAtomic(listPath, listBytes(kListReplacing, entries)))
+        return refuse(-1);
+
+    // The old files kept aside until every rename has been done.
     auto dropKept = [&](int from) {
         for (int i = from; i < count; ++i) {
             if (!kept[i].isEmpty())
                 ::unlink(QFile::encodeName(kept[i]).constData());
         }
     };
+    QStringList paths;
     for (int i = 0; i < count; ++i) {
-        if (!QFileInfo::exists(files[i].path))
-            continue;
-        kept[i] = keepOldFile(files[i].path);
-        if (kept[i].isEmpty()) {
-            dropKept(0);
-            outcome.stage = ReplacementOutcome::Stage::Write;
-            outcome.failedIndex = i;
-            return outcome;
+        paths.append(files[i].path);
+        if (!kept[i].isEmpty() && !keepOldFile(files[i].path, kept[i])) {
+            // Only the ones made so far exist; an unmade name is free.
+            for (int j = 0; j < i; ++j)
+                if (!kept[j].isEmpty())
+                    ::unlink(QFile::encodeName(kept[j]).constData());
+            removeList();
+            return refuse(i);
         }
     }
+    syncFoldersOf(paths);
 
     for (int i = 0; i < count; ++i) {
         if (written[i]->commit())
@@ -350,14 +557,20 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
             }
         }
         dropKept(i);
+        syncFoldersOf(paths);
+        // What could not be put back stays listed: the next recovery tries again.
+        if (outcome.notRestored.isEmpty())
+            removeList();
         return outcome;
     }
+    syncFoldersOf(paths);
+    // Every file is new: from here on a recovery finishes the replacement. Should the mark
+    // not be written, the list goes at once, before any kept file.
+    if (listed && !writeFileAtomic(listPath, listBytes(kListDone, entries)))
+        removeList();
     dropKept(0);
-    std::set<QString> folders;
-    for (const FileReplacement& file : files)
-        folders.insert(QFileInfo(file.path).absolutePath());
-    for (const QString& folder : folders)
-        syncFolder(folder);
+    syncFoldersOf(paths);
+    removeList();
     return outcome;
 }
 

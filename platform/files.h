@@ -77,9 +77,32 @@ struct ReplacementOutcome {
 
 // Replaces a set of files whole or not at all: every file is written to a temporary file
 // beside it and synced first; only when all are written are they renamed into place, the
-// old files kept aside until the last rename. A failed write removes the temporaries and
-// leaves every file as it was; a failed rename puts back what was already replaced and
-// names what could not be put back (its old contents stay in a kept copy).
-ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& files);
+// old files kept aside (as "<name>.~<pid>-<n>") until the last rename. A failed write
+// removes the temporaries and leaves every file as it was; a failed rename puts back what
+// was already replaced and names what could not be put back (its old contents stay in a
+// kept copy).
+//
+// With `listPath`, the replacement also survives a kill: under an exclusive lock on the
+// list's folder it first finishes or undoes a replacement that an earlier list names
+// (recoverFileReplacement), then writes the list of what it is about to replace (each file
+// relative to the list's folder, with the name its old file is kept under) before the
+// first file is kept aside, marks the list done after the last rename, and removes it
+// once the kept files are gone. The files must lie in the list's folder or below it.
+ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& files,
+                                        const QString& listPath = QString());
+
+enum class RecoveryResult {
+    Nothing,    // no list: no replacement was cut short
+    Recovered,  // the cut-short replacement was finished or undone, the list removed
+    Busy,       // a replacement into the folder is running in another program
+    Failed,     // the list cannot be read, names a file outside its folder, or a file
+                // could not be put back: the list stays for the next try
+};
+
+// Finishes a replacement whose list is marked done (removes the kept old files) or undoes
+// one cut short before (every kept old file renamed back into its place, every file that
+// had none removed), so that the folder holds the old set or the new set whole; then
+// removes the list. Takes the folder's lock without waiting.
+RecoveryResult recoverFileReplacement(const QString& listPath);
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // Kills a program at random moments while it repeats one rewrite, then checks what the
-// next start finds: a database that passes its integrity check, every rewritten table or
+// next start finds (after its own recovery, for a rewrite that has one): a database that passes its integrity check, every rewritten table or
 // file wholly in one of its two states, and a folder the next start can work in.
 //
-// CRASH_KILLS sets the kills per rewrite (40 by default), CRASH_SEED repeats a run.
+// CRASH_KILLS sets the kills per rewrite (40 by default, fewer for the slower rewrites that
+// say so), CRASH_SEED repeats a run.
 #include "accounting/startup/instance.h"
 #include "crash/rewrites.h"
 #include "platform/db.h"
@@ -64,7 +65,7 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
     ASSERT_TRUE(rewrite->apply(work.path(), 0));
     ASSERT_EQ(rewrite->observe(work.path()), states[0]);
 
-    const int kills = envNumber("CRASH_KILLS", 40);
+    const int kills = envNumber("CRASH_KILLS", rewrite->kills > 0 ? rewrite->kills : 40);
     const unsigned seed = unsigned(envNumber("CRASH_SEED", int(std::random_device{}() & 0x7fffffff)));
     SCOPED_TRACE("CRASH_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
@@ -88,6 +89,8 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
         ASSERT_EQ(driver.exitStatus(), QProcess::CrashExit)
             << "the driver stopped by itself: " << driver.readAllStandardError().toStdString();
 
+        if (rewrite->nextStart)
+            rewrite->nextStart(work.path());
         EXPECT_EQ(integrityOf(work.file(QStringLiteral("TALMER.MDB"))), QStringLiteral("ok"));
         const QStringList found = rewrite->observe(work.path());
         ASSERT_EQ(found.size(), states[0].size());

@@ -1,5 +1,7 @@
 #include "crash/rewrites.h"
 
+#include "accounting/archive/month_archive.h"
+#include "accounting/archive/redenomination.h"
 #include "accounting/archive/transfers.h"
 #include "accounting/journal/journal_store.h"
 #include "accounting/journal/noteline.h"
@@ -13,8 +15,11 @@
 #include "common/printfile.h"
 #include "platform/db.h"
 #include "platform/files.h"
+#include "installer/package.h"
+#include "installer/package_writer.h"
 #include "support/workdir.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace crashtest {
@@ -62,6 +67,62 @@ void saveJournal(const QString& folder, int month, const QVector<talmer::Note>& 
     talmer::SaveMonthJournal(*db, common::monthAt(month), rows);
 }
 
+// The balance rows of a state: state 1 has more rows, other accounts and amounts.
+QVector<common::BalanceRow> balanceRows(int state)
+{
+    QVector<common::BalanceRow> rows;
+    for (int i = 0; i < (state ? 150 : 90); ++i)
+        rows.append({QStringLiteral("%1%2").arg(state ? 5 : 4).arg(i, 3, 10, QChar(u'0')),
+                     10.5 * i + 12345.67, 0, state + 0.25 * i, 1});
+    return rows;
+}
+
+void storeBalance(const QString& folder, int month, const QVector<common::BalanceRow>& rows)
+{
+    auto db = platform::Database::open(database(folder));
+    talmer::StoreMonthBalance(*db, common::monthAt(month).balanceTable(), rows);
+}
+
+// The update package of a state: the same files in both, with other contents and sizes;
+// two of them programs.
+const char* const kPackageFiles[] = {"PROG1", "PROG2", "DATE1.MCO", "DATE2.MCO", "AJUTOR.TXT", "NOTE.TXT"};
+
+QByteArray packageOf(int state)
+{
+    std::vector<installertest::PackageFile> files;
+    int k = 0;
+    for (const char* name : kPackageFiles) {
+        QByteArray contents;
+        const int size = 20000 + 3000 * k + 700 * state;
+        contents.reserve(size);
+        for (int i = 0; i < size; ++i)
+            contents.append(char('A' + (i * (k + 3) + state * 7) % 26));
+        const QByteArray entry = k < 2 ? QByteArray(name) + ".exe" : QByteArray(name);
+        files.push_back(installertest::file(entry, contents));
+        ++k;
+    }
+    return installertest::makePackage("PROG1", "instructiuni", "dupa cautare", files);
+}
+
+// The package files, and every other entry of the folder whose name begins with one of
+// them (a kept old file, a temporary) or that is the unpacking's list: none must remain.
+QStringList installationObserved(const QString& folder)
+{
+    QStringList names;
+    for (const char* name : kPackageFiles)
+        names.append(QString::fromLatin1(name));
+    QStringList left;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry == QLatin1String(installer::kInstallListFile))
+            left.append(entry);
+        for (const QString& name : names)
+            if (entry != name && entry.startsWith(name))
+                left.append(entry);
+    }
+    return fileObserved(folder, names) + QStringList{QStringLiteral("left:") + left.join(u' ')};
+}
+
 }  // namespace
 
 const std::vector<Rewrite>& rewrites()
@@ -85,7 +146,9 @@ const std::vector<Rewrite>& rewrites()
              talmer::StoreMonthBalance(*db, common::monthAt(1).balanceTable(), rows);
              return true;
          },
-         [](const QString& folder) { return tableObserved(folder, common::monthAt(1).balanceTable()); }},
+         [](const QString& folder) { return tableObserved(folder, common::monthAt(1).balanceTable()); },
+         {},
+         10},
 
         {"journal_transfer",
          [](const QString& folder) {
@@ -161,6 +224,64 @@ const std::vector<Rewrite>& rewrites()
              return fileObserved(folder, {QString::fromLatin1(common::kPrintFileName),
                                           QString::fromLatin1(common::kHtmlFileName)});
          }},
+
+        // The archive of all twelve months: one month's journal differs between the states
+        // and is saved first, then the year is archived in one transaction.
+        {"year_archive",
+         [](const QString& folder) {
+             for (int month = 2; month <= 12; ++month) {
+                 saveJournal(folder, month, notes(month % 2, 30));
+                 storeBalance(folder, month, balanceRows(month % 2));
+             }
+             storeBalance(folder, 1, balanceRows(0));
+         },
+         [](const QString& folder, int state) {
+             saveJournal(folder, 1, notes(state, noteCount(state)));
+             auto db = platform::Database::open(database(folder));
+             return talmer::ArchiveYear(*db, QStringLiteral("2024")) == nullptr;
+         },
+         [](const QString& folder) {
+             return tableObserved(folder, QStringLiteral("arhiva")) + tableObserved(folder, QStringLiteral("balanta"));
+         },
+         {},
+         10},
+
+        {"balance_transfer",
+         [](const QString& folder) {
+             storeBalance(folder, 2, balanceRows(0));
+             storeBalance(folder, 3, balanceRows(1));
+         },
+         [](const QString& folder, int state) {
+             auto db = platform::Database::open(database(folder));
+             return talmer::TransferBalanceFromMonth(*db, common::monthAt(state ? 3 : 2), common::monthAt(1));
+         },
+         [](const QString& folder) { return tableObserved(folder, common::monthAt(1).balanceTable()); },
+         {},
+         10},
+
+        {"redenomination",
+         [](const QString& folder) {
+             storeBalance(folder, 2, balanceRows(0));
+             storeBalance(folder, 3, balanceRows(1));
+         },
+         [](const QString& folder, int state) {
+             auto db = platform::Database::open(database(folder));
+             return talmer::RedenominateMonth(*db, common::monthAt(state ? 3 : 2), QStringLiteral("6588"));
+         },
+         [](const QString& folder) { return tableObserved(folder, QStringLiteral("DENOMINARE_BAL")); },
+         {},
+         10},
+
+        // VOSKAR's unpacking of a package over the one before; the next start of the
+        // installer finishes or undoes an unpacking the kill cut short.
+        {"installation", [](const QString&) {},
+         [](const QString& folder, int state) {
+             const installer::PackageBytes package(packageOf(state));
+             return installer::unpackPackage(package, folder).ok;
+         },
+         installationObserved,
+         [](const QString& folder) { installer::recoverInstallation(folder); },
+         16},
     };
     return all;
 }

@@ -19,6 +19,12 @@ struct Rewrite {
     std::function<bool(const QString& folder, int state)> apply;
     // What the rewrite changes, as the check compares it: one entry per table or file.
     std::function<QStringList(const QString& folder)> observe;
+    // What the next start of a program does to the folder before it is checked (empty:
+    // nothing); it runs after every kill, and its result must be one of the two states.
+    std::function<void(const QString& folder)> nextStart = {};
+    // Kills when CRASH_KILLS is not set (0: the test's default), so that slow rewrites
+    // keep the run short.
+    int kills = 0;
 };
 
 const std::vector<Rewrite>& rewrites();

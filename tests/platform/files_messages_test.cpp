@@ -1,4 +1,5 @@
 // File helpers and the message interface.
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "support/faults.h"
@@ -112,6 +113,71 @@ TEST(Files, AtomicWritesOnAFullDiskFailAndKeepTheOldFile)
         EXPECT_TRUE(testsupport::runWithFileSizeLimit(c.size, run));
         EXPECT_EQ(readAll(target), meant);
     }
+}
+
+// The list a replacement keeps beside its files is read back only as it is written: a
+// list naming a file outside its folder, or a kept name that is not the file's own, is
+// refused and nothing is renamed or removed; the list stays.
+TEST(Files, ReplacementListNamingAnythingElseIsRefused)
+{
+    const struct {
+        const char* name;
+        QByteArray list;
+    } cases[] = {
+        {"a file outside the folder", "REPLACING\n../OUT\t\n"},
+        {"an absolute file", "REPLACING\n/tmp/OUT\t\n"},
+        {"a kept name of another file", "REPLACING\nA\tB.~1-2\n"},
+        {"a kept name outside the folder", "REPLACING\nA\t../A.~1-2\n"},
+        {"a kept name not of our form", "REPLACING\nA\tA.bak\n"},
+        {"no state line", "A\tA.~1-2\n"},
+        {"cut short", "REPLACING\nA\tA.~1-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString folder = root.path() + "/PROGRAM";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(writeFileAtomic(root.path() + "/OUT", "outside"));
+        ASSERT_TRUE(writeFileAtomic(folder + "/A", "old"));
+        ASSERT_TRUE(writeFileAtomic(folder + "/A.~1-2", "kept"));
+        ASSERT_TRUE(writeFileAtomic(folder + "/B.~1-2", "other"));
+        const QString list = folder + "/LIST";
+        ASSERT_TRUE(writeFileAtomic(list, c.list));
+        EXPECT_EQ(recoverFileReplacement(list), RecoveryResult::Failed);
+        EXPECT_EQ(readAll(root.path() + "/OUT"), "outside");
+        EXPECT_EQ(readAll(folder + "/A"), "old");
+        EXPECT_EQ(readAll(folder + "/A.~1-2"), "kept");
+        EXPECT_EQ(readAll(folder + "/B.~1-2"), "other");
+        EXPECT_EQ(readAll(list), c.list);
+        // A replacement into the folder is refused while the list cannot be dealt with.
+        EXPECT_EQ(replaceFilesTogether({{folder + "/A", "new"}}, list).stage,
+                  ReplacementOutcome::Stage::Write);
+        EXPECT_EQ(readAll(folder + "/A"), "old");
+    }
+}
+
+// A replacement running into a folder holds the folder: another program neither undoes
+// its list nor starts a replacement of its own there.
+TEST(Files, AReplacementUnderWayIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString list = dir.path() + "/LIST";
+    ASSERT_TRUE(writeFileAtomic(dir.path() + "/A", "new"));
+    ASSERT_TRUE(writeFileAtomic(dir.path() + "/A.~1-2", "old"));
+    ASSERT_TRUE(writeFileAtomic(list, "REPLACING\nA\tA.~1-2\n"));
+    {
+        FileLock running(dir.path(), FileLock::Kind::Exclusive);
+        ASSERT_TRUE(running.held());
+        EXPECT_EQ(recoverFileReplacement(list), RecoveryResult::Busy);
+        EXPECT_EQ(replaceFilesTogether({{dir.path() + "/B", "b"}}, list).stage,
+                  ReplacementOutcome::Stage::Write);
+        EXPECT_EQ(readAll(dir.path() + "/A"), "new");
+        EXPECT_FALSE(QFile::exists(dir.path() + "/B"));
+    }
+    // Once it is gone, its list is undone: the old file back, nothing kept, no list.
+    EXPECT_EQ(recoverFileReplacement(list), RecoveryResult::Recovered);
+    EXPECT_EQ(readAll(dir.path() + "/A"), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"A"});
 }
 
 TEST(Files, DecodesUtf8OrWindows1250)

@@ -15,6 +15,10 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace updatertest;
@@ -223,6 +227,62 @@ TEST(SaleAgentsTest, FillThatCannotBeMadeLeavesTheUpdateToBeRunAgain)
               updater::UpdateResult::Completed);
     EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
     EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
+}
+
+// Killed right after the live database was replaced, before the fill has run (or inside
+// its one transaction): every line keeps the marker. The window's test then still finds
+// the update needed, and the update, run again, fills the lines.
+TEST(SaleAgentsTest, AKillBeforeTheFillLeavesTheUpdateNeededUntilTheLinesAreFilled)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString live = makeSalesWithoutAgents(dir);
+    const updater::UpdaterProfile& profile = updater::SecondEnterpriseUpdaterProfile();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool replaced = common::RunMigration(dir.path(), profile.migration) ==
+                              common::MigrationOutcome::Replaced;
+        if (replaced)
+            ::raise(SIGKILL);  // the moment the replacement is done
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the migration did not replace";
+    ASSERT_EQ(rows(live, "IESIRI", "AGENT"), (QStringList{"\\/", "\\/"}));
+
+    RecordingState s;
+    {
+        platform::ScriptedMessages messages;
+        updater::TestUpdateNeeded(dir.path(), profile, s.state);
+        EXPECT_EQ(s.state.updateNeeded, 1);
+        EXPECT_EQ(messages.texts(), QStringList{updater::NeedsUpdateText("tirbalone.mdb")});
+    }
+    {
+        platform::ScriptedMessages messages;
+        EXPECT_EQ(updater::ExecuteUpdate(dir.path(), profile, s.state), updater::UpdateResult::Completed);
+        EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+    }
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
+    {
+        platform::ScriptedMessages messages;
+        updater::TestUpdateNeeded(dir.path(), profile, s.state);
+        EXPECT_EQ(s.state.updateNeeded, 0);
+    }
+}
+
+// A first line that is marked but carries no document is one the fill never changes: the
+// test does not ask for an update that could not change it.
+TEST(SaleAgentsTest, MarkedLinesTheFillCannotChangeAskForNoUpdate)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString live = dir.file("TIRBALONE.MDB");
+    common::CreateDatabaseFile(common::EnterpriseSchema(), live);
+    exec(live, {"INSERT INTO IESIRI (NRINIE, AGENT) VALUES (NULL, '\\/'), (2, '\\/')"});
+    RecordingState s;
+    platform::ScriptedMessages messages;
+    updater::TestUpdateNeeded(dir.path(), updater::SecondEnterpriseUpdaterProfile(), s.state);
+    EXPECT_EQ(s.state.updateNeeded, 0);
 }
 
 }  // namespace

@@ -61,13 +61,29 @@ bool ProbeFails(const QString& workingFolder, const QString& liveFile, const Upd
     }
 }
 
+namespace {
+
+bool AfterStepOwed(const QString& workingFolder, const UpdaterProfile& profile)
+{
+    if (!profile.afterStepOwed)
+        return false;
+    try {
+        return profile.afterStepOwed(workingFolder);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+}  // namespace
+
 void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profile,
                       UpdaterState& state)
 {
     state.updateNeeded = 0;
     if (profile.setsTestDone)
         state.testDone = 1;
-    if (ProbeFails(workingFolder, profile.migration.liveFile, profile.probe))
+    if (ProbeFails(workingFolder, profile.migration.liveFile, profile.probe) ||
+        AfterStepOwed(workingFolder, profile))
         state.updateNeeded = 1;
     platform::showMessage(state.updateIsNeeded() ? NeedsUpdateText(profile.fileNameInMessage)
                                                  : QString::fromLatin1(kUpToDateText),

@@ -34,6 +34,11 @@ struct UpdaterProfile {
     // exception from it shows "OPERATIUNE ESUATA" in place of the closing message and leaves
     // the update needed, so that running it again completes it.
     std::function<void(const QString& workingFolder)> afterReplacement;
+    // Whether a database already of the current structure still lacks what the after-step
+    // adds (the program was killed between the replacement and the end of the after-step).
+    // The test then finds the update needed, so that the update runs again, after-step
+    // included. A failure to tell counts as needed.
+    std::function<bool(const QString& workingFolder)> afterStepOwed;
 };
 
 // Message texts shared by the updater windows.
@@ -46,7 +51,8 @@ QString NeedsUpdateText(const QString& fileName);
 // without the table or field, or refusing the value). Never changes the database.
 bool ProbeFails(const QString& workingFolder, const QString& liveFile, const UpdateProbe& probe);
 
-// The test: sets the flags from the probe and shows its one message.
+// The test: sets the flags from the probe (and the profile's owed after-step) and shows
+// its one message.
 void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profile,
                       UpdaterState& state);
 

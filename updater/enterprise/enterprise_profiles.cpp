@@ -229,6 +229,7 @@ UpdaterProfile makeSecond()
     p.fileNameInMessage = QStringLiteral("tirbalone.mdb");
     p.setsTestDone = true;
     p.afterReplacement = [](const QString& folder) { FillSaleAgents(folder); };
+    p.afterStepOwed = [](const QString& folder) { return SaleAgentsToFill(folder); };
     return p;
 }
 

@@ -22,6 +22,18 @@ bool documentNumber(const QVariant& v, double& out)
     return ok;
 }
 
+// The fill starts only when the first sale line carries the marker.
+bool firstLineMarked(const QVariant& agent)
+{
+    return agent.typeId() == QMetaType::QString &&
+           agent.toString() == QLatin1String(common::kAgentToFillMarker);
+}
+
+QString livePath(const QString& workingFolder)
+{
+    return platform::pathIn(workingFolder, QStringLiteral("TIRBALONE.MDB"));
+}
+
 }  // namespace
 
 void FillSaleAgents(platform::Database& db)
@@ -46,9 +58,7 @@ void FillSaleAgents(platform::Database& db)
     }
     if (lines.empty())
         return;
-    const QVariant& first = lines.front().agent;
-    if (first.typeId() != QMetaType::QString ||
-        first.toString() != QLatin1String(common::kAgentToFillMarker))
+    if (!firstLineMarked(lines.front().agent))
         return;
 
     // The agent of the first receivable of each document, in table order.
@@ -84,11 +94,28 @@ void FillSaleAgents(platform::Database& db)
 
 void FillSaleAgents(const QString& workingFolder)
 {
-    const QString path = platform::pathIn(workingFolder, QStringLiteral("TIRBALONE.MDB"));
+    const QString path = livePath(workingFolder);
     if (!QFileInfo(path).isFile())
         return;
     auto db = platform::Database::open(path);
     FillSaleAgents(*db);
+}
+
+bool SaleAgentsToFill(const QString& workingFolder)
+{
+    const QString path = livePath(workingFolder);
+    if (!QFileInfo(path).isFile())
+        return false;
+    // Opened as the fill opens it: a rollback journal a kill left is rolled back first.
+    auto db = platform::Database::open(path);
+    const QString sales = db->tableName(QStringLiteral("IESIRI"));
+    if (sales.isEmpty() || db->tableName(QStringLiteral("INCASARI")).isEmpty())
+        return false;
+    platform::Statement first = db->prepare(
+        QStringLiteral("SELECT \"NRINIE\", \"AGENT\" FROM %1 ORDER BY rowid LIMIT 1")
+            .arg(platform::quoteIdentifier(sales)));
+    double number = 0;
+    return first.step() && firstLineMarked(first.value(1)) && documentNumber(first.value(0), number);
 }
 
 }  // namespace updater

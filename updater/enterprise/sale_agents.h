@@ -21,4 +21,10 @@ inline constexpr const char* kUnknownAgent = "NECUNOSCUT";
 void FillSaleAgents(const QString& workingFolder);
 void FillSaleAgents(platform::Database& db);
 
+// Whether the fill still has lines to fill: the first sale line carries the marker and a
+// document number (a fill cut short by a kill leaves every line marked, since it is one
+// transaction). False when TIRBALONE.MDB or either table is missing. Throws
+// platform::DbError when the database cannot be read.
+bool SaleAgentsToFill(const QString& workingFolder);
+
 }  // namespace updater
