@@ -92,6 +92,10 @@ void applyAccessibility(QWidget* window)
         }
         if (caption.trimmed().isEmpty())
             caption = w->toolTip().trimmed();
+        // A control in a frame that nothing else names takes the frame's title.
+        if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
+            caption.trimmed().isEmpty() && frame)
+            caption = ownCaption(frame);
         // A grid or a page of text that nothing names is the window's own content.
         if (caption.trimmed().isEmpty() && qobject_cast<QAbstractScrollArea*>(w) && w != window)
             caption = window->windowTitle();

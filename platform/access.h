@@ -1,6 +1,7 @@
 // Accessible names and descriptions: every control of a window gets as accessible
 // name what a person reads for it (its caption, else the text of its label, else its
-// tooltip, else for a grid or a page of text the window's caption; never its object name)
+// tooltip, else the title of the frame it sits in, else for a grid or a page of text the
+// window's caption; never its object name)
 // and as accessible description its object name.
 #pragma once
 

@@ -166,6 +166,8 @@ void JURNAL_BUN::buildControls()
     txtGrid_->setObjectName(QStringLiteral("txtGrid"));
     txtGrid_->setFrame(false);
     txtGrid_->setFont(platform::windowFont(QStringLiteral("Arial"), 9.75));
+    // Named by the header of the column whose cell it edits.
+    txtGrid_->setAccessibleName(grid_.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
     txtGrid_->hide();
     txtGrid_->installEventFilter(this);
     connect(txtGrid_, &QLineEdit::textChanged, this, [this] { cellEditorChanged(); });
@@ -688,6 +690,8 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     const QRect cell = grid1_->visualRect(grid_.index(editRow_ - 1, editColumn_));
     shad_->setGeometry(cell);
     txtGrid_->setGeometry(cell.adjusted(2, 2, -2, -2));
+    txtGrid_->setAccessibleName(
+        grid_.headerData(editColumn_, Qt::Horizontal, Qt::DisplayRole).toString());
     txtGrid_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     shad_->show();
     shad_->raise();

@@ -285,6 +285,8 @@ TEST(Accessibility, NamesFromCaptionsLabelsOrTooltipsNeverObjectNames)
     tipped->setToolTip(" 1 clasa ");
     auto* page = new QPlainTextEdit(&window);
     page->setObjectName("Text6");
+    auto* framed = new QComboBox(frame);
+    framed->setObjectName("Combo1");
     auto* pageLabel = new QLabel(&window);
     pageLabel->setObjectName("PageNumber");
     auto* named = new QLineEdit(&window);
@@ -304,7 +306,7 @@ TEST(Accessibility, NamesFromCaptionsLabelsOrTooltipsNeverObjectNames)
         {text3, "", "Text3"},              {named, "kept", "Text4"},
         {option, "Cu denumirea contului", "Option1"},
         {tipped, "1 clasa", "Text5"},     {page, "JURNAL", "Text6"},
-        {pageLabel, "", "PageNumber"},
+        {framed, "Luna", "Combo1"},        {pageLabel, "", "PageNumber"},
         {anonymous, "", ""},
     };
     for (const auto& e : expected) {

@@ -167,11 +167,10 @@ QString names(const QList<QWidget*>& controls)
     return out.join(QLatin1Char(' '));
 }
 
-class KeyboardWalk : public ::testing::TestWithParam<WindowCase> {};
-
-TEST_P(KeyboardWalk, TabReachesEveryControlAndComesBack)
+// Walks the window as it first shows, or with the frames and panels that a button shows
+// later shown as well (`panels`).
+void walkWindow(const WindowCase& c, bool panels)
 {
-    const WindowCase& c = GetParam();
     testsupport::TempWorkdir dir;
     platform::ScriptedMessages messages;
     if (goesOn(c))
@@ -209,8 +208,23 @@ TEST_P(KeyboardWalk, TabReachesEveryControlAndComesBack)
     QApplication::setActiveWindow(w.get());
     w->activateWindow();
     QApplication::processEvents();
+    if (panels) {
+        bool shown = false;
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            const QString n = child->objectName();
+            if (child->isHidden() && !n.isEmpty() && !n.startsWith(QLatin1String("qt_")) &&
+                !std::any_of(c.unread.begin(), c.unread.end(),
+                             [&](const char* u) { return n == QLatin1String(u); })) {
+                child->show();
+                shown = true;
+            }
+        }
+        if (!shown)
+            return;  // no panel to show
+        QApplication::processEvents();
+    }
 
-    // The controls a person uses in the window as it first shows.
+    // The controls a person uses in the window as it shows.
     QList<QWidget*> expected;
     int cells = 0;
     for (QWidget* child : w->findChildren<QWidget*>()) {
@@ -293,6 +307,18 @@ TEST_P(KeyboardWalk, TabReachesEveryControlAndComesBack)
                                 << held.join(QLatin1Char(' ')).toStdString();
     if (alive)
         w->close();
+}
+
+class KeyboardWalk : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(KeyboardWalk, TabReachesEveryControlAndComesBack)
+{
+    walkWindow(GetParam(), false);
+}
+
+TEST_P(KeyboardWalk, TabReachesEveryControlOfThePanelsShownLater)
+{
+    walkWindow(GetParam(), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, KeyboardWalk, ::testing::ValuesIn(windowwalk::windows()),
