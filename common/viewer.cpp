@@ -106,6 +106,11 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
     scroll_->setCursor(Qt::SizeVerCursor);
     scroll_->setMinimum(1);
     scroll_->setMaximum(1);
+    // In the Tab order, so that every part is reached from the keyboard: the arrows and
+    // PgUp/PgDn move one part, Home and End to the first and the last.
+    scroll_->setFocusPolicy(Qt::StrongFocus);
+    scroll_->setSingleStep(1);
+    scroll_->setPageStep(1);
 
     label1_ = new QLabel(QStringLiteral("CADRE"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -123,6 +128,7 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
                               .arg(pal.color(QPalette::WindowText).name(),
                                    pal.color(QPalette::HighlightedText).name()));
     platform::setLabelFor(label1_, scroll_);
+    platform::setLabelFor(label1_, text2_);
     placeControls();
 
     // Opening: page the print file into VIEWs/1.mco ... N.mco and show part 1.

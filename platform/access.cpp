@@ -1,6 +1,7 @@
 #include "platform/access.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -89,7 +90,19 @@ void applyAccessibility(QWidget* window)
             if (label)
                 caption = labelText(label);
         }
-        w->setAccessibleName(caption.trimmed().isEmpty() ? name : caption);
+        if (caption.trimmed().isEmpty())
+            caption = w->toolTip().trimmed();
+        // A control in a frame that nothing else names takes the frame's title.
+        if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget());
+            caption.trimmed().isEmpty() && frame)
+            caption = ownCaption(frame);
+        // A grid or a page of text that nothing names is the window's own content.
+        if (caption.trimmed().isEmpty() && qobject_cast<QAbstractScrollArea*>(w) && w != window)
+            caption = window->windowTitle();
+        // A control with nothing a person reads keeps no name of its own: a label whose
+        // text comes later is then read by its text, never by its object name.
+        if (!caption.trimmed().isEmpty())
+            w->setAccessibleName(caption);
     }
 }
 

@@ -1,6 +1,8 @@
 // Accessible names and descriptions: every control of a window gets as accessible
-// name what a person reads for it (its caption, the text of its label, else its
-// object name) and as accessible description its object name.
+// name what a person reads for it (its caption, else the text of its label, else its
+// tooltip, else the title of the frame it sits in, else for a grid or a page of text the
+// window's caption; never its object name)
+// and as accessible description its object name.
 #pragma once
 
 class QAbstractButton;

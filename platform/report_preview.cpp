@@ -68,6 +68,7 @@ PreviewWindow::PreviewWindow(const QString& caption, QWidget* parent) : QWidget(
     bar->addStretch();
     layout->addLayout(bar);
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Page"));  // in the Tab order: the keys scroll the page
     canvas_ = new Canvas(scroll);
     scroll->setWidget(canvas_);
     layout->addWidget(scroll);

@@ -11,6 +11,7 @@
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
@@ -165,6 +166,8 @@ void JURNAL_BUN::buildControls()
     txtGrid_->setObjectName(QStringLiteral("txtGrid"));
     txtGrid_->setFrame(false);
     txtGrid_->setFont(platform::windowFont(QStringLiteral("Arial"), 9.75));
+    // Named by the header of the column whose cell it edits.
+    txtGrid_->setAccessibleName(grid_.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
     txtGrid_->hide();
     txtGrid_->installEventFilter(this);
     connect(txtGrid_, &QLineEdit::textChanged, this, [this] { cellEditorChanged(); });
@@ -196,6 +199,8 @@ void JURNAL_BUN::buildControls()
     text_[7]->setReadOnly(true);
     text_[7]->setAlignment(Qt::AlignCenter);
     text_[7]->setGeometry(twipsRect(9480, 9360, 1500, 300));
+    // The amount as typed, shown under the amount box: named by the label of that box.
+    text_[7]->setAccessibleName(QStringLiteral("SUME"));
     connect(text_[6], &QLineEdit::textChanged, this, [this] { refreshAmountView(); });
     platform::onFocusLost(text_[6], [this] { formatAmountBox(); });
 
@@ -591,6 +596,11 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+        // Tab moves the current cell; Ctrl+Tab and Ctrl+Shift+Tab leave the grid.
+        if (mods & Qt::ControlModifier) {
+            platform::moveFocus(grid1_, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+            return true;
+        }
         if (column < kGridColumns - 1)
             setCurrentCell(std::max(row, 1), column + 1);
         return true;
@@ -680,6 +690,8 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     const QRect cell = grid1_->visualRect(grid_.index(editRow_ - 1, editColumn_));
     shad_->setGeometry(cell);
     txtGrid_->setGeometry(cell.adjusted(2, 2, -2, -2));
+    txtGrid_->setAccessibleName(
+        grid_.headerData(editColumn_, Qt::Horizontal, Qt::DisplayRole).toString());
     txtGrid_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     shad_->show();
     shad_->raise();

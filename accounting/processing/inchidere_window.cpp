@@ -5,6 +5,7 @@
 #include "common/fields.h"
 #include "platform/access.h"
 #include "platform/db.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
 
@@ -41,6 +42,7 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    platform::tabMovesFocus(text1_);
 
     QPushButton* save = placed(
         makeButton(this, "Command2", QStringLiteral("INREGISTREAZA MODIFICARILE")), 240, 5900, 4000, 450);

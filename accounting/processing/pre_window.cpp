@@ -5,6 +5,7 @@
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/fonts.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
 
@@ -94,6 +95,7 @@ void PRE::build()
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    platform::tabMovesFocus(grid_);
     for (int column = 1; column < kTrialColumns; ++column)
         grid_->setColumnWidth(column, ui::px(TrialBalance::columnWidthTwips(column)));
     grid_->setStyleSheet(QStringLiteral(

@@ -15,7 +15,8 @@ QString NormalizeSchemeText(const QString& typed)
     QString out;
     const QStringList lines = platform::splitLines(typed);
     for (const QString& line : lines) {
-        const QString stripped = common::trimBlanks(line);
+        // A tab is never part of an account pair: one pasted into the box is dropped.
+        const QString stripped = common::trimBlanks(QString(line).remove(u'\t'));
         if (stripped.isEmpty())
             break;
         out += stripped;

@@ -14,8 +14,9 @@ namespace talmer {
 
 inline constexpr const char* kSchemeTable = "INCHIDERE TIP";
 
-// The closing scheme text as stored: each typed line stripped of its blanks and ended by
-// CR LF, up to (not including) the first line that is empty once stripped.
+// The closing scheme text as stored: each typed line without tab characters, stripped of
+// its blanks and ended by CR LF, up to (not including) the first line that is empty once
+// stripped.
 QString NormalizeSchemeText(const QString& typed);
 
 // The names of every saved scheme, in table order. Throws platform::DbError.

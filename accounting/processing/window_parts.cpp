@@ -3,6 +3,7 @@
 #include "accounting/processing/text_pair_grid.h"
 
 #include "platform/access.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 
 #include <QHeaderView>
@@ -40,6 +41,7 @@ QTableView* makeRecordGrid(QWidget* parent, TextPairGrid* model)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(18);
+    platform::tabMovesFocus(view);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
                      [model](const QModelIndex& current) {
                          if (current.isValid())

@@ -12,6 +12,7 @@
 #include "common/months.h"
 #include "common/printfile.h"
 #include "common/viewer.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
 #include "platform/shell.h"
@@ -30,6 +31,7 @@ QPlainTextEdit* makeReportTextBox(QWidget* parent)
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    platform::tabMovesFocus(box);
     box->setPlainText(QString::fromLatin1(kBalanceInstructionText) + QLatin1Char('\n'));
     return box;
 }

@@ -16,7 +16,8 @@ class QPushButton;
 
 namespace talmer {
 
-// Text1: multi-line, both scroll bars, "Courier New" 8.25, holding the instruction text.
+// Text1: multi-line, both scroll bars, "Courier New" 8.25, holding the instruction text;
+// Tab moves the focus on (the box keeps no tab character).
 QPlainTextEdit* makeReportTextBox(QWidget* parent);
 // Combo1: editable, the thirteen month choices, text "NONE".
 QComboBox* makeMonthBox(QWidget* parent);

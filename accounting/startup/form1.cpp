@@ -99,6 +99,7 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
                                .arg(option1_->geometry().right() + 2 - reports->x()));
     setBackground(option1_, kBlue);
     option1_->raise();
+    option1_->setAccessibleName(reports->text());  // the switch of the button it lies on
 
     auto* settings = menuButton(this, "Command11", QStringLiteral("SETARI"), kGreen,
                                 QStringLiteral("Setari de initializare sau manevrare date."));

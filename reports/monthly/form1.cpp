@@ -196,6 +196,11 @@ void Form1::buildControls()
     option2_->setGeometry(twipsRect(3120, 1560, 375, 255));
     option2_->setToolTip(QStringLiteral("Fara denumirea contului."));
     platform::setLabelFor(label1, text1_);
+    platform::setLabelFor(label2, text3_);
+    // The boxes without a caption beside them are named by what they hold.
+    text2_->setAccessibleName(QStringLiteral("DATA"));
+    hscroll_->setAccessibleName(QStringLiteral("SUBSOL"));
+    combo1_->setAccessibleName(QStringLiteral("LUNA"));
 
     // Tab order as the window's tab indexes give it.
     QWidget* order[] = {command4_, text1_, text2_, text3_, hscroll_, command1_, command2_,

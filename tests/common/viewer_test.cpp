@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -181,6 +182,47 @@ TEST_F(ViewerFixture, ClosesWhenAnotherWindowOfTheProgramIsActivated)
     other.activateWindow();
     testsupport::pumpEvents();
     EXPECT_TRUE(v.isNull());
+    delete v.data();
+}
+
+// The part bar is in the Tab order, and from the keyboard the arrows and PgUp/PgDn move
+// one part at a time, as a click on the bar does.
+TEST_F(ViewerFixture, PartBarIsReachedByTabAndItsKeysChangeThePart)
+{
+    // 300 lines a part: three parts, of a's, b's and c's.
+    dir.write("TIPAR.TXT",
+              fileOf(linesOf(300, 100, u'a') + linesOf(300, 100, u'b') + linesOf(300, 100, u'c')));
+    QPointer<common::Form500> v = common::ShowViewer(dir.path());
+    QApplication::setActiveWindow(v);
+    testsupport::pumpEvents();
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->partCount(), 3);
+    auto* text1 = v->findChild<QPlainTextEdit*>("Text1");
+    auto* text2 = v->findChild<QLineEdit*>("Text2");
+    auto* scroll = v->findChild<QScrollBar*>("scroll");
+    ASSERT_TRUE(text1 && text2 && scroll);
+    auto press = [&](QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(to, &event);
+        testsupport::pumpEvents();
+    };
+    text1->setFocus();
+    press(text1, Qt::Key_Tab);
+    EXPECT_EQ(v->focusWidget(), scroll);
+    const struct {
+        int key;
+        int part;
+    } steps[] = {{Qt::Key_Down, 2},     {Qt::Key_Down, 3},   {Qt::Key_Down, 3},
+                 {Qt::Key_PageUp, 2},   {Qt::Key_PageUp, 1}, {Qt::Key_PageUp, 1},
+                 {Qt::Key_PageDown, 2}, {Qt::Key_Up, 1},     {Qt::Key_End, 3}};
+    for (const auto& step : steps) {
+        press(scroll, step.key);
+        EXPECT_EQ(v->currentPart(), step.part) << step.key;
+        EXPECT_EQ(text2->text(), QStringLiteral("%1 din 3").arg(step.part)) << step.key;
+        EXPECT_TRUE(text1->toPlainText().startsWith(QString(100, QChar(u'a' + step.part - 1))))
+            << step.key;
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
     delete v.data();
 }
 

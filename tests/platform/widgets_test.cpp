@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -255,7 +257,7 @@ TEST(Keys, EnterPressesTheFocusedButton)
     EXPECT_EQ(clicks, 2);
 }
 
-TEST(Accessibility, NamesFromCaptionsLabelsOrObjectNames)
+TEST(Accessibility, NamesFromCaptionsLabelsOrTooltipsNeverObjectNames)
 {
     QWidget window;
     window.setObjectName("Form1");
@@ -275,6 +277,18 @@ TEST(Accessibility, NamesFromCaptionsLabelsOrObjectNames)
     buddyLabel->setBuddy(text2);
     auto* text3 = new QLineEdit(&window);
     text3->setObjectName("Text3");
+    auto* option = new QRadioButton(&window);
+    option->setObjectName("Option1");
+    option->setToolTip("Cu denumirea contului");
+    auto* tipped = new QLineEdit(&window);
+    tipped->setObjectName("Text5");
+    tipped->setToolTip(" 1 clasa ");
+    auto* page = new QPlainTextEdit(&window);
+    page->setObjectName("Text6");
+    auto* framed = new QComboBox(frame);
+    framed->setObjectName("Combo1");
+    auto* pageLabel = new QLabel(&window);
+    pageLabel->setObjectName("PageNumber");
     auto* named = new QLineEdit(&window);
     named->setObjectName("Text4");
     named->setAccessibleName("kept");
@@ -289,7 +303,10 @@ TEST(Accessibility, NamesFromCaptionsLabelsOrObjectNames)
         {&window, "JURNAL", "Form1"},      {button, "SALVARE", "Command1"},
         {frame, "Luna", "Frame1"},         {label, "Cont debitor", "Label1"},
         {text1, "Cont debitor", "Text1"},  {text2, "Suma", "Text2"},
-        {text3, "Text3", "Text3"},         {named, "kept", "Text4"},
+        {text3, "", "Text3"},              {named, "kept", "Text4"},
+        {option, "Cu denumirea contului", "Option1"},
+        {tipped, "1 clasa", "Text5"},     {page, "JURNAL", "Text6"},
+        {framed, "Luna", "Combo1"},        {pageLabel, "", "PageNumber"},
         {anonymous, "", ""},
     };
     for (const auto& e : expected) {

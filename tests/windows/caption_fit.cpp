@@ -230,12 +230,19 @@ void checkCovered(QWidget* window, QWidget* w, const QSet<QWidget*>& shownLater,
     // below may clip (as the height checks allow).
     const QRect area = caption.translated(w->pos()).adjusted(0, 0, 0, -2);
     const QObjectList& siblings = parent->children();
-    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+    const qsizetype own = siblings.indexOf(w);
+    // A frame without a background of its own draws its title over the controls stacked
+    // below it as well: the title lies clear of every control beside the frame.
+    const bool frame = qobject_cast<QGroupBox*>(w) && !w->autoFillBackground();
+    for (qsizetype i = frame ? 0 : own + 1; i < siblings.size(); ++i) {
         auto* over = qobject_cast<QWidget*>(siblings.at(i));
-        if (!over || over->isWindow() || !over->isVisibleTo(window) || shownLater.contains(over))
+        if (i == own || !over || over->isWindow() || !over->isVisibleTo(window) ||
+            shownLater.contains(over))
             continue;
         if (paintedArea(over).intersects(area))
-            faults << QStringLiteral("%1: its caption is covered by %2").arg(name(w), name(over));
+            faults << (i > own ? QStringLiteral("%1: its caption is covered by %2")
+                               : QStringLiteral("%1: its title is drawn over %2"))
+                          .arg(name(w), name(over));
     }
 }
 

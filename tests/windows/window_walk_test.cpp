@@ -2,6 +2,7 @@
 // reads it as a person would: each caption, label, button text, grid header and fixed
 // description whole inside its box, each control inside its window.
 #include "caption_fit.h"
+#include "window_table.h"
 
 #include "accounting/archive/arhiva_window.h"
 #include "accounting/archive/transfer_d.h"
@@ -49,29 +50,8 @@
 
 namespace {
 
-using Captions = std::vector<std::pair<QString, QString>>;  // control, caption
-
-struct WindowCase {
-    const char* program;
-    const char* window;
-    // Builds the window on a working folder laid out like an installation.
-    std::function<QWidget*(const QString& folder)> make;
-    // Boxes the user fills, with the widest text they are meant to show.
-    std::vector<std::pair<const char*, const char*>> typed = {};
-    // Controls that are never shown to the user, and lists filled from the machine
-    // (drive names), which no box can promise to hold.
-    std::vector<const char*> unread = {};
-    // Text boxes whose every line must show as one line.
-    QStringList wholeLines = {};
-    // Captions that buttons and labels take later (busy, progress, counts), each read in
-    // turn in place of the first one.
-    std::function<Captions(QWidget* window)> laterCaptions = {};
-};
-
-void PrintTo(const WindowCase& c, std::ostream* os)
-{
-    *os << c.program << " " << c.window;
-}
+using windowwalk::Captions;
+using windowwalk::WindowCase;
 
 updater::UpdaterState& updaterState()
 {
@@ -143,7 +123,9 @@ Captions folderSearch(QWidget*)
             {QStringLiteral("lblCount"), QStringLiteral(" 99999")}};
 }
 
-std::vector<WindowCase> windows()
+}  // namespace
+
+std::vector<WindowCase> windowwalk::windows()
 {
     return {
         // TALMER
@@ -185,6 +167,8 @@ std::vector<WindowCase> windows()
         {"VOSKAR", "Form1", window<installer::Form1>()},
     };
 }
+
+namespace {
 
 class WindowWalk : public ::testing::TestWithParam<WindowCase> {};
 
@@ -250,7 +234,7 @@ TEST_P(WindowWalk, EveryCaptionFitsItsControlAndEveryControlItsWindow)
     w->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPrograms, WindowWalk, ::testing::ValuesIn(windows()),
+INSTANTIATE_TEST_SUITE_P(AllPrograms, WindowWalk, ::testing::ValuesIn(windowwalk::windows()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
                              return std::string(info.param.program) + "_" + info.param.window;
                          });

@@ -33,9 +33,11 @@ UpdaterFormLayout layout61()
 
 }  // namespace
 
+// The debt-check frame starts right of the NOUA binding, whose right border its title
+// would otherwise be drawn over, and ends with the description box.
 Form61::Form61(const QString& workingFolder, UpdaterState& state, QWidget* parent)
     : DebtCheckForm(workingFolder, state, layout61(), SecondCommercialUpdaterProfile(),
-                    CommercialDebtCheck(), {4920, 2520, 3135, 735}, {0, 3360, 8055, 1575}, parent)
+                    CommercialDebtCheck(), {5100, 2520, 2955, 735}, {0, 3360, 8055, 1575}, parent)
 {
 }
 

@@ -295,6 +295,19 @@ TEST_F(JournalWindow, CellEditorAndGridKeys)
     w->setCurrentCell(1, ColSume);
     key(grid1, Qt::Key_Tab);
     EXPECT_EQ(w->currentColumn(), ColSume);
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next and the previous control.
+    for (const bool forward : {true, false}) {
+        grid1->setFocus();
+        testsupport::pumpEvents();
+        key(grid1, forward ? Qt::Key_Tab : Qt::Key_Backtab, QString(),
+            forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(w->focusWidget(), forward ? static_cast<QWidget*>(child<QLineEdit>(w, "Text1"))
+                                            : static_cast<QWidget*>(child<QPushButton>(w, "Command11")))
+            << forward;
+        EXPECT_EQ(w->currentRow(), 1);
+        EXPECT_EQ(w->currentColumn(), ColSume);
+    }
+    grid1->setFocus();
     key(grid1, Qt::Key_F5);
     EXPECT_FALSE(editor->isVisible());
 

@@ -6,7 +6,9 @@
 #include "support/faults.h"
 #include "support/workdir.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -60,10 +62,47 @@ TEST(SchemeText, LinesStrippedAndEndedUpToFirstBlankLine)
         {"601,121\r\n", "601,121\r\n"},
         {"", ""},
         {"\n601,121", ""},
+        {"601,121\t\n\t701,\t121", "601,121\r\n701,121\r\n"},
+        {"601,121\n\t\n602,121", "601,121\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(talmer::NormalizeSchemeText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored))
             << c.typed;
+}
+
+// Typed into the scheme box, Tab moves the focus on to the save button and types nothing:
+// no stored line holds a tab character.
+TEST(SchemeEditor, TabTypedInTheSchemeBoxMovesOnAndStoresNoTab)
+{
+    const struct {
+        const char* typed;  // a tab stands for the Tab key, a line feed for Enter
+        const char* stored;
+    } cases[] = {
+        {"601,121\t", "601,121\r\n"},
+        {"601,121\n701,121\t", "601,121\r\n701,121\r\n"},
+        {" 601,121 \t", "601,121\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TempWorkdir dir;
+        ScriptedMessages messages;
+        talmer::INCHIDERE w(dir.path());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        testsupport::pumpEvents();
+        w.findChild<QComboBox*>("Combo1")->setEditText("LUNAR");
+        auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+        text1->setFocus();
+        for (const char ch : std::string(c.typed)) {
+            const int key = ch == '\t' ? Qt::Key_Tab : ch == '\n' ? Qt::Key_Return : QChar(ch).toUpper().unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(ch == '\n' ? '\r' : ch)));
+            QApplication::sendEvent(w.focusWidget(), &press);
+        }
+        EXPECT_FALSE(text1->toPlainText().contains(u'\t'));
+        EXPECT_EQ(w.focusWidget(), w.findChild<QPushButton*>("Command2"));
+        w.findChild<QPushButton*>("Command2")->click();
+        EXPECT_EQ(schemes(dir.path()), QStringList{"LUNAR=" + QString::fromLatin1(c.stored)});
+    }
 }
 
 TEST(SchemeEditor, SaveAndOverwriteByNameWithApostropheAnyCase)

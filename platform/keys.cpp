@@ -1,0 +1,42 @@
+#include "platform/keys.h"
+
+#include <QAbstractItemView>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+// QWidget::focusNextPrevChild is the step Tab takes; it is protected, so it is reached
+// through a pointer to the member as a class derived from QWidget sees it.
+struct FocusStep : QWidget {
+    static bool take(QWidget* window, bool forward)
+    {
+        return (window->*(&FocusStep::focusNextPrevChild))(forward);
+    }
+};
+
+}  // namespace
+
+void tabMovesFocus(QWidget* control)
+{
+    if (auto* grid = qobject_cast<QAbstractItemView*>(control))
+        grid->setTabKeyNavigation(false);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        plain->setTabChangesFocus(true);
+    else if (auto* rich = qobject_cast<QTextEdit*>(control))
+        rich->setTabChangesFocus(true);
+}
+
+void moveFocus(QWidget* control, bool forward)
+{
+    if (!control)
+        return;
+    // The window's own step walks its Tab order from its focused control; asking the
+    // control itself would let a grid take the step as a move between its cells.
+    FocusStep::take(control->window(), forward);
+}
+
+}  // namespace platform

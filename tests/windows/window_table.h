@@ -1,0 +1,42 @@
+// The windows of the four programs, as the window walks build them.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace windowwalk {
+
+using Captions = std::vector<std::pair<QString, QString>>;  // control, caption
+
+struct WindowCase {
+    const char* program;
+    const char* window;
+    // Builds the window on a working folder laid out like an installation.
+    std::function<QWidget*(const QString& folder)> make;
+    // Boxes the user fills, with the widest text they are meant to show.
+    std::vector<std::pair<const char*, const char*>> typed = {};
+    // Controls that are never shown to the user, and lists filled from the machine
+    // (drive names), which no box can promise to hold.
+    std::vector<const char*> unread = {};
+    // Text boxes whose every line must show as one line.
+    QStringList wholeLines = {};
+    // Captions that buttons and labels take later (busy, progress, counts), each read in
+    // turn in place of the first one.
+    std::function<Captions(QWidget* window)> laterCaptions = {};
+};
+
+inline void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << c.program << " " << c.window;
+}
+
+// Every window of the four programs, one line each (defined with the window walk).
+std::vector<WindowCase> windows();
+
+}  // namespace windowwalk
