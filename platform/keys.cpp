@@ -39,4 +39,18 @@ void moveFocus(QWidget* control, bool forward)
     FocusStep::take(control->window(), forward);
 }
 
+QWidget* previousInTabOrder(QWidget* control)
+{
+    if (!control)
+        return nullptr;
+    QWidget* window = control->window();
+    for (QWidget* w = control->previousInFocusChain(); w && w != control;
+         w = w->previousInFocusChain()) {
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(window) && !w->focusProxy())
+            return w;
+    }
+    return control;
+}
+
 }  // namespace platform

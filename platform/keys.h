@@ -16,4 +16,9 @@ void tabMovesFocus(QWidget* control);
 // control that keeps Tab for itself and leaves by another key.
 void moveFocus(QWidget* control, bool forward);
 
+// The control Shift+Tab moves the focus to from `control`: the nearest one before it in
+// its window's Tab order that takes the focus by Tab (visible and enabled); `control`
+// itself when there is none.
+QWidget* previousInTabOrder(QWidget* control);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -19,6 +20,7 @@
 #include "common/viewer.h"
 #include "platform/access.h"
 #include "platform/db.h"
+#include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
 #include "platform/shell.h"
@@ -237,7 +239,10 @@ void FISACONT::validateDate(QLineEdit* box, QWidget* next)
 {
     if (const auto date = ParseTypedDate(box->text())) {
         box->setText(DayText(*date));
-        next->setFocus();
+        // A good date sends the focus on to the next box, unless Shift+Tab took it back
+        // to the box before: the way back through the dates stays open from the keyboard.
+        if (QApplication::focusWidget() != platform::previousInTabOrder(box))
+            next->setFocus();
         return;
     }
     platform::showMessage(QString::fromLatin1(kBadDateText), QString::fromLatin1(kBadDateTitle));

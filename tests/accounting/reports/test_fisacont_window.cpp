@@ -236,3 +236,31 @@ TEST_F(FisacontWindow, FailedPrintAbortsTheJobSilently)
     EXPECT_TRUE(control<QComboBox>("Combo1")->hasFocus());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
+
+// The way back through the date boxes stays open from the keyboard: Shift+Tab from a box
+// holding a good date reaches the box before it, Tab still moves on to the next one.
+TEST_F(FisacontWindow, ShiftTabGoesBackThroughTheDateBoxes)
+{
+    auto* text2 = control<QLineEdit>("Text2");
+    auto* text6 = control<QLineEdit>("Text6");
+    auto* text7 = control<QLineEdit>("Text7");
+    auto press = [](QWidget* w, int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(w, &event);
+        testsupport::pumpEvents();
+    };
+    focus(text2);
+    text2->setText(QStringLiteral("15-04-2004"));
+    press(text2, Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_TRUE(text6->hasFocus());
+    text6->setText(QStringLiteral("01-03-2004"));
+    press(text6, Qt::Key_Tab, Qt::NoModifier);
+    ASSERT_TRUE(text7->hasFocus());
+    text7->setText(QStringLiteral("31-03-2004"));
+    press(text7, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(text6->hasFocus());
+    press(text6, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(text2->hasFocus());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(text7->text(), QStringLiteral("31-03-2004"));
+}
