@@ -132,6 +132,22 @@ double textWidth(const Font& font, const QString& text)
     return QFontMetricsF(drawingFont(font, font.size), &device).horizontalAdvance(text);
 }
 
+std::pair<double, double> textSpan(const PlacedText& text)
+{
+    const double width = textWidth(text.font, text.text);
+    const double left = text.rect.left();
+    const double right = text.rect.left() + text.rect.width();
+    switch (text.align) {
+    case Align::Right:
+        return {right - width, right};
+    case Align::Center:
+        return {(left + right - width) / 2, (left + right + width) / 2};
+    case Align::Left:
+        break;
+    }
+    return {left, left + width};
+}
+
 namespace {
 
 class Composer {
@@ -225,9 +241,21 @@ private:
         return value.toString();
     }
 
+    // A shrink-to-fit text keeps its padding clear at each side of its box.
+    static int padding(const Control& c)
+    {
+        return c.shrinkToFit && c.width > 2 * kTextPadding ? kTextPadding : 0;
+    }
+
     static Font fontOf(const Control& c, const QString& text)
     {
-        return c.shrinkToFit ? fittedFont(c.font, text, c.width) : c.font;
+        return c.shrinkToFit ? fittedFont(c.font, text, c.width - 2 * padding(c)) : c.font;
+    }
+
+    // The box a control's text is drawn in.
+    static QRect textRect(const Control& c, const QRect& box)
+    {
+        return box.adjusted(padding(c), 0, -padding(c), 0);
     }
 
     void place(const Section& section, const QVector<QVariant>* row)
@@ -249,8 +277,8 @@ private:
                 continue;
             case ControlKind::Label:
                 labels_.append({current_, page.texts.size()});
-                page.texts.append({section.name, c.name, rect, c.text, fontOf(c, c.text), c.align,
-                                   c.color, c.background});
+                page.texts.append({section.name, c.name, textRect(c, rect), c.text,
+                                   fontOf(c, c.text), c.align, c.color, c.background});
                 continue;
             case ControlKind::TextBox: {
                 QVariant value;
@@ -260,16 +288,16 @@ private:
                         value = row->value(col);
                 }
                 const QString text = valueText(value, c.pattern);
-                page.texts.append({section.name, c.name, rect, text, fontOf(c, text), c.align,
-                                   c.color, c.background});
+                page.texts.append({section.name, c.name, textRect(c, rect), text, fontOf(c, text),
+                                   c.align, c.color, c.background});
                 continue;
             }
             case ControlKind::Function: {
                 const QVariant value =
                     c.dataField.isEmpty() ? QVariant() : sums_.value(c.dataField.toUpper());
                 const QString text = valueText(value, c.pattern);
-                page.texts.append({section.name, c.name, rect, text, fontOf(c, text), c.align,
-                                   c.color, c.background});
+                page.texts.append({section.name, c.name, textRect(c, rect), text, fontOf(c, text),
+                                   c.align, c.color, c.background});
                 continue;
             }
             }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "support/amount_texts.h"
@@ -252,7 +253,9 @@ TEST(BalanceDisplay, AnalyticWithNamesLaidOut)
     // Positions in twips on the page: left margin 376, top margin 360.
     const auto* first = page.find("Text1");
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->rect, QRect(376 + 768, 360 + 1905 + 960 + 48, 849, 387));
+    // The account is drawn inside its box's padding.
+    const int pad = platform::report::kTextPadding;
+    EXPECT_EQ(first->rect, QRect(376 + 768 + pad, 360 + 1905 + 960 + 48, 849 - 2 * pad, 387));
     const auto* footer = page.find("Label20");
     EXPECT_EQ(footer->rect.top(), 360 + (11906 - 720 - 810) + 96);
     const auto* total = page.find("Label101");
@@ -332,6 +335,51 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
             for (const auto& t : page.texts)
                 if (t.control == "Text1" && t.text == "5311")
                     EXPECT_DOUBLE_EQ(t.font.size, 8.25);
+        }
+    }
+}
+
+// Amounts of 13 digits in every column of every layout, on the rows, in the control totals
+// and in the footer sums: each reads as a number of its own, with a visible gap to its
+// neighbours on the laid-out page.
+TEST(BalanceDisplay, NeighbouringAmountsNeverTouch)
+{
+    kestratest::Book book;
+    const double big = 1234567890123.45;
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    WriteReportRows(*db, {ReportRow{"4011", "FURNIZORI", "", {big, -big, big, -big, big, -big, big, -big}, 1},
+                          ReportRow{"4012", "FURNIZORI", "", {big, -big, big, -big, big, -big, big, -big}, 2}});
+    const QRegularExpression amount(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+    constexpr double kVisibleGap = 45;  // twips: 3 pixels in the preview
+    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
+        for (const bool withNames : {true, false}) {
+            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
+            const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+            SCOPED_TRACE(layout.name.toStdString());
+            const auto pages = platform::report::layOut(layout);
+            ASSERT_EQ(pages.size(), 1);
+            QVector<const platform::report::PlacedText*> amounts;
+            for (const auto& t : pages[0].texts)
+                if (amount.match(t.text).hasMatch())
+                    amounts.append(&t);
+            // Two rows of eight and eight totals.
+            EXPECT_EQ(amounts.size(), 24);
+            int neighbours = 0;
+            for (const auto* a : amounts)
+                for (const auto* b : amounts) {
+                    if (a == b || a->rect.bottom() < b->rect.top() || b->rect.bottom() < a->rect.top())
+                        continue;  // not on one line
+                    const auto [aLeft, aRight] = platform::report::textSpan(*a);
+                    const auto [bLeft, bRight] = platform::report::textSpan(*b);
+                    if (aLeft > bLeft)
+                        continue;  // each pair once, left to right
+                    ++neighbours;
+                    EXPECT_GE(bLeft - aRight, kVisibleGap)
+                        << a->control.toStdString() << " " << a->text.toStdString() << " | "
+                        << b->control.toStdString() << " " << b->text.toStdString();
+                }
+            EXPECT_GE(neighbours, 3 * 7);
         }
     }
 }
