@@ -384,6 +384,83 @@ TEST(BalanceDisplay, NeighbouringAmountsNeverTouch)
     }
 }
 
+// A company name and an address longer than their labels print whole in every layout:
+// broken into lines inside the label's width, the label grown to hold them, the labels
+// below and the page head moved down; painted line by line at the preview's scale and at
+// the printer's.
+TEST(BalanceDisplay, LongCompanyLinesPrintWholeOnLinesOfTheirOwn)
+{
+    kestratest::Book book;
+    auto db = exampleScratch(book);
+    const common::CompanySettings firm{
+        QString::fromUtf8("SC ȘTEFĂNEȘTI DISTRIBUȚIE ȘI LOGISTICĂ D'ARTAGNAN & FIII SRL"),
+        QString::fromUtf8("Str. Învățătorului nr. 12, bl. A4, sc. 2, ap. 31, Iași, jud. Iași"), "0",
+        "2026"};
+    using platform::report::PlacedText;
+    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
+        for (const bool withNames : {true, false}) {
+            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
+            const auto layout = BuildBalanceLayout(request, *db, firm, 0);
+            SCOPED_TRACE(layout.name.toStdString());
+            const auto pages = platform::report::layOut(layout);
+            ASSERT_EQ(pages.size(), 1);
+            const auto& page = pages[0];
+            const PlacedText* name = page.find("Label1");
+            const PlacedText* address = page.find("Label4");
+            ASSERT_TRUE(name && address);
+            EXPECT_EQ(name->text, "SOCIETATEA COMERCIALA:" + firm.name);
+            EXPECT_EQ(address->text, "ADRESA:" + firm.address);
+            for (const PlacedText* t : {name, address}) {
+                SCOPED_TRACE(t->control.toStdString());
+                ASSERT_GE(t->lines.size(), 2);
+                EXPECT_EQ(t->lines.join(' '), t->text);
+                for (const QString& line : t->lines)
+                    EXPECT_LE(platform::report::textWidth(t->font, line), t->rect.width()) << line.toStdString();
+                EXPECT_GE(t->rect.height(), t->lines.size() * platform::report::lineHeight(t->font));
+            }
+            // Nothing below the grown labels overlaps them; the page head follows the
+            // report head, the rows the page head.
+            for (const auto& t : page.texts) {
+                if (&t == name || &t == address || !t.rect.intersects(name->rect.united(address->rect)))
+                    continue;
+                ADD_FAILURE() << t.control.toStdString() << " overlaps the company lines";
+            }
+            EXPECT_GE(address->rect.top(), name->rect.top() + name->rect.height());
+            int headBottom = 0, pageHeadTop = INT_MAX, pageHeadBottom = 0;
+            for (const auto& t : page.texts) {
+                if (t.section == "ReportHeader")
+                    headBottom = std::max(headBottom, t.rect.top() + t.rect.height());
+                if (t.section == "PageHeader") {
+                    pageHeadTop = std::min(pageHeadTop, t.rect.top());
+                    pageHeadBottom = std::max(pageHeadBottom, t.rect.top() + t.rect.height());
+                }
+            }
+            EXPECT_GE(pageHeadTop, headBottom);
+            EXPECT_GE(page.find("Text1")->rect.top(), pageHeadBottom);
+
+            // Painted: ink on the label's last line, at the preview's and a printer's scale.
+            for (const double scale : {1.0 / 15.0, 600.0 / 1440.0}) {
+                SCOPED_TRACE(scale);
+                platform::report::Page only;
+                only.texts.append(*name);
+                const QRect box = name->rect;
+                QImage image(int((box.left() + box.width()) * scale) + 2,
+                             int((box.top() + box.height()) * scale) + 2, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                platform::report::paintPage(painter, only, scale);
+                painter.end();
+                const double lastTop = box.top() + (name->lines.size() - 1) * platform::report::lineHeight(name->font);
+                int ink = 0;
+                for (int y = int(lastTop * scale) + 1; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        ink += image.pixel(x, y) != qRgb(255, 255, 255);
+                EXPECT_GT(ink, 0);
+            }
+        }
+    }
+}
+
 TEST(BalanceDisplay, ControlTotalsKeepTheirCaptionsWithoutRows)
 {
     kestratest::Book book;
