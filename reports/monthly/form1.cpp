@@ -3,6 +3,7 @@
 #include "common/company.h"
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/report_preview.h"
@@ -85,11 +86,10 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("RAPOARTE CONTABILITATE"));
     setFont(tahoma(8.25));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(128, 255, 128));
-    pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // The window's light green is its own: its frames, labels and buttons keep their own
+    // colours. Its yellow foreground colours only what the window draws itself, and it
+    // draws no text of its own.
+    platform::fillOwnBackground(this, QColor(128, 255, 128));
     move(platform::px(60), platform::px(450));
     setFixedSize(platform::px(11835), platform::px(8040));
     buildControls();
