@@ -14,6 +14,7 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -208,11 +209,12 @@ void Form1::activated()
 {
     text2_->setText(DateText(startDate_));
     if (const auto offset = ReadFooterOffset(workdir_)) {
-        footerOffset_ = *offset;
-        if (*offset >= hscroll_->minimum() && *offset <= hscroll_->maximum()) {
-            QSignalBlocker block(hscroll_);
-            hscroll_->setValue(*offset);
-        }
+        // An offset beyond the scroll bar's range (a file edited by hand) is taken at the
+        // nearest end of it: a footer lengthened past the page would leave one row a page
+        // and draw the footer over the head.
+        footerOffset_ = std::clamp(*offset, hscroll_->minimum(), hscroll_->maximum());
+        QSignalBlocker block(hscroll_);
+        hscroll_->setValue(footerOffset_);
     }
 }
 

@@ -491,12 +491,45 @@ TEST_F(ReportWindow, FooterOffsetAndDateBoxes)
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>("Command12"));
     testsupport::pumpEvents();
 
-    // The next start reads the offset back; an offset the scroll bar refuses is still used.
+    // The next start reads the offset back.
     window->close();
     testsupport::pumpEvents();
-    book.dir().write("Footer.mco", "15\r\n");
+    book.dir().write("Footer.mco", "7\r\n");
     window = StartReportProgram(book.path());
     testsupport::pumpEvents();
-    EXPECT_EQ(window->footerOffset(), 15);
-    EXPECT_EQ(child<QScrollBar>("HScroll")->value(), 0);
+    EXPECT_EQ(window->footerOffset(), 7);
+    EXPECT_EQ(child<QScrollBar>("HScroll")->value(), 7);
+}
+
+// An offset beyond the scroll bar's range is taken at the nearest end of it: the report
+// keeps its rows on one page, its footer at the foot of the page, below the rows.
+TEST_F(ReportWindow, AFooterOffsetOutOfRangeIsTakenAtTheEndOfTheScrollBar)
+{
+    const struct {
+        const char* file;
+        int offset;
+    } cases[] = {{"32767\r\n", 10}, {"15\r\n", 10}, {"-32768\r\n", -10}, {"-11\r\n", -10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        window->close();
+        testsupport::pumpEvents();
+        book.dir().write("Footer.mco", c.file);
+        window = StartReportProgram(book.path());
+        testsupport::pumpEvents();
+        EXPECT_EQ(window->footerOffset(), c.offset);
+        EXPECT_EQ(child<QScrollBar>("HScroll")->value(), c.offset);
+        child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+        click("Command2");
+        auto* preview = window->preview("bal_den_r");
+        ASSERT_TRUE(preview);
+        ASSERT_EQ(preview->pages().size(), 1);
+        const auto& page = preview->pages()[0];
+        int lowestRow = 0;
+        for (const auto& t : page.texts)
+            if (t.section == "TEMP_Detail")
+                lowestRow = std::max(lowestRow, t.rect.bottom());
+        ASSERT_TRUE(page.find("Label20"));
+        EXPECT_GT(page.find("Label20")->rect.top(), lowestRow);
+        EXPECT_EQ(page.textsOf("Text1").size(), 4);
+    }
 }
