@@ -119,9 +119,10 @@ Font fittedFont(const Font& designed, const QString& text, int width)
 
 }  // namespace
 
-double textWidth(const Font& font, const QString& text)
+namespace {
+// Texts are measured at 1440 dots per inch, where a dot is a twip.
+QFontMetricsF twipMetrics(const Font& font)
 {
-    // Measured at 1440 dots per inch, where a dot is a twip.
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
         const int dotsPerMeter = qRound(1440 / 0.0254);
@@ -129,15 +130,75 @@ double textWidth(const Font& font, const QString& text)
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
     }();
-    return QFontMetricsF(drawingFont(font, font.size), &device).horizontalAdvance(text);
+    return QFontMetricsF(drawingFont(font, font.size), &device);
+}
+}  // namespace
+
+double textWidth(const Font& font, const QString& text)
+{
+    return twipMetrics(font).horizontalAdvance(text);
+}
+
+double lineHeight(const Font& font)
+{
+    return twipMetrics(font).lineSpacing();
+}
+
+QStringList wrapText(const Font& font, const QString& text, int width)
+{
+    const QFontMetricsF metrics = twipMetrics(font);
+    auto fits = [&](const QString& t) { return metrics.horizontalAdvance(t) <= width; };
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined) || (line.isEmpty() && word.isEmpty())) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        // A word wider than the whole line is broken where it must be.
+        while (!fits(line) && line.size() > 1) {
+            int n = 1;
+            while (n < line.size() && fits(line.left(n + 1)))
+                ++n;
+            lines << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+std::pair<double, double> textSpan(const PlacedText& text)
+{
+    const double width = textWidth(text.font, text.text);
+    const double left = text.rect.left();
+    const double right = text.rect.left() + text.rect.width();
+    switch (text.align) {
+    case Align::Right:
+        return {right - width, right};
+    case Align::Center:
+        return {(left + right - width) / 2, (left + right + width) / 2};
+    case Align::Left:
+        break;
+    }
+    return {left, left + width};
 }
 
 namespace {
 
 class Composer {
 public:
-    Composer(const Layout& layout, const PageGeometry& geometry) : layout_(layout), geo_(geometry)
+    Composer(const Layout& layout, const PageGeometry& geometry)
+        : layout_(layout), geo_(geometry), sections_(layout.sections)
     {
+        lines_.resize(sections_.size());
+        for (int i = 0; i < sections_.size(); ++i)
+            grow(sections_[i], lines_[i]);
         // Sums of the summary functions over every row, computed once.
         for (const Section& s : layout_.sections)
             for (const Control& c : s.controls)
@@ -196,7 +257,49 @@ public:
 private:
     const Section* sectionAt(int position) const
     {
-        return position <= layout_.sections.size() ? &layout_.sections[position - 1] : nullptr;
+        return position <= sections_.size() ? &sections_[position - 1] : nullptr;
+    }
+
+    // The labels of a section that may grow and whose text is wider than their box: their
+    // lines, their boxes made tall enough for them; every control whose top lies at or
+    // below the bottom of a grown label moves down by what that label (and the labels
+    // above it) grew, and the section by the most that any label pushed.
+    static void grow(Section& section, QHash<int, QStringList>& lines)
+    {
+        QVector<int> order(section.controls.size());
+        for (int i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return section.controls[a].top < section.controls[b].top;
+        });
+        struct Grown {
+            int bottom;  // as designed
+            int push;    // how far the controls below it move
+        };
+        QVector<Grown> grown;
+        int sectionPush = 0;
+        for (const int i : order) {
+            Control& c = section.controls[i];
+            int shift = 0;
+            for (const Grown& g : grown)
+                if (g.bottom <= c.top)
+                    shift = std::max(shift, g.push);
+            const int designedBottom = c.top + c.height;
+            c.top += shift;
+            if (c.kind != ControlKind::Label || !c.canGrow || c.shrinkToFit || c.width <= 0 ||
+                textWidth(c.font, c.text) <= c.width)
+                continue;
+            const QStringList wrapped = wrapText(c.font, c.text, c.width);
+            const int needed = int(std::ceil(wrapped.size() * lineHeight(c.font)));
+            if (wrapped.size() < 2)
+                continue;
+            lines.insert(i, wrapped);
+            const int growth = std::max(0, needed - c.height);
+            c.height += growth;
+            grown.append({designedBottom, shift + growth});
+            sectionPush = std::max(sectionPush, shift + growth);
+        }
+        section.height += sectionPush;
     }
 
     void newPage(const Section* pageHeader, const Section* reportHeader)
@@ -225,9 +328,21 @@ private:
         return value.toString();
     }
 
+    // A shrink-to-fit text keeps its padding clear at each side of its box.
+    static int padding(const Control& c)
+    {
+        return c.shrinkToFit && c.width > 2 * kTextPadding ? kTextPadding : 0;
+    }
+
     static Font fontOf(const Control& c, const QString& text)
     {
-        return c.shrinkToFit ? fittedFont(c.font, text, c.width) : c.font;
+        return c.shrinkToFit ? fittedFont(c.font, text, c.width - 2 * padding(c)) : c.font;
+    }
+
+    // The box a control's text is drawn in.
+    static QRect textRect(const Control& c, const QRect& box)
+    {
+        return box.adjusted(padding(c), 0, -padding(c), 0);
     }
 
     void place(const Section& section, const QVector<QVariant>* row)
@@ -235,7 +350,9 @@ private:
         Page& page = pages_[current_];
         const int top = geo_.marginTop + y_;
         const int left = geo_.marginLeft;
-        for (const Control& c : section.controls) {
+        const QHash<int, QStringList>& grownLines = lines_[&section - sections_.constData()];
+        for (int i = 0; i < section.controls.size(); ++i) {
+            const Control& c = section.controls[i];
             const QRect rect(left + c.left, top + c.top, c.width, c.height);
             switch (c.kind) {
             case ControlKind::Line:
@@ -249,8 +366,9 @@ private:
                 continue;
             case ControlKind::Label:
                 labels_.append({current_, page.texts.size()});
-                page.texts.append({section.name, c.name, rect, c.text, fontOf(c, c.text), c.align,
-                                   c.color, c.background});
+                page.texts.append({section.name, c.name, textRect(c, rect), c.text,
+                                   fontOf(c, c.text), c.align, c.color, c.background,
+                                   grownLines.value(i)});
                 continue;
             case ControlKind::TextBox: {
                 QVariant value;
@@ -260,16 +378,16 @@ private:
                         value = row->value(col);
                 }
                 const QString text = valueText(value, c.pattern);
-                page.texts.append({section.name, c.name, rect, text, fontOf(c, text), c.align,
-                                   c.color, c.background});
+                page.texts.append({section.name, c.name, textRect(c, rect), text, fontOf(c, text),
+                                   c.align, c.color, c.background});
                 continue;
             }
             case ControlKind::Function: {
                 const QVariant value =
                     c.dataField.isEmpty() ? QVariant() : sums_.value(c.dataField.toUpper());
                 const QString text = valueText(value, c.pattern);
-                page.texts.append({section.name, c.name, rect, text, fontOf(c, text), c.align,
-                                   c.color, c.background});
+                page.texts.append({section.name, c.name, textRect(c, rect), text, fontOf(c, text),
+                                   c.align, c.color, c.background});
                 continue;
             }
             }
@@ -279,6 +397,8 @@ private:
 
     const Layout& layout_;
     PageGeometry geo_;
+    QVector<Section> sections_;               // the layout's, grown labels and all
+    QVector<QHash<int, QStringList>> lines_;  // per section: the lines of each grown label
     QVector<Page> pages_;
     QVector<std::pair<int, int>> labels_;
     QHash<QString, QVariant> sums_;
@@ -325,7 +445,15 @@ void paintPage(QPainter& painter, const Page& page, double scale)
         align |= t.align == Align::Right    ? Qt::AlignRight
                  : t.align == Align::Center ? Qt::AlignHCenter
                                             : Qt::AlignLeft;
-        painter.drawText(r, align | Qt::TextSingleLine, t.text);
+        if (t.lines.isEmpty()) {
+            painter.drawText(r, align | Qt::TextSingleLine, t.text);
+            continue;
+        }
+        // A grown text: each line at its own height, none cut.
+        const double step = lineHeight(t.font) * scale;
+        for (int i = 0; i < t.lines.size(); ++i)
+            painter.drawText(QRectF(r.left(), r.top() + i * step, r.width(), step),
+                             align | Qt::TextSingleLine | Qt::TextDontClip, t.lines[i]);
     }
     painter.restore();
 }

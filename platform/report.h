@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 class QPainter;
 
@@ -23,6 +24,9 @@ public:
 };
 
 enum class ControlKind { Label, TextBox, Function, Line, Box };
+
+// Twips kept clear at the left and the right of a shrink-to-fit text inside its box.
+inline constexpr int kTextPadding = 30;
 enum class Align { Left, Center, Right };
 
 struct Font {
@@ -44,9 +48,15 @@ struct Control {
     Align align = Align::Left;
     QColor color = Qt::black;
     QColor background;  // invalid: transparent
-    bool canGrow = false;  // a label that shows its whole text, growing in height
+    // A label that shows its whole text: a text wider than the box is broken into lines at
+    // its blanks, the box grows in height to hold them, and the controls below it in its
+    // section and the sections after it move down by as much. A shrink-to-fit label keeps
+    // one line.
+    bool canGrow = false;
     // The text is never cut: when it is wider than its box, its font is made smaller until
-    // the whole text fits the box's width ("shrink to fit").
+    // the whole text fits the box's width ("shrink to fit"). Such a text keeps
+    // kTextPadding clear at each side of its box, so that texts in neighbouring boxes
+    // (amounts in adjacent columns) never touch.
     bool shrinkToFit = false;
 };
 
@@ -99,12 +109,13 @@ struct PageGeometry {
 struct PlacedText {
     QString section;
     QString control;
-    QRect rect;  // twips on the page
+    QRect rect;  // twips on the page: the box the text is drawn in (inside its padding)
     QString text;
     Font font;  // as placed: a shrink-to-fit control's font already made small enough
     Align align = Align::Left;
     QColor color;
     QColor background;
+    QStringList lines;  // a text that grew: its lines from the top; empty: the text on one line
 };
 
 struct PlacedShape {
@@ -123,6 +134,17 @@ struct Page {
 
 // The width in twips of `text` drawn in `font` on one line (a point is 20 twips).
 double textWidth(const Font& font, const QString& text);
+
+// The height in twips of one line of text in `font`.
+double lineHeight(const Font& font);
+
+// `text` broken into lines no wider than `width` twips: at blanks, and inside a word only
+// when the word alone is wider.
+QStringList wrapText(const Font& font, const QString& text, int width);
+
+// The left and right edges in twips of what a placed one-line text covers on the page,
+// from its box, its alignment and the width of its text.
+std::pair<double, double> textSpan(const PlacedText& text);
 
 // Lays the layout out over its data source: report header on the first page, page header
 // and page footer on every page (the footer at the bottom), one detail band per row, the

@@ -1,5 +1,6 @@
 #include "accounting/startup/menu_look.h"
 
+#include "platform/colours.h"
 #include "platform/fonts.h"
 
 #include <QPushButton>
@@ -26,7 +27,7 @@ QPushButton* menuButton(QWidget* parent, const char* name, const QString& captio
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    const QColor text = background.lightness() < 100 ? Qt::white : Qt::black;
+    const QColor text = platform::textColourOn(background);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; "
                                          "border: 1px solid gray; }"
                                          "QPushButton:disabled { color: gray; }")

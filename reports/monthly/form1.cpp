@@ -3,6 +3,7 @@
 #include "common/company.h"
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/report_preview.h"
@@ -13,6 +14,7 @@
 #include "platform/twips.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -85,11 +87,10 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("RAPOARTE CONTABILITATE"));
     setFont(tahoma(8.25));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(128, 255, 128));
-    pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    // The window's light green is its own: its frames, labels and buttons keep their own
+    // colours. Its yellow foreground colours only what the window draws itself, and it
+    // draws no text of its own.
+    platform::fillOwnBackground(this, QColor(128, 255, 128));
     move(platform::px(60), platform::px(450));
     setFixedSize(platform::px(11835), platform::px(8040));
     buildControls();
@@ -213,11 +214,12 @@ void Form1::activated()
 {
     text2_->setText(DateText(startDate_));
     if (const auto offset = ReadFooterOffset(workdir_)) {
-        footerOffset_ = *offset;
-        if (*offset >= hscroll_->minimum() && *offset <= hscroll_->maximum()) {
-            QSignalBlocker block(hscroll_);
-            hscroll_->setValue(*offset);
-        }
+        // An offset beyond the scroll bar's range (a file edited by hand) is taken at the
+        // nearest end of it: a footer lengthened past the page would leave one row a page
+        // and draw the footer over the head.
+        footerOffset_ = std::clamp(*offset, hscroll_->minimum(), hscroll_->maximum());
+        QSignalBlocker block(hscroll_);
+        hscroll_->setValue(footerOffset_);
     }
 }
 

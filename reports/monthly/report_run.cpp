@@ -62,8 +62,9 @@ bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder
 
 std::optional<QVector<common::AccountLine>> WholeChart(const QString& workingFolder)
 {
+    // Every record, however long the chart: a name left out of the list would print blank.
     bool chartOk = false;
-    auto chart = common::ReadChart(workingFolder, common::kChartListLimit, &chartOk);
+    auto chart = common::ReadChart(workingFolder, 0, &chartOk);
     if (!chartOk) {
         ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
         return std::nullopt;

@@ -91,23 +91,25 @@ double numericKey(const QString& account)
 }
 }  // namespace
 
-NumericChartNames::NumericChartNames(const QVector<common::AccountLine>& lines)
+PeriodChartNames::PeriodChartNames(const QVector<common::AccountLine>& lines) : exact_(lines)
 {
     for (const common::AccountLine& line : lines) {
         const double key = numericKey(line.account);
-        if (!first_.contains(key))
-            first_.insert(key, common::fitText(line.name, 40));
+        if (!numeric_.contains(key))
+            numeric_.insert(key, common::fitText(line.name, 40));
     }
 }
 
-QString NumericChartNames::name(const QString& account) const
+QString PeriodChartNames::name(const QString& account) const
 {
-    return first_.value(numericKey(account));
+    if (exact_.contains(account))
+        return exact_.name(account);
+    return numeric_.value(numericKey(account));
 }
 
 QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
                                            const QVector<common::BalanceRow>& end,
-                                           const NumericChartNames* names)
+                                           const PeriodChartNames* names)
 {
     QVector<ReportRow> rows;
     QHash<QString, int> first;  // first row of each account text
@@ -231,7 +233,7 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     const auto chart = run::WholeChart(workingFolder);
     if (!chart)
         return std::nullopt;
-    const NumericChartNames names(*chart);
+    const PeriodChartNames names(*chart);
     auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!scratch)
         return std::nullopt;

@@ -33,13 +33,16 @@ enum class ArchiveLookup { Found, Missing, Failed };
 // that month in table order).
 ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay, QString& memo);
 
-// Names by numeric value of the account (the first chart record of that value).
-class NumericChartNames {
+// Names of the period analytic balance: by the exact account first (the first chart record
+// with the same trimmed account, as the monthly analytic names it), and only when no record
+// has that account, by its numeric value (the first chart record of that value).
+class PeriodChartNames {
 public:
-    explicit NumericChartNames(const QVector<common::AccountLine>& lines);
+    explicit PeriodChartNames(const QVector<common::AccountLine>& lines);
     QString name(const QString& account) const;  // 40-padded, "" when none
 private:
-    QHash<double, QString> first_;
+    common::ChartNames exact_;
+    QHash<double, QString> numeric_;
 };
 
 // One row per start-month record (opening sums), the end-month totals put on the first
@@ -47,7 +50,7 @@ private:
 // Rows are not numbered.
 QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
                                            const QVector<common::BalanceRow>& end,
-                                           const NumericChartNames* names);
+                                           const PeriodChartNames* names);
 
 // The per-account rows in ascending account order as balance rows of the groups
 // (opening debit and credit, turnover debit and credit); rows without an account left out.

@@ -171,3 +171,73 @@ TEST_F(MonthFigures, SyntheticGroupsInChartOrderWithTheirAppendedRows)
     EXPECT_EQ(pages[0].textsOf("Text5").at(1), "750.25");
     EXPECT_EQ(pages[0].textsOf("Text4").at(5), "0.25");
 }
+
+// A chart of more than 5000 records, with sub-accounts of one numeric value: every account
+// carries the same name on TALMER's analytic page and on KESTRA's monthly and period
+// analytic pages, its own chart name.
+TEST_F(MonthFigures, EveryAccountOfALongChartIsNamedAlikeOnEveryAnalyticPage)
+{
+    platform::ScriptedMessages messages;
+    QVector<std::pair<QString, QString>> chart;
+    for (int i = 1; i <= 5600; ++i)
+        chart.append({QStringLiteral("401.%1").arg(i, 5, 10, QLatin1Char('0')),
+                      QStringLiteral("FURNIZOR %1").arg(i)});
+    chart.append({QStringLiteral("401.00023.0001"), QStringLiteral("FURNIZOR 23 PUNCT 1")});
+    chart.append({QStringLiteral("401.00023.0002"), QStringLiteral("FURNIZOR 23 PUNCT 2")});
+    book.chart(chart);
+    const QVector<kestratest::Amounts> rows = {{"401.00023", 0, 10, 0, 0},
+                                               {"401.00023.0001", 0, 20, 0, 0},
+                                               {"401.00023.0002", 0, 30, 0, 0},
+                                               {"401.05600", 60, 0, 0, 0}};
+    {
+        auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+        db->exec("DELETE FROM \"MARTIE_BAL\"");
+        db->exec("DELETE FROM \"balanta\"");
+    }
+    book.balance("MARTIE_BAL", rows);
+    book.archive("2026-03-01", rows);
+    const std::pair<QString, QString> named[] = {{"401.00023", "FURNIZOR 23"},
+                                                 {"401.00023.0001", "FURNIZOR 23 PUNCT 1"},
+                                                 {"401.00023.0002", "FURNIZOR 23 PUNCT 2"},
+                                                 {"401.05600", "FURNIZOR 5600"}};
+
+    ASSERT_EQ(talmer::WriteAnalyticPage(book.path(), "MARTIE", talmer::BalanceLayout::WithNames),
+              talmer::PageResult::Written);
+    const QStringList talmerLines = platform::splitLines(QString::fromUtf8(book.dir().read("TIPAR.TXT")));
+    // A code wider than its column stands on a line of its own, its row on the next.
+    for (const auto& [account, name] : named) {
+        SCOPED_TRACE(account.toStdString());
+        int found = 0;
+        for (int i = 0; i + 1 < talmerLines.size(); ++i) {
+            const QStringList cells = talmerLines[i].split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            if (cells.isEmpty() || cells[0].trimmed() != account)
+                continue;
+            const QStringList row =
+                cells.size() > 1 ? cells : talmerLines[i + 1].split(QLatin1Char('|'), Qt::SkipEmptyParts);
+            ASSERT_GT(row.size(), 1);
+            EXPECT_EQ(row[1].trimmed(), name);
+            ++found;
+        }
+        EXPECT_EQ(found, 1);
+    }
+    for (const bool period : {false, true}) {
+        SCOPED_TRACE(period ? "period" : "month");
+        const auto report = period ? kestra::RunPeriodAnalytic(book.path(), monthInputs("3", true))
+                                   : kestra::RunMonthlyAnalytic(book.path(), monthInputs("3", true));
+        ASSERT_TRUE(report);
+        const auto pages = platform::report::layOut(
+            kestra::BuildBalanceLayout(report->request, *report->scratch, kFirm, 0));
+        QStringList accounts, names;
+        for (const auto& page : pages) {
+            accounts << page.textsOf("Text1");
+            names << page.textsOf("Text2");
+        }
+        ASSERT_EQ(accounts.size(), names.size());
+        for (const auto& [account, name] : named) {
+            const int at = accounts.indexOf(account);
+            ASSERT_GE(at, 0) << account.toStdString();
+            EXPECT_EQ(names[at].trimmed(), name) << account.toStdString();
+        }
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}

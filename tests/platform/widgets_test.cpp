@@ -18,6 +18,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include "platform/colours.h"
+#include "platform/fonts.h"
+
+#include <QImage>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "support/workdir.h"
@@ -316,3 +321,35 @@ TEST(Accessibility, NamesFromCaptionsLabelsOrTooltipsNeverObjectNames)
 }
 
 }  // namespace
+
+// A coloured window paints its own background only: its controls keep the system's text
+// colour, so a caption never takes the window's colour by inheritance.
+TEST(Colours, AWindowsBackgroundStaysItsOwn)
+{
+    QWidget window;
+    window.resize(120, 60);
+    window.setFont(platform::windowFont(QStringLiteral("Tahoma"), 12, true));
+    auto* label = new QLabel(QStringLiteral("RAPOARTE"), &window);
+    label->setGeometry(0, 0, 80, 20);
+    platform::fillOwnBackground(&window, QColor(128, 255, 128));
+    window.show();
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(110, 50)), QColor(128, 255, 128));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText),
+              QApplication::palette().color(QPalette::WindowText));
+    EXPECT_EQ(label->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(label->font(), window.font());  // the window's font still reaches its controls
+
+    // The text of a coloured control given no text colour: the one that reads better.
+    const struct {
+        QColor background, text;
+    } cases[] = {{QColor(0, 0, 255), Qt::white}, {QColor(0, 192, 0), Qt::black},
+                 {QColor(255, 0, 0), Qt::black}, {QColor(0, 0, 128), Qt::white},
+                 {QColor(255, 255, 0), Qt::black}, {QColor(192, 0, 0), Qt::white}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::textColourOn(c.background), c.text) << c.background.name().toStdString();
+        EXPECT_GE(platform::contrastRatio(platform::textColourOn(c.background), c.background), 3.0);
+    }
+    EXPECT_NEAR(platform::contrastRatio(QColor(255, 255, 0), QColor(128, 255, 128)), 1.18, 0.01);
+}

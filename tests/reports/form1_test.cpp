@@ -62,6 +62,13 @@ QStringList pageTexts(const platform::report::PreviewWindow* preview, const char
     return out;
 }
 
+QStringList trimmed(QStringList texts)
+{
+    for (QString& t : texts)
+        t = t.trimmed();
+    return texts;
+}
+
 }  // namespace
 
 TEST_F(ReportWindow, MonthlyAnalyticBalanceShowsItsPreview)
@@ -343,6 +350,53 @@ TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
     EXPECT_EQ(messages.texts(), QStringList{QLatin1String(kNotArchivedText)});
 }
 
+// A chart of more than 5000 records is read whole, and each account carries the name of
+// its own code in the monthly and the period analytic alike: sub-accounts of one numeric
+// value ("401.00023.0001", "401.00023.0002") keep their own names.
+TEST_F(ReportWindow, BothAnalyticsNameEveryAccountOfALongChartByItsOwnCode)
+{
+    QVector<std::pair<QString, QString>> chart;
+    for (int i = 1; i <= 5650; ++i)
+        chart.append({QStringLiteral("401.%1").arg(i, 5, 10, QLatin1Char('0')),
+                      QStringLiteral("Furnizor %1").arg(i)});
+    chart.append({QStringLiteral("401.00023.0001"), QStringLiteral("Furnizor 23 punct 1")});
+    chart.append({QStringLiteral("401.00023.0002"), QStringLiteral("Furnizor 23 punct 2")});
+    chart.append({QStringLiteral("5311"), QStringLiteral("Casa in lei")});
+    book.chart(chart);
+    const QVector<kestratest::Amounts> month = {{"401.00023", 0, 10, 0, 0},
+                                                {"401.00023.0001", 0, 20, 0, 0},
+                                                {"401.00023.0002", 0, 30, 0, 0},
+                                                {"401.05650", 0, 40, 0, 0},
+                                                {"5311", 100, 0, 0, 0}};
+    {
+        auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+        db->exec("DELETE FROM \"IANUARIE_BAL\"");
+    }
+    book.balance("IANUARIE_BAL", month);
+    book.archive("2005-01-01", month);
+    book.archive("2005-06-01", month);
+    const QStringList accounts = {"401", "401.00023", "401.00023.0001", "401.00023.0002", "401.05650", "5311"};
+    const QStringList names = {"FURNIZORI", "Furnizor 23", "Furnizor 23 punct 1", "Furnizor 23 punct 2",
+                               "Furnizor 5650", "Casa in lei"};
+
+    platform::ScriptedMessages messages;
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    click("Command2");
+    auto* monthly = window->preview("bal_den_r");
+    ASSERT_TRUE(monthly);
+    EXPECT_EQ(pageTexts(monthly, "Text1"), accounts);
+    EXPECT_EQ(trimmed(pageTexts(monthly, "Text2")), names);
+
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    click("Command12");
+    auto* period = window->preview("bal_den_r");
+    ASSERT_TRUE(period);
+    EXPECT_EQ(pageTexts(period, "Text1"), accounts);
+    EXPECT_EQ(trimmed(pageTexts(period, "Text2")), names);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 // The period analytic balance names its accounts from the chart: a chart that cannot be
 // read whole (missing, or a record cut by a quote inside its name) is a failure, as for the
 // monthly balances, never a report with accounts left without their names.
@@ -437,12 +491,45 @@ TEST_F(ReportWindow, FooterOffsetAndDateBoxes)
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>("Command12"));
     testsupport::pumpEvents();
 
-    // The next start reads the offset back; an offset the scroll bar refuses is still used.
+    // The next start reads the offset back.
     window->close();
     testsupport::pumpEvents();
-    book.dir().write("Footer.mco", "15\r\n");
+    book.dir().write("Footer.mco", "7\r\n");
     window = StartReportProgram(book.path());
     testsupport::pumpEvents();
-    EXPECT_EQ(window->footerOffset(), 15);
-    EXPECT_EQ(child<QScrollBar>("HScroll")->value(), 0);
+    EXPECT_EQ(window->footerOffset(), 7);
+    EXPECT_EQ(child<QScrollBar>("HScroll")->value(), 7);
+}
+
+// An offset beyond the scroll bar's range is taken at the nearest end of it: the report
+// keeps its rows on one page, its footer at the foot of the page, below the rows.
+TEST_F(ReportWindow, AFooterOffsetOutOfRangeIsTakenAtTheEndOfTheScrollBar)
+{
+    const struct {
+        const char* file;
+        int offset;
+    } cases[] = {{"32767\r\n", 10}, {"15\r\n", 10}, {"-32768\r\n", -10}, {"-11\r\n", -10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        window->close();
+        testsupport::pumpEvents();
+        book.dir().write("Footer.mco", c.file);
+        window = StartReportProgram(book.path());
+        testsupport::pumpEvents();
+        EXPECT_EQ(window->footerOffset(), c.offset);
+        EXPECT_EQ(child<QScrollBar>("HScroll")->value(), c.offset);
+        child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+        click("Command2");
+        auto* preview = window->preview("bal_den_r");
+        ASSERT_TRUE(preview);
+        ASSERT_EQ(preview->pages().size(), 1);
+        const auto& page = preview->pages()[0];
+        int lowestRow = 0;
+        for (const auto& t : page.texts)
+            if (t.section == "TEMP_Detail")
+                lowestRow = std::max(lowestRow, t.rect.bottom());
+        ASSERT_TRUE(page.find("Label20"));
+        EXPECT_GT(page.find("Label20")->rect.top(), lowestRow);
+        EXPECT_EQ(page.textsOf("Text1").size(), 4);
+    }
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "support/amount_texts.h"
@@ -252,7 +253,9 @@ TEST(BalanceDisplay, AnalyticWithNamesLaidOut)
     // Positions in twips on the page: left margin 376, top margin 360.
     const auto* first = page.find("Text1");
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->rect, QRect(376 + 768, 360 + 1905 + 960 + 48, 849, 387));
+    // The account is drawn inside its box's padding.
+    const int pad = platform::report::kTextPadding;
+    EXPECT_EQ(first->rect, QRect(376 + 768 + pad, 360 + 1905 + 960 + 48, 849 - 2 * pad, 387));
     const auto* footer = page.find("Label20");
     EXPECT_EQ(footer->rect.top(), 360 + (11906 - 720 - 810) + 96);
     const auto* total = page.find("Label101");
@@ -332,6 +335,128 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
             for (const auto& t : page.texts)
                 if (t.control == "Text1" && t.text == "5311")
                     EXPECT_DOUBLE_EQ(t.font.size, 8.25);
+        }
+    }
+}
+
+// Amounts of 13 digits in every column of every layout, on the rows, in the control totals
+// and in the footer sums: each reads as a number of its own, with a visible gap to its
+// neighbours on the laid-out page.
+TEST(BalanceDisplay, NeighbouringAmountsNeverTouch)
+{
+    kestratest::Book book;
+    const double big = 1234567890123.45;
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    WriteReportRows(*db, {ReportRow{"4011", "FURNIZORI", "", {big, -big, big, -big, big, -big, big, -big}, 1},
+                          ReportRow{"4012", "FURNIZORI", "", {big, -big, big, -big, big, -big, big, -big}, 2}});
+    const QRegularExpression amount(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+    constexpr double kVisibleGap = 45;  // twips: 3 pixels in the preview
+    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
+        for (const bool withNames : {true, false}) {
+            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
+            const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+            SCOPED_TRACE(layout.name.toStdString());
+            const auto pages = platform::report::layOut(layout);
+            ASSERT_EQ(pages.size(), 1);
+            QVector<const platform::report::PlacedText*> amounts;
+            for (const auto& t : pages[0].texts)
+                if (amount.match(t.text).hasMatch())
+                    amounts.append(&t);
+            // Two rows of eight and eight totals.
+            EXPECT_EQ(amounts.size(), 24);
+            int neighbours = 0;
+            for (const auto* a : amounts)
+                for (const auto* b : amounts) {
+                    if (a == b || a->rect.bottom() < b->rect.top() || b->rect.bottom() < a->rect.top())
+                        continue;  // not on one line
+                    const auto [aLeft, aRight] = platform::report::textSpan(*a);
+                    const auto [bLeft, bRight] = platform::report::textSpan(*b);
+                    if (aLeft > bLeft)
+                        continue;  // each pair once, left to right
+                    ++neighbours;
+                    EXPECT_GE(bLeft - aRight, kVisibleGap)
+                        << a->control.toStdString() << " " << a->text.toStdString() << " | "
+                        << b->control.toStdString() << " " << b->text.toStdString();
+                }
+            EXPECT_GE(neighbours, 3 * 7);
+        }
+    }
+}
+
+// A company name and an address longer than their labels print whole in every layout:
+// broken into lines inside the label's width, the label grown to hold them, the labels
+// below and the page head moved down; painted line by line at the preview's scale and at
+// the printer's.
+TEST(BalanceDisplay, LongCompanyLinesPrintWholeOnLinesOfTheirOwn)
+{
+    kestratest::Book book;
+    auto db = exampleScratch(book);
+    const common::CompanySettings firm{
+        QString::fromUtf8("SC ȘTEFĂNEȘTI DISTRIBUȚIE ȘI LOGISTICĂ D'ARTAGNAN & FIII SRL"),
+        QString::fromUtf8("Str. Învățătorului nr. 12, bl. A4, sc. 2, ap. 31, Iași, jud. Iași"), "0",
+        "2026"};
+    using platform::report::PlacedText;
+    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
+        for (const bool withNames : {true, false}) {
+            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
+            const auto layout = BuildBalanceLayout(request, *db, firm, 0);
+            SCOPED_TRACE(layout.name.toStdString());
+            const auto pages = platform::report::layOut(layout);
+            ASSERT_EQ(pages.size(), 1);
+            const auto& page = pages[0];
+            const PlacedText* name = page.find("Label1");
+            const PlacedText* address = page.find("Label4");
+            ASSERT_TRUE(name && address);
+            EXPECT_EQ(name->text, "SOCIETATEA COMERCIALA:" + firm.name);
+            EXPECT_EQ(address->text, "ADRESA:" + firm.address);
+            for (const PlacedText* t : {name, address}) {
+                SCOPED_TRACE(t->control.toStdString());
+                ASSERT_GE(t->lines.size(), 2);
+                EXPECT_EQ(t->lines.join(' '), t->text);
+                for (const QString& line : t->lines)
+                    EXPECT_LE(platform::report::textWidth(t->font, line), t->rect.width()) << line.toStdString();
+                EXPECT_GE(t->rect.height(), t->lines.size() * platform::report::lineHeight(t->font));
+            }
+            // Nothing below the grown labels overlaps them; the page head follows the
+            // report head, the rows the page head.
+            for (const auto& t : page.texts) {
+                if (&t == name || &t == address || !t.rect.intersects(name->rect.united(address->rect)))
+                    continue;
+                ADD_FAILURE() << t.control.toStdString() << " overlaps the company lines";
+            }
+            EXPECT_GE(address->rect.top(), name->rect.top() + name->rect.height());
+            int headBottom = 0, pageHeadTop = INT_MAX, pageHeadBottom = 0;
+            for (const auto& t : page.texts) {
+                if (t.section == "ReportHeader")
+                    headBottom = std::max(headBottom, t.rect.top() + t.rect.height());
+                if (t.section == "PageHeader") {
+                    pageHeadTop = std::min(pageHeadTop, t.rect.top());
+                    pageHeadBottom = std::max(pageHeadBottom, t.rect.top() + t.rect.height());
+                }
+            }
+            EXPECT_GE(pageHeadTop, headBottom);
+            EXPECT_GE(page.find("Text1")->rect.top(), pageHeadBottom);
+
+            // Painted: ink on the label's last line, at the preview's and a printer's scale.
+            for (const double scale : {1.0 / 15.0, 600.0 / 1440.0}) {
+                SCOPED_TRACE(scale);
+                platform::report::Page only;
+                only.texts.append(*name);
+                const QRect box = name->rect;
+                QImage image(int((box.left() + box.width()) * scale) + 2,
+                             int((box.top() + box.height()) * scale) + 2, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                platform::report::paintPage(painter, only, scale);
+                painter.end();
+                const double lastTop = box.top() + (name->lines.size() - 1) * platform::report::lineHeight(name->font);
+                int ink = 0;
+                for (int y = int(lastTop * scale) + 1; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        ink += image.pixel(x, y) != qRgb(255, 255, 255);
+                EXPECT_GT(ink, 0);
+            }
         }
     }
 }

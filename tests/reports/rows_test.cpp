@@ -177,8 +177,8 @@ TEST(PrefixGroups, MonthlyAmountsAreRoundedBeforeTheyAreAdded)
 
 TEST(PeriodAnalyticRows, OpeningFromStartTotalsFromEnd)
 {
-    const NumericChartNames names(chartOf({{"401.1", "Furnizori"}, {"401.10", "Furnizori bis"},
-                                           {"5311", "Casa"}}));
+    const PeriodChartNames names(chartOf({{"401.1", "Furnizori"}, {"4010", "Furnizori bis"},
+                                          {"5311", "Casa"}}));
     const QVector<common::BalanceRow> start = {{"401.10", 100, 20, 5, 5},
                                                {"5311", 50, 0, 0, 0},   // only in the start month
                                                {"5311", 7, 0, 0, 0}};   // twice: second row
@@ -211,18 +211,29 @@ TEST(PeriodAnalyticRows, OpeningFromStartTotalsFromEnd)
     EXPECT_DOUBLE_EQ(lines[3].ruc, 100);
 }
 
-TEST(PeriodAnalyticRows, NamesMatchTheNumericValueOfTheAccount)
+// The exact account names first; the numeric value only names an account that no chart
+// record has as it stands.
+TEST(PeriodAnalyticRows, NamesByTheExactAccountThenByItsNumericValue)
 {
-    const NumericChartNames names(chartOf({{"401.1", "Furnizori"}, {"4011", "Furnizori interni"},
-                                           {"16", "Sasesprezece"}, {"100", "Suta"},
-                                           {"CASA", "Casa"}, {"BANCA", "Banca"}}));
+    const PeriodChartNames names(chartOf({{"401.1", "Furnizori"}, {"4011", "Furnizori interni"},
+                                          {"16", "Sasesprezece"}, {"100", "Suta"},
+                                          {"CASA", "Casa"}, {"BANCA", "Banca"},
+                                          {"401.00023", "Furnizor 23"},
+                                          {"401.00023.0001", "Furnizor 23 filiala 1"},
+                                          {"401.00023.0002", "Furnizor 23 filiala 2"},
+                                          {"0401.1", "Furnizori (alt cod)"}}));
     const struct {
         const char* account;
         const char* name;
-    } cases[] = {{"401.10", "Furnizori"},  {"0401.1", "Furnizori"}, {"401.1A", "Furnizori"},
+    } cases[] = {{"401.10", "Furnizori"},  {"0401.1", "Furnizori (alt cod)"}, {"401.1A", "Furnizori"},
                  {"401 1", "Furnizori interni"}, {"4011\t", "Furnizori interni"},
                  {"&H10", "Sasesprezece"}, {"&O20", "Sasesprezece"}, {"1D2", "Suta"},
-                 {"1E2", "Suta"},       {"XYZ", "Casa"},         {"402", ""}};
+                 {"1E2", "Suta"},       {"XYZ", "Casa"},         {"402", ""},
+                 {"BANCA", "Banca"},    {"401.00023", "Furnizor 23"},
+                 {"401.00023.0001", "Furnizor 23 filiala 1"},
+                 {"401.00023.0002", "Furnizor 23 filiala 2"},
+                 {" 401.00023.0002 ", "Furnizor 23 filiala 2"},
+                 {"401.00023.0003", "Furnizor 23"}};
     for (const auto& c : cases)
         EXPECT_EQ(names.name(QString::fromLatin1(c.account)).trimmed(), QString::fromLatin1(c.name))
             << c.account;

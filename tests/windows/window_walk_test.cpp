@@ -1,6 +1,7 @@
 // Walks every window of the four programs offscreen, in the fonts the programs use, and
 // reads it as a person would: each caption, label, button text, grid header and fixed
 // description whole inside its box, each control inside its window.
+#include "caption_contrast.h"
 #include "caption_fit.h"
 #include "window_table.h"
 
@@ -216,6 +217,9 @@ TEST_P(WindowWalk, EveryCaptionFitsItsControlAndEveryControlItsWindow)
     const QStringList faults = windowwalk::captionFaults(w.get(), options);
     EXPECT_TRUE(faults.isEmpty()) << c.program << " " << c.window << ":\n  "
                                   << faults.join(QStringLiteral("\n  ")).toStdString();
+    const QStringList unreadable = windowwalk::contrastFaults(w.get());
+    EXPECT_TRUE(unreadable.isEmpty()) << c.program << " " << c.window << ":\n  "
+                                      << unreadable.join(QStringLiteral("\n  ")).toStdString();
 
     if (c.laterCaptions) {
         for (const auto& [control, caption] : c.laterCaptions(w.get())) {
