@@ -94,7 +94,9 @@ bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* bad
             return true;
         BalanceRow row;
         row.cont = trimBlanks(values[0]);
-        const bool whole = values.size() == 5 && !row.cont.isEmpty() &&
+        // An account holding a quote or a control character is no account a record can
+        // carry (the chart refuses it too).
+        const bool whole = values.size() == 5 && !row.cont.isEmpty() && !hasQuoteOrControl(row.cont) &&
                            readAmount(values[1], row.ind) && readAmount(values[2], row.inc) &&
                            readAmount(values[3], row.rud) && readAmount(values[4], row.ruc);
         if (whole)

@@ -1,7 +1,10 @@
 #include "common/company.h"
 
 #include "common/fields.h"
+#include "common/money.h"
 #include "platform/files.h"
+
+#include <cmath>
 
 namespace common {
 
@@ -54,5 +57,11 @@ bool writeCompanySettings(const QString& workingFolder, const CompanySettings& s
 const CompanySettings& company() { return programCompany(); }
 
 void setCompany(const CompanySettings& settings) { programCompany() = settings; }
+
+float PrintedFontSize(const QString& printerFontOffset, double fontBase)
+{
+    const float size = float(TypedAmount(printerFontOffset) + fontBase);
+    return std::isfinite(size) ? size : 0.0f;
+}
 
 }  // namespace common

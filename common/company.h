@@ -19,6 +19,11 @@ QByteArray companySettingsBytes(const CompanySettings& settings);
 // Rewrites DOS.MCO atomically; false on failure (the old file stays whole).
 bool writeCompanySettings(const QString& workingFolder, const CompanySettings& settings);
 
+// The font size of a printed text report: the printer font offset read as a typed amount
+// plus `fontBase`, as a single-precision number. 0, a size the printer refuses as it
+// refuses any size not above 0, when that is no finite number ("1e40" as the offset).
+float PrintedFontSize(const QString& printerFontOffset, double fontBase);
+
 // The program-wide values read once at start.
 const CompanySettings& company();
 void setCompany(const CompanySettings& settings);

@@ -107,4 +107,12 @@ bool hasQuoteOrBreak(const QString& text)
     return false;
 }
 
+bool hasQuoteOrControl(const QString& text)
+{
+    for (QChar c : text)
+        if (c == u'"' || c.unicode() < 0x20)
+            return true;
+    return false;
+}
+
 }  // namespace common

@@ -37,5 +37,8 @@ QString fitText(const QString& text, int width);
 QString trimBlanks(const QString& text);
 // True when `text` holds a double quote or a line break (cannot go into a quoted field).
 bool hasQuoteOrBreak(const QString& text);
+// True when `text` holds a double quote or any control character (below U+0020: a line
+// break, a NUL, \x01 ...): no account of a record can hold one.
+bool hasQuoteOrControl(const QString& text);
 
 }  // namespace common

@@ -74,10 +74,8 @@ QDate dateOfText(const QString& text)
     return QDate(m.captured(7).toInt(), m.captured(6).toInt(), m.captured(4).toInt());
 }
 
-// A value the new column refuses as it stands, brought into a form it takes as the old
-// engine did when it saved a row: a date or a number written another way is converted
-// (a Romanian "1.234,50" included), a text longer than the column is cut to its width.
-// False when no form fits.
+}  // namespace
+
 bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored)
 {
     if (value.typeId() != QMetaType::QString)
@@ -101,6 +99,8 @@ bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, 
         return false;
     }
 }
+
+namespace {
 
 // A value that holds something: not null, and not a text of blanks only (an empty text
 // in a number or date field was never more than an empty field).

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 
 namespace platform {
 class Database;
+struct ColumnInfo;
 }
 
 namespace common {
@@ -68,6 +70,12 @@ struct RefusedValues {
     QString field;  // as the new table spells it
     qint64 count = 0;
 };
+
+// A value the new column refuses as it stands, brought into a form it takes as the old
+// engine did when it saved a row: a date or a number written another way is converted
+// (a Romanian "1.234,50" included), a text longer than the column is cut to its width.
+// False when no form fits.
+bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored);
 
 struct TableCopyResult {
     TableCopyStatus status = TableCopyStatus::Copied;

@@ -200,7 +200,11 @@ QString FormatMoneyGrouped(double amount)
 
 bool AmountInRange(double amount)
 {
-    return std::isfinite(amount) && std::fabs(amount) < kAmountLimit;
+    // The amount as it is stored and written back: 999999999999999.4999 rounds to 1e15.
+    // Only an amount within one unit of the limit can round up to it.
+    if (!std::isfinite(amount))
+        return false;
+    return std::fabs(amount) < kAmountLimit - 1 || std::fabs(RoundMoney(amount)) < kAmountLimit;
 }
 
 double LeadingNumber(QStringView text)

@@ -15,7 +15,8 @@ QString FormatMoney(double amount);
 QString FormatMoneyGrouped(double amount);
 
 // Amounts are finite and under 1e15 in size, so that their 15-significant-digit money
-// form carries every unit of them (an amount read from a file past that is refused).
+// form carries every unit of them (an amount read from a file past that is refused). The
+// limit holds for the amount rounded as it is stored (RoundMoney), not only as read.
 inline constexpr double kAmountLimit = 1e15;
 bool AmountInRange(double amount);
 

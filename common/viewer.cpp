@@ -280,7 +280,7 @@ bool PrintTextReport(const QString& workingFolder, double fontBase, int tabColum
         return false;
     }
     platform::PrintSetup setup;
-    setup.fontSize = float(TypedAmount(company().printerFontOffset) + fontBase);
+    setup.fontSize = PrintedFontSize(company().printerFontOffset, fontBase);
     setup.fontFamily = QStringLiteral("Courier New");
     setup.orientation = orientation;
     setup.bold = true;

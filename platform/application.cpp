@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <csignal>
+
 namespace platform {
 
 namespace {
@@ -38,8 +40,14 @@ protected:
 
 }  // namespace
 
+void failWritesPastFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 void setUpSuiteApplication()
 {
+    failWritesPastFileSizeLimit();
     useSuiteFonts();
     static bool keysInstalled = false;
     if (!keysInstalled && qApp) {

@@ -3,7 +3,8 @@
 # in build-fuzz/ and runs each for a bounded time, several at once.
 #
 #   scripts/fuzz.sh [target ...]       every target when none is named
-#   FUZZ_SECONDS=600 scripts/fuzz.sh   longer runs (30 s per target by default)
+#   FUZZ_SECONDS=600 scripts/fuzz.sh   longer runs (30 s per target by default; the
+#                                      small readers below run half as long)
 #   FUZZ_JOBS=4                        targets run side by side (default: the processors)
 #
 # A target that finds an input breaking its reader's properties (or crashing it) stops;
@@ -12,6 +13,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-30}
+# Readers of small files with few forms, whose runs cover them within seconds.
+small_readers=" workarea totalling footer missinglist printeroffset copyfolders extract liveconversion "
+small_seconds=$(( (seconds + 1) / 2 ))
 jobs=${FUZZ_JOBS:-$(nproc)}
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed; the fuzz targets are not built"
@@ -32,13 +36,15 @@ mkdir -p build-fuzz/logs
 run_target() {
   local t=$1
   local maxlen=4096
+  local time=$seconds
+  [[ "$small_readers" == *" $t "* ]] && time=$small_seconds
   [ "$t" = package ] && maxlen=12000
   mkdir -p "build-fuzz/corpus/$t" "tests/fuzz/findings/$t"
   # The first corpus folder receives the new inputs; the seeds in the tree are only read.
   # A smaller quarantine keeps long runs under the memory limit: with the default one the
   # allocator's memory keeps growing for hundreds of thousands of runs, though nothing leaks.
   ASAN_OPTIONS=abort_on_error=1:quarantine_size_mb=32 UBSAN_OPTIONS=print_stacktrace=1 \
-    "build-fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 \
+    "build-fuzz/fuzz_$t" -max_total_time="$time" -max_len="$maxlen" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="tests/fuzz/findings/$t/" \
       "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" >"build-fuzz/logs/$t.log" 2>&1

@@ -71,6 +71,15 @@ bool FitsChartRecord(const QString& account)
     return !common::hasQuoteOrBreak(account) && !account.contains(QChar(0));
 }
 
+QSet<QString> ReadMissingList(const QString& text)
+{
+    QSet<QString> accounts;
+    common::FieldReader reader(text);
+    while (auto value = reader.next())
+        accounts.insert(common::trimBlanks(*value));
+    return accounts;
+}
+
 MissingAccounts::MissingAccounts(const QString& workingFolder) : folder_(workingFolder) {}
 
 void MissingAccounts::startRun()
@@ -85,9 +94,7 @@ void MissingAccounts::startRun()
     const QString text = platform::readTextFile(path, &ok);
     if (!ok)
         return;
-    common::FieldReader reader(text);
-    while (auto value = reader.next())
-        reported_.insert(common::trimBlanks(*value));
+    reported_ = ReadMissingList(text);
 }
 
 void MissingAccounts::report(const QString& account15)

@@ -22,6 +22,8 @@ QString UnknownAccountMessage(const QString& account15);
 QString UnreadableAccountMessage(const QString& account15);
 // Whether an account can stand in a quoted record of the chart file.
 bool FitsChartRecord(const QString& account);
+// The accounts a missing account list (VER_CONTURI.MCO) names, trimmed of blanks.
+QSet<QString> ReadMissingList(const QString& text);
 
 class MissingAccounts {
 public:

@@ -431,16 +431,8 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
         platform::pathIn(workingFolder, QString::fromLatin1(kBalanceExtractFile)), &ok);
     if (!ok)
         throw std::runtime_error("cannot read the balance extract");
-    // An extract whose last record lacks values cannot give every account its closing
-    // balance: a sheet would show the account's balances as if it closed at zero.
-    bool complete = true;
-    const QVector<common::BalanceRow> closing = common::ReadBalanceLines(extract, &complete);
-    if (!complete)
+    if (!ReadClosingBalances(extract, closing_))
         throw std::runtime_error("the balance extract is not whole");
-    for (const common::BalanceRow& line : closing) {
-        if (!closing_.contains(line.cont))
-            closing_.insert(line.cont, line.ind + line.rud - line.inc - line.ruc);
-    }
 }
 
 AccountSheet AccountSheetBook::buildAccountSheet(const QString& account, const QString& periodStart) const

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "accounting/reports/balance_extract.h"
 #include "common/chart.h"
 
 namespace platform {
@@ -26,7 +27,6 @@ class Database;
 namespace talmer {
 
 inline constexpr const char* kAllAccountsEntry = "TOATE CONTURILE";
-inline constexpr const char* kBalanceExtractFile = "BALANTAF.TMP";
 inline constexpr const char* kSheetWorkTable = "fcontului";
 
 // Messages of the account sheet window.

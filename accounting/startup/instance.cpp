@@ -132,12 +132,8 @@ void makeDailyCopies(const QString& workingFolder, const QDate& today)
         platform::readTextFile(platform::pathIn(workingFolder, QStringLiteral("C_salvari.txt")), &ok);
     if (!ok)
         return;
-    for (const QString& line : platform::splitLines(list)) {
-        const QString folder = common::trimBlanks(line);
-        if (folder.isEmpty())
-            continue;  // a blank line names no folder
+    for (const QString& folder : DailyCopyFolders(list))
         copyUnlessProtected(database, folder + u'/' + day);
-    }
 }
 
 SeparatorTest runSeparatorTest(const QString& workingFolder)

@@ -2,6 +2,8 @@
 // daily copies of the database and the decimal-separator test on table RAP.
 #pragma once
 
+#include "accounting/startup/copy_folders.h"
+
 #include <QDate>
 #include <QString>
 

@@ -288,7 +288,11 @@ void adjustFont(Control& c, ControlKind kind, int n, const QString& printerFontO
     if (c.kind != kind)
         throw ReportError(QStringLiteral("control %1 has no such font").arg(c.name));
     const double size = c.font.size + n + offsetNumber(printerFontOffset);
-    c.font.size = std::round(size * 10000) / 10000;  // kept with four decimals
+    const double kept = std::round(size * 10000) / 10000;  // kept with four decimals
+    // "inf", "nan" or "1e308" read as numbers but give no size a font can take.
+    if (!std::isfinite(kept))
+        throw ReportError(QStringLiteral("printer font offset gives no font size: ") + printerFontOffset);
+    c.font.size = kept;
 }
 
 }  // namespace

@@ -327,6 +327,13 @@ TEST_F(PrintFixture, FontSizeFollowsTheOffset)
         ASSERT_TRUE(common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait));
         EXPECT_DOUBLE_EQ(log.setup.fontSize, c.size) << c.offset;
     }
+    // An offset past any font size gives the size 0, which a printer refuses.
+    for (const char* offset : {"1e40", "-1e40", "1e400"}) {
+        common::setCompany({{}, {}, QString::fromLatin1(offset), {}});
+        log = {};
+        common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait);
+        EXPECT_EQ(log.setup.fontSize, 0.0) << offset;
+    }
     // The typed amount texts as offsets: a comma number written the Romanian way counts as
     // meant, any other text by its leading number.
     for (const testsupport::AmountText& c : testsupport::kAmountTexts) {

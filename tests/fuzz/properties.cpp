@@ -2,6 +2,14 @@
 
 #include "accounting/journal/noteline.h"
 #include "accounting/processing/chart_editor.h"
+#include "accounting/processing/processing_accounts.h"
+#include "accounting/processing/totalling_list.h"
+#include "accounting/reports/balance_extract.h"
+#include "accounting/startup/copy_folders.h"
+#include "common/migrate.h"
+#include "platform/db.h"
+#include "platform/report.h"
+#include "reports/monthly/layouts.h"
 #include "common/balanceline.h"
 #include "common/chart.h"
 #include "common/company.h"
@@ -14,7 +22,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
@@ -424,6 +434,241 @@ QString checkPackage(const QByteArray& input)
     return {};
 }
 
+QString checkWorkAreaBalance(const QByteArray& input)
+{
+    const QString text = platform::decodeText(input);
+    QVector<common::BalanceRow> rows;
+    int badLine = 0;
+    if (!common::ReadBalanceRecords(text, rows, &badLine)) {
+        if (!rows.isEmpty())
+            return QStringLiteral("a refused file returned records");
+        if (badLine < 0 || badLine > int(text.count(u'\n') + text.count(u'\r')) + 1)
+            return QStringLiteral("the bad line %1 is past the end").arg(badLine);
+        return {};
+    }
+    for (const common::BalanceRow& row : rows) {
+        if (row.cont.isEmpty() || row.cont != common::trimBlanks(row.cont))
+            return QStringLiteral("account empty or not trimmed: ") + shown(row.cont);
+        if (common::hasQuoteOrBreak(row.cont) || common::hasQuoteOrControl(row.cont))
+            return QStringLiteral("an accepted account no chart record can carry: ") + shown(row.cont);
+        for (double amount : {row.ind, row.inc, row.rud, row.ruc})
+            if (!std::isfinite(amount))
+                return QStringLiteral("an accepted amount is not finite");
+    }
+    // The month balance stores each account cut to 15 and each amount rounded; written
+    // back as a balance, it reads back the same.
+    QVector<common::BalanceRow> back;
+    if (!common::ReadBalanceRecords(common::BalanceMemo(rows), back))
+        return QStringLiteral("an accepted balance written back is refused");
+    if (back.size() != rows.size())
+        return QStringLiteral("an accepted balance reads back as %1 of %2 records")
+            .arg(back.size())
+            .arg(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const common::BalanceRow& row = rows[i];
+        if (back[i].cont != common::trimBlanks(row.cont.left(15)) ||
+            back[i].ind != common::RoundMoney(row.ind) || back[i].inc != common::RoundMoney(row.inc) ||
+            back[i].rud != common::RoundMoney(row.rud) || back[i].ruc != common::RoundMoney(row.ruc))
+            return QStringLiteral("record %1 changed by the round trip: ").arg(i + 1) + shown(row.cont);
+    }
+    return {};
+}
+
+QString checkTotallingList(const QByteArray& input)
+{
+    const QString folder = freshFolder(QStringLiteral("totalling"));
+    if (!writeBytes(folder + QLatin1Char('/') + QLatin1String(talmer::kSyntheticListFile), input))
+        return QStringLiteral("cannot write the input");
+    talmer::TotallingGrid grid;
+    if (!grid.importSyntheticList(folder))
+        return {};
+    if (grid.listCount() < 0 || grid.listCount() > talmer::kSyntheticListLimit)
+        return QStringLiteral("%1 rows imported").arg(grid.listCount());
+    if (grid.accountChoices().size() != grid.listCount())
+        return QStringLiteral("the choices are not the accounts");
+    for (int row = 1; row <= grid.listCount(); ++row) {
+        const QString account = grid.accountChoices().at(row - 1);
+        if (account.size() > 10 || account != common::trimBlanks(account))
+            return QStringLiteral("an imported account is not fitted: ") + shown(account);
+        if (grid.findAccount(account) < 1 || grid.findAccount(account) > row)
+            return QStringLiteral("an imported account is not found: ") + shown(account);
+    }
+    const talmer::TotallingGrid::SavePlan plan = grid.planSave();
+    if (plan.rows.size() > grid.listCount())
+        return QStringLiteral("more rows planned than imported");
+    for (const auto& row : plan.rows)
+        if (row.account.size() > 10 || row.name.size() > 100)
+            return QStringLiteral("a planned row is wider than its columns: ") + shown(row.account);
+    return {};
+}
+
+QString checkFooterOffset(const QByteArray& input)
+{
+    const QString folder = freshFolder(QStringLiteral("footer"));
+    const QString path = folder + QLatin1Char('/') + QLatin1String(kestra::kFooterFile);
+    if (!writeBytes(path, input))
+        return QStringLiteral("cannot write the input");
+    const std::optional<int> offset = kestra::ReadFooterOffset(folder);
+    if (!offset)
+        return {};
+    if (*offset < -32768 || *offset > 32767)
+        return QStringLiteral("offset %1 is no 16-bit number").arg(*offset);
+    if (!kestra::WriteFooterOffset(folder, *offset))
+        return QStringLiteral("the offset cannot be written");
+    if (readBytes(path) != QByteArray::number(*offset) + "\r\n")
+        return QStringLiteral("the offset is written as ") + QString::fromLatin1(readBytes(path));
+    const std::optional<int> again = kestra::ReadFooterOffset(folder);
+    if (again != offset)
+        return QStringLiteral("offset %1 reads back otherwise").arg(*offset);
+    return {};
+}
+
+QString checkMissingList(const QByteArray& input)
+{
+    const QSet<QString> accounts = talmer::ReadMissingList(platform::decodeText(input));
+    QByteArray written;
+    QSet<QString> writable;
+    for (const QString& account : accounts) {
+        if (account != common::trimBlanks(account))
+            return QStringLiteral("an account is not trimmed: ") + shown(account);
+        // The list only ever receives accounts of 15 characters that a chart record holds.
+        if (account.size() > 15 || !talmer::FitsChartRecord(account))
+            continue;
+        writable.insert(account);
+        written += talmer::MissingListLine(common::fitText(account, 15));
+    }
+    const QSet<QString> again = talmer::ReadMissingList(platform::decodeText(written));
+    if (again != writable)
+        return QStringLiteral("the written list reads back as %1 of %2 accounts")
+            .arg(again.size())
+            .arg(writable.size());
+    return {};
+}
+
+QString checkPrinterOffset(const QByteArray& input)
+{
+    const QString folder = freshFolder(QStringLiteral("printer"));
+    if (!writeBytes(folder + QLatin1String("/DOS.MCO"), input))
+        return QStringLiteral("cannot write the input");
+    const QString offset = common::readCompanySettings(folder).printerFontOffset;
+    // The printed reports of the accounting program.
+    if (!std::isfinite(common::PrintedFontSize(offset, 8.5)))
+        return QStringLiteral("a printed font size that is not finite from ") + shown(offset);
+    // The report layouts of the report program.
+    for (const platform::report::ControlKind kind :
+         {platform::report::ControlKind::TextBox, platform::report::ControlKind::Function}) {
+        platform::report::Control control;
+        control.name = QStringLiteral("Text1");
+        control.kind = kind;
+        control.font.size = 8;
+        try {
+            if (kind == platform::report::ControlKind::TextBox)
+                kestra::AdjustTextBoxFont(control, 1, offset);
+            else
+                kestra::AdjustFunctionFont(control, 1, offset);
+        } catch (const platform::report::ReportError&) {
+            continue;
+        }
+        if (!std::isfinite(control.font.size))
+            return QStringLiteral("a report font size that is not finite from ") + shown(offset);
+    }
+    return {};
+}
+
+QString checkCopyFolders(const QByteArray& input)
+{
+    const QString text = platform::decodeText(input);
+    const QStringList folders = talmer::DailyCopyFolders(text);
+    if (folders.size() > platform::splitLines(text).size())
+        return QStringLiteral("more folders than lines");
+    for (const QString& folder : folders) {
+        if (folder.isEmpty() || folder != common::trimBlanks(folder))
+            return QStringLiteral("a folder empty or not trimmed: ") + shown(folder);
+        if (folder.contains(u'\r') || folder.contains(u'\n'))
+            return QStringLiteral("a folder holds a line end: ") + shown(folder);
+    }
+    // The list written one folder a line names the same folders.
+    if (talmer::DailyCopyFolders(folders.join(QStringLiteral("\r\n"))) != folders)
+        return QStringLiteral("the folders written one a line read back otherwise");
+    return {};
+}
+
+QString checkBalanceExtract(const QByteArray& input)
+{
+    QHash<QString, double> closing;
+    if (!talmer::ReadClosingBalances(platform::decodeText(input), closing)) {
+        if (!closing.isEmpty())
+            return QStringLiteral("a refused extract gave balances");
+        return {};
+    }
+    for (auto it = closing.cbegin(); it != closing.cend(); ++it) {
+        if (it.key() != common::trimBlanks(it.key()))
+            return QStringLiteral("an account not trimmed: ") + shown(it.key());
+        if (!std::isfinite(it.value()))
+            return QStringLiteral("a closing balance that is not finite for ") + shown(it.key());
+        const QString fault = checkAmount(it.value());
+        if (!fault.isEmpty())
+            return fault;
+    }
+    return {};
+}
+
+QString checkLiveValueConversion(const QByteArray& input)
+{
+    static const QRegularExpression storedDate(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    static const platform::ColumnInfo columns[] = {
+        platform::parseColumnType(QStringLiteral("T1"), QStringLiteral("TEXT(1)")),
+        platform::parseColumnType(QStringLiteral("T10"), QStringLiteral("TEXT(10)")),
+        platform::parseColumnType(QStringLiteral("T40"), QStringLiteral("TEXT(40)")),
+        platform::parseColumnType(QStringLiteral("D"), QStringLiteral("DOUBLE")),
+        platform::parseColumnType(QStringLiteral("S"), QStringLiteral("SMALLINT")),
+        platform::parseColumnType(QStringLiteral("L"), QStringLiteral("LONG")),
+        platform::parseColumnType(QStringLiteral("DT"), QStringLiteral("DATETIME")),
+    };
+    const QString text = platform::decodeText(input);
+    for (const platform::ColumnInfo& column : columns) {
+        QVariant stored;
+        if (!common::acceptConverted(column, text, stored))
+            continue;
+        const QString what = column.name + QStringLiteral(" from ") + shown(text);
+        QVariant again;
+        if (!platform::acceptValue(column, stored, again) || again != stored)
+            return QStringLiteral("a converted value the column does not take as it stands: ") + what;
+        switch (column.kind) {
+        case platform::ColumnKind::Text: {
+            const QList<uint> points = stored.toString().toUcs4();
+            if (points.size() > column.textSize || text.toUcs4().mid(0, points.size()) != points)
+                return QStringLiteral("a cut text is no prefix within the width: ") + what;
+            break;
+        }
+        case platform::ColumnKind::Double:
+        case platform::ColumnKind::SmallInt:
+        case platform::ColumnKind::Long: {
+            bool number = false;
+            const double value = stored.toDouble(&number);
+            if (!number || !std::isfinite(value))
+                return QStringLiteral("a converted number is not finite: ") + what;
+            // Whole-number columns take the number rounded (ties to even), as the engine did.
+            double meant = 0;
+            if (!common::ParseRomanianNumber(text, meant) ||
+                (column.kind == platform::ColumnKind::Double ? meant : std::nearbyint(meant)) != value)
+                return QStringLiteral("a converted number is not the one written: ") + what;
+            break;
+        }
+        case platform::ColumnKind::DateTime: {
+            const QString date = stored.toString();
+            if (!storedDate.match(date).hasMatch() ||
+                !QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+                return QStringLiteral("a converted date is not YYYY-MM-DD: ") + what + u' ' + shown(date);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
 const std::vector<Target>& targets()
 {
     static const std::vector<Target> all = {
@@ -431,6 +676,10 @@ const std::vector<Target>& targets()
         {"company", checkCompany},       {"noteline", checkNoteLines},
         {"balanceline", checkBalanceLines}, {"decoding", checkDecoding},
         {"package", checkPackage},
+        {"workarea", checkWorkAreaBalance},  {"totalling", checkTotallingList},
+        {"footer", checkFooterOffset},       {"missinglist", checkMissingList},
+        {"printeroffset", checkPrinterOffset}, {"copyfolders", checkCopyFolders},
+        {"extract", checkBalanceExtract},    {"liveconversion", checkLiveValueConversion},
     };
     return all;
 }

@@ -32,6 +32,29 @@ QString checkDecoding(const QByteArray& input);
 // point outside: nothing written outside, no accepted name with "..".
 QString checkPackage(const QByteArray& input);
 
+// BALANTA.<month> (the work-area balance files): an accepted file holds only accounts a
+// chart record can carry and finite amounts, and written back it reads the same.
+QString checkWorkAreaBalance(const QByteArray& input);
+// cont_tot.mco imported into the totalling accounts grid: at most 449 rows, accounts and
+// names fitted and trimmed, the choices the accounts.
+QString checkTotallingList(const QByteArray& input);
+// Footer.mco: an offset read is a 16-bit number and written back reads the same.
+QString checkFooterOffset(const QByteArray& input);
+// VER_CONTURI.MCO: every account read, written back as the list writes it, reads the same.
+QString checkMissingList(const QByteArray& input);
+// The printer font offset of DOS.MCO: a report font it adjusts keeps a finite size, or
+// the offset is refused; the printed size is finite.
+QString checkPrinterOffset(const QByteArray& input);
+// C_salvari.txt: the folders named are trimmed, not empty, one a line.
+QString checkCopyFolders(const QByteArray& input);
+// BALANTAF.TMP (the account sheet's balance extract): closing balances by trimmed
+// account, finite, or the extract refused.
+QString checkBalanceExtract(const QByteArray& input);
+// The migration's conversion of a live value the new column refuses: a converted value
+// is one the column takes as it stands (a cut text a prefix of the old one, a date a
+// valid YYYY-MM-DD, a number finite and in the column's range).
+QString checkLiveValueConversion(const QByteArray& input);
+
 struct Target {
     const char* name;  // also the folder of its seeds and findings
     Check check;

@@ -153,6 +153,11 @@ TEST(ReportLayouts, LookupsAndFontChanges)
     AdjustTextBoxFont(amount, 0, "");  // no offset read: adds 0
     EXPECT_DOUBLE_EQ(amount.font.size, 10.75);
     EXPECT_THROW(AdjustTextBoxFont(amount, 0, "abc"), ReportError);
+    // Texts that read as numbers but give no font size; the size stays as it was.
+    for (const char* offset : {"inf", "-inf", "nan", "1e308"}) {
+        EXPECT_THROW(AdjustTextBoxFont(amount, 0, QString::fromLatin1(offset)), ReportError) << offset;
+        EXPECT_DOUBLE_EQ(amount.font.size, 10.75) << offset;
+    }
     // The typed amount texts as offsets: a comma number written the Romanian way reads as
     // meant ("0,5" is half a point); a text that is no number is refused.
     for (const testsupport::AmountText& c : testsupport::kAmountTexts) {

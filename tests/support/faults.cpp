@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -26,7 +25,6 @@ bool runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()>& writ
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{rlim_t(maxFileBytes), rlim_t(maxFileBytes)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         bool ok = false;

@@ -14,8 +14,9 @@ struct sqlite3;
 namespace testsupport {
 
 // Runs `write` in a forked child whose files cannot grow past `maxFileBytes`
-// (RLIMIT_FSIZE, with SIGXFSZ ignored so a write past the limit fails with EFBIG
-// instead of killing the child). Returns what `write` returned in the child; false
+// (RLIMIT_FSIZE). The child keeps what the test program's start-up set, as every
+// program's does (platform::setUpSuiteApplication): a write past the limit fails with
+// EFBIG, as on a full disk. Returns what `write` returned in the child; false
 // also when the child died. The child does only what `write` does and then _exits,
 // so it must not touch widgets; files and databases are fine.
 bool runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()>& write);

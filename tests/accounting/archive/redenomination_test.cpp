@@ -135,7 +135,7 @@ TEST(WorkAreaReload, AFileThatIsNotOneRecordALineLeavesTheMonthAsItWas)
 {
     const struct {
         const char* label;
-        const char* content;
+        QByteArray content;
     } cases[] = {
         {"4 and 6 values a line, 10 in all",
          "\"401            \",1,2,3\r\n4,\"5121           \",5,6,7,8\r\n"},
@@ -148,6 +148,11 @@ TEST(WorkAreaReload, AFileThatIsNotOneRecordALineLeavesTheMonthAsItWas)
         {"an amount cut by a quote of its own", "\"401\",\"1\"2,0,0,0\r\n"},
         {"ends inside a record", "\"401\",1,0,0,0\r\n\"402\",1,2\r\n"},
         {"a line of one value", "\"401\",1,0,0,0\r\n\r\n7\r\n"},
+        // Accounts that no chart record can hold.
+        {"a bare account holding quotes", "x\"5121\",0,100,0,0\r\n"},
+        {"a quoted account holding a CR", "\"51\r21\",0,100,0,0\r\n"},
+        {"a quoted account holding a NUL", QByteArray("\"51\0" "21\",0,100,0,0\r\n", 19)},
+        {"a quoted account holding \\x01", "\"51\x01" "21\",0,100,0,0\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

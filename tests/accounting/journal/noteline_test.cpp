@@ -121,7 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"AmountNegativeOverflow", "\"1\",\"D\",\"E\",\"531\",\"411\",-1e400\r\n", 1},
         BadCase{"AmountInf", "\"1\",\"D\",\"E\",\"531\",\"411\",inf\r\n", 1},
         BadCase{"AmountNan", "\"1\",\"D\",\"E\",\"531\",\"411\",nan\r\n", 1},
-        BadCase{"AmountOutOfRange", "\"1\",\"D\",\"E\",\"531\",\"411\",1e15\r\n", 1}),
+        BadCase{"AmountOutOfRange", "\"1\",\"D\",\"E\",\"531\",\"411\",1e15\r\n", 1},
+        // Under the limit as written, at it once rounded to the amount that is stored.
+        BadCase{"AmountOutOfRangeRounded",
+                "\"1\",\"D\",\"E\",\"531\",\"411\",999999999999999.4999\r\n", 1},
+        BadCase{"AmountOutOfRangeRoundedNegative",
+                "\"1\",\"D\",\"E\",\"531\",\"411\",-999999999999999.5\r\n", 1}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -242,24 +242,35 @@ TEST(AccountSheetText, OneAccountMatchesThePage)
     EXPECT_EQ(f.dir.read("TIPAR.TXT"), QByteArray(sheettest::kSheet531));
 }
 
-// An archived balance whose last record lacks values gives no closing balance for that
-// account: no sheet is written, rather than one that works back from zero.
+// An archived balance whose last record lacks values, or whose amount is past any number,
+// gives no closing balance for that account: no sheet is written, rather than one that
+// works back from zero or shows "inf".
 TEST(AccountSheetText, BalanceExtractNotReadWholeWritesNoSheet)
 {
-    ArchiveFolder f;
-    f.note("2004-05-05", "F1", "Incasare client", "531", "411", 100);
-    f.balance("2004-05-01", ArchiveFolder::line("411", 500, 0, 100, 0) + "\"531\",1000,200\r\n");
-    ASSERT_EQ(ExtractAccountSheetPeriod(*f.db, f.dir.path(), "01-05-2004", "31-05-2004").status,
-              PeriodExtraction::Status::Done);
-    f.dir.write("TIPAR.TXT", "earlier");
-    f.dir.write("TIPAR.HTM", "earlier");
-    SheetRequest r = request531(f);
-    r.periodStart = QStringLiteral("01-05-2004");
-    r.periodEnd = QStringLiteral("31-05-2004");
-    EXPECT_ANY_THROW(WriteAccountSheetText(*f.db, f.dir.path(), r));
-    EXPECT_ANY_THROW(WriteAccountSheetHtml(*f.db, f.dir.path(), r));
-    EXPECT_EQ(f.dir.read("TIPAR.TXT"), QByteArray("earlier"));
-    EXPECT_EQ(f.dir.read("TIPAR.HTM"), QByteArray("earlier"));
+    const struct {
+        const char* label;
+        QString lastRecord;
+    } cases[] = {
+        {"a record short of values", "\"531\",1000,200\r\n"},
+        {"an amount past any number", "\"531\",1000,1e400,0,0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ArchiveFolder f;
+        f.note("2004-05-05", "F1", "Incasare client", "531", "411", 100);
+        f.balance("2004-05-01", ArchiveFolder::line("411", 500, 0, 100, 0) + c.lastRecord);
+        ASSERT_EQ(ExtractAccountSheetPeriod(*f.db, f.dir.path(), "01-05-2004", "31-05-2004").status,
+                  PeriodExtraction::Status::Done);
+        f.dir.write("TIPAR.TXT", "earlier");
+        f.dir.write("TIPAR.HTM", "earlier");
+        SheetRequest r = request531(f);
+        r.periodStart = QStringLiteral("01-05-2004");
+        r.periodEnd = QStringLiteral("31-05-2004");
+        EXPECT_ANY_THROW(WriteAccountSheetText(*f.db, f.dir.path(), r));
+        EXPECT_ANY_THROW(WriteAccountSheetHtml(*f.db, f.dir.path(), r));
+        EXPECT_EQ(f.dir.read("TIPAR.TXT"), QByteArray("earlier"));
+        EXPECT_EQ(f.dir.read("TIPAR.HTM"), QByteArray("earlier"));
+    }
 }
 
 TEST(AccountSheetText, BackwardBalancesAndSideMarks)

@@ -1,0 +1,17 @@
+// The balance extract BALANTAF.TMP of the account sheet: BalanceLine records of the
+// archived balance at the end of the period.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace talmer {
+
+inline constexpr const char* kBalanceExtractFile = "BALANTAF.TMP";
+
+// The closing balance of each account of the extract (IND + RUD - INC - RUC of its first
+// record), by trimmed account. False, with `closing` emptied, when the extract is not
+// whole: its last record lacks values, or a record's balance is no finite number.
+bool ReadClosingBalances(const QString& extract, QHash<QString, double>& closing);
+
+}  // namespace talmer
