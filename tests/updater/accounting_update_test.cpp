@@ -90,7 +90,8 @@ TEST(AccountingUpdateTest, CompletedUpdateAppendsRowsToTheTemplateAndKeepsTheWor
               (QStringList{"T|sablon|0.0", "D1|prima|10.5", "D2|~|2.0"}));
     EXPECT_TRUE(hasTable(dir.file("TALMER.MDB"), "TOTALIZARI"));
     EXPECT_TRUE(rows(dir.file("TALMER.MDB"), "RAP", "TEXT1").isEmpty());  // not in the copy list
-    EXPECT_EQ(dir.read("TALMER.TMP"), dir.read("TALMER.MDB"));
+    EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.TMP")),
+              testsupport::databaseContents(dir.file("TALMER.MDB")));
 }
 
 TEST(AccountingUpdateTest, MissingTemplateAbandonsAndKeepsTheFlag)
@@ -127,7 +128,7 @@ TEST(AccountingUpdateTest, DatabaseInUseIsLeftWholeWithoutAMessageAndARetryDoubl
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(s.state.updateNeeded, 1);
     EXPECT_EQ(dir.read("TALMER.MDB"), before);
-    EXPECT_TRUE(dir.exists("TALMER.TMP"));
+    EXPECT_FALSE(dir.exists("TALMER.TMP"));  // nothing was read from it
 
     EXPECT_EQ(ExecuteUpdate(dir.path(), AccountingUpdaterProfile(), s.state), UpdateResult::Completed);
     EXPECT_EQ(rows(dir.file("TALMER.MDB"), "IANUARIE_JUR", "DOC"), QStringList{"D1"});
