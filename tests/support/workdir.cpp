@@ -92,7 +92,8 @@ QStringList databaseContents(const QString& path)
 bool integrityOk(const QString& path)
 {
     try {
-        auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        // Opened as the programs open it: a hot journal is rolled back first.
+        auto db = platform::Database::open(path);
         auto st = db->prepare("PRAGMA integrity_check");
         return st.step() && st.text(0) == "ok";
     } catch (const platform::DbError&) {

@@ -38,7 +38,8 @@ QStringList tableRows(const QString& path, const QString& table);
 // databases with the same contents give the same list whatever their file headers hold.
 QStringList databaseContents(const QString& path);
 
-// Whether the database at `path` passes PRAGMA integrity_check.
+// Whether the database at `path` passes PRAGMA integrity_check (opened as the programs
+// open it, a hot journal rolled back first).
 bool integrityOk(const QString& path);
 
 // Processes pending events (queued handlers) a few times.
