@@ -134,6 +134,24 @@ TEST(AccountingUpdateTest, DatabaseInUseIsLeftWholeWithoutAMessageAndARetryDoubl
     EXPECT_EQ(rows(dir.file("TALMER.MDB"), "IANUARIE_JUR", "DOC"), QStringList{"D1"});
 }
 
+// A damaged database (cut to half its length) cannot be read: a failure, not a missing
+// file, and the file stays as it was.
+TEST(AccountingUpdateTest, DamagedDatabaseIsAFailureNotAMissingFile)
+{
+    testsupport::TempWorkdir dir;
+    exec(dir.file("TALMER.MDB"),
+         {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+          "INSERT INTO arhiva (DAT, DOC, EXPLIC) SELECT '2009-03-01', 'D' || i, 'nota' FROM n"});
+    const QByteArray whole = dir.read("TALMER.MDB");
+    dir.write("TALMER.MDB", whole.left(whole.size() / 2));
+    RecordingState s;
+    s.state.updateNeeded = 1;
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(ExecuteUpdate(dir.path(), AccountingUpdaterProfile(), s.state), UpdateResult::Abandoned);
+    EXPECT_EQ(messages.texts(), QStringList{common::kMigrationFailedText});
+    EXPECT_EQ(dir.read("TALMER.MDB"), whole.left(whole.size() / 2));
+}
+
 TEST(AccountingUpdateTest, NoDatabaseToReplaceAbandonsWithoutAMessageButOthersSayWhy)
 {
     // TALMER.MDB missing: the test asked for the update, and its replacement cannot be made.
