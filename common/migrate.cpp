@@ -111,6 +111,18 @@ bool carriesData(const QVariant& v)
     return v.typeId() != QMetaType::QString || !trimBlanks(v.toString()).isEmpty();
 }
 
+// A text stored shorter than it was in a text column, losing more than blanks.
+bool textCut(const platform::ColumnInfo& column, const QVariant& old, const QVariant& stored)
+{
+    if ((column.kind != platform::ColumnKind::Text && column.kind != platform::ColumnKind::Memo) ||
+        old.typeId() != QMetaType::QString || stored.typeId() != QMetaType::QString)
+        return false;
+    const QString before = old.toString();
+    const QString after = stored.toString();
+    return after.size() < before.size() && before.startsWith(after) &&
+           !trimBlanks(before.mid(after.size())).isEmpty();
+}
+
 }  // namespace
 
 TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
@@ -182,15 +194,18 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
     platform::Transaction transaction(copy);
     QVector<QVariant> stored(fields.size());
     QVector<qint64> refused(fields.size(), 0);
+    QVector<qint64> cut(fields.size(), 0);
     do {
         QByteArray mask(fields.size(), '0');
         for (int i = 0; i < fields.size(); ++i) {
             const QVariant old = read.value(i);
             const QVariant value = applyMode(fields[i].mode, old);
             if (platform::acceptValue(fields[i].column, value, stored[i]) ||
-                acceptConverted(fields[i].column, value, stored[i]))
+                acceptConverted(fields[i].column, value, stored[i])) {
                 mask[i] = '1';
-            else if (carriesData(old))
+                if (textCut(fields[i].column, old, stored[i]))
+                    ++cut[i];
+            } else if (carriesData(old))
                 ++refused[i];
         }
         platform::Statement& insert = insertFor(mask);
@@ -212,76 +227,112 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
     for (int i = 0; i < fields.size(); ++i)
         if (refused[i] > 0)
             result.refused.append({entry.table, fields[i].column.name, refused[i]});
+    for (int i = 0; i < fields.size(); ++i)
+        if (cut[i] > 0)
+            result.cut.append({entry.table, fields[i].column.name, cut[i]});
     return result;
 }
 
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
-                              QVector<RefusedValues>* refusedOut)
+                              QVector<RefusedValues>* refusedOut, QVector<RefusedValues>* cutOut)
 {
     QVector<RefusedValues> refused;
+    QVector<RefusedValues> cut;
     const QString livePath = platform::pathIn(workingFolder, profile.liveFile);
     const QString templatePath = platform::pathIn(workingFolder, profile.templateFile);
     const QString copyPath = platform::pathIn(workingFolder, profile.copyFile);
 
-    // Template test: it must open for reading; nothing is read.
-    {
-        QFile templ(templatePath);
-        if (!QFileInfo(templatePath).isFile() || !templ.open(QIODevice::ReadOnly))
-            return MigrationOutcome::TemplateMissing;
+    if (!QFileInfo(templatePath).isFile())
+        return MigrationOutcome::TemplateMissing;
+    if (!QFileInfo(livePath).isFile())
+        return MigrationOutcome::LiveAbsent;
+
+    // The live database is held from its first read until its new contents are in place:
+    // the exclusive file lock keeps the suite's programs out, the write transaction of
+    // the live connection every other writer (opening it rolls back a hot journal first).
+    platform::FileLock lock(livePath, platform::FileLock::Kind::Exclusive);
+    if (!lock.held())
+        return lock.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
+    std::unique_ptr<platform::Database> live;
+    try {
+        live = platform::Database::openLocked(livePath, lock);
+        live->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const platform::DbError& e) {
+        // Held by another program, or a file that cannot be read as a database.
+        return e.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
     }
 
-    // A fresh migration copy, written beside the old one and renamed over it.
-    {
-        platform::FileLock lock(copyPath, platform::FileLock::Kind::Exclusive);
-        if (!lock.held() && lock.busy())
+    QVector<bool> inLive;
+    try {
+        for (const TableEntry& entry : profile.tables)
+            inLive.append(live->hasTable(entry.table));
+    } catch (const platform::DbError& e) {
+        return e.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
+    }
+
+    // The template must be a database holding every table of the copy list that the
+    // live database holds: a table it lacks would be lost with all its rows.
+    std::unique_ptr<platform::Database> copy;
+    try {
+        auto templ = platform::Database::open(templatePath, platform::Database::Mode::ReadOnly);
+        for (int index = 0; index < profile.tables.size(); ++index)
+            if (inLive[index] && !templ->hasTable(profile.tables[index].table))
+                return MigrationOutcome::TemplateMissing;
+
+        // A fresh migration copy: a leftover of an earlier run goes first with its
+        // journal, which would otherwise be rolled back into the new copy.
+        {
+            platform::FileLock copyLock(copyPath, platform::FileLock::Kind::Exclusive);
+            if (!copyLock.held())
+                return copyLock.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
+            if (!platform::removeDatabaseFile(copyPath))
+                return MigrationOutcome::Failed;
+        }
+        switch (platform::copyDatabase(*templ, copyPath)) {
+        case platform::DatabaseCopy::Done:
+            break;
+        case platform::DatabaseCopy::Busy:
             return MigrationOutcome::InUse;
-        if (!platform::copyFileAtomic(templatePath, copyPath))
+        case platform::DatabaseCopy::Failed:
             return MigrationOutcome::Failed;
+        }
+    } catch (const platform::DbError& e) {
+        // A template held by another program, or one that is no database.
+        return e.busy() ? MigrationOutcome::InUse : MigrationOutcome::TemplateMissing;
+    }
+    try {
+        copy = platform::Database::open(copyPath);
+    } catch (const platform::DbError&) {
+        return MigrationOutcome::Failed;
     }
 
     int tablesOnBothSides = 0;
-    {
-        std::unique_ptr<platform::Database> live;
-        std::unique_ptr<platform::Database> copy;
-        if (!QFileInfo(livePath).isFile())
-            return MigrationOutcome::LiveAbsent;
-        try {
-            live = platform::Database::open(livePath);
-        } catch (const platform::DbError&) {
-            platform::FileLock probe(livePath, platform::FileLock::Kind::Shared);
-            return probe.busy() ? MigrationOutcome::InUse : MigrationOutcome::LiveMissing;
-        }
-        try {
-            copy = platform::Database::open(copyPath);
-        } catch (const platform::DbError&) {
-            return MigrationOutcome::LiveMissing;  // the template is no database
-        }
-        try {
-            for (int index = 0; index < profile.tables.size(); ++index) {
-                const TableEntry& entry = profile.tables[index];
-                const TableCopyResult r = CopyTable(*live, *copy, entry);
-                refused += r.refused;
-                if (r.status == TableCopyStatus::Copied || r.status == TableCopyStatus::EmptyInLive)
-                    ++tablesOnBothSides;
-                if (r.status == TableCopyStatus::Copied && entry.afterCopy) {
-                    try {
-                        entry.afterCopy(*live, *copy);
-                    } catch (...) {
-                        // After-copy steps never stop the migration.
-                    }
-                }
-                if (profile.tableDone) {
-                    try {
-                        profile.tableDone(index, r.status);
-                    } catch (...) {
-                        // Nor does reporting a table's outcome.
-                    }
+    try {
+        for (int index = 0; index < profile.tables.size(); ++index) {
+            const TableEntry& entry = profile.tables[index];
+            const TableCopyResult r = CopyTable(*live, *copy, entry);
+            refused += r.refused;
+            cut += r.cut;
+            if (r.status == TableCopyStatus::Copied || r.status == TableCopyStatus::EmptyInLive)
+                ++tablesOnBothSides;
+            if (r.status == TableCopyStatus::Copied && entry.afterCopy) {
+                try {
+                    entry.afterCopy(*live, *copy);
+                } catch (...) {
+                    // After-copy steps never stop the migration.
                 }
             }
-        } catch (const std::exception&) {
-            return MigrationOutcome::Failed;
+            if (profile.tableDone) {
+                try {
+                    profile.tableDone(index, r.status);
+                } catch (...) {
+                    // Nor does reporting a table's outcome.
+                }
+            }
         }
-    }  // both databases closed here
+    } catch (const std::exception&) {
+        return MigrationOutcome::Failed;
+    }
 
     // Values that fit no column of the new structure: installing the copy would lose them.
     if (!refused.isEmpty()) {
@@ -294,12 +345,18 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
     if (tablesOnBothSides == 0 && !profile.tables.isEmpty())
         return MigrationOutcome::NothingCopied;
 
-    platform::FileLock lock(livePath, platform::FileLock::Kind::Exclusive);
-    if (!lock.held() && lock.busy())
+    // The copy's contents into the live database itself, in one journalled transaction
+    // of it: a failure (a full disk) or a kill leaves the live database as it was.
+    switch (platform::replaceDatabase(*live, *copy)) {
+    case platform::DatabaseCopy::Done:
+        break;
+    case platform::DatabaseCopy::Busy:
         return MigrationOutcome::InUse;
-    // A copy that could not be made whole (a full disk) leaves the live database as it was.
-    if (!platform::copyFileAtomic(copyPath, livePath))
+    case platform::DatabaseCopy::Failed:
         return MigrationOutcome::Failed;
+    }
+    if (cutOut)
+        *cutOut = cut;
     return MigrationOutcome::Replaced;
 }
 
@@ -311,15 +368,26 @@ QString RefusedValuesText(const QVector<RefusedValues>& refused)
     return text + QLatin1Char('\n') + QString::fromLatin1(kRefusedValuesTail);
 }
 
-QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused)
+QString MigrationDoneText(const QVector<RefusedValues>& cut)
+{
+    QString text = QString::fromLatin1(kMigrationDoneText);
+    if (cut.isEmpty())
+        return text;
+    text += QLatin1Char('\n') + QString::fromLatin1(kCutTextsHead);
+    for (const RefusedValues& c : cut)
+        text += QStringLiteral("\n%1.%2: %3").arg(c.table, c.field).arg(c.count);
+    return text;
+}
+
+QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused,
+                         const QVector<RefusedValues>& cut)
 {
     switch (outcome) {
     case MigrationOutcome::ValuesRefused:
         return RefusedValuesText(refused);
     case MigrationOutcome::Replaced:
-        return QString::fromLatin1(kMigrationDoneText);
+        return MigrationDoneText(cut);
     case MigrationOutcome::TemplateMissing:
-    case MigrationOutcome::LiveMissing:
         return QString::fromLatin1(kMissingFileText);
     case MigrationOutcome::InUse:
     case MigrationOutcome::LiveAbsent:  // a live database that is not there cannot be replaced
@@ -335,12 +403,13 @@ bool MigrateDatabase(const QString& workingFolder, const MigrationProfile& profi
 {
     MigrationOutcome outcome = MigrationOutcome::Failed;
     QVector<RefusedValues> refused;
+    QVector<RefusedValues> cut;
     try {
-        outcome = RunMigration(workingFolder, profile, &refused);
+        outcome = RunMigration(workingFolder, profile, &refused, &cut);
     } catch (const std::exception&) {
         outcome = MigrationOutcome::Failed;
     }
-    platform::showMessage(MigrationMessage(outcome, refused), profile.messageTitle,
+    platform::showMessage(MigrationMessage(outcome, refused, cut), profile.messageTitle,
                           platform::MessageIcon::Information);
     return outcome == MigrationOutcome::Replaced;
 }

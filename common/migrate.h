@@ -82,6 +82,9 @@ struct TableCopyResult {
     qint64 rowsAdded = 0;
     qint64 rowsLeftOut = 0;  // rows whose insert the new table refused
     QVector<RefusedValues> refused;  // per field, in list order; only fields with refusals
+    // Texts stored shorter than they were (cut to the column or by the copy mode), losing
+    // more than blanks: counted per field as the refusals are.
+    QVector<RefusedValues> cut;
 };
 
 // Appends every row of `entry`'s table of `live`, in table order, to the same table of
@@ -98,22 +101,29 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
 
 enum class MigrationOutcome {
     Replaced,           // the live database now holds the migration copy
-    TemplateMissing,    // the template cannot be read; nothing was changed
+    TemplateMissing,    // the template cannot be read, or lacks a table the live database
+                        // holds; nothing was changed
     LiveAbsent,         // there is no live database to replace: the replacement fails
-    LiveMissing,        // the live database or the fresh copy cannot be opened: nothing replaced
     NothingCopied,      // no table of the copy list stands on both sides: nothing replaced
     InUse,              // the live database (or the old migration copy) is held by another
-    Failed,             // a copy could not be written; the live database is unchanged
+    Failed,             // the live database cannot be read, or a copy could not be written;
+                        // the live database is unchanged
     ValuesRefused,      // live values fit no column of the new structure: nothing replaced
 };
 
-// The migration without messages. The live database is replaced only under an exclusive
-// lock, by a complete copy written beside it and renamed over it; it is never deleted
-// first, and never when a live value could not be carried over (ValuesRefused, the
-// refusals per table and field in `refused` when given). The migration copy stays in
-// the folder.
+// The migration without messages. From its first read of the live database until the
+// new contents are in place it holds the database's exclusive file lock and a write
+// transaction on it, so that no other program commits meanwhile. The migration copy is
+// made afresh from the template (a leftover copy and its journals removed first); a
+// template lacking a table of the copy list that the live database holds is refused
+// (TemplateMissing). The live database then receives the copy's contents through SQLite
+// in one transaction: never deleted first, and never when a live value could not be
+// carried over (ValuesRefused, the refusals per table and field in `refused` when given).
+// Texts cut on the way are counted in `cut` (when given) once the database is replaced.
+// The migration copy stays in the folder.
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
-                              QVector<RefusedValues>* refused = nullptr);
+                              QVector<RefusedValues>* refused = nullptr,
+                              QVector<RefusedValues>* cut = nullptr);
 
 // The message naming the refused values, one "TABLE.FIELD: count" line each.
 inline constexpr const char* kRefusedValuesHead =
@@ -122,9 +132,15 @@ inline constexpr const char* kRefusedValuesTail =
     "Baza de date a ramas neschimbata. Operatiune abandonata.";
 QString RefusedValuesText(const QVector<RefusedValues>& refused);
 
+// The closing message of a migration that replaced the live database: the done text,
+// then the texts cut on the way, one "TABLE.FIELD: count" line each, under their head.
+inline constexpr const char* kCutTextsHead = "Texte scurtate la latimea campului:";
+QString MigrationDoneText(const QVector<RefusedValues>& cut);
+
 // The message shown for an outcome (text); the title is the profile's. `refused` names
-// the values of a ValuesRefused outcome.
-QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused = {});
+// the values of a ValuesRefused outcome, `cut` the texts cut by a Replaced one.
+QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused = {},
+                         const QVector<RefusedValues>& cut = {});
 
 // Runs the migration and shows its one message (information icon, OK button, the
 // profile's title). True when the live database was replaced.

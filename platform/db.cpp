@@ -1,12 +1,15 @@
 #include "platform/db.h"
 
 #include "platform/filelock.h"
+#include "platform/files.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -14,7 +17,15 @@
 
 namespace platform {
 
-DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+DbError::DbError(const QString& message, int code)
+    : std::runtime_error(message.toStdString()), code_(code)
+{
+}
+
+bool DbError::busy() const
+{
+    return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED;
+}
 
 QString quoteIdentifier(const QString& name)
 {
@@ -270,7 +281,8 @@ namespace {
 [[noreturn]] void fail(sqlite3* db, const QString& what)
 {
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    throw DbError(detail.isEmpty() ? what : what + QStringLiteral(": ") + detail);
+    throw DbError(detail.isEmpty() ? what : what + QStringLiteral(": ") + detail,
+                  db ? sqlite3_extended_errcode(db) : 0);
 }
 
 }  // namespace
@@ -403,7 +415,8 @@ bool Statement::step()
     const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
     sqlite3_reset(stmt_);  // ready to run again after the error
     throw DbError(QStringLiteral("cannot run \"%1\": %2")
-                      .arg(QString::fromUtf8(sqlite3_sql(stmt_)), message));
+                      .arg(QString::fromUtf8(sqlite3_sql(stmt_)), message),
+                  rc);
 }
 
 void Statement::run()
@@ -565,7 +578,7 @@ sqlite3* openHandle(const QString& path, int flags)
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
-        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message));
+        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, message), rc);
     }
     return db;
 }
@@ -584,7 +597,7 @@ void configure(sqlite3* db, const QString& path, bool readOnly)
     if (rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
-        throw DbError(QStringLiteral("%1 is no database: %2").arg(path, message));
+        throw DbError(QStringLiteral("%1 is no database: %2").arg(path, message), rc);
     }
     const char* pragmas = readOnly ? "PRAGMA synchronous=FULL"
                                    : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL";
@@ -592,7 +605,7 @@ void configure(sqlite3* db, const QString& path, bool readOnly)
     if (rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
-        throw DbError(QStringLiteral("cannot configure %1: %2").arg(path, message));
+        throw DbError(QStringLiteral("cannot configure %1: %2").arg(path, message), rc);
     }
 }
 
@@ -618,7 +631,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
         throw DbError(QStringLiteral("%1 is no database: empty file").arg(path));
     auto lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
     if (lock->busy())
-        throw DbError(QStringLiteral("database %1 is in use").arg(path));
+        throw DbError(QStringLiteral("database %1 is in use").arg(path), SQLITE_BUSY);
     std::unique_ptr<Database> db(new Database);
     db->path_ = path;
     db->lock_ = std::move(lock);
@@ -626,6 +639,22 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
     db->db_ = openHandle(path, (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                                    SQLITE_OPEN_NOMUTEX);
     configure(db->db_, path, mode == Mode::ReadOnly);
+    return db;
+}
+
+std::unique_ptr<Database> Database::openLocked(const QString& path, const FileLock& exclusive)
+{
+    if (!exclusive.exclusive())
+        throw DbError(QStringLiteral("database %1 is not held exclusively").arg(path), SQLITE_BUSY);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw DbError(QStringLiteral("no database file %1").arg(path));
+    if (info.size() == 0)
+        throw DbError(QStringLiteral("%1 is no database: empty file").arg(path));
+    std::unique_ptr<Database> db(new Database);
+    db->path_ = path;
+    db->db_ = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    configure(db->db_, path, false);
     return db;
 }
 
@@ -637,7 +666,7 @@ std::unique_ptr<Database> Database::create(const QString& path)
     if (existed) {
         lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
         if (lock->busy())
-            throw DbError(QStringLiteral("database %1 is in use").arg(path));
+            throw DbError(QStringLiteral("database %1 is in use").arg(path), SQLITE_BUSY);
     }
     std::unique_ptr<Database> db(new Database);
     db->path_ = path;
@@ -646,7 +675,7 @@ std::unique_ptr<Database> Database::create(const QString& path)
         // Declared before the connection is closed on a throw, so it outlives it.
         lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
         if (lock->busy())
-            throw DbError(QStringLiteral("database %1 is in use").arg(path));
+            throw DbError(QStringLiteral("database %1 is in use").arg(path), SQLITE_BUSY);
     }
     db->lock_ = std::move(lock);
     configure(db->db_, path, false);
@@ -672,7 +701,7 @@ void Database::exec(const QString& sql)
     if (rc != SQLITE_OK) {
         const QString message = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_free(err);
-        throw DbError(QStringLiteral("cannot run \"%1\": %2").arg(sql, message));
+        throw DbError(QStringLiteral("cannot run \"%1\": %2").arg(sql, message), rc);
     }
 }
 
@@ -725,6 +754,142 @@ qint64 Database::lastInsertRowId() const
 int Database::changes() const
 {
     return sqlite3_changes(db_);
+}
+
+// ---------------------------------------------------------------------------
+// Copies
+
+namespace {
+
+// SQLite's own handle of the main file of a connection: reading through it never opens
+// (and so never closes) another descriptor of the file, which would drop the record locks
+// the process holds on it.
+sqlite3_file* mainFile(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return nullptr;
+    return file;
+}
+
+// The file change counter of the database header, bumped by every commit.
+bool changeCounter(sqlite3* db, quint32& counter)
+{
+    sqlite3_file* file = mainFile(db);
+    unsigned char bytes[4];
+    if (!file || file->pMethods->xRead(file, bytes, 4, 24) != SQLITE_OK)
+        return false;
+    counter = (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) |
+              quint32(bytes[3]);
+    return true;
+}
+
+DatabaseCopy outcomeOf(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? DatabaseCopy::Busy
+                                                                      : DatabaseCopy::Failed;
+}
+
+bool removeIfThere(const QString& path)
+{
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+}  // namespace
+
+bool removeJournals(const QString& path)
+{
+    bool ok = true;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        ok = removeIfThere(path + QLatin1String(suffix)) && ok;
+    return ok;
+}
+
+bool removeDatabaseFile(const QString& path)
+{
+    // The file first: its journals then belong to nothing.
+    return removeIfThere(path) && removeJournals(path);
+}
+
+DatabaseCopy copyDatabase(Database& source, const QString& to)
+{
+    sqlite3* h = source.handle();
+    const bool ownTransaction = sqlite3_get_autocommit(h) != 0;
+    struct EndTransaction {
+        sqlite3* h;
+        bool own;
+        ~EndTransaction()
+        {
+            if (own && !sqlite3_get_autocommit(h))
+                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } end{h, ownTransaction};
+    try {
+        if (ownTransaction)
+            source.exec(QStringLiteral("BEGIN"));
+        // Reading the schema takes the shared lock now, a hot journal rolled back first.
+        source.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        Statement mode = source.prepare(QStringLiteral("PRAGMA journal_mode"));
+        // Pages in a write-ahead log are not in the file.
+        if (mode.step() && mode.text(0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0)
+            return DatabaseCopy::Failed;
+    } catch (const DbError& e) {
+        return e.busy() ? DatabaseCopy::Busy : DatabaseCopy::Failed;
+    }
+    sqlite3_file* file = mainFile(h);
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size <= 0)
+        return DatabaseCopy::Failed;
+    if (!removeJournals(to))
+        return DatabaseCopy::Failed;
+    AtomicFileWriter writer(to);
+    QByteArray chunk;
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int n = int(std::min<sqlite3_int64>(size - offset, 1 << 20));
+        chunk.resize(n);
+        if (file->pMethods->xRead(file, chunk.data(), n, offset) != SQLITE_OK || !writer.write(chunk))
+            return DatabaseCopy::Failed;
+        offset += n;
+    }
+    return writer.commit() ? DatabaseCopy::Done : DatabaseCopy::Failed;
+}
+
+DatabaseCopy copyDatabase(const QString& from, const QString& to, Database::Mode mode)
+{
+    std::unique_ptr<Database> source;
+    try {
+        source = Database::open(from, mode);
+    } catch (const DbError& e) {
+        return e.busy() ? DatabaseCopy::Busy : DatabaseCopy::Failed;
+    }
+    return copyDatabase(*source, to);
+}
+
+DatabaseCopy replaceDatabase(Database& target, Database& source)
+{
+    sqlite3* h = target.handle();
+    quint32 before = 0;
+    if (sqlite3_get_autocommit(h) || !changeCounter(h, before))
+        return DatabaseCopy::Failed;
+    // The backup needs the target without a transaction; it takes the exclusive lock at
+    // its first step, and the counter then shows whether anybody committed in between.
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(h, "main", source.handle(), "main");
+    if (!backup)
+        return outcomeOf(sqlite3_extended_errcode(h));
+    int rc = sqlite3_backup_step(backup, 0);
+    quint32 now = 0;
+    if (rc == SQLITE_OK && (!changeCounter(h, now) || now != before)) {
+        sqlite3_backup_finish(backup);  // nothing written: the transaction is rolled back
+        return DatabaseCopy::Busy;
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        return outcomeOf(rc);
+    return finished == SQLITE_OK ? DatabaseCopy::Done : outcomeOf(finished);
 }
 
 }  // namespace platform

@@ -19,7 +19,15 @@ class FileLock;
 // Any failure of the database layer (open, prepare, step, commit).
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message);
+    explicit DbError(const QString& message, int code = 0);
+    // SQLite's result code of the failure (0 when none applies).
+    int code() const { return code_; }
+    // The database was held by another connection or program (a lock that could not be
+    // had within the busy timeout, or the exclusive file lock of an operation).
+    bool busy() const;
+
+private:
+    int code_ = 0;
 };
 
 // Declared column kinds of the databases (the original engine's kinds).
@@ -113,6 +121,9 @@ public:
     // FileLock on the file while open. Throws DbError when the file is missing or
     // is no database, or while another holds the exclusive lock.
     static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
+    // Opens the database as open() does, under the exclusive FileLock the caller holds on
+    // it (and keeps until this connection is gone) in place of a shared lock of its own.
+    static std::unique_ptr<Database> openLocked(const QString& path, const FileLock& exclusive);
     // Creates a new database file (build-time templates and test fixtures only).
     static std::unique_ptr<Database> create(const QString& path);
 
@@ -140,6 +151,38 @@ private:
     QString path_;
     std::unique_ptr<FileLock> lock_;
 };
+
+// What a copy of a database came to.
+enum class DatabaseCopy {
+    Done,
+    Busy,    // another connection or program holds the database; nothing was replaced
+    Failed,  // unreadable, or the copy could not be written whole; nothing was replaced
+};
+
+// Copies the database of `source` to the file `to` as one consistent state: the bytes are
+// read through SQLite's own file handle inside a read transaction (its shared lock keeps
+// every writer from committing or spilling pages into the file meanwhile, and taking it
+// rolls back a hot journal first), written to a temporary file beside `to`, synced and
+// renamed over it. A leftover `to`-journal or -wal is removed first, so the copy never
+// meets one. An open transaction of `source` is used as it stands (it must have written
+// nothing); otherwise one is begun and ended here.
+DatabaseCopy copyDatabase(Database& source, const QString& to);
+// The same from the database file `from`, opened for the copy (with its shared lock).
+DatabaseCopy copyDatabase(const QString& from, const QString& to,
+                          Database::Mode mode = Database::Mode::ReadWrite);
+
+// Removes a database file's leftover journals (-journal, -wal, -shm). False when one
+// remains.
+bool removeJournals(const QString& path);
+// Removes a file and its leftover journals; false when any of them remains.
+bool removeDatabaseFile(const QString& path);
+
+// Replaces the whole contents of `target` by those of `source` through SQLite's online
+// backup, in one journalled transaction of `target`: a failure or a kill leaves the old
+// contents whole. `target` must hold an open transaction that has written nothing (the
+// caller read under it): it is ended here, and the replacement is refused (Busy) when any
+// other connection committed to the file since it began.
+DatabaseCopy replaceDatabase(Database& target, Database& source);
 
 // Busy timeout of the connections opened from now on, in milliseconds (a few seconds by
 // default: TALMER and KESTRA use one database at the same time). Tests shorten it.

@@ -25,6 +25,7 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool held() const { return held_; }
+    bool exclusive() const { return held_ && kind_ == Kind::Exclusive; }
     // True when the lock was refused because another holder has a conflicting lock
     // (false when the file could not be opened at all).
     bool busy() const { return busy_; }

@@ -163,11 +163,8 @@ Form25::Form25(const QString& workingFolder, QWidget* parent)
 void Form25::execute()
 {
     const QString backup = BackupPath(text1_->text(), day_);
-    if (option1_->isChecked()) {
-        if (!MakeBackupCopy(folder_, backup))
-            return failure();
-        return finish();
-    }
+    if (option1_->isChecked())
+        return report(MakeBackupCopy(folder_, backup));
     if (option2_->isChecked()) {
         switch (ResetDatabase(folder_, backup)) {
         case RedefinitionResult::Done:
@@ -175,9 +172,7 @@ void Form25::execute()
                                   QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
             return finish();
         case RedefinitionResult::InUse:
-            platform::showMessage(QString::fromLatin1(common::kNotExclusiveText),
-                                  QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
-            return;
+            return inUse();
         case RedefinitionResult::TemplateUnusable:
             platform::showMessage(QString::fromLatin1(common::kMissingFileText),
                                   QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
@@ -195,9 +190,7 @@ void Form25::execute()
             close();
             return;
         }
-        if (RemoveArchivedYear(folder_, backup, text2_->text()) != RedefinitionResult::Done)
-            return failure();
-        return finish();
+        return report(RemoveArchivedYear(folder_, backup, text2_->text()));
     }
     // No option set: only the closing message; the window stays open.
     platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), kAttention,
@@ -209,6 +202,21 @@ void Form25::finish()
     close();
     platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), kAttention,
                           platform::MessageIcon::Information);
+}
+
+void Form25::report(RedefinitionResult result)
+{
+    if (result == RedefinitionResult::Done)
+        return finish();
+    if (result == RedefinitionResult::InUse)
+        return inUse();
+    failure();
+}
+
+void Form25::inUse()
+{
+    platform::showMessage(QString::fromLatin1(common::kNotExclusiveText),
+                          QStringLiteral("VERIFICARE"), platform::MessageIcon::Information);
 }
 
 void Form25::failure()

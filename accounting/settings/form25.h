@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QWidget>
 
+#include "accounting/settings/redefinitions.h"
+
 class QLineEdit;
 class QRadioButton;
 
@@ -22,6 +24,8 @@ private:
     void execute();
     void finish();   // closes the window, then the closing message
     void failure();  // the operation did nothing; the window stays open
+    void inUse();    // another program holds the database: nothing done, the window stays open
+    void report(RedefinitionResult result);  // the closing message of a copy or a removal
 
     QString folder_;
     QDate day_;

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace talmer {
 
@@ -44,23 +45,54 @@ QString BackupPath(const QString& folderText, const QDate& day)
            QStringLiteral(".mdb");
 }
 
-bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath)
+namespace {
+
+// Writes a copy to `backupPath` through `copy`. An earlier copy of the day is replaced,
+// also one that a reset left read-only: that protects it from start-up's daily copies,
+// not from a copy the user asks for. A copy that fails leaves it read-only.
+RedefinitionResult writeCopy(const QString& backupPath,
+                             const std::function<platform::DatabaseCopy(const QString&)>& copy)
 {
-    const QString database = databasePath(workingFolder);
-    if (!QFileInfo(database).isFile())
-        return false;
-    // An earlier copy of the day is replaced, also one that a reset left read-only: that
-    // protects it from start-up's daily copies, not from a copy the user asks for. A copy
-    // that fails leaves it read-only.
     const QFileDevice::Permissions mode = QFileInfo(backupPath).permissions();
     const bool readOnly = IsKeptCopy(backupPath);
     if (readOnly)
         QFile::setPermissions(backupPath, mode | QFileDevice::WriteOwner);
-    if (platform::copyFileAtomic(database, backupPath))
-        return true;
+    const platform::DatabaseCopy result = copy(backupPath);
+    if (result == platform::DatabaseCopy::Done)
+        return RedefinitionResult::Done;
     if (readOnly)
         QFile::setPermissions(backupPath, mode);
-    return false;
+    return result == platform::DatabaseCopy::Busy ? RedefinitionResult::InUse
+                                                   : RedefinitionResult::BackupFailed;
+}
+
+// The copy made before a reset or a year removal is the only one of the data as it was:
+// taken inside the transaction of `db` that the operation goes on in, and left read-only,
+// so that no later daily copy of the same day, under the same name, replaces it.
+RedefinitionResult makeKeptCopy(platform::Database& db, const QString& backupPath)
+{
+    const RedefinitionResult result = writeCopy(
+        backupPath, [&](const QString& path) { return platform::copyDatabase(db, path); });
+    if (result == RedefinitionResult::Done)
+        QFile::setPermissions(backupPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ReadOther);
+    return result;
+}
+
+RedefinitionResult failureOf(const platform::DbError& e)
+{
+    return e.busy() ? RedefinitionResult::InUse : RedefinitionResult::Failed;
+}
+
+}  // namespace
+
+RedefinitionResult MakeBackupCopy(const QString& workingFolder, const QString& backupPath)
+{
+    const QString database = databasePath(workingFolder);
+    if (!QFileInfo(database).isFile())
+        return RedefinitionResult::BackupFailed;
+    return writeCopy(backupPath,
+                     [&](const QString& path) { return platform::copyDatabase(database, path); });
 }
 
 bool IsKeptCopy(const QString& path)
@@ -69,59 +101,63 @@ bool IsKeptCopy(const QString& path)
     return file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
 }
 
-namespace {
-
-// The copy made before a reset or a year removal is the only one of the data as it was:
-// read-only, so that no later daily copy of the same day, under the same name, replaces it.
-bool makeKeptCopy(const QString& workingFolder, const QString& backupPath)
-{
-    if (!MakeBackupCopy(workingFolder, backupPath))
-        return false;
-    QFile::setPermissions(backupPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther);
-    return true;
-}
-
-}  // namespace
-
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath)
 {
     const QString database = databasePath(workingFolder);
     const QString templ = platform::pathIn(workingFolder, QStringLiteral("TALMER.MCO"));
-    // Held for the copy and the replacement: nobody writes the database in between.
+    // Held from the copy to the replacement: the file lock keeps the suite's programs out,
+    // the write transaction every other writer.
     platform::FileLock lock(database, platform::FileLock::Kind::Exclusive);
-    if (!lock.held() && lock.busy())
-        return RedefinitionResult::InUse;
+    if (!lock.held())
+        return lock.busy() ? RedefinitionResult::InUse : RedefinitionResult::Failed;
     if (!templateUsable(templ))
         return RedefinitionResult::TemplateUnusable;
-    if (!makeKeptCopy(workingFolder, backupPath))
-        return RedefinitionResult::BackupFailed;
-    if (!platform::copyFileAtomic(templ, database))
+    try {
+        auto db = platform::Database::openLocked(database, lock);
+        db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const RedefinitionResult kept = makeKeptCopy(*db, backupPath);
+        if (kept != RedefinitionResult::Done)
+            return kept;
+        auto source = platform::Database::open(templ, platform::Database::Mode::ReadOnly);
+        switch (platform::replaceDatabase(*db, *source)) {
+        case platform::DatabaseCopy::Done:
+            return RedefinitionResult::Done;
+        case platform::DatabaseCopy::Busy:
+            return RedefinitionResult::InUse;
+        case platform::DatabaseCopy::Failed:
+            break;
+        }
         return RedefinitionResult::Failed;
-    return RedefinitionResult::Done;
+    } catch (const platform::DbError& e) {
+        return failureOf(e);
+    }
 }
 
 RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
                                       const QString& yearText)
 {
-    if (!makeKeptCopy(workingFolder, backupPath))
-        return RedefinitionResult::BackupFailed;
     const QString year = YearText(yearText);
     try {
         auto db = platform::Database::open(databasePath(workingFolder));
+        // The copy and the removal in one write transaction: nobody commits in between.
+        db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const RedefinitionResult kept = makeKeptCopy(*db, backupPath);
+        if (kept != RedefinitionResult::Done)
+            return kept;
         const QString archive = db->tableName(QStringLiteral("arhiva"));
         const QString balances = db->tableName(QStringLiteral("balanta"));
         if (archive.isEmpty() || balances.isEmpty())
             return RedefinitionResult::Failed;
-        platform::Transaction transaction(*db);
         for (const QString& table : {archive, balances}) {
             db->prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
                             .arg(platform::quoteIdentifier(table), YearKeyCondition()))
                 .bind(1, year)
                 .run();
         }
-        transaction.commit();
+        db->exec(QStringLiteral("COMMIT"));
         return RedefinitionResult::Done;
+    } catch (const platform::DbError& e) {
+        return failureOf(e);
     } catch (const std::exception&) {
         return RedefinitionResult::Failed;
     }

@@ -12,10 +12,6 @@ namespace talmer {
 // ("/media/SALV" on 5 March 2009 gives "/media/SALV/05-03-2009.mdb").
 QString BackupPath(const QString& folderText, const QDate& day);
 
-// Copies TALMER.MDB to `backupPath` (a temporary name beside it, renamed over an earlier
-// copy of the same name, read-only or not). False when no complete copy was made.
-bool MakeBackupCopy(const QString& workingFolder, const QString& backupPath);
-
 // Whether `path` is a copy made before a reset or a year removal: one left read-only.
 // Start-up's daily copies never replace it.
 bool IsKeptCopy(const QString& path);
@@ -28,14 +24,21 @@ enum class RedefinitionResult {
     Failed,        // the work could not be done; TALMER.MDB as it was
 };
 
-// TALMER.MCO checked (a database holding the accounting tables), copy, then TALMER.MDB
-// replaced by a copy of TALMER.MCO, all under an exclusive lock. The copy is left
-// read-only: start-up's daily copies never replace a read-only copy.
+// Copies TALMER.MDB to `backupPath` through SQLite (platform::copyDatabase: a temporary
+// name beside it, renamed over an earlier copy of the same name, read-only or not).
+// InUse when another program holds the database; BackupFailed when no complete copy was
+// made.
+RedefinitionResult MakeBackupCopy(const QString& workingFolder, const QString& backupPath);
+
+// TALMER.MCO checked (a database holding the accounting tables), copy, then the contents
+// of TALMER.MDB replaced by those of TALMER.MCO through SQLite, all under the exclusive
+// file lock and one write transaction. The copy is left read-only: start-up's daily
+// copies never replace a read-only copy.
 RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& backupPath);
 
 // Copy (left read-only, as the reset's), then every row of arhiva and balanta whose DAT
 // lies in the year (the box's text trimmed of blanks, compared with the four-digit year)
-// deleted in one transaction.
+// deleted, the copy and the removal in one write transaction.
 // The year box's range is checked before, with YearAccepted (archive_keys.h).
 RedefinitionResult RemoveArchivedYear(const QString& workingFolder, const QString& backupPath,
                                       const QString& yearText);

@@ -109,12 +109,13 @@ bool holdsInstanceLock(const QString& workingFolder)
 namespace {
 
 // A day's copy left read-only (the copy made before a reset, the only one of the
-// database as it was) is kept; any other is replaced.
+// database as it was) is kept; any other is replaced, through SQLite: a database another
+// program is writing gives no copy, and the day's earlier copy stays.
 void copyUnlessProtected(const QString& database, const QString& target)
 {
     if (IsKeptCopy(target))
         return;
-    platform::copyFileAtomic(database, target);
+    platform::copyDatabase(database, target);
 }
 
 }  // namespace

@@ -45,7 +45,27 @@ ScratchReset MakeScratchDatabase(const QString& workingFolder)
     platform::FileLock lock(live, platform::FileLock::Kind::Exclusive);
     if (!lock.held())
         return ScratchReset::InUse;
-    return platform::copyFileAtomic(templ, live) ? ScratchReset::Done : ScratchReset::CopyFailed;
+    // A hot journal of the old file belongs to the old contents only: rolled back by
+    // opening the file, or removed with the other leftovers, it never meets the new copy.
+    if (QFile::exists(live)) {
+        try {
+            platform::Database::openLocked(live, lock);
+        } catch (const platform::DbError& e) {
+            if (e.busy())
+                return ScratchReset::InUse;  // a program outside the suite is writing it
+        }
+    }
+    if (!platform::removeJournals(live))
+        return ScratchReset::CopyFailed;
+    switch (platform::copyDatabase(templ, live, platform::Database::Mode::ReadOnly)) {
+    case platform::DatabaseCopy::Done:
+        return ScratchReset::Done;
+    case platform::DatabaseCopy::Busy:
+        return ScratchReset::InUse;
+    case platform::DatabaseCopy::Failed:
+        break;
+    }
+    return ScratchReset::CopyFailed;
 }
 
 QString ScratchResetMessage(ScratchReset result)

@@ -7,6 +7,8 @@
 #include "platform/messages.h"
 
 #include "support/faults.h"
+
+#include <QFile>
 #include "support/workdir.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +52,6 @@ protected:
                     "(NULL, '2.5')");
             o->exec("CREATE TABLE B (K TEXT(10), V DOUBLE)");
             o->exec("INSERT INTO B VALUES ('k1', 1), (NULL, 2), ('k3', 3)");
-            o->exec("CREATE TABLE D (X TEXT(10))");  // listed, but the template lacks it
-            o->exec("INSERT INTO D VALUES ('d')");
             o->exec("CREATE TABLE E (X TEXT(10))");  // empty
             o->exec("CREATE TABLE UNLISTED (X TEXT(10))");
             o->exec("INSERT INTO UNLISTED VALUES ('lost')");
@@ -63,7 +63,7 @@ protected:
             {"A", {{"X"}, {"Y"}, {"Z"}}, {}},
             {"B", {{"K"}, {"V"}}, {}},
             {"C", {{"X"}}, {}},
-            {"D", {{"X"}}, {}},
+            {"D", {{"X"}}, {}},  // listed, but on neither side
             {"E", {{"X"}}, {}},
         };
     }
@@ -77,10 +77,11 @@ protected:
                                                   "r1|~|nou", "~|2.5|nou"}));
         EXPECT_EQ(rowsOf(live, "B"), QStringList({"k1|1.0", "k3|3.0"}));  // NOT NULL refused
         EXPECT_EQ(rowsOf(live, "C"), QStringList({"tmplC"}));  // missing in the old database
-        EXPECT_FALSE(hasTable(live, "D"));                     // missing in the template
+        EXPECT_FALSE(hasTable(live, "D"));                     // missing on both sides
         EXPECT_EQ(rowsOf(live, "E"), QStringList({"tmplE"}));  // empty in the old database
         EXPECT_TRUE(rowsOf(live, "UNLISTED").isEmpty());       // not in the list
-        EXPECT_EQ(dir.read("NEW.TMP"), dir.read("OLD.MDB"));
+        EXPECT_EQ(testsupport::databaseContents(dir.file("NEW.TMP")),
+                  testsupport::databaseContents(dir.file("OLD.MDB")));
     }
 
     testsupport::TempWorkdir dir{false};
@@ -93,7 +94,9 @@ TEST_F(MigrateTest, CopiesListedTablesIntoTemplateCopyAndReplacesLiveDatabase)
     const QByteArray templ = dir.read("NEW.MCO");
     EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].text, "**OPERATIUNE EXECUTATA**");
+    // "long value" cut to A.X's five characters is counted.
+    EXPECT_EQ(messages.shown()[0].text,
+              "**OPERATIUNE EXECUTATA**\nTexte scurtate la latimea campului:\nA.X: 1");
     EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
     EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
     expectMigrated();
@@ -126,12 +129,13 @@ TEST_F(MigrateTest, LiveDatabaseHeldElsewhereIsNotReplacedUntilFreed)
         EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
         EXPECT_EQ(messages.texts(), QStringList({common::kNotExclusiveText}));
         EXPECT_EQ(dir.read("OLD.MDB"), live);
-        // The migration copy holds the copied rows.
-        EXPECT_EQ(rowsOf(dir.file("NEW.TMP"), "B"), QStringList({"k1|1.0", "k3|3.0"}));
+        // Nothing was read from it: no migration copy was made.
+        EXPECT_FALSE(dir.exists("NEW.TMP"));
     }
     messages.clear();
     EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
-    EXPECT_EQ(messages.texts(), QStringList({common::kMigrationDoneText}));
+    EXPECT_EQ(messages.texts(), QStringList({"**OPERATIUNE EXECUTATA**\nTexte scurtate la latimea "
+                                             "campului:\nA.X: 1"}));
     expectMigrated();
 }
 
@@ -160,14 +164,15 @@ TEST_F(MigrateTest, FullDiskLeavesTheLiveDatabaseAsItWas)
 TEST_F(MigrateTest, LiveDatabaseThatCannotBeReadIsNeverReplaced)
 {
     // A missing live database, and a file that is no database: nothing is installed. A
-    // live database that is not there cannot be replaced, and says so.
+    // live database that is not there cannot be replaced, and says so; one that cannot be
+    // read is a failure, not a missing file.
     struct Case {
         const char* name;
         QByteArray content;  // empty: no file
         const char* message;
     };
     for (const Case& c : {Case{"missing", {}, common::kNotExclusiveText},
-                          Case{"damaged", "not a database at all", common::kMissingFileText}}) {
+                          Case{"damaged", "not a database at all", common::kMigrationFailedText}}) {
         SCOPED_TRACE(c.name);
         dir.remove("OLD.MDB");
         if (!c.content.isEmpty())
@@ -178,6 +183,52 @@ TEST_F(MigrateTest, LiveDatabaseThatCannotBeReadIsNeverReplaced)
         EXPECT_EQ(dir.read("OLD.MDB"), c.content);
         EXPECT_EQ(dir.exists("OLD.MDB"), !c.content.isEmpty());
     }
+}
+
+TEST_F(MigrateTest, TemplateLackingATableTheLiveDatabaseHoldsChangesNothing)
+{
+    platform::Database::open(dir.file("NEW.MCO"))->exec("DROP TABLE B");
+    const QByteArray live = dir.read("OLD.MDB");
+    EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
+    EXPECT_EQ(messages.texts(), QStringList({common::kMissingFileText}));
+    EXPECT_EQ(dir.read("OLD.MDB"), live);
+}
+
+// Another program commits while the migration copies: through the suite's lock and from
+// outside it. Each row it committed is in the result; otherwise it was kept out.
+TEST_F(MigrateTest, AWriterDuringTheCopyIsKeptOutOrItsRowKept)
+{
+    bool suite = false;
+    bool outside = false;
+    profile.tableDone = [&](int index, common::TableCopyStatus) {
+        if (index != 1)
+            return;  // A is copied by now
+        suite = testsupport::commitFromAnotherProcess(
+            dir.file("OLD.MDB"), "INSERT INTO a VALUES ('suite', '7')", true);
+        outside = testsupport::commitFromAnotherProcess(
+            dir.file("OLD.MDB"), "INSERT INTO a VALUES ('other', '8')", false);
+    };
+    EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
+    const QStringList rows = rowsOf(dir.file("OLD.MDB"), "A");
+    EXPECT_EQ(rows.contains("suite|7.0|nou"), suite);
+    EXPECT_EQ(rows.contains("other|8.0|nou"), outside);
+    EXPECT_TRUE(testsupport::integrityOk(dir.file("OLD.MDB")));
+}
+
+// A run killed while filling its copy left the copy and its hot journal: the next run
+// builds its copy from the template afresh, and the journal never meets it.
+TEST_F(MigrateTest, LeftoverCopyAndJournalOfAKilledRunAreNotReused)
+{
+    const QString copy = dir.file("NEW.TMP");
+    ASSERT_TRUE(QFile::copy(dir.file("NEW.MCO"), copy));
+    platform::Database::open(copy)->exec("INSERT INTO B VALUES ('k1', 1), ('k3', 3)");
+    testsupport::leaveHotJournal(
+        copy, "DELETE FROM B; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+              "WHERE i < 3000) INSERT INTO E SELECT printf('%0200d', i) FROM n");
+    EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
+    expectMigrated();
+    EXPECT_TRUE(testsupport::integrityOk(dir.file("OLD.MDB")));
+    EXPECT_FALSE(dir.exists("NEW.TMP-journal"));
 }
 
 TEST_F(MigrateTest, NoTableOnBothSidesLeavesLiveDatabase)
@@ -258,8 +309,9 @@ TEST(MigrateCopyModes, NullsBlanksAndFortyCharacters)
 }
 
 // Live values written as the old engine took them: each goes alone through a migration
-// into a column of its kind. A converted or cut value is installed; a value no form fits
-// abandons the replacement, naming its table and field, and the live database stays.
+// into a column of its kind. A converted or cut value is installed, a cut one counted in
+// the closing message; a value no form fits abandons the replacement, naming its table
+// and field, and the live database stays.
 TEST(MigrateLiveValues, ConvertedCutOrRefused)
 {
     const QString t45 = QString(40, 'x') + "tail.";
@@ -330,7 +382,12 @@ TEST(MigrateLiveValues, ConvertedCutOrRefused)
             EXPECT_EQ(dir.read("L.MDB"), live);
         } else {
             EXPECT_TRUE(replaced);
-            EXPECT_EQ(messages.texts(), QStringList({common::kMigrationDoneText}));
+            const bool cut = c.live.toString().size() > c.stored.size() &&
+                             QByteArray(c.type).startsWith("TEXT");
+            EXPECT_EQ(messages.texts(),
+                      QStringList({cut ? "**OPERATIUNE EXECUTATA**\n"
+                                         "Texte scurtate la latimea campului:\nARHIVA.V: 1"
+                                       : common::kMigrationDoneText}));
             EXPECT_EQ(rowsOf(dir.file("L.MDB"), "ARHIVA"), QStringList({"1|" + c.stored}));
         }
     }

@@ -139,4 +139,114 @@ ShortBusyTimeout::~ShortBusyTimeout()
     platform::setBusyTimeoutMs(previous_);
 }
 
+namespace {
+
+int waitChild(pid_t pid)
+{
+    int status = 0;
+    pid_t waited;
+    do {
+        waited = ::waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    return waited == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// In a child: opens `path` with SQLite alone and runs `sql` after BEGIN `how` with a cache
+// of a few pages; false when any of it fails.
+bool rawWrite(const QString& path, const QString& sql, const char* how, int busyMs)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db, busyMs);
+    const QByteArray script = QByteArray("PRAGMA cache_size=10; BEGIN ") + how + "; " +
+                              sql.toUtf8();
+    return sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+OutsideWriter::OutsideWriter(const QString& path, const QString& sql)
+{
+    int ready[2];
+    int go[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::close(ready[0]);
+        ::close(go[1]);
+        const char answer = rawWrite(path, sql, "EXCLUSIVE", 0) ? 'y' : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        char end;
+        (void)!::read(go[0], &end, 1);  // until told, or the parent is gone
+        ::_exit(0);  // the transaction dies with the process, rolled back by the next opener
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    pid_ = pid;
+    toChild_ = go[1];
+    char answer = 'n';
+    held_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    ::close(ready[0]);
+}
+
+OutsideWriter::~OutsideWriter()
+{
+    release();
+}
+
+void OutsideWriter::release()
+{
+    if (pid_ < 0)
+        return;
+    ::close(toChild_);
+    waitChild(pid_);
+    pid_ = -1;
+    held_ = false;
+}
+
+void leaveHotJournal(const QString& path, const QString& sql)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0)
+        ::_exit(rawWrite(path, sql, "IMMEDIATE", 0) ? 0 : 1);
+    if (waitChild(pid) != 0 || QFile(path + "-journal").size() == 0)
+        throw std::runtime_error("no hot journal left");
+}
+
+bool commitFromAnotherProcess(const QString& path, const QString& sql, bool throughSuite)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        bool ok = false;
+        if (throughSuite) {
+            try {
+                auto db = platform::Database::open(path);
+                platform::Transaction transaction(*db);
+                db->exec(sql);
+                transaction.commit();
+                ok = true;
+            } catch (...) {
+                ok = false;
+            }
+        } else {
+            sqlite3* db = nullptr;
+            ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                                 nullptr) == SQLITE_OK &&
+                 sqlite3_exec(db, ("BEGIN IMMEDIATE; " + sql + "; COMMIT").toUtf8().constData(),
+                              nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    return waitChild(pid) == 0;
+}
+
 }  // namespace testsupport

@@ -39,6 +39,37 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// A program outside the suite writing the database at `path`: a child process opens it
+// with SQLite alone (without the suite's file lock), sets a cache of a few pages, runs
+// `sql` inside BEGIN EXCLUSIVE, so that changed pages already reach the file, and holds
+// the transaction open until release() or destruction, which roll it back. held() is
+// false when the child could not get that far.
+class OutsideWriter {
+public:
+    OutsideWriter(const QString& path, const QString& sql);
+    ~OutsideWriter();
+    OutsideWriter(const OutsideWriter&) = delete;
+    OutsideWriter& operator=(const OutsideWriter&) = delete;
+    bool held() const { return held_; }
+    void release();
+
+private:
+    int pid_ = -1;
+    int toChild_ = -1;
+    bool held_ = false;
+};
+
+// Leaves a hot journal beside the database at `path`, as a program killed in the middle
+// of a write does: a child process runs `sql` inside a transaction with a cache of a few
+// pages (so the journal and changed pages reach the disk) and ends without committing.
+// Throws when no journal was left.
+void leaveHotJournal(const QString& path, const QString& sql);
+
+// Runs `sql` on the database at `path` in a child process, in one transaction, opened as
+// the suite's programs open it (`throughSuite`: platform::Database with its file lock) or
+// by SQLite alone without waiting; true when the child committed.
+bool commitFromAnotherProcess(const QString& path, const QString& sql, bool throughSuite);
+
 // Damages the table `table` of the database at `path` (closed by every connection of
 // this process): its first page is overwritten, so that reading the table fails as on a
 // damaged disk while the list of tables still reads. Throws when the table is not there.

@@ -71,6 +71,36 @@ QStringList tableRows(const QString& path, const QString& table)
     return rows;
 }
 
+QStringList databaseContents(const QString& path)
+{
+    QStringList contents;
+    QStringList tables;
+    {
+        auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        auto st = db->prepare("SELECT type, name, sql FROM sqlite_master ORDER BY name, type");
+        while (st.step()) {
+            contents << st.text(0) + ' ' + st.text(1) + ": " + st.text(2);
+            if (st.text(0) == "table")
+                tables << st.text(1);
+        }
+    }
+    for (const QString& table : tables)
+        contents << table + ':' << tableRows(path, table);
+    return contents;
+}
+
+bool integrityOk(const QString& path)
+{
+    try {
+        // Opened as the programs open it: a hot journal is rolled back first.
+        auto db = platform::Database::open(path);
+        auto st = db->prepare("PRAGMA integrity_check");
+        return st.step() && st.text(0) == "ok";
+    } catch (const platform::DbError&) {
+        return false;
+    }
+}
+
 void pumpEvents()
 {
     for (int i = 0; i < 5; ++i)

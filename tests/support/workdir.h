@@ -33,6 +33,15 @@ QString installDir();
 // by "|" (null as "~").
 QStringList tableRows(const QString& path, const QString& table);
 
+// The whole contents of the database at `path`: the definition of every table, index
+// and view in name order, each table followed by its rows as tableRows gives them. Two
+// databases with the same contents give the same list whatever their file headers hold.
+QStringList databaseContents(const QString& path);
+
+// Whether the database at `path` passes PRAGMA integrity_check (opened as the programs
+// open it, a hot journal rolled back first).
+bool integrityOk(const QString& path);
+
 // Processes pending events (queued handlers) a few times.
 void pumpEvents();
 

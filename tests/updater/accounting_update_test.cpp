@@ -90,7 +90,8 @@ TEST(AccountingUpdateTest, CompletedUpdateAppendsRowsToTheTemplateAndKeepsTheWor
               (QStringList{"T|sablon|0.0", "D1|prima|10.5", "D2|~|2.0"}));
     EXPECT_TRUE(hasTable(dir.file("TALMER.MDB"), "TOTALIZARI"));
     EXPECT_TRUE(rows(dir.file("TALMER.MDB"), "RAP", "TEXT1").isEmpty());  // not in the copy list
-    EXPECT_EQ(dir.read("TALMER.TMP"), dir.read("TALMER.MDB"));
+    EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.TMP")),
+              testsupport::databaseContents(dir.file("TALMER.MDB")));
 }
 
 TEST(AccountingUpdateTest, MissingTemplateAbandonsAndKeepsTheFlag)
@@ -127,10 +128,28 @@ TEST(AccountingUpdateTest, DatabaseInUseIsLeftWholeWithoutAMessageAndARetryDoubl
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(s.state.updateNeeded, 1);
     EXPECT_EQ(dir.read("TALMER.MDB"), before);
-    EXPECT_TRUE(dir.exists("TALMER.TMP"));
+    EXPECT_FALSE(dir.exists("TALMER.TMP"));  // nothing was read from it
 
     EXPECT_EQ(ExecuteUpdate(dir.path(), AccountingUpdaterProfile(), s.state), UpdateResult::Completed);
     EXPECT_EQ(rows(dir.file("TALMER.MDB"), "IANUARIE_JUR", "DOC"), QStringList{"D1"});
+}
+
+// A damaged database (cut to half its length) cannot be read: a failure, not a missing
+// file, and the file stays as it was.
+TEST(AccountingUpdateTest, DamagedDatabaseIsAFailureNotAMissingFile)
+{
+    testsupport::TempWorkdir dir;
+    exec(dir.file("TALMER.MDB"),
+         {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+          "INSERT INTO arhiva (DAT, DOC, EXPLIC) SELECT '2009-03-01', 'D' || i, 'nota' FROM n"});
+    const QByteArray whole = dir.read("TALMER.MDB");
+    dir.write("TALMER.MDB", whole.left(whole.size() / 2));
+    RecordingState s;
+    s.state.updateNeeded = 1;
+    platform::ScriptedMessages messages;
+    EXPECT_EQ(ExecuteUpdate(dir.path(), AccountingUpdaterProfile(), s.state), UpdateResult::Abandoned);
+    EXPECT_EQ(messages.texts(), QStringList{common::kMigrationFailedText});
+    EXPECT_EQ(dir.read("TALMER.MDB"), whole.left(whole.size() / 2));
 }
 
 TEST(AccountingUpdateTest, NoDatabaseToReplaceAbandonsWithoutAMessageButOthersSayWhy)

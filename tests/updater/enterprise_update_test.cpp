@@ -191,7 +191,10 @@ TEST(SaleAgentsTest, MigratedLinesWithoutAnAgentAreFilledAfterTheSecondWindowsUp
     platform::ScriptedMessages messages;
     EXPECT_EQ(updater::ExecuteUpdate(dir.path(), updater::SecondEnterpriseUpdaterProfile(), s.state),
               updater::UpdateResult::Completed);
-    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+    // The fixture's supplier names longer than their columns are counted.
+    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**\nTexte scurtate la latimea "
+                                             "campului:\nBANCA.FUR: 1\nCASA.FUR: 1",
+                                             "Totul este OK . "}));
     EXPECT_EQ(messages.shown()[1].title, "GESTIUNE DE INTREPRINDERE");
     EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
     // The work copy keeps the lines as migrated.
@@ -215,7 +218,9 @@ TEST(SaleAgentsTest, FillThatCannotBeMadeLeavesTheUpdateToBeRunAgain)
         messages.onFirst = [&] { hold = std::make_unique<testsupport::ExclusiveHold>(live); };
         EXPECT_EQ(updater::ExecuteUpdate(dir.path(), updater::SecondEnterpriseUpdaterProfile(), s.state),
                   updater::UpdateResult::Abandoned);
-        EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "OPERATIUNE ESUATA"}));
+        EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**\nTexte scurtate la "
+                                                 "latimea campului:\nBANCA.FUR: 1\nCASA.FUR: 1",
+                                                 "OPERATIUNE ESUATA"}));
         EXPECT_EQ(messages.shown()[1].title, "GESTIUNE DE INTREPRINDERE");
     }
     hold.reset();

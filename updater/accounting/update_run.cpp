@@ -98,8 +98,9 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
     if (state.updateIsNeeded()) {
         common::MigrationOutcome outcome = common::MigrationOutcome::Failed;
         QVector<common::RefusedValues> refused;
+        QVector<common::RefusedValues> cut;
         try {
-            outcome = common::RunMigration(workingFolder, profile.migration, &refused);
+            outcome = common::RunMigration(workingFolder, profile.migration, &refused, &cut);
         } catch (const std::exception&) {
             outcome = common::MigrationOutcome::Failed;
         }
@@ -111,7 +112,7 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
                                       platform::MessageIcon::Information);
             return UpdateResult::Abandoned;
         }
-        platform::showMessage(QString::fromLatin1(common::kMigrationDoneText), migrationTitle,
+        platform::showMessage(common::MigrationDoneText(cut), migrationTitle,
                               platform::MessageIcon::Information);
         if (profile.afterReplacement) {
             try {

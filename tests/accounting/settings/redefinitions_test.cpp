@@ -54,14 +54,15 @@ TEST_F(RedefinitionsTest, CopyIntoTypedFolderNamedByTheDay)
     EXPECT_EQ(talmer::BackupPath("", kDay), "/05-03-2009.mdb");
     EXPECT_EQ(backup, dir.path() + "/SALV/05-03-2009.mdb");
 
-    ASSERT_TRUE(talmer::MakeBackupCopy(dir.path(), backup));
+    ASSERT_EQ(talmer::MakeBackupCopy(dir.path(), backup), RedefinitionResult::Done);
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
     // A second copy the same day replaces the first.
     platform::Database::open(dir.file("TALMER.MDB"))->exec("DELETE FROM MARTIE_BAL");
-    ASSERT_TRUE(talmer::MakeBackupCopy(dir.path(), backup));
+    ASSERT_EQ(talmer::MakeBackupCopy(dir.path(), backup), RedefinitionResult::Done);
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), dir.read("TALMER.MDB"));
     // A folder that does not exist gets no copy.
-    EXPECT_FALSE(talmer::MakeBackupCopy(dir.path(), talmer::BackupPath(dir.file("NONE"), kDay)));
+    EXPECT_EQ(talmer::MakeBackupCopy(dir.path(), talmer::BackupPath(dir.file("NONE"), kDay)),
+              RedefinitionResult::BackupFailed);
 }
 
 // Runs `step` in a child process without the capabilities that let root write any file:
@@ -102,7 +103,9 @@ TEST_F(RedefinitionsTest, ACopyAskedForAfterAResetReplacesTheResetsCopy)
         ->exec("INSERT INTO MARTIE_JUR VALUES ('05-03-2009', 'F1', 'marfa', '371', '401', 100)");
     const QByteArray after = dir.read("TALMER.MDB");
     ASSERT_NE(after, live);
-    EXPECT_TRUE(runWithoutRootOverride([&] { return talmer::MakeBackupCopy(dir.path(), backup); }));
+    EXPECT_TRUE(runWithoutRootOverride([&] {
+        return talmer::MakeBackupCopy(dir.path(), backup) == RedefinitionResult::Done;
+    }));
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), after);
     // A second reset the same day saves its own copy there, and keeps it in turn.
     EXPECT_TRUE(runWithoutRootOverride(
@@ -126,7 +129,8 @@ TEST_F(RedefinitionsTest, ResetReplacesDatabaseByTemplateOnlyAfterTheCopy)
 
     EXPECT_EQ(talmer::ResetDatabase(dir.path(), backup), RedefinitionResult::Done);
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
-    EXPECT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
+    EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.MDB")),
+              testsupport::databaseContents(dir.file("TALMER.MCO")));
 }
 
 // A template that is no accounting database would leave an unusable TALMER.MDB: the
@@ -249,7 +253,8 @@ TEST_F(Form25Walk, ResetShowsBothMessagesAndAFailedCopyKeepsTheDatabase)
     EXPECT_EQ(messages.shown()[1].text, "OPERATIUNE EXECUTATA");
     EXPECT_EQ(messages.shown()[1].title, "ATENTIE");
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(dir.read("TALMER.MDB"), dir.read("TALMER.MCO"));
+    EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.MDB")),
+              testsupport::databaseContents(dir.file("TALMER.MCO")));
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
 }
 

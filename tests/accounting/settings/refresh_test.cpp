@@ -41,7 +41,8 @@ TEST(AccountingRefresh, KeepsRowsAndOrderOfListedTablesAndResetsWorkTables)
         EXPECT_EQ(listedTables(mdb), before);
         for (const QString& table : kWorkTables)
             EXPECT_TRUE(rowsOf(mdb, table).isEmpty()) << table.toStdString();
-        EXPECT_EQ(dir.read("TALMER.TMP"), dir.read("TALMER.MDB"));
+        EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.TMP")),
+                  testsupport::databaseContents(dir.file("TALMER.MDB")));
     }
 }
 
@@ -71,7 +72,7 @@ TEST(AccountingRefresh, RefusedWhileAnotherProgramHoldsTheDatabase)
                   QStringList({"Baza de date NU este alocata exclusiv acestui proces. Operatiune "
                                "abandonata."}));
         EXPECT_EQ(dir.read("TALMER.MDB"), live);
-        EXPECT_EQ(rowsOf(dir.file("TALMER.TMP"), "MARTIE_BAL").size(), 3);
+        EXPECT_FALSE(dir.exists("TALMER.TMP"));  // nothing was read from it
     }
     messages.clear();
     EXPECT_TRUE(talmer::RunAccountingRefresh(dir.path()));
@@ -93,7 +94,9 @@ TEST(AccountingRefresh, DatesAndAmountsOfAnOlderFormAreCarriedAndARefusedOneKeep
     }
     platform::ScriptedMessages messages;
     EXPECT_TRUE(talmer::RunAccountingRefresh(dir.path()));
-    EXPECT_EQ(messages.texts(), QStringList({"**OPERATIUNE EXECUTATA**"}));
+    // The explanation cut to its column is counted with the closing message.
+    EXPECT_EQ(messages.texts(), QStringList({"**OPERATIUNE EXECUTATA**\nTexte scurtate la latimea "
+                                             "campului:\nARHIVA.EXPLIC: 1"}));
     const QStringList archive = rowsOf(mdb, "arhiva");
     ASSERT_EQ(archive.size(), 7);
     EXPECT_EQ(archive.mid(5), QStringList({"2023-12-15|D1|" + QString(40, 'e') + "|401|5121|1234.5",

@@ -100,7 +100,8 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
     refreshExpecting(settings, kDone);
     EXPECT_EQ(rowsOf(mdb, "MARTIE_JUR").size(), 2);
     EXPECT_TRUE(rowsOf(mdb, "DENOMINARE_BAL").isEmpty());
-    EXPECT_EQ(dir.read("TALMER.TMP"), dir.read("TALMER.MDB"));
+    EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.TMP")),
+              testsupport::databaseContents(dir.file("TALMER.MDB")));
 
     // Template missing: the earlier migration copy and the database stay as they were,
     // and REDEFINIRI refuses the same way without leaving the menu.
@@ -118,17 +119,14 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
     EXPECT_TRUE(settings->isVisible());
     dir.write("TALMER.MCO", templ);
 
-    // Another program holds the database: the whole copy is made, the database is left.
+    // Another program holds the database: nothing is read from it, the database is left.
     platform::Database::open(mdb)->exec("INSERT INTO DENOMINARE_BAL VALUES ('401', 1, 2, 3, 4)");
     const QByteArray held = dir.read("TALMER.MDB");
     {
         auto reports = platform::Database::open(mdb, platform::Database::Mode::ReadOnly);
         refreshExpecting(settings, kInUse);
         EXPECT_EQ(dir.read("TALMER.MDB"), held);
-        const QString tmp = dir.file("TALMER.TMP");
-        EXPECT_EQ(rowsOf(tmp, "MARTIE_JUR"), rowsOf(mdb, "MARTIE_JUR"));
-        EXPECT_EQ(rowsOf(tmp, "MARTIE_BAL").size(), 2);
-        EXPECT_TRUE(rowsOf(tmp, "DENOMINARE_BAL").isEmpty());
+        EXPECT_EQ(dir.read("TALMER.TMP"), QByteArray("earlier copy"));
     }
     // Once the other program lets go, the same button finishes the job.
     refreshExpecting(settings, kDone);

@@ -295,9 +295,11 @@ TEST_F(StartFixture, DailyCopiesGoToViewsAndListedFolders)
     EXPECT_FALSE(QFile::exists("/" + kCopyName));
 
     // A second start the same day replaces the day's copy; no temporary file is left.
-    dir.write("TALMER.MDB", "changed");
+    platform::Database::open(dir.file("TALMER.MDB"))->exec("PRAGMA user_version = 7");
+    const QByteArray changed = dir.read("TALMER.MDB");
+    ASSERT_NE(changed, database);
     talmer::makeDailyCopies(dir.path(), kToday);
-    EXPECT_EQ(dir.read("VIEWs/" + kCopyName), QByteArray("changed"));
+    EXPECT_EQ(dir.read("VIEWs/" + kCopyName), changed);
     EXPECT_EQ(QDir(dir.file("VIEWs")).entryList(QDir::Files), QStringList{kCopyName});
 }
 
