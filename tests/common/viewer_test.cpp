@@ -285,8 +285,7 @@ TEST_F(PrintFixture, FontSizeFollowsTheOffset)
         ASSERT_TRUE(common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait));
         EXPECT_DOUBLE_EQ(log.setup.fontSize, c.size) << c.offset;
     }
-    // The typed amount texts as offsets: a comma number written the Romanian way counts as
-    // meant, any other text by its leading number.
+    // The typed amount texts as offsets, read as the amounts are booked.
     for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
         common::setCompany({{}, {}, QString::fromLatin1(c.text), {}});
         log = {};

@@ -152,12 +152,11 @@ TEST(ReportLayouts, LookupsAndFontChanges)
     AdjustTextBoxFont(amount, 0, "");  // no offset read: adds 0
     EXPECT_DOUBLE_EQ(amount.font.size, 10.75);
     EXPECT_THROW(AdjustTextBoxFont(amount, 0, "abc"), ReportError);
-    // The typed amount texts as offsets: a comma number written the Romanian way reads as
-    // meant ("0,5" is half a point); a text that is no number is refused.
+    // The typed amount texts as offsets: a number in a typed form reads as meant ("0,5" is
+    // half a point); a text that is no number is refused.
     for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
         auto control = detail.control("Text3");
-        const bool refused = QString::fromLatin1(c.text) == "abc" || QString::fromLatin1(c.text) == "1,234.50";
-        if (refused) {
+        if (!c.number) {
             EXPECT_THROW(AdjustTextBoxFont(control, 0, QString::fromLatin1(c.text)), ReportError) << c.text;
         } else {
             AdjustTextBoxFont(control, 0, QString::fromLatin1(c.text));
