@@ -70,13 +70,24 @@ std::optional<QString> FieldReader::next()
         value = trimBlanks(text_.mid(start, pos_ - start));
     }
     // The delimiter after the value (a comma or one line end) belongs to it.
+    lastComma_ = pos_ < n && text_.at(pos_) == u',';
     if (pos_ < n) {
-        if (text_.at(pos_) == u',')
+        if (lastComma_)
             ++pos_;
         else
             skipLineEnd();
     }
     return value;
+}
+
+QString FieldReader::restOfLine() const
+{
+    if (!lastComma_)
+        return {};
+    int end = pos_;
+    while (end < text_.size() && !isLineEnd(text_.at(end)))
+        ++end;
+    return text_.mid(pos_, end - pos_).trimmed();
 }
 
 QString fitText(const QString& text, int width)
