@@ -1,5 +1,6 @@
 #include "common/fields.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace common {
@@ -96,7 +97,10 @@ QString fitText(const QString& text, int width)
         return QString();
     if (text.size() >= width)
         return text.left(width);
-    return text + QString(width - text.size(), u' ');
+    // One allocation of the exact size: many fitted values are kept (a sheet's lines).
+    QString fitted(width, u' ');
+    std::copy(text.cbegin(), text.cend(), fitted.begin());
+    return fitted;
 }
 
 QString trimBlanks(const QString& text)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace common {
 
@@ -21,6 +22,9 @@ public:
     PrintFileWriter& line(const QString& text);  // item + endLine
     int column() const { return col_; }          // column where the next item starts
     const QString& text() const { return text_; }
+    // The text written so far, handed over and cleared: a long page goes out piece by
+    // piece (the column carries on).
+    QString take() { return std::exchange(text_, QString()); }
     // Writes the text to `workingFolder/TIPAR.TXT` atomically; false on failure.
     bool save(const QString& workingFolder) const;
 

@@ -143,8 +143,12 @@ bool writeTextAtomic(const QString& path, const QString& text)
 
 bool writeScratchFile(const QString& path, const QByteArray& bytes)
 {
+    // A new file in place of the old one rather than the old one cut to nothing: file
+    // systems that guard a truncated and rewritten file (ext4) start writing it out to the
+    // disk at once, which is the wait this avoids.
+    QFile::remove(path);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     return file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError &&
            file.size() == bytes.size();
