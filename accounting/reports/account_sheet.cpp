@@ -182,13 +182,13 @@ void composeText(const SheetSource& sheetOf, const SheetRequest& request, const 
     for (const QString& account : sheetAccounts(request)) {
         common::PrintFileWriter w;
         writeSheetPage(w, sheetOf(account), chart,
-                       [&] { sink(platform::encodeText(w.take())); });
+                       [&] { sink(w.takeUtf8()); });
         if (all) {
             w.endLine();
             w.line(mark);
             w.endLine();
         }
-        sink(platform::encodeText(w.take()));
+        sink(w.takeUtf8());
     }
 }
 
