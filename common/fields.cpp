@@ -1,5 +1,6 @@
 #include "common/fields.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace common {
@@ -70,13 +71,24 @@ std::optional<QString> FieldReader::next()
         value = trimBlanks(text_.mid(start, pos_ - start));
     }
     // The delimiter after the value (a comma or one line end) belongs to it.
+    lastComma_ = pos_ < n && text_.at(pos_) == u',';
     if (pos_ < n) {
-        if (text_.at(pos_) == u',')
+        if (lastComma_)
             ++pos_;
         else
             skipLineEnd();
     }
     return value;
+}
+
+QString FieldReader::restOfLine() const
+{
+    if (!lastComma_)
+        return {};
+    int end = pos_;
+    while (end < text_.size() && !isLineEnd(text_.at(end)))
+        ++end;
+    return text_.mid(pos_, end - pos_).trimmed();
 }
 
 QString fitText(const QString& text, int width)
@@ -85,7 +97,10 @@ QString fitText(const QString& text, int width)
         return QString();
     if (text.size() >= width)
         return text.left(width);
-    return text + QString(width - text.size(), u' ');
+    // One allocation of the exact size: many fitted values are kept (a sheet's lines).
+    QString fitted(width, u' ');
+    std::copy(text.cbegin(), text.cend(), fitted.begin());
+    return fitted;
 }
 
 QString trimBlanks(const QString& text)

@@ -21,6 +21,9 @@ public:
     // (the text after it is passed over, so the value read is cut).
     bool lastWasCut() const { return lastCut_; }
     int line() const { return line_; }  // 1-based line of the last value read
+    // What follows the last value's comma on its line, without the blanks around it:
+    // further values of that line. Empty when a line end or the end of the text ended it.
+    QString restOfLine() const;
 
 private:
     QString text_;
@@ -29,6 +32,7 @@ private:
     int curLine_ = 1;  // line of the reading position
     bool lastQuoted_ = false;
     bool lastCut_ = false;
+    bool lastComma_ = false;  // a comma ended the last value
 };
 
 // A value cut or blank-padded on the right to exactly `width` characters.

@@ -1,5 +1,6 @@
 #include "common/money.h"
 
+#include "common/fields.h"
 #include "platform/files.h"
 
 #include <QRegularExpression>
@@ -275,17 +276,70 @@ bool ParseRomanianNumber(const QString& text, double& out)
     return true;
 }
 
-bool TypedRomanianAmount(const QString& text, double& out)
+bool TypedNumber(const QString& text, double& out)
 {
-    // Only a decimal comma changes the reading: a text without one keeps its leading
-    // number, so "1.234" stays 1.234.
-    return text.contains(QLatin1Char(',')) && ParseRomanianNumber(text, out);
+    const QString body = trimBlanks(text);
+    qsizetype i = 0;
+    QByteArray plain;
+    if (i < body.size() && (body[i] == u'+' || body[i] == u'-'))
+        plain += char(body[i++].unicode());
+    // The separators in order of appearance and the digit runs between them.
+    QList<QChar> separators;
+    QList<qsizetype> runs{0};
+    for (; i < body.size(); ++i) {
+        const QChar c = body[i];
+        if (c.unicode() >= u'0' && c.unicode() <= u'9')
+            ++runs.last();
+        else if (c == u'.' || c == u',' || c == u' ') {
+            separators.append(c);
+            runs.append(0);
+        } else
+            return false;
+    }
+    // The decimal separator: the last "." or "," when it stands once and nothing but a
+    // thousands separator of another kind comes before it. Any other separator groups
+    // thousands: the first group has one to three digits, every later one three.
+    QChar decimal;
+    if (!separators.isEmpty()) {
+        const QChar last = separators.last();
+        if (last != u' ' && separators.count(last) == 1)
+            decimal = last;
+    }
+    const qsizetype groups = decimal.isNull() ? runs.size() : runs.size() - 1;
+    QChar thousands;
+    for (qsizetype k = 0; k + 1 < groups; ++k) {
+        if (!thousands.isNull() && separators[k] != thousands)
+            return false;
+        thousands = separators[k];
+    }
+    if (!thousands.isNull()) {
+        if (runs[0] < 1 || runs[0] > 3)
+            return false;
+        for (qsizetype k = 1; k < groups; ++k)
+            if (runs[k] != 3)
+                return false;
+    }
+    const qsizetype fraction = decimal.isNull() ? 0 : runs.last();
+    if (runs[0] + fraction == 0 && groups == 1)
+        return false;  // no digit at all
+    // The digits without their separators, with "." for the decimal separator.
+    for (const QChar c : body) {
+        if (c.unicode() >= u'0' && c.unicode() <= u'9')
+            plain += char(c.unicode());
+        else if (!decimal.isNull() && c == decimal)
+            plain += '.';
+    }
+    const double value = parseNumber(plain);
+    if (!std::isfinite(value))
+        return false;
+    out = value;
+    return true;
 }
 
 double TypedAmount(const QString& text)
 {
     double value = 0;
-    if (TypedRomanianAmount(text, value))
+    if (TypedNumber(text, value))
         return value;
     return LeadingNumber(text);
 }

@@ -36,13 +36,20 @@ bool IsPlainNumber(const QString& text);
 // untouched, for anything else or a value out of range.
 bool ParseRomanianNumber(const QString& text, double& out);
 
-// An amount as a person types it: a text holding a comma that is a whole Romanian-written
-// number (ParseRomanianNumber: "1234,50", "12,5", "-3,75", "1.234,50") is read as meant;
-// any other text ("1,234.50", "1234.5", "1.234", "abc") by its leading number.
+// A number as people type an amount, the whole text (blanks around it allowed): optional
+// sign, digits, at most one decimal separator ("," or ".") and optional thousands
+// separators ("." "," or a blank, one kind, groups of three after the first group of one
+// to three digits). When both separators stand the last is the decimal one; a "." or ","
+// that stands once and alone is the decimal one ("1.234" is 1.234), one that stands more
+// than once groups thousands ("1.234.567"). "1234,50", "1.234,50", "1 234,50",
+// "1,234.50", "1234.50", ",5", "-3,75", "12" are numbers; "1234,5,6", "1.23,4", "12abc",
+// "1e3" are not. False, leaving `out` untouched, for a text that is no such number or one
+// out of range.
+bool TypedNumber(const QString& text, double& out);
+// An amount as a person types it (the journal's SUME box and cell editor, the manual
+// notes, the printer offset): a TypedNumber text as that number, any other text by its
+// leading number ("1234,5,6" -> 1234, "abc" -> 0).
 double TypedAmount(const QString& text);
-// True, with the amount in `out`, for the texts TypedAmount reads the Romanian way (a
-// decimal comma); false, leaving `out` untouched, for the texts it reads otherwise.
-bool TypedRomanianAmount(const QString& text, double& out);
 
 // A number as written into files: plain decimal, "." point, no exponent, no trailing
 // zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).

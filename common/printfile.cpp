@@ -22,9 +22,9 @@ PrintFileWriter& PrintFileWriter::tab(int column)
     if (col_ > column) {
         // Already past the stop: the item goes to that column of a new line.
         text_ += QStringLiteral("\r\n");
-        text_ += QString(column - 1, u' ');
+        text_.resize(text_.size() + column - 1, u' ');
     } else {
-        text_ += QString(column - col_, u' ');
+        text_.resize(text_.size() + column - col_, u' ');
     }
     col_ = column;
     return *this;
@@ -38,6 +38,13 @@ PrintFileWriter& PrintFileWriter::endLine()
 }
 
 PrintFileWriter& PrintFileWriter::line(const QString& text) { return item(text).endLine(); }
+
+QByteArray PrintFileWriter::takeUtf8()
+{
+    QByteArray bytes = platform::encodeText(text_);
+    text_.resize(0);
+    return bytes;
+}
 
 bool PrintFileWriter::save(const QString& workingFolder) const
 {

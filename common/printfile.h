@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
 
 namespace common {
@@ -21,6 +22,9 @@ public:
     PrintFileWriter& line(const QString& text);  // item + endLine
     int column() const { return col_; }          // column where the next item starts
     const QString& text() const { return text_; }
+    // The text written so far in UTF-8, cleared from the writer (which keeps its room for
+    // the next piece): a long page goes out piece by piece (the column carries on).
+    QByteArray takeUtf8();
     // Writes the text to `workingFolder/TIPAR.TXT` atomically; false on failure.
     bool save(const QString& workingFolder) const;
 

@@ -46,40 +46,65 @@ QString printFilePath(const QString& workingFolder)
 
 }  // namespace
 
-ViewerPaging pagePrintFile(const QStringList& lines)
-{
-    ViewerPaging paging;
-    int width = 1;
-    const int measured = int(qMin<qsizetype>(lines.size(), kWidthLines));
-    for (int i = 0; i < measured; ++i)
-        width = qMax(width, int(lines.at(i).size()));
-    paging.width = width;
-    // At least one line a part, even when a line is longer than a whole part.
-    paging.partSize = qMax(1, kPartChars / width);
-    QString part;
-    int count = 0;
-    for (const QString& line : lines) {
-        if (count == paging.partSize) {
-            paging.parts.append(part);
-            part.clear();
-            count = 0;
-        }
-        part += line;
-        part += QStringLiteral("\r\n");
-        ++count;
-    }
-    paging.parts.append(part);
-    return paging;
-}
-
-int writeViewerParts(const QString& workingFolder, const ViewerPaging& paging)
+ViewerPaging writeViewerParts(const QString& workingFolder, qint64 readChunk)
 {
     if (!QDir().mkpath(viewsFolder(workingFolder)))
-        return 0;
-    for (int i = 0; i < paging.parts.size(); ++i)
-        if (!platform::writeTextAtomic(partPath(workingFolder, i + 1), paging.parts.at(i)))
-            return 0;
-    return int(paging.parts.size());
+        return {};
+    using Encoding = platform::TextLineReader::Encoding;
+    // Read as UTF-8 first; a page that is not UTF-8 is read again, and its parts written
+    // again, as Windows-1250.
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1250}) {
+        platform::TextLineReader reader(printFilePath(workingFolder), encoding, readChunk);
+        QStringList head;  // the first lines, which set the width
+        QString line;
+        while (head.size() < kWidthLines && reader.next(line))
+            head.append(line);
+        if (reader.notUtf8())
+            continue;
+        ViewerPaging paging;
+        for (const QString& l : head)
+            paging.width = qMax(paging.width, int(l.size()));
+        // At least one line a part, even when a line is longer than a whole part.
+        paging.partSize = qMax(1, kPartChars / paging.width);
+
+        QString part;
+        int count = 0;
+        int written = 0;
+        const auto writePart = [&] {
+            return platform::writeScratchFile(partPath(workingFolder, ++written), platform::encodeText(part));
+        };
+        const auto add = [&](const QString& l) {
+            if (count == paging.partSize) {
+                if (!writePart())
+                    return false;
+                part.clear();
+                count = 0;
+            }
+            part += l;
+            part += QStringLiteral("\r\n");
+            ++count;
+            return true;
+        };
+        bool ok = true;
+        for (const QString& l : head)
+            ok = ok && add(l);
+        head.clear();
+        while (ok && !reader.failed() && reader.next(line))
+            ok = add(line);
+        if (reader.notUtf8())
+            continue;
+        if (reader.failed()) {
+            // A page that cannot be read is shown empty, as a page of no lines.
+            paging.width = 1;
+            paging.partSize = kPartChars;
+            part.clear();
+            written = 0;
+            ok = true;
+        }
+        paging.parts = ok && writePart() ? written : 0;
+        return paging;
+    }
+    return {};
 }
 
 Form500::Form500(const QString& workingFolder, QWidget* parent)
@@ -132,10 +157,7 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
     placeControls();
 
     // Opening: page the print file into VIEWs/1.mco ... N.mco and show part 1.
-    bool ok = false;
-    const QString text = platform::readTextFile(printFilePath(folder_), &ok);
-    const ViewerPaging paging = pagePrintFile(ok ? platform::splitLines(text) : QStringList());
-    const int parts = writeViewerParts(folder_, paging);
+    const int parts = writeViewerParts(folder_).parts;
     scroll_->setMaximum(qMax(1, parts));
     scroll_->setValue(1);
     text2_->setText(QStringLiteral("1 din ") + QString::number(scroll_->maximum()));
@@ -251,12 +273,17 @@ Form500* ShowViewer(const QString& workingFolder)
 void ShowTextReport(const QString& workingFolder, QPlainTextEdit* box)
 {
     const QString path = printFilePath(workingFolder);
-    bool ok = false;
-    const QString text = platform::readTextFile(path, &ok);
+    // A byte gives at most one character and three bytes at least one: a file of more
+    // than three bytes for each character the box takes cannot load, and is not read.
+    const qint64 bytes = QFileInfo(path).size();
     bool shown = false;
-    if (ok && text.size() <= kTextBoxCapacity) {
-        box->setPlainText(text);
-        shown = QFileInfo(path).size() <= kTextReportLimit;
+    if (bytes <= 3 * qint64(kTextBoxCapacity)) {
+        bool ok = false;
+        const QString text = platform::readTextFile(path, &ok);
+        if (ok && text.size() <= kTextBoxCapacity) {
+            box->setPlainText(text);
+            shown = bytes <= kTextReportLimit;
+        }
     }
     if (shown)
         return;

@@ -16,16 +16,20 @@ class QWindow;
 
 namespace common {
 
-// Paging of a print file: W from the first 100 lines (at least 1), P = 30000 / W,
-// and at least one line a part.
+// Paging of a print file: W from the first 100 lines (at least 1), P = 30000 / W, and
+// at least one line a part.
 struct ViewerPaging {
     int width = 1;     // W
     int partSize = 0;  // P
-    QStringList parts; // part texts, lines with CR LF
+    int parts = 0;     // N, 0 when a part could not be written
 };
-ViewerPaging pagePrintFile(const QStringList& lines);
-// Writes parts 1..N into workingFolder/VIEWs; returns N (0 on failure).
-int writeViewerParts(const QString& workingFolder, const ViewerPaging& paging);
+// Pages the print file of `workingFolder` into VIEWs/1.mco ... N.mco as it reads it,
+// never holding more than the first 100 lines and one part: each part holds P lines of
+// the page, each with CR LF, in UTF-8 (the page decoded as platform::readTextFile
+// decodes it). A page that cannot be read gives one empty part. The parts are scratch
+// files, rebuilt at every opening: written without a sync. `readChunk` is the size of a
+// read (bytes).
+ViewerPaging writeViewerParts(const QString& workingFolder, qint64 readChunk = 1 << 20);
 
 // The most characters a text box of a report window or of the viewer takes; a longer
 // text does not load.

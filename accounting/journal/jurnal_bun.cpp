@@ -73,22 +73,13 @@ QString malformedMessage(const QString& source, const NoteLinesRead& read)
 }
 
 // Text7's view of an amount: "#,###.00" (grouped, two decimals, no digit before the
-// point under 1); an amount typed the Romanian way shows the amount it means, as it is
-// booked; a text that is no number is shown unchanged.
+// point under 1) of the amount the text is booked as (TypedAmount), for every text, so
+// that the view never shows another amount than the one saved; an empty text as empty.
 QString groupedAmountView(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    double typed = 0;
-    if (!common::TypedRomanianAmount(text, typed)) {
-        // Otherwise "," is taken as the thousands separator.
-        QString plain = common::trimBlanks(text);
-        plain.remove(QLatin1Char(','));
-        if (!common::IsPlainNumber(plain))
-            return text;
-        typed = plain.toDouble();
-    }
-    const double value = common::RoundMoney(typed);
+    const double value = common::RoundMoney(common::TypedAmount(text));
     QString shown = common::FormatMoneyGrouped(value);
     if (std::abs(value) < 1) {
         const int zero = shown.indexOf(QStringLiteral("0."));

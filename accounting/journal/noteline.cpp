@@ -3,6 +3,8 @@
 #include "common/fields.h"
 #include "common/money.h"
 
+#include <QRegularExpression>
+
 
 namespace talmer {
 
@@ -39,6 +41,22 @@ bool noteHasUnwritableValue(const Note& note)
         || common::hasQuoteOrBreak(note.contc);
 }
 
+namespace {
+
+// A record whose amount has more values after it on its line. Bare digits after bare
+// digits are an amount written with a decimal comma ("12,5"); anything else is a value
+// too many.
+QString extraValueError(const QString& amount, const QString& rest)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (whole.match(common::trimBlanks(amount)).hasMatch() && digits.match(rest).hasMatch())
+        return QStringLiteral("suma are virgula zecimala");
+    return QStringLiteral("prea multe valori");
+}
+
+}  // namespace
+
 NoteLinesRead ParseNoteLines(const QString& text)
 {
     NoteLinesRead result;
@@ -61,6 +79,8 @@ NoteLinesRead ParseNoteLines(const QString& text)
                 error = QStringLiteral("suma nu este un numar");
             else if (i == 5 && !common::AmountInRange(common::LeadingNumber(*value)))
                 error = QStringLiteral("suma este prea mare");  // 1e400 would be infinite
+            else if (i == 5 && !reader.restOfLine().isEmpty())
+                error = extraValueError(*value, reader.restOfLine());
             else if (i < 5 && reader.lastWasQuoted() && common::hasQuoteOrBreak(*value))
                 error = QStringLiteral("ghilimele neinchise");
             else if (i < 5 && (common::hasQuoteOrBreak(*value) || reader.lastWasCut()))

@@ -129,8 +129,10 @@ QStringList sheetAccounts(const SheetRequest& request)
     return accounts;
 }
 
+// Writes one account's sheet; `flush` is called every few hundred lines, so that the
+// sheet of an account of a large archive goes out in pieces.
 void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
-                    const common::ChartNames& chart)
+                    const common::ChartNames& chart, const std::function<void()>& flush)
 {
     for (const QString& line : common::CompanyHeaderLines())
         w.line(line);
@@ -142,6 +144,7 @@ void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
     w.line(QString::fromLatin1(kHeadLine));
     w.line(ruleLine());
     static const QString separator = QString::fromLatin1(kSeparatorLine);
+    int written = 0;
     for (const SheetLine& l : sheet.lines) {
         w.item(QStringLiteral("|")).item(l.data);
         w.tab(12).item(QStringLiteral("|")).item(l.doc);
@@ -153,6 +156,8 @@ void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
         w.tab(115).item(QStringLiteral("|")).item(moneyText(std::fabs(l.sold)));
         w.tab(130).item(QStringLiteral("|")).endLine();
         w.line(separator);
+        if (++written % 512 == 0)
+            flush();
     }
     w.item(QString::fromLatin1(kTotalsLabel));
     w.tab(81).item(QStringLiteral("|")).money(sheet.totalDebit);
@@ -167,20 +172,23 @@ void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
 // large archive never stand in memory as one text.
 using PageSink = std::function<void(const QByteArray&)>;
 
-void composeText(const AccountSheetBook& book, const SheetRequest& request, const PageSink& sink)
+using SheetSource = std::function<AccountSheet(const QString& account)>;
+
+void composeText(const SheetSource& sheetOf, const SheetRequest& request, const PageSink& sink)
 {
     const common::ChartNames chart(request.chart);
     const bool all = IsAllAccounts(request);
     const QString mark = endMark();
     for (const QString& account : sheetAccounts(request)) {
         common::PrintFileWriter w;
-        writeSheetPage(w, book.buildAccountSheet(account, request.periodStart), chart);
+        writeSheetPage(w, sheetOf(account), chart,
+                       [&] { sink(w.takeUtf8()); });
         if (all) {
             w.endLine();
             w.line(mark);
             w.endLine();
         }
-        sink(platform::encodeText(w.text()));
+        sink(w.takeUtf8());
     }
 }
 
@@ -437,6 +445,17 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
 
 AccountSheet AccountSheetBook::buildAccountSheet(const QString& account, const QString& periodStart) const
 {
+    return sheetOf(account, periodStart, nullptr);
+}
+
+AccountSheet AccountSheetBook::takeAccountSheet(const QString& account, const QString& periodStart)
+{
+    return sheetOf(account, periodStart, this);
+}
+
+AccountSheet AccountSheetBook::sheetOf(const QString& account, const QString& periodStart,
+                                       AccountSheetBook* takeFrom) const
+{
     AccountSheet sheet;
     sheet.account = common::trimBlanks(account);
 
@@ -447,16 +466,24 @@ AccountSheet AccountSheetBook::buildAccountSheet(const QString& account, const Q
     carried.ccoresp = common::fitText(QStringLiteral("  ****** "), 15);
 
     const auto found = byAccount_.constFind(sheet.account);
-    sheet.lines.reserve((found == byAccount_.cend() ? 0 : qsizetype(found->size())) + 1);
-    sheet.lines.append(carried);
-    if (found != byAccount_.cend()) {
+    sheet.lines.push_back(carried);
+    if (found != byAccount_.cend() && takeFrom && byAccount_.size() == 1) {
+        // The book's rows are this account's, in order: each leaves the book as it is taken,
+        // and the blocks it leaves hold the sheet's next lines.
+        std::deque<SheetLine>& rows = takeFrom->rows_;
+        while (!rows.empty()) {
+            sheet.lines.push_back(std::move(rows.front()));
+            rows.pop_front();
+        }
+        takeFrom->byAccount_.clear();
+    } else if (found != byAccount_.cend()) {
         for (int row : *found)
-            sheet.lines.append(rows_[size_t(row)]);
+            sheet.lines.push_back(rows_[size_t(row)]);
     }
 
     // The last line holds the closing balance; every earlier line the balance before the
     // next line's movement, so the first line ends with the opening balance.
-    const int n = sheet.lines.size();
+    const int n = int(sheet.lines.size());
     sheet.lines[n - 1].sold = closing_.value(sheet.account, 0.0);
     for (int k = n - 2; k >= 0; --k) {
         const SheetLine& next = sheet.lines[k + 1];
@@ -519,7 +546,8 @@ void writePage(const QString& path,
 QByteArray AccountSheetText(const AccountSheetBook& book, const SheetRequest& request)
 {
     QByteArray bytes;
-    composeText(book, request, [&](const QByteArray& part) { bytes += part; });
+    composeText([&](const QString& account) { return book.buildAccountSheet(account, request.periodStart); },
+                request, [&](const QByteArray& part) { bytes += part; });
     return bytes;
 }
 
@@ -533,9 +561,19 @@ QByteArray AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& re
 void WriteAccountSheetText(platform::Database& db, const QString& workingFolder,
                            const SheetRequest& request)
 {
-    const AccountSheetBook book(db, workingFolder, onlyAccountOf(request));
+    AccountSheetBook book(db, workingFolder, onlyAccountOf(request));
     writePage(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kPrintFileName),
-              [&](const PageSink& sink) { composeText(book, request, sink); },
+              [&](const PageSink& sink) {
+                  // One account's sheet takes the rows read for it; every account's sheet
+                  // is built from the rows they share.
+                  const bool all = IsAllAccounts(request);
+                  composeText(
+                      [&](const QString& account) {
+                          return all ? book.buildAccountSheet(account, request.periodStart)
+                                     : book.takeAccountSheet(account, request.periodStart);
+                      },
+                      request, sink);
+              },
               "cannot write the print file");
 }
 

@@ -14,6 +14,7 @@
 #include <QTypeInfo>
 #include <QStringList>
 #include <QVector>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -80,7 +81,7 @@ struct SheetLine {
 
 struct AccountSheet {
     QString account;  // without surrounding blanks
-    QVector<SheetLine> lines;  // the brought-forward line first
+    std::deque<SheetLine> lines;  // the brought-forward line first
     double totalDebit = 0;
     double totalCredit = 0;
 };
@@ -101,9 +102,16 @@ public:
     // The sheet of `account` (compared without surrounding blanks); the brought-forward
     // line carries `periodStart` (the text of the start box).
     AccountSheet buildAccountSheet(const QString& account, const QString& periodStart) const;
+    // The same sheet, made of the book's own rows when the book holds only that account's
+    // rows (read for it alone): they leave the book as the sheet takes them, so that a
+    // large account's rows are not held twice. Otherwise as buildAccountSheet.
+    AccountSheet takeAccountSheet(const QString& account, const QString& periodStart);
 
 private:
-    std::vector<SheetLine> rows_;               // work table rows in table order
+    AccountSheet sheetOf(const QString& account, const QString& periodStart,
+                         AccountSheetBook* takeFrom) const;
+
+    std::deque<SheetLine> rows_;  // work table rows in table order; grows without copying
     QHash<QString, std::vector<int>> byAccount_;  // row numbers by trimmed account
     QHash<QString, double> closing_;              // first extract line of each account
 };

@@ -272,9 +272,9 @@ double offsetNumber(const QString& printerFontOffset)
     if (text.isEmpty())
         return 0;
     double v = 0;
-    // "0,5" written on a Romanian desktop; a text without a comma keeps "." as its decimal
-    // point ("1.500" is one and a half points), as the accounting program reads it.
-    if (common::TypedRomanianAmount(text, v))
+    // Read as the accounting program reads a typed amount: "0,5" written on a Romanian
+    // desktop is half a point, "1.500" one and a half.
+    if (common::TypedNumber(text, v))
         return v;
     bool ok = false;
     v = text.toDouble(&ok);  // "C" locale: "." is the decimal point

@@ -1,5 +1,6 @@
 #include "common/money.h"
 
+#include "support/amount_texts.h"
 #include "support/workdir.h"
 
 #include <QProcess>
@@ -118,31 +119,36 @@ TEST(PlainNumberTest, WholeTextInPlainDecimalNotation)
         EXPECT_FALSE(common::IsPlainNumber(QString::fromLatin1(text))) << text;
 }
 
-TEST(TypedAmountTest, DecimalCommaOnlyWhenTheWholeTextIsRomanian)
+TEST(TypedAmountTest, WholeTypedNumbersAsMeantOtherTextsByTheirLeadingNumber)
 {
     const struct {
         const char* text;
-        bool romanian;  // read through ParseRomanianNumber
-        double typed;   // TypedAmount
+        bool number;  // read through TypedNumber
+        double typed; // TypedAmount
     } cases[] = {
-        {"1234,50", true, 1234.5},   {"12,5", true, 12.5},        {"-3,75", true, -3.75},
-        {"1.234,50", true, 1234.5},  {"+0,05", true, 0.05},       {" 12,50 ", true, 12.5},
-        {"1.234.567,8", true, 1234567.8},
-        {"1,234.50", false, 1},      {"1234.5", false, 1234.5},   {"abc", false, 0},
-        {"1.23,4", false, 1.23},     {"12,", false, 12},          {",5", false, 0},
-        {"1,2,3", false, 1},         {"1234,50x", false, 1234},   {"1234.567,8", false, 1234.567},
-        {"", false, 0},
-        // Without a comma the text keeps its leading number, points and all.
-        {"1.234", false, 1.234},     {"1.500", false, 1.5},       {"300", false, 300},
+        {"+0,05", true, 0.05},       {" 12,50 ", true, 12.5},      {"1.234.567,8", true, 1234567.8},
+        {"1,234,567.89", true, 1234567.89}, {"1 234 567", true, 1234567}, {"1 234.5", true, 1234.5},
+        {"12,", true, 12},           {"-,5", true, -0.5},          {".5", true, 0.5},
+        {"300", true, 300},          {"1.500", true, 1.5},         {"1,5", true, 1.5},
+        // Groups after a thousands separator have three digits, the first one to three;
+        // one kind of thousands separator; the decimal separator stands once.
+        {"1.2.3", false, 1.2},       {"1234.567,8", false, 1234.567}, {"1 2", false, 1},
+        {"1.234,567,89", false, 1.234}, {"1 234.567,5", false, 1}, {",234.5", false, 0},
+        {"1234,50x", false, 1234},   {"1e3", false, 1000},         {",", false, 0},
+        {"", false, 0},              {"-", false, 0},              {"1\u00a0234", false, 1},
     };
     for (const auto& c : cases) {
-        const QString text = QString::fromLatin1(c.text);
+        const QString text = QString::fromUtf8(c.text);  // "1\u00a0234" holds a no-break space
         EXPECT_DOUBLE_EQ(common::TypedAmount(text), c.typed) << c.text;
-        if (c.romanian) {
-            double value = -99;
-            EXPECT_TRUE(common::ParseRomanianNumber(text, value)) << c.text;
-            EXPECT_DOUBLE_EQ(value, c.typed) << c.text;
-        }
+        double value = -99;
+        EXPECT_EQ(common::TypedNumber(text, value), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.number ? c.typed : -99) << c.text;
+    }
+    for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_DOUBLE_EQ(common::TypedAmount(text), c.meant) << c.text;
+        double value = -99;
+        EXPECT_EQ(common::TypedNumber(text, value), c.number) << c.text;
     }
 }
 

@@ -1,8 +1,10 @@
 #include "common/company.h"
 #include "common/viewer.h"
 
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "support/faults.h"
 #include "support/workdir.h"
 
 #include <QApplication>
@@ -24,6 +26,36 @@ QStringList linesOf(int count, int width, QChar fill = u'x')
     return QStringList(count, QString(width, fill));
 }
 
+QByteArray fileOf(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += l.toUtf8() + "\r\n";
+    return bytes;
+}
+
+// The parts as the viewer built them from the whole page held in memory: the page
+// decoded whole, split into lines, P lines a part with CR LF, each part in UTF-8.
+QList<QByteArray> wholePageParts(const QByteArray& page)
+{
+    const QStringList lines = platform::splitLines(platform::decodeText(page));
+    int width = 1;
+    for (int i = 0; i < qMin<qsizetype>(lines.size(), 100); ++i)
+        width = qMax(width, int(lines.at(i).size()));
+    const int partSize = qMax(1, 30000 / width);
+    QList<QByteArray> parts{QByteArray()};
+    int count = 0;
+    for (const QString& line : lines) {
+        if (count == partSize) {
+            parts.append(QByteArray());
+            count = 0;
+        }
+        parts.last() += (line + QStringLiteral("\r\n")).toUtf8();
+        ++count;
+    }
+    return parts;
+}
+
 TEST(ViewerPagingTest, PartSizeFromTheFirstHundredLines)
 {
     const struct {
@@ -41,21 +73,64 @@ TEST(ViewerPagingTest, PartSizeFromTheFirstHundredLines)
         {linesOf(3, 40000), 40000, 1, {1, 1, 1}},
     };
     for (const auto& c : cases) {
-        const common::ViewerPaging p = common::pagePrintFile(c.lines);
+        testsupport::TempWorkdir dir{false};
+        dir.write("TIPAR.TXT", fileOf(c.lines));
+        const common::ViewerPaging p = common::writeViewerParts(dir.path());
         EXPECT_EQ(p.width, c.width);
         EXPECT_EQ(p.partSize, c.partSize);
-        ASSERT_EQ(p.parts.size(), c.partLines.size());
-        for (int i = 0; i < p.parts.size(); ++i)
-            EXPECT_EQ(p.parts[i].count(QStringLiteral("\r\n")), c.partLines[i]);
+        ASSERT_EQ(p.parts, c.partLines.size());
+        for (int i = 0; i < p.parts; ++i)
+            EXPECT_EQ(dir.read(QStringLiteral("VIEWs/%1.mco").arg(i + 1)).count("\r\n"), c.partLines[i]);
     }
 }
 
-QByteArray fileOf(const QStringList& lines)
+// The page is read a piece at a time and never held whole: every part holds the same bytes
+// as when the whole page was read, split and paged in memory, wherever the reads cut it.
+TEST(ViewerPagingTest, StreamedPartsHoldTheBytesOfTheWholePageParts)
 {
-    QByteArray bytes;
-    for (const QString& l : lines)
-        bytes += l.toUtf8() + "\r\n";
-    return bytes;
+    QByteArray wide;
+    for (int i = 0; i < 400; ++i)
+        wide += QByteArray(20 + i % 90, char('a' + i % 26)) + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r" : "\r\n");
+    const QByteArray pages[] = {
+        "",
+        "a",
+        "\r\n",
+        "a\r",
+        "a\r\nb\r\n",
+        "a\nb\rc\r\n\r\n\n\rd",
+        "\xc8\x98TEF\xc4\x82NE\xc8\x98TI\r\nIa\xc8\x99i\r\n",      // UTF-8
+        "\xaa\xba\xe3\xee\r\nSRL\r\n",                                 // Windows-1250
+        wide + "\xe2\x82\r\nrest\r\n",   // a cut sequence deep in the page: Windows-1250 throughout
+        "\xef\xbb\xbf" "a\r\n\xef\xbb\xbf" "b\r\n",                    // byte order marks
+        wide,
+        fileOf(linesOf(100, 10) + linesOf(5, 500) + linesOf(3000, 3)),
+        fileOf(linesOf(3, 40000)),
+    };
+    for (const QByteArray& page : pages) {
+        const QList<QByteArray> expected = wholePageParts(page);
+        for (qint64 chunk : {1, 2, 3, 7, 4096, 1 << 20}) {
+            testsupport::TempWorkdir dir{false};
+            dir.write("TIPAR.TXT", page);
+            const common::ViewerPaging p = common::writeViewerParts(dir.path(), chunk);
+            ASSERT_EQ(p.parts, expected.size()) << page.left(40).toStdString() << " chunk " << chunk;
+            for (int i = 0; i < p.parts; ++i)
+                EXPECT_EQ(dir.read(QStringLiteral("VIEWs/%1.mco").arg(i + 1)), expected[i])
+                    << "part " << i + 1 << " chunk " << chunk;
+        }
+    }
+}
+
+TEST(ViewerPagingTest, PartsOnAFullDiskAreAFailure)
+{
+    testsupport::TempWorkdir dir{false};
+    dir.write("TIPAR.TXT", fileOf(linesOf(1000, 106)));
+    QDir().mkpath(dir.file("VIEWs"));
+    EXPECT_FALSE(testsupport::runWithFileSizeLimit(20000, [&] {
+        return common::writeViewerParts(dir.path()).parts > 0;
+    }));
+    EXPECT_TRUE(testsupport::runWithFileSizeLimit(1 << 20, [&] {
+        return common::writeViewerParts(dir.path()).parts == 4;
+    }));
 }
 
 struct ViewerFixture : ::testing::Test {
@@ -334,8 +409,7 @@ TEST_F(PrintFixture, FontSizeFollowsTheOffset)
         common::PrintTextReport(dir.path(), 8.5, 5, platform::Orientation::Portrait);
         EXPECT_EQ(log.setup.fontSize, 0.0) << offset;
     }
-    // The typed amount texts as offsets: a comma number written the Romanian way counts as
-    // meant, any other text by its leading number.
+    // The typed amount texts as offsets, read as the amounts are booked.
     for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
         common::setCompany({{}, {}, QString::fromLatin1(c.text), {}});
         log = {};

@@ -158,12 +158,11 @@ TEST(ReportLayouts, LookupsAndFontChanges)
         EXPECT_THROW(AdjustTextBoxFont(amount, 0, QString::fromLatin1(offset)), ReportError) << offset;
         EXPECT_DOUBLE_EQ(amount.font.size, 10.75) << offset;
     }
-    // The typed amount texts as offsets: a comma number written the Romanian way reads as
-    // meant ("0,5" is half a point); a text that is no number is refused.
+    // The typed amount texts as offsets: a number in a typed form reads as meant ("0,5" is
+    // half a point); a text that is no number is refused.
     for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
         auto control = detail.control("Text3");
-        const bool refused = QString::fromLatin1(c.text) == "abc" || QString::fromLatin1(c.text) == "1,234.50";
-        if (refused) {
+        if (!c.number) {
             EXPECT_THROW(AdjustTextBoxFont(control, 0, QString::fromLatin1(c.text)), ReportError) << c.text;
         } else {
             AdjustTextBoxFont(control, 0, QString::fromLatin1(c.text));

@@ -1,6 +1,7 @@
 // The journal window offscreen: month loading, note entry, saving and closing, the cell
 // editor, templates and note-file import.
 #include "accounting/journal/jurnal_bun.h"
+#include "common/money.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
@@ -173,8 +174,8 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
         text6->setText(QString::fromLatin1(typed));
         EXPECT_EQ(text7->text(), QString::fromLatin1(shown)) << typed;
     }
-    // Text7 shows the amount meant while it is typed; leaving the box rewrites it as money
-    // text: a comma amount written the Romanian way keeps its decimals.
+    // Text7 shows the amount booked while it is typed; leaving the box rewrites it as that
+    // amount's money text.
     for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
         text6->setText(QString::fromLatin1(c.text));
         EXPECT_EQ(text7->text(), QString::fromLatin1(c.grouped)) << c.text;
@@ -237,6 +238,56 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(w->grid().noteCount(), kLastNoteRow);
     messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+// Every typed amount text, through the amount box and ADAUGA or through the cell editor,
+// is booked as the amount Text7 shows for it.
+TEST_F(JournalWindow, TypedAmountsAreBookedAsTextSevenShowsThem)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    auto* text7 = child<QLineEdit>(w, "Text7");
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
+    const int count = int(std::size(testsupport::kAmountTexts));
+    for (int i = 0; i < count; ++i) {
+        const testsupport::AmountText& c = testsupport::kAmountTexts[i];
+        // The box keeps the text as typed; ADAUGA copies it into the grid.
+        typeNote(w, {"01-05-2026", QStringLiteral("B%1").arg(i), "E", "531", "411", c.text});
+        EXPECT_EQ(text7->text(), QString::fromLatin1(c.grouped)) << c.text;
+    }
+    // The same texts typed into the amount cells of the rows after them.
+    for (int i = 0; i < count; ++i) {
+        const testsupport::AmountText& c = testsupport::kAmountTexts[i];
+        w->setCurrentCell(count + i + 1, ColSume);
+        grid1->setFocus();
+        key(grid1, Qt::Key_F2);
+        ASSERT_TRUE(editor->isVisible());
+        editor->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(w->grid().cell(count + i + 1, ColSume), QString::fromLatin1(c.money)) << c.text;
+        key(editor, Qt::Key_Return);
+        for (int col : {ColDat, ColContd, ColContc})
+            w->grid().setCell(count + i + 1, col, w->grid().cell(i + 1, col));
+        w->grid().setCell(count + i + 1, ColDoc, QStringLiteral("C%1").arg(i));
+    }
+    press(w, "Command3");
+    ASSERT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+    platform::Statement s = db->prepare(QStringLiteral("SELECT DOC, SUME FROM \"MAI_JUR\""));
+    QMap<QString, double> stored;
+    while (s.step())
+        stored.insert(s.text(0).trimmed(), s.real(1));
+    for (int i = 0; i < count; ++i) {
+        const testsupport::AmountText& c = testsupport::kAmountTexts[i];
+        for (const QString& doc : {QStringLiteral("B%1").arg(i), QStringLiteral("C%1").arg(i)}) {
+            // A note of no amount is not saved.
+            EXPECT_EQ(stored.contains(doc), c.meant != 0) << c.text;
+            if (c.meant != 0) {
+                EXPECT_EQ(common::FormatMoney(stored.value(doc)), QString::fromLatin1(c.money)) << c.text;
+            }
+        }
+    }
     w->close();
 }
 

@@ -129,4 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"1\",\"D\",\"E\",\"531\",\"411\",-999999999999999.5\r\n", 1}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
+// The refusal names the fault: a value too many on a record's line is not "values missing",
+// whether the file ends there or goes on.
+TEST(NoteLine, RefusalNamesTheFault)
+{
+    const QString next = QStringLiteral("\"2\",\"D\",\"E\",\"531\",\"411\",10\r\n");
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"\"1\",\"D\",\"E\",\"531\",\"5121\",12,5\r\n", "suma are virgula zecimala"},
+        {"\"1\",\"D\",\"E\",\"531\",\"5121\",-12, 50 \r\n", "suma are virgula zecimala"},
+        {"\"1\",\"D\",\"E\",\"531\",\"411\",10,\"X\"\r\n", "prea multe valori"},
+        {"\"1\",\"D\",\"E\",\"531\",\"411\",12.5,5\r\n", "prea multe valori"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& after : {QString(), next}) {
+            const NoteLinesRead read = ParseNoteLines(QString::fromLatin1(c.text) + after);
+            EXPECT_EQ(read.errorLine, 1) << c.text;
+            EXPECT_EQ(read.error, QString::fromLatin1(c.error)) << c.text;
+        }
+    }
+    // The file ends inside a record: values are missing.
+    EXPECT_EQ(ParseNoteLines(next + QStringLiteral("\"1\",\"D\",\"E\",\"531\"\r\n")).error,
+              QStringLiteral("lipsesc valori"));
+    // A comma ending the line adds no value.
+    EXPECT_TRUE(ParseNoteLines(QStringLiteral("\"1\",\"D\",\"E\",\"531\",\"411\",10, \r\n") + next).ok());
+}
+
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
         {"401", "121", "123456789012345678901", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"401", "121", "-1e300", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
     };
-    // The typed amount texts: a comma amount written the Romanian way is booked as meant.
+    // The typed amount texts, booked as the journal books them.
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const testsupport::AmountText& t : testsupport::kAmountTexts) {
         if (t.meant == 0)

@@ -343,9 +343,9 @@ TEST(AccountSheetText, AmountsAreRoundedLikeRoundMoney)
     }
     f.dir.write("BALANTAF.TMP", QByteArray());
     const AccountSheet sheet = AccountSheetBook(*f.db, f.dir.path()).buildAccountSheet("531", "01-03-2004");
-    ASSERT_EQ(sheet.lines.size(), qsizetype(std::size(amounts)) + 1);
+    ASSERT_EQ(sheet.lines.size(), std::size(amounts) + 1);
     for (size_t i = 0; i < std::size(amounts); ++i) {
-        const SheetLine& line = sheet.lines[qsizetype(i) + 1];
+        const SheetLine& line = sheet.lines[i + 1];
         EXPECT_EQ(line.sumed, common::RoundMoney(amounts[i])) << amounts[i];
         EXPECT_EQ(line.sumec, common::RoundMoney(-amounts[i])) << amounts[i];
     }
