@@ -193,17 +193,8 @@ void walkWindow(const WindowCase& c, bool panels)
                 window.release();
         }
     } release{w, alive};
-    for (const char* name : c.unread) {
-        QWidget* control = w->findChild<QWidget*>(QLatin1String(name));
-        ASSERT_TRUE(control) << name;
-        control->hide();
-    }
     // Boxes checked when the focus leaves them hold what a person types there.
-    for (const auto& [box, text] : c.typed) {
-        auto* edit = w->findChild<QLineEdit*>(QLatin1String(box));
-        ASSERT_TRUE(edit) << box;
-        edit->setText(QLatin1String(text));
-    }
+    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
     w->show();
     QApplication::setActiveWindow(w.get());
     w->activateWindow();

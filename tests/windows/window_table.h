@@ -39,4 +39,8 @@ inline void PrintTo(const WindowCase& c, std::ostream* os)
 // Every window of the four programs, one line each (defined with the window walk).
 std::vector<WindowCase> windows();
 
+// Lays a built window out as a person meets it: the controls never shown hidden, the boxes
+// holding what is typed there. False (with a test failure) when a named control is missing.
+bool setUpAsSeen(QWidget* window, const WindowCase& c);
+
 }  // namespace windowwalk

@@ -126,6 +126,25 @@ Captions folderSearch(QWidget*)
 
 }  // namespace
 
+bool windowwalk::setUpAsSeen(QWidget* window, const WindowCase& c)
+{
+    for (const char* name : c.unread) {
+        QWidget* control = window->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_TRUE(control) << name;
+        if (!control)
+            return false;
+        control->hide();
+    }
+    for (const auto& [box, text] : c.typed) {
+        auto* edit = window->findChild<QLineEdit*>(QLatin1String(box));
+        EXPECT_TRUE(edit) << box;
+        if (!edit)
+            return false;
+        edit->setText(QLatin1String(text));
+    }
+    return true;
+}
+
 std::vector<WindowCase> windowwalk::windows()
 {
     return {
@@ -198,16 +217,7 @@ TEST_P(WindowWalk, EveryCaptionFitsItsControlAndEveryControlItsWindow)
             child->show();
         }
     }
-    for (const char* name : c.unread) {
-        QWidget* control = w->findChild<QWidget*>(QLatin1String(name));
-        ASSERT_TRUE(control) << name;
-        control->hide();
-    }
-    for (const auto& [box, text] : c.typed) {
-        auto* edit = w->findChild<QLineEdit*>(QLatin1String(box));
-        ASSERT_TRUE(edit) << box;
-        edit->setText(QLatin1String(text));
-    }
+    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
     QApplication::processEvents();
     // WINDOW_WALK_SHOTS=<folder> keeps a picture of each window for a look by eye.
     const QString shots = qEnvironmentVariable("WINDOW_WALK_SHOTS");
