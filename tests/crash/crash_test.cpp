@@ -1,6 +1,7 @@
 // Kills a program at random moments while it repeats one rewrite, then checks what the
-// next start finds (after its own recovery, for a rewrite that has one): a database that passes its integrity check, every rewritten table or
-// file wholly in one of its two states, and a folder the next start can work in.
+// next start finds (after its own recovery, or the user's next run, for a rewrite that has
+// one, which must succeed): a database that passes its integrity check, every rewritten
+// table or file wholly in one of its two states, and a folder the next start can work in.
 //
 // CRASH_KILLS sets the kills per rewrite (40 by default, fewer for the slower rewrites that
 // say so), CRASH_SEED repeats a run.
@@ -90,8 +91,9 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
             << "the driver stopped by itself: " << driver.readAllStandardError().toStdString();
 
         if (rewrite->nextStart)
-            rewrite->nextStart(work.path());
-        EXPECT_EQ(integrityOf(work.file(QStringLiteral("TALMER.MDB"))), QStringLiteral("ok"));
+            EXPECT_TRUE(rewrite->nextStart(work.path())) << "the next start failed";
+        const QString checkedDatabase = work.file(rewrite->database);
+        EXPECT_EQ(integrityOf(checkedDatabase), QStringLiteral("ok"));
         const QStringList found = rewrite->observe(work.path());
         ASSERT_EQ(found.size(), states[0].size());
         for (int i = 0; i < found.size(); ++i)
@@ -111,7 +113,7 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
             << mark.toHex().toStdString();
         EXPECT_TRUE(talmer::takeInstanceLock(work.path()));
         {
-            auto db = platform::Database::open(work.file(QStringLiteral("TALMER.MDB")));
+            auto db = platform::Database::open(checkedDatabase);
             EXPECT_NO_THROW(db->exec(QStringLiteral("BEGIN IMMEDIATE; COMMIT")));
         }
         talmer::releaseInstanceLock(work.path());

@@ -13,12 +13,21 @@
 #include "common/company.h"
 #include "common/months.h"
 #include "common/printfile.h"
+#include "common/schema.h"
+#include "common/schema_reports.h"
+#include "common/schema_products.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "installer/package.h"
 #include "installer/package_writer.h"
+#include "reports/monthly/scratch.h"
 #include "support/workdir.h"
+#include "updater/accounting/profiles.h"
+#include "updater/accounting/update_run.h"
+#include "updater/commercial/commercial_profiles.h"
+#include "updater/enterprise/enterprise_profiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -121,6 +130,222 @@ QStringList installationObserved(const QString& folder)
                 left.append(entry);
     }
     return fileObserved(folder, names) + QStringList{QStringLiteral("left:") + left.join(u' ')};
+}
+
+
+// ---- Migrations of the product databases ----
+
+// The two old books of a migration case, kept beside the live database.
+QString oldBook(const QString& folder, int state)
+{
+    return folder + QStringLiteral("/BOOK%1.OLD").arg(state);
+}
+
+QString pathIn(const QString& folder, const QString& name) { return folder + u'/' + name; }
+
+void execAll(const QString& path, const QStringList& statements)
+{
+    auto db = platform::Database::open(path);
+    for (const QString& sql : statements)
+        db->exec(sql);
+}
+
+// Inserts `count` rows into `table` (its `columns`, all of them when empty), the values
+// SQL expressions of the row number i, 1 to `count`.
+QString filled(const QString& table, const QString& columns, const QString& values, int count)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") +
+           QString::number(count) + QStringLiteral(") INSERT INTO ") + platform::quoteIdentifier(table) +
+           (columns.isEmpty() ? QString() : QStringLiteral(" (") + columns + u')') +
+           QStringLiteral(" SELECT ") + values + QStringLiteral(" FROM n");
+}
+
+// The rows of an old book: a few thousand (a kill lands in the middle of a migration's
+// copy), those of state 1 fewer and with other amounts. Texts use the row number i.
+int bookRowCount(int state) { return state ? 2600 : 3000; }
+QString rowDate() { return QStringLiteral("date('2024-01-01', '+' || (i % 366) || ' days')"); }
+QString debit(int state) { return QStringLiteral("CASE WHEN i % 3 THEN round(i * %1, 2) ELSE 0 END").arg(1.37 + state); }
+QString credit(int state) { return QStringLiteral("CASE WHEN i % 3 THEN 0 ELSE round(i * %1, 2) END").arg(0.91 + state); }
+
+QString digest(const QStringList& lines)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// What a migration must keep: the structure of the database (one entry) and, for every
+// table it carries, the number of rows and a digest of all of them in table order, so
+// that a row lost or doubled shows as a count.
+QStringList databaseObserved(const QString& path, const QStringList& tables)
+{
+    auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+    QStringList structure;
+    auto schema = db->prepare(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
+    while (schema.step())
+        structure.append(schema.text(0) + u':' + schema.text(1));
+    QStringList items{QStringLiteral("structure: %1 entries %2").arg(structure.size()).arg(digest(structure))};
+    for (const QString& table : tables) {
+        const QString name = db->tableName(table);
+        if (name.isEmpty()) {
+            items.append(table + QStringLiteral(": <missing>"));
+            continue;
+        }
+        const QStringList rows = testsupport::tableRows(path, name);
+        items.append(QStringLiteral("%1: %2 rows %3").arg(table).arg(rows.size()).arg(digest(rows)));
+    }
+    return items;
+}
+
+qint64 rowCount(platform::Database& db, const QString& table)
+{
+    auto count = db.prepare(QStringLiteral("SELECT count(*) FROM ") + platform::quoteIdentifier(table));
+    return count.step() ? count.value(0).toLongLong() : -1;
+}
+
+// Every table of `tables` in the old book holds as many rows in the live database.
+bool everyRowOnce(const QString& oldPath, const QString& livePath, const QStringList& tables)
+{
+    auto old = platform::Database::open(oldPath, platform::Database::Mode::ReadOnly);
+    auto live = platform::Database::open(livePath, platform::Database::Mode::ReadOnly);
+    for (const QString& table : tables) {
+        const QString name = old->tableName(table);
+        if (!name.isEmpty() && rowCount(*old, name) != rowCount(*live, live->tableName(table)))
+            return false;
+    }
+    return true;
+}
+
+// The update of one product database as a user runs it: the test, then the update when
+// the test finds it needed. A database the test finds current is left as it is.
+bool runUpdate(const QString& folder, const updater::UpdaterProfile& profile)
+{
+    updater::UpdaterState state;
+    state.endProgram = [] {};
+    updater::TestUpdateNeeded(folder, profile, state);
+    const updater::UpdateResult result = updater::ExecuteUpdate(folder, profile, state);
+    return result == updater::UpdateResult::Completed ||
+           (result == updater::UpdateResult::NotRun &&
+            !updater::ProbeFails(folder, profile.migration.liveFile, profile.probe));
+}
+
+// The update of a product database from an old book. State 0 and 1 each start from an
+// old book of their own, put in place of the live database through SQLite in one
+// transaction, and run the update on it, which must carry every row once. The next
+// start after a kill is the user running the update again: a database left old is then
+// updated, one already updated is left as it is.
+Rewrite migrationRewrite(const char* name, const updater::UpdaterProfile& profile,
+                         std::function<void(const QString& path, int state)> makeOldBook)
+{
+    const QString liveFile = profile.migration.liveFile;
+    const QString templateFile = profile.migration.templateFile;
+    QStringList tables;
+    for (const common::TableEntry& entry : profile.migration.tables)
+        tables.append(entry.table);
+    return {
+        name,
+        [=](const QString& folder) {
+            const QString templ = pathIn(folder, templateFile);
+            QFile::remove(templ);
+            QFile::copy(pathIn(testsupport::installDir(), templateFile), templ);
+            QFile::setPermissions(templ, QFile::ReadOwner | QFile::WriteOwner);
+            for (int state = 0; state < 2; ++state)
+                makeOldBook(oldBook(folder, state), state);
+            platform::copyDatabase(oldBook(folder, 0), pathIn(folder, liveFile));
+        },
+        [=](const QString& folder, int state) {
+            const QString live = pathIn(folder, liveFile);
+            {
+                auto db = platform::Database::open(live);
+                auto old = platform::Database::open(oldBook(folder, state), platform::Database::Mode::ReadOnly);
+                db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+                if (platform::replaceDatabase(*db, *old) != platform::DatabaseCopy::Done)
+                    return false;
+            }
+            return runUpdate(folder, profile) && everyRowOnce(oldBook(folder, state), live, tables);
+        },
+        [=](const QString& folder) { return databaseObserved(pathIn(folder, liveFile), tables); },
+        [=](const QString& folder) { return runUpdate(folder, profile); },
+        15,
+        liveFile,
+    };
+}
+
+// The old books: each lacks what its update adds.
+void oldAccountingBook(const QString& path, int state)
+{
+    common::CreateDatabaseFile(common::AccountingSchema(), path);
+    execAll(path, {QStringLiteral("DROP TABLE TOTALIZARI"),
+                   filled(common::monthAt(1).journalTable(), {},
+                          QStringLiteral("strftime('%d-%m-2024', %1), 'D' || i, 'NOTA ' || i, "
+                                         "CASE WHEN i % 2 THEN '5121' ELSE '401' END, '4111', %2")
+                              .arg(rowDate(), debit(state)),
+                          bookRowCount(state)),
+                   filled(QStringLiteral("arhiva"), {},
+                          QStringLiteral("%1, 'A' || i, 'ARHIVA ' || i, '5311', '401', %2").arg(rowDate(), credit(state)),
+                          bookRowCount(state) / 2)});
+}
+
+void oldPawnShopBook(const QString& path, int state)
+{
+    common::CreateDatabaseFile(common::PawnShopSchema(), path);
+    execAll(path, {QStringLiteral("DROP TABLE CASA"),
+                   QStringLiteral("CREATE TABLE casa (DATTA DATETIME, EXPLICATII TEXT(50), DEBIT DOUBLE, "
+                                  "CREDIT DOUBLE, SOLD DOUBLE)"),
+                   filled(QStringLiteral("casa"), QStringLiteral("DATTA, EXPLICATII, DEBIT, CREDIT, SOLD"),
+                          QStringLiteral("%1, 'OPERATIA ' || i, %2, %3, 0").arg(rowDate(), debit(state), credit(state)),
+                          bookRowCount(state)),
+                   filled(QStringLiteral("ZOLPEN"), QStringLiteral("NR_CONTRACT, DATTA, NUME, SUMA"),
+                          QStringLiteral("i, %1, 'CLIENTUL ' || i, %2").arg(rowDate(), debit(state)),
+                          bookRowCount(state) / 3)});
+}
+
+// The cash and bank books of the commercial and enterprise databases; some receipts
+// without a number.
+QStringList bookRows(int state)
+{
+    const QString values = QStringLiteral("%1, CASE WHEN i % 7 THEN 'C' || i END, 'FURNIZORUL ' || (i % 90), "
+                                          "%2, %3, 0, i")
+                               .arg(rowDate(), debit(state), credit(state));
+    const QString columns = QStringLiteral("DAC, CHITANTA, FUR, DEBIT, CREDIT, SOLD, ORDINEA");
+    return {filled(QStringLiteral("CASA"), columns, values, bookRowCount(state)),
+            filled(QStringLiteral("BANCA"), columns, values, bookRowCount(state) / 2)};
+}
+
+void oldCommercialBook(const QString& path, int state)
+{
+    common::CreateDatabaseFile(common::CommercialSchema(), path);
+    execAll(path, QStringList{QStringLiteral("DROP TABLE BANCA_AN")} + bookRows(state));
+}
+
+void oldEnterpriseBook(const QString& path, int state)
+{
+    common::CreateDatabaseFile(common::EnterpriseSchema(), path);
+    execAll(path, QStringList{QStringLiteral("DROP TABLE MARFA_DET")} + bookRows(state));
+}
+
+// The report rows a report run writes into DUNSO.MDB: a few thousand, some totalling.
+QVector<kestra::ReportRow> reportRows(int run)
+{
+    QVector<kestra::ReportRow> rows;
+    for (int i = 0; i < 3000 - 400 * run; ++i) {
+        kestra::ReportRow row;
+        row.text1 = QStringLiteral("%1").arg(4000 + i % 700);
+        row.text2 = QStringLiteral("CONTUL %1").arg(i);
+        row.text3 = i % 50 == 0 ? QStringLiteral("T") : QString();
+        for (int k = 0; k < 8; ++k)
+            row.d[k] = 1.25 * i + k + run;
+        row.numari1 = i;
+        rows.append(row);
+    }
+    return rows;
+}
+
+// KESTRA's REFRESH: DUNSO.MDB made again from DUNSO.MCO, whole and empty.
+bool refreshReports(const QString& folder)
+{
+    const QString scratch = pathIn(folder, QString::fromLatin1(kestra::kScratchFile));
+    return kestra::MakeScratchDatabase(folder) == kestra::ScratchReset::Done && testsupport::integrityOk(scratch) &&
+           testsupport::tableRows(scratch, QString::fromLatin1(common::kReportRowTable)).isEmpty();
 }
 
 }  // namespace
@@ -280,8 +505,47 @@ const std::vector<Rewrite>& rewrites()
              return installer::unpackPackage(package, folder).ok;
          },
          installationObserved,
-         [](const QString& folder) { installer::recoverInstallation(folder); },
+         [](const QString& folder) {
+             installer::recoverInstallation(folder);
+             return true;
+         },
          16},
+
+        // The updates of the product databases, each from an old book to the current
+        // structure, run again after a kill as a user would (the test, then the update).
+        // TALMER's REFRESH runs the same migration as the accounting update.
+        migrationRewrite("accounting_update", updater::AccountingUpdaterProfile(), oldAccountingBook),
+        migrationRewrite("pawnshop_update", updater::PawnShopUpdaterProfile(), oldPawnShopBook),
+        migrationRewrite("commercial_update", updater::CommercialUpdaterProfile(), oldCommercialBook),
+        migrationRewrite("enterprise_update", updater::EnterpriseUpdaterProfile({}), oldEnterpriseBook),
+
+        // KESTRA's REFRESH of its report database DUNSO.MDB after a report run wrote its
+        // rows there; after a kill the user runs REFRESH again. Both states are the
+        // refreshed database: what is checked is a refresh that succeeds and leaves the
+        // database whole and empty, whatever the kill left beside it.
+        {"report_refresh",
+         [](const QString& folder) {
+             const QString templ = pathIn(folder, QString::fromLatin1(kestra::kScratchTemplate));
+             QFile::copy(pathIn(testsupport::installDir(), QString::fromLatin1(kestra::kScratchTemplate)), templ);
+             QFile::setPermissions(templ, QFile::ReadOwner | QFile::WriteOwner);
+             kestra::MakeScratchDatabase(folder);
+         },
+         [](const QString& folder, int) {
+             // Two report runs, each emptying the rows of the one before and writing its own.
+             for (int run = 0; run < 2; ++run) {
+                 auto scratch = kestra::OpenScratchDatabase(folder);
+                 kestra::ClearReportRows(*scratch);
+                 kestra::WriteReportRows(*scratch, reportRows(run));
+             }
+             return refreshReports(folder);
+         },
+         [](const QString& folder) {
+             return databaseObserved(pathIn(folder, QString::fromLatin1(kestra::kScratchFile)),
+                                     {QString::fromLatin1(common::kReportRowTable)});
+         },
+         refreshReports,
+         15,
+         QString::fromLatin1(kestra::kScratchFile)},
     };
     return all;
 }

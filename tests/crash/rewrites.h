@@ -20,11 +20,14 @@ struct Rewrite {
     // What the rewrite changes, as the check compares it: one entry per table or file.
     std::function<QStringList(const QString& folder)> observe;
     // What the next start of a program does to the folder before it is checked (empty:
-    // nothing); it runs after every kill, and its result must be one of the two states.
-    std::function<void(const QString& folder)> nextStart = {};
+    // nothing): its recovery, or the user running the rewrite's program again. It runs
+    // after every kill, must succeed (true), and its result must be one of the two states.
+    std::function<bool(const QString& folder)> nextStart = {};
     // Kills when CRASH_KILLS is not set (0: the test's default), so that slow rewrites
     // keep the run short.
     int kills = 0;
+    // The database whose integrity and next write transaction are checked after a kill.
+    QString database = QStringLiteral("TALMER.MDB");
 };
 
 const std::vector<Rewrite>& rewrites();
