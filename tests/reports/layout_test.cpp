@@ -221,6 +221,21 @@ std::shared_ptr<platform::Database> exampleScratch(const kestratest::Book& book,
 
 const common::CompanySettings kFirm{"FIRMA TEST SRL", "STR. LUNGA 1", "1", "2026"};
 
+// The four month layouts (analytic and synthetic, each with and without names) of the rows
+// in `db`, each with its name and its laid-out pages.
+std::vector<std::pair<std::string, QVector<platform::report::Page>>> monthLayoutPages(
+    platform::Database& db, const common::CompanySettings& firm)
+{
+    std::vector<std::pair<std::string, QVector<platform::report::Page>>> laidOut;
+    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic})
+        for (const bool withNames : {true, false}) {
+            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
+            const auto layout = BuildBalanceLayout(request, db, firm, 0);
+            laidOut.emplace_back(layout.name.toStdString(), platform::report::layOut(layout));
+        }
+    return laidOut;
+}
+
 }  // namespace
 
 TEST(BalanceDisplay, AnalyticWithNamesLaidOut)
@@ -310,36 +325,31 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
     auto db = OpenScratchDatabase(book.path());
     WriteReportRows(*db, {ReportRow{code, "FURNIZORI", "", {big, big, big, big, big, big, big, big}, 1},
                           ReportRow{"5311", "CASA", "", {0, 0, 0, 0, 0, 0, 0, 0}, 2}});
-    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
-        for (const bool withNames : {true, false}) {
-            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
-            const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
-            SCOPED_TRACE(layout.name.toStdString());
-            const auto pages = platform::report::layOut(layout);
-            ASSERT_EQ(pages.size(), 1);
-            const auto& page = pages[0];
-            const auto* first = page.find("Text1");
-            ASSERT_TRUE(first);
-            int amounts = 0;
-            for (const auto& t : page.texts) {
-                const bool isCode = t.control == "Text1" && t.section == "TEMP_Detail";
-                const bool isAmount = t.text == bigText;
-                if (!isCode && !isAmount)
-                    continue;
-                amounts += isAmount;
-                EXPECT_LE(platform::report::textWidth(t.font, t.text), t.rect.width())
-                    << t.control.toStdString() << " " << t.text.toStdString();
-                EXPECT_GT(t.font.size, 4.0) << t.control.toStdString();
-            }
-            // Eight amounts on the row and eight totals.
-            EXPECT_EQ(amounts, 16);
-            const QStringList codes = page.textsOf("Text1");
-            EXPECT_TRUE(codes.contains(code) && codes.contains("5311"));
-            // A short code keeps the font of its design.
-            for (const auto& t : page.texts)
-                if (t.control == "Text1" && t.text == "5311")
-                    EXPECT_DOUBLE_EQ(t.font.size, 8.25);
+    for (const auto& [layoutName, pages] : monthLayoutPages(*db, kFirm)) {
+        SCOPED_TRACE(layoutName);
+        ASSERT_EQ(pages.size(), 1);
+        const auto& page = pages[0];
+        const auto* first = page.find("Text1");
+        ASSERT_TRUE(first);
+        int amounts = 0;
+        for (const auto& t : page.texts) {
+            const bool isCode = t.control == "Text1" && t.section == "TEMP_Detail";
+            const bool isAmount = t.text == bigText;
+            if (!isCode && !isAmount)
+                continue;
+            amounts += isAmount;
+            EXPECT_LE(platform::report::textWidth(t.font, t.text), t.rect.width())
+                << t.control.toStdString() << " " << t.text.toStdString();
+            EXPECT_GT(t.font.size, 4.0) << t.control.toStdString();
         }
+        // Eight amounts on the row and eight totals.
+        EXPECT_EQ(amounts, 16);
+        const QStringList codes = page.textsOf("Text1");
+        EXPECT_TRUE(codes.contains(code) && codes.contains("5311"));
+        // A short code keeps the font of its design.
+        for (const auto& t : page.texts)
+            if (t.control == "Text1" && t.text == "5311")
+                EXPECT_DOUBLE_EQ(t.font.size, 8.25);
     }
 }
 
@@ -356,35 +366,30 @@ TEST(BalanceDisplay, NeighbouringAmountsNeverTouch)
                           ReportRow{"4012", "FURNIZORI", "", {big, -big, big, -big, big, -big, big, -big}, 2}});
     const QRegularExpression amount(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
     constexpr double kVisibleGap = 45;  // twips: 3 pixels in the preview
-    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
-        for (const bool withNames : {true, false}) {
-            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
-            const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
-            SCOPED_TRACE(layout.name.toStdString());
-            const auto pages = platform::report::layOut(layout);
-            ASSERT_EQ(pages.size(), 1);
-            QVector<const platform::report::PlacedText*> amounts;
-            for (const auto& t : pages[0].texts)
-                if (amount.match(t.text).hasMatch())
-                    amounts.append(&t);
-            // Two rows of eight and eight totals.
-            EXPECT_EQ(amounts.size(), 24);
-            int neighbours = 0;
-            for (const auto* a : amounts)
-                for (const auto* b : amounts) {
-                    if (a == b || a->rect.bottom() < b->rect.top() || b->rect.bottom() < a->rect.top())
-                        continue;  // not on one line
-                    const auto [aLeft, aRight] = platform::report::textSpan(*a);
-                    const auto [bLeft, bRight] = platform::report::textSpan(*b);
-                    if (aLeft > bLeft)
-                        continue;  // each pair once, left to right
-                    ++neighbours;
-                    EXPECT_GE(bLeft - aRight, kVisibleGap)
-                        << a->control.toStdString() << " " << a->text.toStdString() << " | "
-                        << b->control.toStdString() << " " << b->text.toStdString();
-                }
-            EXPECT_GE(neighbours, 3 * 7);
-        }
+    for (const auto& [layoutName, pages] : monthLayoutPages(*db, kFirm)) {
+        SCOPED_TRACE(layoutName);
+        ASSERT_EQ(pages.size(), 1);
+        QVector<const platform::report::PlacedText*> amounts;
+        for (const auto& t : pages[0].texts)
+            if (amount.match(t.text).hasMatch())
+                amounts.append(&t);
+        // Two rows of eight and eight totals.
+        EXPECT_EQ(amounts.size(), 24);
+        int neighbours = 0;
+        for (const auto* a : amounts)
+            for (const auto* b : amounts) {
+                if (a == b || a->rect.bottom() < b->rect.top() || b->rect.bottom() < a->rect.top())
+                    continue;  // not on one line
+                const auto [aLeft, aRight] = platform::report::textSpan(*a);
+                const auto [bLeft, bRight] = platform::report::textSpan(*b);
+                if (aLeft > bLeft)
+                    continue;  // each pair once, left to right
+                ++neighbours;
+                EXPECT_GE(bLeft - aRight, kVisibleGap)
+                    << a->control.toStdString() << " " << a->text.toStdString() << " | "
+                    << b->control.toStdString() << " " << b->text.toStdString();
+            }
+        EXPECT_GE(neighbours, 3 * 7);
     }
 }
 
@@ -401,66 +406,61 @@ TEST(BalanceDisplay, LongCompanyLinesPrintWholeOnLinesOfTheirOwn)
         QString::fromUtf8("Str. Învățătorului nr. 12, bl. A4, sc. 2, ap. 31, Iași, jud. Iași"), "0",
         "2026"};
     using platform::report::PlacedText;
-    for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic}) {
-        for (const bool withNames : {true, false}) {
-            const DisplayRequest request{kind, false, withNames, MonthHeadLine("MARTIE")};
-            const auto layout = BuildBalanceLayout(request, *db, firm, 0);
-            SCOPED_TRACE(layout.name.toStdString());
-            const auto pages = platform::report::layOut(layout);
-            ASSERT_EQ(pages.size(), 1);
-            const auto& page = pages[0];
-            const PlacedText* name = page.find("Label1");
-            const PlacedText* address = page.find("Label4");
-            ASSERT_TRUE(name && address);
-            EXPECT_EQ(name->text, "SOCIETATEA COMERCIALA:" + firm.name);
-            EXPECT_EQ(address->text, "ADRESA:" + firm.address);
-            for (const PlacedText* t : {name, address}) {
-                SCOPED_TRACE(t->control.toStdString());
-                ASSERT_GE(t->lines.size(), 2);
-                EXPECT_EQ(t->lines.join(' '), t->text);
-                for (const QString& line : t->lines)
-                    EXPECT_LE(platform::report::textWidth(t->font, line), t->rect.width()) << line.toStdString();
-                EXPECT_GE(t->rect.height(), t->lines.size() * platform::report::lineHeight(t->font));
+    for (const auto& [layoutName, pages] : monthLayoutPages(*db, firm)) {
+        SCOPED_TRACE(layoutName);
+        ASSERT_EQ(pages.size(), 1);
+        const auto& page = pages[0];
+        const PlacedText* name = page.find("Label1");
+        const PlacedText* address = page.find("Label4");
+        ASSERT_TRUE(name && address);
+        EXPECT_EQ(name->text, "SOCIETATEA COMERCIALA:" + firm.name);
+        EXPECT_EQ(address->text, "ADRESA:" + firm.address);
+        for (const PlacedText* t : {name, address}) {
+            SCOPED_TRACE(t->control.toStdString());
+            ASSERT_GE(t->lines.size(), 2);
+            EXPECT_EQ(t->lines.join(' '), t->text);
+            for (const QString& line : t->lines)
+                EXPECT_LE(platform::report::textWidth(t->font, line), t->rect.width()) << line.toStdString();
+            EXPECT_GE(t->rect.height(), t->lines.size() * platform::report::lineHeight(t->font));
+        }
+        // Nothing below the grown labels overlaps them; the page head follows the
+        // report head, the rows the page head.
+        for (const auto& t : page.texts) {
+            if (&t == name || &t == address || !t.rect.intersects(name->rect.united(address->rect)))
+                continue;
+            ADD_FAILURE() << t.control.toStdString() << " overlaps the company lines";
+        }
+        EXPECT_GE(address->rect.top(), name->rect.top() + name->rect.height());
+        int headBottom = 0, pageHeadTop = INT_MAX, pageHeadBottom = 0;
+        for (const auto& t : page.texts) {
+            if (t.section == "ReportHeader")
+                headBottom = std::max(headBottom, t.rect.top() + t.rect.height());
+            if (t.section == "PageHeader") {
+                pageHeadTop = std::min(pageHeadTop, t.rect.top());
+                pageHeadBottom = std::max(pageHeadBottom, t.rect.top() + t.rect.height());
             }
-            // Nothing below the grown labels overlaps them; the page head follows the
-            // report head, the rows the page head.
-            for (const auto& t : page.texts) {
-                if (&t == name || &t == address || !t.rect.intersects(name->rect.united(address->rect)))
-                    continue;
-                ADD_FAILURE() << t.control.toStdString() << " overlaps the company lines";
-            }
-            EXPECT_GE(address->rect.top(), name->rect.top() + name->rect.height());
-            int headBottom = 0, pageHeadTop = INT_MAX, pageHeadBottom = 0;
-            for (const auto& t : page.texts) {
-                if (t.section == "ReportHeader")
-                    headBottom = std::max(headBottom, t.rect.top() + t.rect.height());
-                if (t.section == "PageHeader") {
-                    pageHeadTop = std::min(pageHeadTop, t.rect.top());
-                    pageHeadBottom = std::max(pageHeadBottom, t.rect.top() + t.rect.height());
-                }
-            }
-            EXPECT_GE(pageHeadTop, headBottom);
-            EXPECT_GE(page.find("Text1")->rect.top(), pageHeadBottom);
+        }
+        EXPECT_GE(pageHeadTop, headBottom);
+        EXPECT_GE(page.find("Text1")->rect.top(), pageHeadBottom);
 
-            // Painted: ink on the label's last line, at the preview's and a printer's scale.
-            for (const double scale : {1.0 / 15.0, 600.0 / 1440.0}) {
-                SCOPED_TRACE(scale);
-                platform::report::Page only;
-                only.texts.append(*name);
-                const QRect box = name->rect;
-                QImage image(int((box.left() + box.width()) * scale) + 2,
-                             int((box.top() + box.height()) * scale) + 2, QImage::Format_RGB32);
-                image.fill(Qt::white);
-                QPainter painter(&image);
-                platform::report::paintPage(painter, only, scale);
-                painter.end();
-                const double lastTop = box.top() + (name->lines.size() - 1) * platform::report::lineHeight(name->font);
-                int ink = 0;
-                for (int y = int(lastTop * scale) + 1; y < image.height(); ++y)
-                    for (int x = 0; x < image.width(); ++x)
-                        ink += image.pixel(x, y) != qRgb(255, 255, 255);
-                EXPECT_GT(ink, 0);
-            }
+        // Painted: ink on the label's last line, at the preview's and a printer's scale.
+        for (const double scale : {1.0 / 15.0, 600.0 / 1440.0}) {
+            SCOPED_TRACE(scale);
+            platform::report::Page only;
+            only.texts.append(*name);
+            const QRect box = name->rect;
+            QImage image(int((box.left() + box.width()) * scale) + 2,
+                         int((box.top() + box.height()) * scale) + 2, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            platform::report::paintPage(painter, only, scale);
+            painter.end();
+            const double lastTop = box.top() + (name->lines.size() - 1) * platform::report::lineHeight(name->font);
+            int ink = 0;
+            for (int y = int(lastTop * scale) + 1; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ink += image.pixel(x, y) != qRgb(255, 255, 255);
+            EXPECT_GT(ink, 0);
         }
     }
 }

@@ -175,11 +175,7 @@ void walkWindow(const WindowCase& c, bool panels)
     platform::ScriptedMessages messages;
     if (goesOn(c))
         messages.answer(platform::MessageAnswer::Yes);
-    // Closing the main menu would end the test program.
-    struct KeepRunning {
-        talmer::QuitHook previous = talmer::setQuitHook([] {});
-        ~KeepRunning() { talmer::setQuitHook(previous); }
-    } keepRunning;
+    const windowwalk::KeepRunning keepRunning;
     std::unique_ptr<QWidget> w(c.make(dir.path()));
     ASSERT_TRUE(w);
     // A window that deletes itself when it closes is not deleted again.

@@ -1,6 +1,8 @@
 // The windows of the four programs, as the window walks build them.
 #pragma once
 
+#include "accounting/startup/form1.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,6 +37,13 @@ inline void PrintTo(const WindowCase& c, std::ostream* os)
 {
     *os << c.program << " " << c.window;
 }
+
+// Keeps the test program running while a walk closes the main menu, whose closing would
+// otherwise end it.
+struct KeepRunning {
+    talmer::QuitHook previous = talmer::setQuitHook([] {});
+    ~KeepRunning() { talmer::setQuitHook(previous); }
+};
 
 // Every window of the four programs, one line each (defined with the window walk).
 std::vector<WindowCase> windows();

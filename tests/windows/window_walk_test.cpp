@@ -197,11 +197,7 @@ TEST_P(WindowWalk, EveryCaptionFitsItsControlAndEveryControlItsWindow)
     const WindowCase& c = GetParam();
     testsupport::TempWorkdir dir;
     platform::ScriptedMessages messages;
-    // Closing the main menu would end the test program.
-    struct KeepRunning {
-        talmer::QuitHook previous = talmer::setQuitHook([] {});
-        ~KeepRunning() { talmer::setQuitHook(previous); }
-    } keepRunning;
+    const windowwalk::KeepRunning keepRunning;
     std::unique_ptr<QWidget> w(c.make(dir.path()));
     ASSERT_TRUE(w);
     w->show();
