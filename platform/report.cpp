@@ -334,15 +334,33 @@ private:
         return c.shrinkToFit && c.width > 2 * kTextPadding ? kTextPadding : 0;
     }
 
-    static Font fontOf(const Control& c, const QString& text)
+    // The box a control's text is drawn in, and its font. A shrink-to-fit text is made
+    // smaller to fit inside its padding, but never below kSmallestFittedSize (nor below its
+    // own size): a text that cannot fit so takes its padding back first, then reaches out
+    // of its box into the gap beside it, away from its alignment, at that size.
+    static std::pair<QRect, Font> fitted(const Control& c, const QRect& box, const QString& text)
     {
-        return c.shrinkToFit ? fittedFont(c.font, text, c.width - 2 * padding(c)) : c.font;
-    }
-
-    // The box a control's text is drawn in.
-    static QRect textRect(const Control& c, const QRect& box)
-    {
-        return box.adjusted(padding(c), 0, -padding(c), 0);
+        if (!c.shrinkToFit)
+            return {box, c.font};
+        const double smallest = std::min(c.font.size, kSmallestFittedSize);
+        const int pad = padding(c);
+        Font font = fittedFont(c.font, text, c.width - 2 * pad);
+        if (font.size >= smallest)
+            return {box.adjusted(pad, 0, -pad, 0), font};
+        font = fittedFont(c.font, text, c.width);
+        if (font.size >= smallest)
+            return {box, font};
+        font.size = smallest;
+        // As much room again as the shrinking keeps for the rounding of the glyphs.
+        const int extra = std::max(0, int(std::ceil(textWidth(font, text) / 0.97)) - box.width());
+        QRect r = box;
+        if (c.align == Align::Right)
+            r.setLeft(r.left() - extra);
+        else if (c.align == Align::Center)
+            r.adjust(-extra / 2, 0, extra - extra / 2, 0);
+        else
+            r.setWidth(r.width() + extra);
+        return {r, font};
     }
 
     void place(const Section& section, const QVector<QVariant>* row)
@@ -364,12 +382,13 @@ private:
             case ControlKind::Box:
                 page.shapes.append({ControlKind::Box, rect, c.background});
                 continue;
-            case ControlKind::Label:
+            case ControlKind::Label: {
                 labels_.append({current_, page.texts.size()});
-                page.texts.append({section.name, c.name, textRect(c, rect), c.text,
-                                   fontOf(c, c.text), c.align, c.color, c.background,
-                                   grownLines.value(i)});
+                const auto [box, font] = fitted(c, rect, c.text);
+                page.texts.append({section.name, c.name, box, c.text, font, c.align, c.color,
+                                   c.background, grownLines.value(i)});
                 continue;
+            }
             case ControlKind::TextBox: {
                 QVariant value;
                 if (row && !c.dataField.isEmpty()) {
@@ -378,16 +397,18 @@ private:
                         value = row->value(col);
                 }
                 const QString text = valueText(value, c.pattern);
-                page.texts.append({section.name, c.name, textRect(c, rect), text, fontOf(c, text),
-                                   c.align, c.color, c.background});
+                const auto [box, font] = fitted(c, rect, text);
+                page.texts.append({section.name, c.name, box, text, font, c.align, c.color,
+                                   c.background, {}});
                 continue;
             }
             case ControlKind::Function: {
                 const QVariant value =
                     c.dataField.isEmpty() ? QVariant() : sums_.value(c.dataField.toUpper());
                 const QString text = valueText(value, c.pattern);
-                page.texts.append({section.name, c.name, textRect(c, rect), text, fontOf(c, text),
-                                   c.align, c.color, c.background});
+                const auto [box, font] = fitted(c, rect, text);
+                page.texts.append({section.name, c.name, box, text, font, c.align, c.color,
+                                   c.background, {}});
                 continue;
             }
             }

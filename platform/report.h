@@ -27,6 +27,9 @@ enum class ControlKind { Label, TextBox, Function, Line, Box };
 
 // Twips kept clear at the left and the right of a shrink-to-fit text inside its box.
 inline constexpr int kTextPadding = 30;
+// The smallest size in points a shrink-to-fit text is made (a smaller code or amount no
+// longer reads on the preview).
+inline constexpr double kSmallestFittedSize = 6;
 enum class Align { Left, Center, Right };
 
 struct Font {
@@ -56,7 +59,9 @@ struct Control {
     // The text is never cut: when it is wider than its box, its font is made smaller until
     // the whole text fits the box's width ("shrink to fit"). Such a text keeps
     // kTextPadding clear at each side of its box, so that texts in neighbouring boxes
-    // (amounts in adjacent columns) never touch.
+    // (amounts in adjacent columns) never touch. It is never made smaller than
+    // kSmallestFittedSize: a text too wide at that size gives up its padding first, then
+    // reaches out of its box into the gap beside it.
     bool shrinkToFit = false;
 };
 
@@ -109,7 +114,8 @@ struct PageGeometry {
 struct PlacedText {
     QString section;
     QString control;
-    QRect rect;  // twips on the page: the box the text is drawn in (inside its padding)
+    QRect rect;  // twips on the page: the box the text is drawn in (inside its padding; wider
+                 // than the control's box for a text too wide at the smallest fitted size)
     QString text;
     Font font;  // as placed: a shrink-to-fit control's font already made small enough
     Align align = Align::Left;

@@ -9,11 +9,11 @@ namespace talmer {
 bool ReadClosingBalances(const QString& extract, QHash<QString, double>& closing)
 {
     closing.clear();
-    // An extract whose last record lacks values cannot give every account its closing
-    // balance: a sheet would show the account's balances as if it closed at zero.
-    bool complete = true;
-    const QVector<common::BalanceRow> rows = common::ReadBalanceLines(extract, &complete);
-    if (!complete)
+    // An extract with a line that is no whole record (values missing, an amount that is no
+    // number within the amount limit, an account that is no account) cannot give every
+    // account its closing balance: a sheet would show balances worked back from zero.
+    QVector<common::BalanceRow> rows;
+    if (!common::ReadBalanceRecords(extract, rows))
         return false;
     for (const common::BalanceRow& row : rows) {
         // An amount past any number ("1e400") gives no balance a sheet can show.

@@ -11,7 +11,8 @@ inline constexpr const char* kBalanceExtractFile = "BALANTAF.TMP";
 
 // The closing balance of each account of the extract (IND + RUD - INC - RUC of its first
 // record), by trimmed account. False, with `closing` emptied, when the extract is not
-// whole: its last record lacks values, or a record's balance is no finite number.
+// whole: a line is no BalanceLine record as common::ReadBalanceRecords reads one, or a
+// record's balance is no finite number.
 bool ReadClosingBalances(const QString& extract, QHash<QString, double>& closing);
 
 }  // namespace talmer

@@ -102,12 +102,13 @@ Layout BuildBalanceLayout(const DisplayRequest& request, platform::Database& scr
 
     if (totalsByLabels) {
         step([&] {
-            const auto totals = ControlTotals(scratch);
-            if (!totals)
-                return;  // no qualifying row: the labels keep their captions
+            // No row to add up (a report without account rows) sums to 0.00 in every
+            // column, as the footer sums of the other layouts show it: the labels never
+            // keep their design captions.
+            const auto totals = ControlTotals(scratch).value_or(std::array<double, 8>{});
             auto& footer = layout.section(5);
             for (int k = 0; k < 8; ++k)
-                SetLabelCaption(footer.control(4 + k), FormatReportNumber((*totals)[k], {}));
+                SetLabelCaption(footer.control(4 + k), FormatReportNumber(totals[k], {}));
         });
     } else {
         step([&] {

@@ -290,16 +290,32 @@ void Form1::showReport(const PreparedReport& report)
 {
     QVector<platform::report::Page> pages;
     QString name;
-    try {
-        const auto layout =
-            BuildBalanceLayout(report.request, *report.scratch, common::company(), footerOffset_);
-        name = layout.name;
-        pages = platform::report::layOut(layout);
-    } catch (const std::exception&) {
-        // A layout that cannot be laid out ends the program after its message.
+    // A layout that cannot be laid out ends the program after its message.
+    const auto layoutError = [] {
         platform::showMessage(LayoutErrorText(), QStringLiteral("ATENTIE "),
                               platform::MessageIcon::Information);
         endProgramHook()();
+    };
+    platform::report::Layout layout;
+    try {
+        layout = BuildBalanceLayout(report.request, *report.scratch, common::company(), footerOffset_);
+    } catch (const std::exception&) {
+        layoutError();
+        return;
+    }
+    // The layout holds the rows and the totals: the run lets DUNSO.MDB go, and a report
+    // whose rows cannot be kept is not shown.
+    try {
+        ReleaseScratch(report);
+    } catch (const std::exception&) {
+        platform::showMessage(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return;
+    }
+    try {
+        name = layout.name;
+        pages = platform::report::layOut(layout);
+    } catch (const std::exception&) {
+        layoutError();
         return;
     }
     QPointer<platform::report::PreviewWindow>& preview = previews_[name];

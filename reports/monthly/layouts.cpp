@@ -289,8 +289,9 @@ void adjustFont(Control& c, ControlKind kind, int n, const QString& printerFontO
         throw ReportError(QStringLiteral("control %1 has no such font").arg(c.name));
     const double size = c.font.size + n + offsetNumber(printerFontOffset);
     const double kept = std::round(size * 10000) / 10000;  // kept with four decimals
-    // "inf", "nan" or "1e308" read as numbers but give no size a font can take.
-    if (!std::isfinite(kept))
+    // "inf", "nan" or "1e308" read as numbers but give no size a font can take, nor does
+    // an offset that leaves no size above zero ("-20").
+    if (!std::isfinite(kept) || kept <= 0)
         throw ReportError(QStringLiteral("printer font offset gives no font size: ") + printerFontOffset);
     c.font.size = kept;
 }

@@ -28,7 +28,8 @@ QString FormatReportNumber(double value, const QString& pattern);
 void SetLabelCaption(platform::report::Control& label, const QString& text);
 // font size := font size + n + printer font offset; the offset text must read as a number
 // ("0.5", "-1"); an empty text adds 0. Throws ReportError when it does not read, when the
-// size is then no finite number ("inf", "1e308"), or when the control is not of the kind.
+// size is then no finite number above zero ("inf", "1e308", "-20"), or when the control is
+// not of the kind.
 void AdjustTextBoxFont(platform::report::Control& textBox, int n, const QString& printerFontOffset);
 void AdjustFunctionFont(platform::report::Control& function, int n,
                         const QString& printerFontOffset);

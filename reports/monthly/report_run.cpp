@@ -9,6 +9,12 @@
 
 namespace kestra {
 
+void ReleaseScratch(const PreparedReport& report)
+{
+    if (report.hold)
+        report.hold->commit();
+}
+
 namespace run {
 
 void ShowRefusal(const QString& text, const QString& title)
@@ -16,23 +22,29 @@ void ShowRefusal(const QString& text, const QString& title)
     platform::showMessage(text, title, platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
-std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder,
-                                                       const ReportInputs& inputs)
+std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
+                                                 const ReportInputs& inputs)
 {
     if (inputs.started)
         inputs.started();
-    std::shared_ptr<platform::Database> scratch;
+    PreparedReport report;
     try {
-        scratch = OpenScratchDatabase(workingFolder);
+        report.scratch = OpenScratchDatabase(workingFolder);
+        // The write lock from here to the layout's reading: a second report program waits
+        // for it, and refuses its own report when it cannot have it.
+        report.hold = std::make_shared<platform::Transaction>(*report.scratch);
+    } catch (const platform::DbError& e) {
+        ShowRefusal(QLatin1String(e.busy() ? kScratchBusyText : kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
     } catch (const std::exception&) {
         ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
-        return nullptr;
+        return std::nullopt;
     }
     try {
-        ClearReportRows(*scratch);
+        ClearReportRows(*report.scratch);
     } catch (const std::exception&) {
     }
-    return scratch;
+    return report;
 }
 
 bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
@@ -129,18 +141,18 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!chart)
         return std::nullopt;
     const common::ChartNames names(*chart);
-    auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
-    if (!scratch)
+    auto report = run::OpenEmptiedScratch(workingFolder, inputs);
+    if (!report)
         return std::nullopt;
     const auto balance = monthRows(workingFolder, *month);
     if (!balance)
         return std::nullopt;
     int counter = 0;
     const QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
-    if (!run::StoreAnalyticRows(*scratch, workingFolder, rows, counter))
+    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, rows, counter))
         return std::nullopt;
-    return PreparedReport{{BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)},
-                          scratch};
+    report->request = {BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)};
+    return report;
 }
 
 std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
@@ -154,16 +166,17 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
     const auto groups = run::GroupsAtLevel(workingFolder, inputs.level);
     if (!groups)
         return std::nullopt;
-    auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
-    if (!scratch)
+    auto report = run::OpenEmptiedScratch(workingFolder, inputs);
+    if (!report)
         return std::nullopt;
     const auto balance = monthRows(workingFolder, *month);
     if (!balance)
         return std::nullopt;
-    if (!run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance))))
+    if (!run::StoreRows(*report->scratch,
+                        SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance))))
         return std::nullopt;
-    return PreparedReport{
-        {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)}, scratch};
+    report->request = {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)};
+    return report;
 }
 
 }  // namespace kestra

@@ -14,6 +14,7 @@
 
 namespace platform {
 class Database;
+class Transaction;
 }
 
 namespace kestra {
@@ -34,11 +35,23 @@ struct ReportInputs {
 struct PreparedReport {
     DisplayRequest request;
     std::shared_ptr<platform::Database> scratch;
+    // The run's hold on DUNSO.MDB: a write transaction begun before its rows were emptied
+    // and kept until the layout has read the rows and the totals back (ReleaseScratch), so
+    // that another report program on the same folder can neither empty nor fill the table
+    // in between. Dropped without a release, it takes the run's rows back.
+    std::shared_ptr<platform::Transaction> hold;
 };
+
+// Ends the run's hold once its layout has read what it shows: the rows stay in
+// RAPOARTE_A. Throws platform::DbError when they cannot be kept.
+void ReleaseScratch(const PreparedReport& report);
 
 inline constexpr const char* kNoMonthDataText =
     "Nu exista date in luna selectata. OPERATIUNE ABANDONATA. ";
 inline constexpr const char* kFailedText = "OPERATIUNE ESUATA";
+// Another report program holds DUNSO.MDB for its own report.
+inline constexpr const char* kScratchBusyText =
+    "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.";
 
 std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
                                                  const ReportInputs& inputs);
@@ -47,10 +60,12 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
 
 // Shared steps of the runs.
 namespace run {
-// The start of the report run: `inputs.started`, then DUNSO.MDB opened and its rows
-// emptied; shows "OPERATIUNE ESUATA" and gives null when it cannot be opened.
-std::shared_ptr<platform::Database> OpenEmptiedScratch(const QString& workingFolder,
-                                                       const ReportInputs& inputs);
+// The start of the report run: `inputs.started`, then DUNSO.MDB opened, held for this
+// run (PreparedReport::hold) and its rows emptied; the report's request is left for the
+// run to fill. While another program holds the file it shows kScratchBusyText and gives
+// nothing; when the file cannot be opened, "OPERATIUNE ESUATA".
+std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
+                                                 const ReportInputs& inputs);
 // Replaces the report rows of DUNSO.MDB with `rows` in one transaction. On failure shows
 // "OPERATIUNE ESUATA" and returns false: the display never shows a partial or an earlier
 // report's rows.

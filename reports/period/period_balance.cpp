@@ -192,7 +192,8 @@ std::optional<PeriodMonths> checkPeriod(const ReportInputs& inputs)
 }
 
 // The two archived balances; a month not archived shows its message, a balance that
-// cannot be read (the database, or a memo whose last record lacks values) shows the
+// cannot be read (the database, or a memo with a line that is no whole record: an amount
+// that is no number within the amount limit, an account that is no account) shows the
 // failure: a report without the records that could not be read would be wrong.
 std::optional<std::pair<QVector<common::BalanceRow>, QVector<common::BalanceRow>>>
 archivedBalances(const QString& workingFolder, const PeriodMonths& period)
@@ -211,9 +212,7 @@ archivedBalances(const QString& workingFolder, const PeriodMonths& period)
         case ArchiveLookup::Found:
             break;
         }
-        bool complete = true;
-        balances[i] = common::ReadBalanceLines(memo, &complete);
-        if (!complete) {
+        if (!common::ReadBalanceRecords(memo, balances[i])) {
             run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
             return std::nullopt;
         }
@@ -234,19 +233,19 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     if (!chart)
         return std::nullopt;
     const PeriodChartNames names(*chart);
-    auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
-    if (!scratch)
+    auto report = run::OpenEmptiedScratch(workingFolder, inputs);
+    if (!report)
         return std::nullopt;
     const auto balances = archivedBalances(workingFolder, *period);
     if (!balances)
         return std::nullopt;
     const QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
     // The period rows carry no numbers of their own: the totalling rows are numbered from 1.
-    if (!run::StoreAnalyticRows(*scratch, workingFolder, rows, 0))
+    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, rows, 0))
         return std::nullopt;
-    return PreparedReport{{BalanceKind::Analytic, true, inputs.withNames,
-                           PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
-                          scratch};
+    report->request = {BalanceKind::Analytic, true, inputs.withNames,
+                       PeriodHeadLine(inputs.firstDate, inputs.secondDate)};
+    return report;
 }
 
 std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
@@ -259,19 +258,20 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
     const auto groups = run::GroupsAtLevel(workingFolder, inputs.level);
     if (!groups)
         return std::nullopt;
-    auto scratch = run::OpenEmptiedScratch(workingFolder, inputs);
-    if (!scratch)
+    auto report = run::OpenEmptiedScratch(workingFolder, inputs);
+    if (!report)
         return std::nullopt;
     const auto balances = archivedBalances(workingFolder, *period);
     if (!balances)
         return std::nullopt;
     const QVector<ReportRow> accounts =
         BuildPeriodAnalyticRows(balances->first, balances->second, nullptr);
-    if (!run::StoreRows(*scratch, SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts))))
+    if (!run::StoreRows(*report->scratch,
+                        SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts))))
         return std::nullopt;
-    return PreparedReport{{BalanceKind::Synthetic, true, inputs.withNames,
-                           PeriodHeadLine(inputs.firstDate, inputs.secondDate)},
-                          scratch};
+    report->request = {BalanceKind::Synthetic, true, inputs.withNames,
+                       PeriodHeadLine(inputs.firstDate, inputs.secondDate)};
+    return report;
 }
 
 }  // namespace kestra

@@ -316,6 +316,43 @@ TEST_F(ReportWindow, ABusyDatabaseIsAFailureNotAMonthWithoutData)
     }
 }
 
+// Another report program holding DUNSO.MDB for its own report: each report button says
+// the database is not this program's alone, once, shows nothing and shows its caption
+// again; once the other has let go, a run shows its report.
+TEST_F(ReportWindow, AScratchDatabaseHeldByAnotherReportProgramRefusesTheRun)
+{
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    child<QLineEdit>("Text4")->setText("2");
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    testsupport::ShortBusyTimeout shortWait(100);
+    {
+        testsupport::ExclusiveHold other(book.dir().file("DUNSO.MDB"));
+        ASSERT_TRUE(other.held());
+        for (const char* button : {"Command2", "Command1", "Command12", "Command14"}) {
+            SCOPED_TRACE(button);
+            const QString caption = child<QPushButton>(button)->text();
+            platform::ScriptedMessages messages;
+            click(button);
+            EXPECT_EQ(messages.texts(), QStringList{kScratchBusyText});
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+            EXPECT_EQ(child<QPushButton>(button)->text(), caption);
+            EXPECT_TRUE(child<QPushButton>(button)->isEnabled());
+            for (const char* name : {"bal_den_r", "sin_den_r"})
+                EXPECT_FALSE(window->preview(name)) << name;
+        }
+    }
+    platform::ScriptedMessages messages;
+    click("Command2");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    ASSERT_TRUE(window->preview("bal_den_r"));
+    EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
+}
+
 TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
 {
     platform::ScriptedMessages messages;
@@ -421,36 +458,48 @@ TEST_F(ReportWindow, PeriodAnalyticRefusesAChartItCannotRead)
     }
 }
 
-// An archived balance whose memo ends in a record without all its values cannot be read
-// whole: both period balances say so and show no report, neither a silent end nor a report
-// without the accounts of the records that could not be read.
+// An archived balance whose memo holds a line that is no whole record cannot be read:
+// both period balances say so and show no report, neither a silent end nor a report
+// without the accounts of the records that could not be read, with "inf" or 0.00 for an
+// amount, or with a row for an account that is no account.
 TEST_F(ReportWindow, PeriodBalancesRefuseAnArchivedBalanceNotReadWhole)
 {
-    const QString cut = QStringLiteral("\"4011\",100,0,0,0\r\n\"5311\",20,0\r\n");
-    for (bool endMonth : {false, true}) {
-        SCOPED_TRACE(endMonth ? "end month" : "start month");
-        {
-            auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
-            db->exec("DELETE FROM \"balanta\"");
+    const char* const memos[] = {
+        "\"4011\",100,0,0,0\r\n\"5311\",20,0\r\n",  // ends inside a record
+        "\"4011\",1e400,0,0,0\r\n",                 // past any number
+        "\"4011\",0,0,0,-1e400\r\n",
+        "\"4011\",abc,0,0,0\r\n",                   // no number
+        "\"4011\",0,nan,0,0\r\n",
+        "\"4011\",0,0,1e16,0\r\n",                  // past the amount limit
+        "\"\",100,0,0,0\r\n",                       // no account
+        "\"51\"21,100,0,0,0\r\n",                   // an account cut by a quote
+    };
+    for (const char* memo : memos)
+        for (bool endMonth : {false, true}) {
+            SCOPED_TRACE(std::string(memo) + (endMonth ? " end month" : " start month"));
+            const QString cut = QString::fromLatin1(memo);
+            {
+                auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+                db->exec("DELETE FROM \"balanta\"");
+            }
+            book.archive(endMonth ? "2005-01-01" : "2005-06-01", {{"4011", 100, 0, 300, 50}});
+            {
+                auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+                auto st = db->prepare("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?, ?)");
+                st.bind(1, QString(endMonth ? "2005-06-01" : "2005-01-01")).bind(2, cut);
+                st.run();
+            }
+            child<QLineEdit>("Text1")->setText("15-01-2005");
+            child<QLineEdit>("Text3")->setText("30-06-2005");
+            child<QLineEdit>("Text4")->setText("2");
+            for (const char* button : {"Command12", "Command14"}) {
+                platform::ScriptedMessages messages;
+                click(button);
+                EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+            }
+            for (const char* name : {"bal_den_r", "sin_den_r"})
+                EXPECT_FALSE(window->preview(name)) << name;
         }
-        book.archive(endMonth ? "2005-01-01" : "2005-06-01", {{"4011", 100, 0, 300, 50}});
-        {
-            auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
-            auto st = db->prepare("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?, ?)");
-            st.bind(1, QString(endMonth ? "2005-06-01" : "2005-01-01")).bind(2, cut);
-            st.run();
-        }
-        child<QLineEdit>("Text1")->setText("15-01-2005");
-        child<QLineEdit>("Text3")->setText("30-06-2005");
-        child<QLineEdit>("Text4")->setText("2");
-        for (const char* button : {"Command12", "Command14"}) {
-            platform::ScriptedMessages messages;
-            click(button);
-            EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
-        }
-        for (const char* name : {"bal_den_r", "sin_den_r"})
-            EXPECT_FALSE(window->preview(name)) << name;
-    }
 }
 
 TEST_F(ReportWindow, FooterOffsetAndDateBoxes)

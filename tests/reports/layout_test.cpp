@@ -6,6 +6,7 @@
 #include "platform/report_preview.h"
 #include "reports/monthly/balance_display.h"
 #include "reports/monthly/layouts.h"
+#include "reports/monthly/report_run.h"
 #include "reports/monthly/scratch.h"
 
 #include <QFileInfo>
@@ -18,6 +19,9 @@
 #include "support/faults.h"
 
 #include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kestra;
 using platform::report::ReportError;
@@ -154,7 +158,7 @@ TEST(ReportLayouts, LookupsAndFontChanges)
     EXPECT_DOUBLE_EQ(amount.font.size, 10.75);
     EXPECT_THROW(AdjustTextBoxFont(amount, 0, "abc"), ReportError);
     // Texts that read as numbers but give no font size; the size stays as it was.
-    for (const char* offset : {"inf", "-inf", "nan", "1e308"}) {
+    for (const char* offset : {"inf", "-inf", "nan", "1e308", "-20", "-10.75"}) {
         EXPECT_THROW(AdjustTextBoxFont(amount, 0, QString::fromLatin1(offset)), ReportError) << offset;
         EXPECT_DOUBLE_EQ(amount.font.size, 10.75) << offset;
     }
@@ -190,6 +194,187 @@ TEST(ReportLayouts, AmountsAndFooterFile)
     EXPECT_EQ(ReadFooterOffset(book.path()), -3);
     book.dir().write("Footer.mco", "x\r\n");
     EXPECT_FALSE(ReadFooterOffset(book.path()));
+}
+
+namespace {
+
+// What a report program shows for a monthly analytic run with names: the codes of its rows
+// and its control totals, or the message it showed instead.
+QString shownReport(const QString& folder, const char* month)
+{
+    platform::ScriptedMessages messages;
+    ReportInputs inputs;
+    inputs.month = QString::fromLatin1(month);
+    const auto report = RunMonthlyAnalytic(folder, inputs);
+    if (!report)
+        return messages.texts().join('|');
+    const auto layout = BuildBalanceLayout(report->request, *report->scratch, {}, 0);
+    ReleaseScratch(*report);
+    QStringList shown;
+    for (const auto& row : layout.data.rows)
+        shown << row[0].toString();
+    for (int k = 101; k <= 108; ++k)
+        shown << layout.section(5).control(QStringLiteral("Label%1").arg(k)).text;
+    return shown.join(' ');
+}
+
+}  // namespace
+
+// Two report programs on one folder, each running a monthly analytic (MARTIE here, MAI in a
+// second process started before any database is open): the first holds DUNSO.MDB from
+// emptying its rows until its layout has read them and their totals back. The second, run
+// meanwhile, says the database is busy and shows nothing; run once the first has let go,
+// it shows its own month. Neither ever shows the other's rows nor an emptied table.
+TEST(ScratchDatabase, TwoReportProgramsOnOneFolderEachShowTheirOwnReport)
+{
+    kestratest::Book book;
+    book.chart({{"4011", "FURNIZORI"}, {"5311", "CASA"}});
+    book.balance("MARTIE_BAL", {{"4011", 100, 0, 0, 0}});
+    book.balance("MAI_BAL", {{"5311", 0, 0, 70, 0}});
+    const QString march = "4011 100.00 0.00 0.00 0.00 100.00 0.00 100.00 0.00";
+    const QString may = "5311 0.00 0.00 70.00 0.00 70.00 0.00 70.00 0.00";
+    const struct {
+        const char* name;
+        bool firstHoldsUntilTheSecondEnds;
+        int secondWaitsMs;
+        QString second;
+    } cases[] = {
+        {"second run while the first holds", true, 300, QString::fromLatin1(kScratchBusyText)},
+        {"second run as the first lets go", false, 20000, may},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int go[2], result[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(result), 0);
+        const pid_t second = ::fork();
+        ASSERT_GE(second, 0);
+        if (second == 0) {
+            ::close(go[1]);
+            ::close(result[0]);
+            char start = 0;
+            if (::read(go[0], &start, 1) != 1)
+                ::_exit(1);
+            platform::setBusyTimeoutMs(c.secondWaitsMs);
+            QByteArray shown;
+            try {
+                shown = shownReport(book.path(), "MAI").toUtf8();
+            } catch (const std::exception& e) {
+                shown = QByteArray("exception: ") + e.what();
+            }
+            const bool written = ::write(result[1], shown.constData(), size_t(shown.size())) == shown.size();
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(go[0]);
+        ::close(result[1]);
+
+        platform::ScriptedMessages messages;
+        ReportInputs inputs;
+        inputs.month = QStringLiteral("MARTIE");
+        auto first = RunMonthlyAnalytic(book.path(), inputs);
+        ASSERT_TRUE(first) << messages.texts().join('|').toStdString();
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        ::close(go[1]);
+        QByteArray fromSecond;
+        auto readSecond = [&] {
+            char buffer[512];
+            ssize_t got;
+            while ((got = ::read(result[0], buffer, sizeof buffer)) > 0)
+                fromSecond.append(buffer, int(got));
+            int status = 0;
+            ::waitpid(second, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        };
+        if (c.firstHoldsUntilTheSecondEnds)
+            readSecond();
+        const auto layout = BuildBalanceLayout(first->request, *first->scratch, {}, 0);
+        ReleaseScratch(*first);
+        first.reset();
+        if (!c.firstHoldsUntilTheSecondEnds)
+            readSecond();
+        ::close(result[0]);
+
+        QStringList shown;
+        for (const auto& row : layout.data.rows)
+            shown << row[0].toString();
+        for (int k = 101; k <= 108; ++k)
+            shown << const_cast<platform::report::Layout&>(layout).section(5).control(QStringLiteral("Label%1").arg(k)).text;
+        EXPECT_EQ(shown.join(' ').toStdString(), march.toStdString());
+        EXPECT_EQ(fromSecond.toStdString(), c.second.toStdString());
+        // Each run after them shows its own month again.
+        EXPECT_EQ(shownReport(book.path(), "MAI").toStdString(), may.toStdString());
+        EXPECT_EQ(shownReport(book.path(), "MARTIE").toStdString(), march.toStdString());
+    }
+}
+
+// A code or an amount too wide for its box is drawn smaller, but never below 6 points: one
+// that fits at 6 points or more only without its padding takes the padding back; one too
+// wide even then stays at 6 points and reaches out of its box on the side away from its
+// alignment. A text that fits keeps its padding and its font.
+TEST(ReportLayouts, ShrunkTextsKeepAReadableSize)
+{
+    using platform::report::Align;
+    using platform::report::textWidth;
+    const QString code = QStringLiteral("4111.0000000001");
+    const platform::report::Font arial;  // Arial 8.25, as the account field
+    const double wide = textWidth(arial, code);
+    const int pad = platform::report::kTextPadding;
+    enum class Placed { Padded, WholeBox, Beyond };
+    const struct {
+        const char* name;
+        int width;
+        Align align;
+        Placed placed;
+    } cases[] = {
+        {"fits", int(wide) + 2 * pad + 20, Align::Left, Placed::Padded},
+        {"fits at 6.1 points without its padding", int(wide * 6.1 / (8.25 * 0.97)), Align::Left,
+         Placed::WholeBox},
+        {"the account box of the layout with names", 849, Align::Left, Placed::Beyond},
+        {"right-aligned, far too wide", int(wide / 3), Align::Right, Placed::Beyond},
+        {"centred, far too wide", int(wide / 3), Align::Center, Placed::Beyond},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layout = MakeLayout(kLayoutAnalyticNames, 0);
+        auto& field = layout.section(3).control("Text1");
+        ASSERT_TRUE(field.shrinkToFit);
+        field.width = c.width;
+        field.align = c.align;
+        field.dataField = "TEXT1";
+        layout.data.columns = QStringList{"TEXT1"};
+        layout.data.rows = {{QVariant(code)}};
+        const auto pages = platform::report::layOut(layout);
+        ASSERT_EQ(pages.size(), 1);
+        const auto* t = pages[0].find("Text1");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->text, code);
+        EXPECT_GE(t->font.size, platform::report::kSmallestFittedSize);
+        EXPECT_LE(textWidth(t->font, t->text), t->rect.width());
+        const int boxLeft = 376 + field.left;
+        switch (c.placed) {
+        case Placed::Padded:
+            EXPECT_DOUBLE_EQ(t->font.size, 8.25);
+            EXPECT_EQ(t->rect.left(), boxLeft + pad);
+            EXPECT_EQ(t->rect.width(), c.width - 2 * pad);
+            break;
+        case Placed::WholeBox:
+            EXPECT_LT(t->font.size, 8.25);
+            EXPECT_EQ(t->rect.left(), boxLeft);
+            EXPECT_EQ(t->rect.width(), c.width);
+            break;
+        case Placed::Beyond:
+            EXPECT_DOUBLE_EQ(t->font.size, platform::report::kSmallestFittedSize);
+            EXPECT_GT(t->rect.width(), c.width);
+            if (c.align == Align::Left) {
+                EXPECT_EQ(t->rect.left(), boxLeft);
+            } else if (c.align == Align::Right) {
+                EXPECT_EQ(t->rect.left() + t->rect.width(), boxLeft + c.width);
+            } else {
+                EXPECT_NEAR(t->rect.left() + t->rect.width() / 2.0, boxLeft + c.width / 2.0, 1);
+            }
+            break;
+        }
+    }
 }
 
 TEST(ReportLayouts, PageFooterLargerThanThePageStillEnds)
@@ -340,7 +525,7 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
             amounts += isAmount;
             EXPECT_LE(platform::report::textWidth(t.font, t.text), t.rect.width())
                 << t.control.toStdString() << " " << t.text.toStdString();
-            EXPECT_GT(t.font.size, 4.0) << t.control.toStdString();
+            EXPECT_GE(t.font.size, platform::report::kSmallestFittedSize) << t.control.toStdString();
         }
         // Eight amounts on the row and eight totals.
         EXPECT_EQ(amounts, 16);
@@ -465,17 +650,45 @@ TEST(BalanceDisplay, LongCompanyLinesPrintWholeOnLinesOfTheirOwn)
     }
 }
 
-TEST(BalanceDisplay, ControlTotalsKeepTheirCaptionsWithoutRows)
+// A report without account rows totals 0.00 in every column, as the footer sums of the
+// other layouts do: the control totals never print their design captions.
+TEST(BalanceDisplay, ControlTotalsWithoutRowsReadZero)
 {
     kestratest::Book book;
     ASSERT_TRUE(ResetScratchDatabase(book.path()));
     auto db = OpenScratchDatabase(book.path());
-    const auto layout = BuildBalanceLayout({BalanceKind::Analytic, true, true, "x"}, *db, kFirm, 0);
-    const auto pages = platform::report::layOut(layout);
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages[0].textsOf("Text1").isEmpty());
-    EXPECT_EQ(pages[0].textsOf("Label101"), QStringList{"Label101"});
-    EXPECT_EQ(pages[0].textsOf("Label102"), QStringList{"Labe102"});
+    for (const bool period : {false, true}) {
+        const auto layout = BuildBalanceLayout({BalanceKind::Analytic, period, true, "x"}, *db, kFirm, 0);
+        const auto pages = platform::report::layOut(layout);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].textsOf("Text1").isEmpty());
+        for (int k = 101; k <= 108; ++k)
+            EXPECT_EQ(pages[0].textsOf(QStringLiteral("Label%1").arg(k)), QStringList{"0.00"}) << k;
+    }
+}
+
+// A printer offset that leaves the amounts no size above zero is passed over, as one that
+// reads as no number is: every amount and every footer sum prints at its design size.
+TEST(BalanceDisplay, AnOffsetLeavingNoFontSizeKeepsTheAmountsAtTheirDesignSize)
+{
+    kestratest::Book book;
+    auto db = exampleScratch(book);
+    const QRegularExpression amount(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+    for (const char* offset : {"-20", "-10.25"}) {
+        const common::CompanySettings firm{"FIRMA TEST SRL", "STR. LUNGA 1", offset, "2026"};
+        for (const auto& [layoutName, pages] : monthLayoutPages(*db, firm)) {
+            SCOPED_TRACE(layoutName + " " + offset);
+            ASSERT_EQ(pages.size(), 1);
+            int amounts = 0;
+            for (const auto& t : pages[0].texts) {
+                if (!amount.match(t.text).hasMatch())
+                    continue;
+                ++amounts;
+                EXPECT_GE(t.font.size, 6.0) << t.control.toStdString();
+            }
+            EXPECT_EQ(amounts, 3 * 8 + 8);  // three rows and the totals
+        }
+    }
 }
 
 TEST(ReportPainting, TextsKeepTheirShareOfThePageWhateverTheResolution)

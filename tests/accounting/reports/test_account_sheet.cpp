@@ -242,9 +242,9 @@ TEST(AccountSheetText, OneAccountMatchesThePage)
     EXPECT_EQ(f.dir.read("TIPAR.TXT"), QByteArray(sheettest::kSheet531));
 }
 
-// An archived balance whose last record lacks values, or whose amount is past any number,
-// gives no closing balance for that account: no sheet is written, rather than one that
-// works back from zero or shows "inf".
+// An archived balance whose last record lacks values, whose amount is no number within the
+// amount limit, or whose account is no account gives no closing balance for that account:
+// no sheet is written, rather than one that works back from zero or shows "inf".
 TEST(AccountSheetText, BalanceExtractNotReadWholeWritesNoSheet)
 {
     const struct {
@@ -253,6 +253,11 @@ TEST(AccountSheetText, BalanceExtractNotReadWholeWritesNoSheet)
     } cases[] = {
         {"a record short of values", "\"531\",1000,200\r\n"},
         {"an amount past any number", "\"531\",1000,1e400,0,0\r\n"},
+        {"an amount that is no number", "\"531\",1000,abc,0,0\r\n"},
+        {"an amount that is not a number", "\"531\",1000,nan,0,0\r\n"},
+        {"an amount past the amount limit", "\"531\",1000,1e16,0,0\r\n"},
+        {"an empty account", "\"\",1000,0,0,0\r\n"},
+        {"an account cut by a quote", "\"531\"21,1000,0,0,0\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
