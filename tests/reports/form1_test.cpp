@@ -385,6 +385,18 @@ TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
     child<QLineEdit>("Text3")->setText("01-07-2005");
     click("Command14");
     EXPECT_EQ(messages.texts(), QStringList{QLatin1String(kNotArchivedText)});
+
+    // Two archived months without records: no rows, and control totals of 0.00.
+    messages.clear();
+    book.archive("2006-01-01", {});
+    book.archive("2006-02-01", {});
+    child<QLineEdit>("Text1")->setText("01-01-2006");
+    child<QLineEdit>("Text3")->setText("28-02-2006");
+    click("Command12");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(pageTexts(analytic, "Text1").isEmpty());
+    for (int k = 101; k <= 108; ++k)
+        EXPECT_EQ(pageTexts(analytic, QStringLiteral("Label%1").arg(k).toLatin1()), QStringList{"0.00"}) << k;
 }
 
 // A chart of more than 5000 records is read whole, and each account carries the name of
