@@ -1,6 +1,7 @@
 #include "reports/monthly/report_run.h"
 
 #include "common/chart.h"
+#include "common/migrate.h"
 #include "common/months.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -34,7 +35,8 @@ std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
         // for it, and refuses its own report when it cannot have it.
         report.hold = std::make_shared<platform::Transaction>(*report.scratch);
     } catch (const platform::DbError& e) {
-        ShowRefusal(QLatin1String(e.busy() ? kScratchBusyText : kFailedText), QStringLiteral("ATENTIE"));
+        ShowRefusal(QLatin1String(e.busy() ? common::kNotExclusiveText : kFailedText),
+                    QStringLiteral("ATENTIE"));
         return std::nullopt;
     } catch (const std::exception&) {
         ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));

@@ -49,9 +49,6 @@ void ReleaseScratch(const PreparedReport& report);
 inline constexpr const char* kNoMonthDataText =
     "Nu exista date in luna selectata. OPERATIUNE ABANDONATA. ";
 inline constexpr const char* kFailedText = "OPERATIUNE ESUATA";
-// Another report program holds DUNSO.MDB for its own report.
-inline constexpr const char* kScratchBusyText =
-    "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.";
 
 std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
                                                  const ReportInputs& inputs);
@@ -62,8 +59,9 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
 namespace run {
 // The start of the report run: `inputs.started`, then DUNSO.MDB opened, held for this
 // run (PreparedReport::hold) and its rows emptied; the report's request is left for the
-// run to fill. While another program holds the file it shows kScratchBusyText and gives
-// nothing; when the file cannot be opened, "OPERATIUNE ESUATA".
+// run to fill. While another program holds the file it shows the "not exclusive" message
+// (common::kNotExclusiveText) and gives nothing; when the file cannot be opened,
+// "OPERATIUNE ESUATA".
 std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
                                                  const ReportInputs& inputs);
 // Replaces the report rows of DUNSO.MDB with `rows` in one transaction. On failure shows

@@ -1,6 +1,8 @@
 // The report window through its main paths: start, a month and a report chosen, the
 // preview with its texts; refusals, REFRESH, the footer offset and the period reports.
 #include "kestra_fixture.h"
+
+#include "common/migrate.h"
 #include "support/month_box.h"
 #include "support/faults.h"
 
@@ -337,7 +339,7 @@ TEST_F(ReportWindow, AScratchDatabaseHeldByAnotherReportProgramRefusesTheRun)
             const QString caption = child<QPushButton>(button)->text();
             platform::ScriptedMessages messages;
             click(button);
-            EXPECT_EQ(messages.texts(), QStringList{kScratchBusyText});
+            EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
             ASSERT_EQ(messages.shown().size(), 1);
             EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
             EXPECT_EQ(child<QPushButton>(button)->text(), caption);

@@ -2,6 +2,8 @@
 // configuration and the laid-out pages.
 #include "kestra_fixture.h"
 
+#include "common/migrate.h"
+
 #include "common/schema_reports.h"
 #include "platform/report_preview.h"
 #include "reports/monthly/balance_display.h"
@@ -239,7 +241,7 @@ TEST(ScratchDatabase, TwoReportProgramsOnOneFolderEachShowTheirOwnReport)
         int secondWaitsMs;
         QString second;
     } cases[] = {
-        {"second run while the first holds", true, 300, QString::fromLatin1(kScratchBusyText)},
+        {"second run while the first holds", true, 300, QString::fromLatin1(common::kNotExclusiveText)},
         {"second run as the first lets go", false, 20000, may},
     };
     for (const auto& c : cases) {
