@@ -29,7 +29,9 @@ Form1* startAccountingProgram(const QString& workingFolder, const QDate& today)
         return nullptr;
     }
 
-    makeDailyCopies(workingFolder, today);
+    if (makeDailyCopies(workingFolder, today) == DailyCopies::DatabaseDamaged)
+        platform::showMessage(QString::fromLatin1(kDamagedDatabaseText), QStringLiteral("ATENTIE"),
+                              platform::MessageIcon::Critical);
 
     auto* menu = new Form1(workingFolder);
     if (!menu->showFirst()) {

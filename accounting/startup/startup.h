@@ -9,6 +9,11 @@ namespace talmer {
 
 class Form1;
 
+// Told at start-up when TALMER.MDB fails its check: the day's copies were not made.
+inline constexpr const char* kDamagedDatabaseText =
+    "Baza de date TALMER.MDB este deteriorata. Copiile de siguranta ale zilei nu au fost "
+    "facute; copiile facute inainte au ramas neschimbate. Contactati producatorul.";
+
 // Runs the start-up procedure on `workingFolder`; returns false when the program must
 // end at once (instance lock refused, or the database check of the main menu failed).
 // Otherwise the main menu is shown; closing it ends the program.
