@@ -375,6 +375,9 @@ void Form3::searchClicked()
     hooks.pump = [] { QCoreApplication::processEvents(); };
     hooks.stopRequested = [this] { return searchActive_ == 0 || ending_; };
     hooks.found = [this](const QString& entry) {
+        // A program folder found holds one version whole from here on, whether or not the
+        // package then goes there: an unpacking that a kill cut short is finished or undone.
+        common::recoverInstallation(QDir::cleanPath(entry));
         lstFoundFiles_->addItem(entry);
         lblCount_->setText(QLatin1Char(' ') + QString::number(++foundCount_));
     };

@@ -10,8 +10,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::setUpSuiteApplication();
-    // An unpacking into this folder that a kill cut short is finished or undone first.
-    installer::recoverInstallation(QDir::currentPath());
+    // An unpacking into this folder that a kill cut short is finished or undone first;
+    // one that cannot be is met again, with its message, by an unpacking into the folder.
+    common::recoverInstallation(QDir::currentPath());
     installer::Form3 window(QDir::currentPath());
     window.show();
     return app.exec();

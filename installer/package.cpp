@@ -221,6 +221,10 @@ QString entryPath(const QString& targetFolder, const QString& name)
         return QString();
     if (parent != target && !parent.startsWith(target.endsWith(u'/') ? target : target + u'/'))
         return QString();
+    // A folder on the way that is a link would make the file one of another folder, even
+    // one inside this one: the recovery of a cut-short unpacking never goes through links.
+    if (!platform::noLinkOnTheWay(targetFolder, relative))
+        return QString();
     // A file already there under another case of the name is the one replaced.
     const QString path = platform::pathIn(folder, wanted.fileName());
     // An existing link in the entry's own place would write through it elsewhere.
@@ -245,7 +249,11 @@ PackageCheck checkPackage(const PackageBytes& package, const QString& targetFold
         }
         if (entry.name.isEmpty())
             continue;
-        if (entryPath(targetFolder, entry.name).isEmpty()) {
+        // The unpacking's own list is no file a package may carry: written over, the
+        // recovery after a kill would read the package's file as the list.
+        if (entryPath(targetFolder, entry.name).isEmpty() ||
+            safeEntryPath(targetFolder, entry.name)
+                    .compare(QString::fromLatin1(common::kInstallListFile), Qt::CaseInsensitive) == 0) {
             check.fault = PackageFault::UnsafeName;
             check.entryName = entry.name;
             return check;
@@ -307,7 +315,7 @@ UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFol
         }
         show(progressLine(entry.byteCount, entry.sizeText));
     }
-    const QString list = platform::pathIn(targetFolder, QString::fromLatin1(kInstallListFile));
+    const QString list = platform::pathIn(targetFolder, QString::fromLatin1(common::kInstallListFile));
     const platform::ReplacementOutcome outcome = platform::replaceFilesTogether(files, list);
     if (!outcome.ok()) {
         result.writeFailed = outcome.stage == platform::ReplacementOutcome::Stage::Write;
@@ -315,7 +323,7 @@ UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFol
         // No file named: the list itself could not be written, or the folder is busy with
         // another unpacking, or one cut short there could not be finished or undone.
         result.entryName = outcome.failedIndex >= 0 ? written[outcome.failedIndex]->name
-                                                    : QString::fromLatin1(kInstallListFile);
+                                                    : QString::fromLatin1(common::kInstallListFile);
         const QString base = QDir(targetFolder).absolutePath() + QLatin1Char('/');
         auto relative = [&](const QString& path) {
             return path.startsWith(base) ? path.mid(base.size()) : path;
@@ -330,11 +338,6 @@ UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFol
     show(QStringLiteral("FINISH"));
     result.ok = true;
     return result;
-}
-
-platform::RecoveryResult recoverInstallation(const QString& folder)
-{
-    return platform::recoverFileReplacement(platform::pathIn(folder, QString::fromLatin1(kInstallListFile)));
 }
 
 QString unpackFailureText(const UnpackResult& result)

@@ -10,6 +10,7 @@
 // table; slot 1 always describes a file. The installer only reads the package.
 #pragma once
 
+#include "common/installation.h"
 #include "platform/files.h"
 
 #include <QByteArray>
@@ -37,10 +38,6 @@ inline constexpr qint64 kContentFirst = 3001;
 
 // The package's file name in a folder.
 inline constexpr const char* kPackageFile = "UPDATE.MCO";
-// The list an unpacking keeps in its target folder while it replaces the files: what it
-// is about to replace and where the old files are kept, so that an unpacking cut short
-// (the installer killed) is finished or undone at the next start or the next unpacking.
-inline constexpr const char* kInstallListFile = "INSTALARE.LST";
 
 // Position of the name field of slot k (1..9); its size field follows 30 bytes later.
 constexpr qint64 slotNameFirst(int k) { return 2001 + 100 * qint64(k); }
@@ -104,7 +101,8 @@ std::vector<PackageEntry> walkFileTable(const PackageBytes& package);
 enum class PackageFault {
     None,
     Truncated,       // shorter than its header, or an entry's contents run past its end
-    UnsafeName,      // an entry name that would leave the target folder
+    UnsafeName,      // an entry name that would leave the target folder, or that names
+                     // the unpacking's own list (common::kInstallListFile)
 };
 
 struct PackageCheck {
@@ -129,8 +127,8 @@ QString safeEntryPath(const QString& targetFolder, const QString& name);
 
 // The file an entry is written to: its relative path in the target folder, the last part
 // matched without regard to case against a file already there. Empty when the name is
-// refused, its folder does not exist or, links resolved, lies outside the target folder,
-// or the place holds a link.
+// refused, its folder does not exist, is reached through a link or, links resolved, lies
+// outside the target folder, or the place holds a link.
 QString entryPath(const QString& targetFolder, const QString& name);
 
 // Checks the whole package against the target folder before anything is written.
@@ -167,11 +165,6 @@ struct UnpackResult {
 // closing line after each entry (its byte count) and "FINISH" at the end.
 UnpackResult unpackPackage(const PackageBytes& package, const QString& targetFolder,
                            const ProgressSink& progress = {});
-
-// Finishes or undoes an unpacking into `folder` that was cut short and removes the old
-// files it kept aside, so that the folder holds the old or the new package whole. Done
-// at the installer's start on its folder; every unpacking does it first on its target.
-platform::RecoveryResult recoverInstallation(const QString& folder);
 
 // The message of an unpacking that did not succeed: which file stopped it and what was
 // left as it was.

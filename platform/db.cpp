@@ -812,6 +812,36 @@ bool removeDatabaseFile(const QString& path)
     return removeIfThere(path) && removeJournals(path);
 }
 
+bool databaseDamaged(Database& db)
+{
+    try {
+        Statement check = db.prepare(QStringLiteral("PRAGMA quick_check"));
+        while (check.step()) {
+            if (check.text(0) != QLatin1String("ok"))
+                return true;
+        }
+        return false;
+    } catch (const DbError& e) {
+        const int code = e.code() & 0xff;
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            return true;
+        throw;
+    }
+}
+
+bool databaseFileDamaged(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    try {
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        return databaseDamaged(*db);
+    } catch (const DbError& e) {
+        const int code = e.code() & 0xff;
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+    }
+}
+
 DatabaseCopy copyDatabase(Database& source, const QString& to)
 {
     sqlite3* h = source.handle();
@@ -833,6 +863,9 @@ DatabaseCopy copyDatabase(Database& source, const QString& to)
         Statement mode = source.prepare(QStringLiteral("PRAGMA journal_mode"));
         // Pages in a write-ahead log are not in the file.
         if (mode.step() && mode.text(0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0)
+            return DatabaseCopy::Failed;
+        // The bytes copied below are the ones checked here, in the same transaction.
+        if (databaseDamaged(source))
             return DatabaseCopy::Failed;
     } catch (const DbError& e) {
         return e.busy() ? DatabaseCopy::Busy : DatabaseCopy::Failed;

@@ -159,11 +159,20 @@ enum class DatabaseCopy {
     Failed,  // unreadable, or the copy could not be written whole; nothing was replaced
 };
 
+// Whether the database of `db` fails SQLite's quick check (PRAGMA quick_check): a page
+// overwritten or cut gives true. Throws DbError when the check cannot run for another
+// reason (the database held by another program).
+bool databaseDamaged(Database& db);
+// The same for a database file, opened read-only for the check; one that cannot be
+// checked (missing, held by another program) is not taken as damaged.
+bool databaseFileDamaged(const QString& path);
+
 // Copies the database of `source` to the file `to` as one consistent state: the bytes are
 // read through SQLite's own file handle inside a read transaction (its shared lock keeps
 // every writer from committing or spilling pages into the file meanwhile, and taking it
 // rolls back a hot journal first), written to a temporary file beside `to`, synced and
-// renamed over it. A leftover `to`-journal or -wal is removed first, so the copy never
+// renamed over it. A database that fails its quick check in that transaction gives no
+// copy (Failed): a damaged database never replaces an earlier sound copy. A leftover `to`-journal or -wal is removed first, so the copy never
 // meets one. An open transaction of `source` is used as it stands (it must have written
 // nothing); otherwise one is begun and ended here.
 DatabaseCopy copyDatabase(Database& source, const QString& to);

@@ -466,6 +466,44 @@ bool readList(const QString& listPath, bool& done, std::vector<ListEntry>& entri
     return true;
 }
 
+// Opens the folder that holds the last part of `relative` (a clean relative name), going
+// down from `folder` one part at a time without following a link: -1 with errno ELOOP or
+// ENOTDIR when a part on the way is a link or no folder, ENOENT when one is missing.
+int openFolderOf(const QString& folder, const QString& relative)
+{
+    int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const QStringList parts = relative.split(u'/');
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const int next = ::openat(fd, QFile::encodeName(parts[i]).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        fd = next;
+    }
+    return fd;
+}
+
+struct FolderHandle {
+    int fd = -1;
+    ~FolderHandle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool existsIn(int folderFd, const QByteArray& leaf)
+{
+    struct stat info {};
+    return ::fstatat(folderFd, leaf.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 void syncFoldersOf(const QStringList& paths)
 {
     std::set<QString> folders;
@@ -476,7 +514,10 @@ void syncFoldersOf(const QStringList& paths)
 }
 
 // Finishes or undoes the replacement that the list names; the caller holds the folder's
-// lock.
+// lock. Every name is reached from the list's folder without following a link: a list
+// naming a file through a link (to a folder elsewhere, or back into this one) is refused
+// whole before anything is touched, and the last part, a link or not, is itself what is
+// removed or renamed.
 RecoveryResult recoverLocked(const QString& listPath)
 {
     if (!existsNoFollow(listPath))
@@ -485,36 +526,49 @@ RecoveryResult recoverLocked(const QString& listPath)
     std::vector<ListEntry> entries;
     if (!readList(listPath, done, entries))
         return RecoveryResult::Failed;
-    const QString folder = QFileInfo(listPath).absolutePath() + QLatin1Char('/');
+    const QString base = QFileInfo(listPath).absolutePath();
+    const QString folder = base + QLatin1Char('/');
+    for (const ListEntry& entry : entries) {
+        FolderHandle parent{openFolderOf(base, entry.target)};
+        if (parent.fd < 0 && errno != ENOENT)
+            return RecoveryResult::Failed;
+    }
     bool failed = false;
     QStringList touched;
     // Undone latest first, as a failed rename puts the files back.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        const QString target = folder + it->target;
-        const QString kept = it->kept.isEmpty() ? QString() : folder + it->kept;
-        const QByteArray targetName = QFile::encodeName(target);
-        const QByteArray keptName = QFile::encodeName(kept);
-        touched.append(target);
+        touched.append(folder + it->target);
+        FolderHandle parent{openFolderOf(base, it->target)};
+        if (parent.fd < 0) {
+            // A folder on the way is gone: nothing of the entry is left in it, unless the
+            // old file waits there to be put back.
+            if (errno != ENOENT || (!done && !it->kept.isEmpty() && existsNoFollow(folder + it->kept)))
+                failed = true;
+            continue;
+        }
+        const QByteArray target = QFile::encodeName(QFileInfo(it->target).fileName());
+        const QByteArray kept =
+            it->kept.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(it->kept).fileName());
         if (done) {
-            if (!kept.isEmpty() && ::unlink(keptName.constData()) != 0 && errno != ENOENT)
+            if (!kept.isEmpty() && ::unlinkat(parent.fd, kept.constData(), 0) != 0 && errno != ENOENT)
                 failed = true;
             continue;
         }
         if (kept.isEmpty()) {
             // The file had no old one: whatever stands in its place is the new file.
-            if (::unlink(targetName.constData()) != 0 && errno != ENOENT)
+            if (::unlinkat(parent.fd, target.constData(), 0) != 0 && errno != ENOENT)
                 failed = true;
             continue;
         }
         // No kept file: the old file was never set aside, so it was never replaced.
-        if (!existsNoFollow(kept))
+        if (!existsIn(parent.fd, kept))
             continue;
-        if (::rename(keptName.constData(), targetName.constData()) != 0) {
+        if (::renameat(parent.fd, kept.constData(), parent.fd, target.constData()) != 0) {
             failed = true;
             continue;
         }
         // A rename between two links of one file (never replaced) leaves both.
-        if (existsNoFollow(kept) && ::unlink(keptName.constData()) != 0)
+        if (existsIn(parent.fd, kept) && ::unlinkat(parent.fd, kept.constData(), 0) != 0)
             failed = true;
     }
     syncFoldersOf(touched);
@@ -522,11 +576,17 @@ RecoveryResult recoverLocked(const QString& listPath)
         return RecoveryResult::Failed;
     if (::unlink(QFile::encodeName(listPath).constData()) != 0 && errno != ENOENT)
         return RecoveryResult::Failed;
-    syncFolder(QFileInfo(listPath).absolutePath());
+    syncFolder(base);
     return RecoveryResult::Recovered;
 }
 
 }  // namespace
+
+bool noLinkOnTheWay(const QString& folder, const QString& relative)
+{
+    FolderHandle parent{openFolderOf(folder, relative)};
+    return parent.fd >= 0 || errno == ENOENT;
+}
 
 RecoveryResult recoverFileReplacement(const QString& listPath)
 {
@@ -557,10 +617,13 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
     QString listFolder;
     if (listed) {
         listFolder = QFileInfo(listPath).absolutePath();
+        // The list is no file of the set, and the recovery reaches each file without a link.
+        const QString listName = QFileInfo(listPath).fileName();
         const QDir base(listFolder);
         for (int i = 0; i < count; ++i) {
             entries[i].target = base.relativeFilePath(QFileInfo(files[i].path).absoluteFilePath());
-            if (!isListedName(entries[i].target))
+            if (!isListedName(entries[i].target) || !noLinkOnTheWay(listFolder, entries[i].target) ||
+                entries[i].target.compare(listName, Qt::CaseInsensitive) == 0)
                 return refuse(i);
         }
         lock.emplace(listFolder, FileLock::Kind::Exclusive);

@@ -92,6 +92,10 @@ QString pathIn(const QString& folder, const QString& name);
 // (AtomicFileWriter); false, with the target as it was, unless every byte was copied.
 bool copyFileAtomic(const QString& from, const QString& to);
 
+// True when no folder on the way from `folder` down to the last part of `relative` (a
+// clean relative name) is a link: each is a real folder of its parent, or missing.
+bool noLinkOnTheWay(const QString& folder, const QString& relative);
+
 // One file of a set replaced together.
 struct FileReplacement {
     QString path;
@@ -122,7 +126,9 @@ struct ReplacementOutcome {
 // (recoverFileReplacement), then writes the list of what it is about to replace (each file
 // relative to the list's folder, with the name its old file is kept under) before the
 // first file is kept aside, marks the list done after the last rename, and removes it
-// once the kept files are gone. The files must lie in the list's folder or below it.
+// once the kept files are gone. The files must lie in the list's folder or below it,
+// reached without a link on the way, and none of them may be the list itself (its name
+// matched without regard to case): such a set is refused before anything is written.
 ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& files,
                                         const QString& listPath = QString());
 
@@ -130,8 +136,9 @@ enum class RecoveryResult {
     Nothing,    // no list: no replacement was cut short
     Recovered,  // the cut-short replacement was finished or undone, the list removed
     Busy,       // a replacement into the folder is running in another program
-    Failed,     // the list cannot be read, names a file outside its folder, or a file
-                // could not be put back: the list stays for the next try
+    Failed,     // the list cannot be read, names a file outside its folder or one reached
+                // through a link, or a file could not be put back: the list stays for the
+                // next try
 };
 
 // Finishes a replacement whose list is marked done (removes the kept old files) or undoes

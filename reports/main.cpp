@@ -9,6 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::setUpSuiteApplication();
-    kestra::StartReportProgram(QDir::currentPath());
+    if (!kestra::StartReportProgram(QDir::currentPath()))
+        return 1;
     return app.exec();
 }

@@ -51,7 +51,7 @@ const QString kAttention = QStringLiteral("ATENTIE");
 }  // namespace
 
 Form25::Form25(const QString& workingFolder, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(workingFolder), day_(QDate::currentDate())
+    : QWidget(parent, Qt::Window), folder_(workingFolder)
 {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("REDEFINIRI"));
@@ -162,7 +162,7 @@ Form25::Form25(const QString& workingFolder, QWidget* parent)
 
 void Form25::execute()
 {
-    const QString backup = BackupPath(text1_->text(), day_);
+    const QString backup = BackupPath(text1_->text(), today_());
     if (option1_->isChecked())
         return report(MakeBackupCopy(folder_, backup));
     if (option2_->isChecked()) {

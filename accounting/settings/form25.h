@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QWidget>
+#include <functional>
 
 #include "accounting/settings/redefinitions.h"
 
@@ -17,8 +18,10 @@ class Form25 : public QWidget {
 public:
     explicit Form25(const QString& workingFolder, QWidget* parent = nullptr);
 
-    // The day that names the copy (today unless a test sets another).
-    void setDay(const QDate& day) { day_ = day; }
+    // Where the day that names the copy comes from, asked at each operation (the system's
+    // date unless a test sets another clock): a window left open past midnight names its
+    // copy after the day it is made.
+    void setClock(std::function<QDate()> today) { today_ = std::move(today); }
 
 private:
     void execute();
@@ -28,7 +31,7 @@ private:
     void report(RedefinitionResult result);  // the closing message of a copy or a removal
 
     QString folder_;
-    QDate day_;
+    std::function<QDate()> today_ = [] { return QDate::currentDate(); };
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
     QRadioButton* option1_ = nullptr;

@@ -106,35 +106,36 @@ bool holdsInstanceLock(const QString& workingFolder)
     return heldTaskFiles().contains(workingFolder);
 }
 
-namespace {
-
-// A day's copy left read-only (the copy made before a reset, the only one of the
-// database as it was) is kept; any other is replaced, through SQLite: a database another
-// program is writing gives no copy, and the day's earlier copy stays.
-void copyUnlessProtected(const QString& database, const QString& target)
+DailyCopies makeDailyCopies(const QString& workingFolder, const QDate& today)
 {
-    if (IsKeptCopy(target))
-        return;
-    platform::copyDatabase(database, target);
-}
-
-}  // namespace
-
-void makeDailyCopies(const QString& workingFolder, const QDate& today)
-{
+    // A day's copy left read-only (the copy made before a reset, the only one of the
+    // database as it was) is kept; any other is replaced, through SQLite: a database
+    // another program is writing gives no copy, and a damaged one gives none either, so
+    // the day's earlier copy stays.
     const QString day = today.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".mdb");
     const QString database = platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB"));
+    bool failed = false;
+    auto copyUnlessProtected = [&](const QString& target) {
+        if (!IsKeptCopy(target) && platform::copyDatabase(database, target) != platform::DatabaseCopy::Done)
+            failed = true;
+    };
+    // A copy refused for the database's damage is told; a busy or missing one is not.
+    auto outcome = [&] {
+        return failed && platform::databaseFileDamaged(database) ? DailyCopies::DatabaseDamaged
+                                                                 : DailyCopies::Made;
+    };
     const QString views = workingFolder + QStringLiteral("/VIEWs");
     if (QDir().mkpath(views))
-        copyUnlessProtected(database, views + u'/' + day);
+        copyUnlessProtected(views + u'/' + day);
 
     bool ok = false;
     const QString list =
         platform::readTextFile(platform::pathIn(workingFolder, QStringLiteral("C_salvari.txt")), &ok);
     if (!ok)
-        return;
+        return outcome();
     for (const QString& folder : DailyCopyFolders(list))
-        copyUnlessProtected(database, folder + u'/' + day);
+        copyUnlessProtected(folder + u'/' + day);
+    return outcome();
 }
 
 SeparatorTest runSeparatorTest(const QString& workingFolder)

@@ -30,8 +30,11 @@ bool holdsInstanceLock(const QString& workingFolder);
 // missing) and one in each folder listed in C_salvari.txt (lines trimmed of blanks;
 // blank lines skipped). Each copy goes to a temporary name and is renamed over the
 // target; a read-only copy of the day (the copy made before a reset or a year removal) is kept instead.
-// Failures are passed over.
-void makeDailyCopies(const QString& workingFolder, const QDate& today);
+// A database that fails its quick check is copied nowhere, so that no sound copy of the
+// day is replaced by a damaged one: DatabaseDamaged, for the start-up to tell the user.
+// Other failures are passed over.
+enum class DailyCopies { Made, DatabaseDamaged };
+DailyCopies makeDailyCopies(const QString& workingFolder, const QDate& today);
 
 enum class SeparatorTest { Passed, Mismatch, Failed };
 // Stores the text "154,785.48" as a number in RAP through the decimal symbol the

@@ -3,6 +3,7 @@
 #include "accounting/startup/form1.h"
 #include "accounting/startup/instance.h"
 #include "common/company.h"
+#include "common/installation.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -14,6 +15,10 @@ Form1* startAccountingProgram(const QString& workingFolder, const QDate& today)
     // The program ends only when the main menu closes, not when the last visible window
     // closes (the main menu is hidden while one of its windows is up).
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The program folder holds one version whole before any of its files is read.
+    if (!common::settleInstallationAtStart(workingFolder))
+        return nullptr;
 
     common::setCompany(common::readCompanySettings(workingFolder));
 
@@ -29,7 +34,9 @@ Form1* startAccountingProgram(const QString& workingFolder, const QDate& today)
         return nullptr;
     }
 
-    makeDailyCopies(workingFolder, today);
+    if (makeDailyCopies(workingFolder, today) == DailyCopies::DatabaseDamaged)
+        platform::showMessage(QString::fromLatin1(kDamagedDatabaseText), QStringLiteral("ATENTIE"),
+                              platform::MessageIcon::Critical);
 
     auto* menu = new Form1(workingFolder);
     if (!menu->showFirst()) {

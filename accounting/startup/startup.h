@@ -9,8 +9,14 @@ namespace talmer {
 
 class Form1;
 
+// Told at start-up when TALMER.MDB fails its check: the day's copies were not made.
+inline constexpr const char* kDamagedDatabaseText =
+    "Baza de date TALMER.MDB este deteriorata. Copiile de siguranta ale zilei nu au fost "
+    "facute; copiile facute inainte au ramas neschimbate. Contactati producatorul.";
+
 // Runs the start-up procedure on `workingFolder`; returns false when the program must
-// end at once (instance lock refused, or the database check of the main menu failed).
+// end at once (an installation cut short in the folder that cannot be finished or undone,
+// instance lock refused, or the database check of the main menu failed).
 // Otherwise the main menu is shown; closing it ends the program.
 bool StartAccountingProgram(const QString& workingFolder);
 

@@ -1,6 +1,7 @@
 #include "reports/monthly/form1.h"
 
 #include "common/company.h"
+#include "common/installation.h"
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/colours.h"
@@ -356,6 +357,9 @@ void Form1::closeEvent(QCloseEvent* event)
 
 Form1* StartReportProgram(const QString& workingFolder)
 {
+    // The program folder holds one version whole before any of its files is read.
+    if (!common::settleInstallationAtStart(workingFolder))
+        return nullptr;
     common::setCompany(common::readCompanySettings(workingFolder));
     auto* window = new Form1(workingFolder);
     window->setAttribute(Qt::WA_DeleteOnClose);

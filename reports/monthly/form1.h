@@ -77,8 +77,10 @@ QString LayoutErrorText();
 using EndProgramHook = std::function<void()>;
 EndProgramHook setEndProgramHook(EndProgramHook hook);
 
-// The program's start: reads the company settings of the working folder once, then
-// creates the report window and shows it (not modal). The window deletes itself on close.
+// The program's start: finishes or undoes an installation cut short in the working folder
+// (common::settleInstallationAtStart: null, after its message, when it cannot), reads the
+// company settings of the working folder once, then creates the report window and shows
+// it (not modal). The window deletes itself on close.
 Form1* StartReportProgram(const QString& workingFolder);
 
 }  // namespace kestra

@@ -9,8 +9,12 @@
 #include "accounting/processing/month_balance.h"
 #include "accounting/processing/totalling_list.h"
 #include "accounting/settings/refresh.h"
+#include "accounting/startup/form1.h"
+#include "accounting/startup/instance.h"
+#include "accounting/startup/startup.h"
 #include "common/balanceline.h"
 #include "common/company.h"
+#include "common/installation.h"
 #include "common/months.h"
 #include "common/printfile.h"
 #include "common/schema.h"
@@ -20,16 +24,21 @@
 #include "platform/files.h"
 #include "installer/package.h"
 #include "installer/package_writer.h"
+#include "reports/monthly/form1.h"
 #include "reports/monthly/scratch.h"
 #include "support/workdir.h"
 #include "updater/accounting/profiles.h"
 #include "updater/accounting/update_run.h"
 #include "updater/commercial/commercial_profiles.h"
 #include "updater/enterprise/enterprise_profiles.h"
+#include "updater/start/product_start.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
 
 namespace crashtest {
 
@@ -123,7 +132,7 @@ QStringList installationObserved(const QString& folder)
     QStringList left;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
-        if (entry == QLatin1String(installer::kInstallListFile))
+        if (entry == QLatin1String(common::kInstallListFile))
             left.append(entry);
         for (const QString& name : names)
             if (entry != name && entry.startsWith(name))
@@ -132,6 +141,44 @@ QStringList installationObserved(const QString& folder)
     return fileObserved(folder, names) + QStringList{QStringLiteral("left:") + left.join(u' ')};
 }
 
+Rewrite installationRewrite(const char* name, std::function<bool(const QString&)> nextStart)
+{
+    return {name, [](const QString&) {},
+            [](const QString& folder, int state) {
+                const installer::PackageBytes package(packageOf(state));
+                return installer::unpackPackage(package, folder).ok;
+            },
+            installationObserved, std::move(nextStart), 16};
+}
+
+// The programs' own starts on the folder, each window closed again at once; TALMER's
+// instance mark freed for the next kill.
+bool startTalmer(const QString& folder)
+{
+    std::unique_ptr<talmer::Form1> menu(talmer::startAccountingProgram(folder, QDate(2024, 1, 31)));
+    const bool started = menu != nullptr;
+    menu.reset();
+    talmer::releaseInstanceLock(folder);
+    return started;
+}
+
+bool startKestra(const QString& folder)
+{
+    QPointer<QWidget> window = kestra::StartReportProgram(folder);
+    const bool started = window != nullptr;
+    delete window;
+    return started;
+}
+
+bool startUpdate(const QString& folder)
+{
+    updater::UpdaterState state;
+    state.endProgram = [] {};
+    QPointer<QWidget> window = updater::StartUpdaterFor(folder, state, {});
+    const bool started = window != nullptr;
+    delete window;
+    return started;
+}
 
 // ---- Migrations of the product databases ----
 
@@ -497,19 +544,17 @@ const std::vector<Rewrite>& rewrites()
          {},
          10},
 
-        // VOSKAR's unpacking of a package over the one before; the next start of the
-        // installer finishes or undoes an unpacking the kill cut short.
-        {"installation", [](const QString&) {},
-         [](const QString& folder, int state) {
-             const installer::PackageBytes package(packageOf(state));
-             return installer::unpackPackage(package, folder).ok;
-         },
-         installationObserved,
-         [](const QString& folder) {
-             installer::recoverInstallation(folder);
-             return true;
-         },
-         16},
+        // VOSKAR's unpacking of a package over the one before; the next start of a program
+        // in the folder, the installer or one of the programs it installs, finishes or
+        // undoes an unpacking the kill cut short before it reads the folder.
+        installationRewrite("installation",
+                            [](const QString& folder) {
+                                common::recoverInstallation(folder);
+                                return true;
+                            }),
+        installationRewrite("installation_then_talmer", startTalmer),
+        installationRewrite("installation_then_kestra", startKestra),
+        installationRewrite("installation_then_update", startUpdate),
 
         // The updates of the product databases, each from an old book to the current
         // structure, run again after a kill as a user would (the test, then the update).

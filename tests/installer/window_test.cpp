@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -168,6 +169,69 @@ TEST_F(InstallerFixture, RefusedPackageWritesNothingAndStartsNothing)
     EXPECT_FALSE(dir.exists("prog/A"));
     EXPECT_TRUE(shellCalls.isEmpty());
     EXPECT_EQ(form.currentFolder(), dir.path());
+}
+
+// A package carrying a file named like the unpacking's own list, under any case, or one
+// reached through a link inside the folder, is refused whole: nothing is written, no
+// success is shown and the updater is not started.
+TEST_F(InstallerFixture, PackageNamingTheListOrALinkedFolderIsRefusedWhole)
+{
+    ASSERT_TRUE(QFile::link(dir.file("prog"), dir.file("prog/self")));
+    for (const char* name : {"INSTALARE.LST", "instalare.lst", ".\\Instalare.Lst", "self\\NOTA.TXT"}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        writePackage({file("EXEMPLU.EXE", exe), file("NOTA.TXT", "nota"), file(name, "REPLACING\nALTUL\t\n")});
+        dir.write("prog/ALTUL", "not in the package");
+        installer::Form3 form(dir.path());
+        searchAndChoose(form);
+        child<QPushButton>(form, "Command1")->click();
+        EXPECT_EQ(messages.texts(), QStringList{"Fisierul " + QString::fromLatin1(name) +
+                                                " din pachet nu poate fi scris in locatia selectata. "
+                                                "Nu s-a scris niciun fisier."});
+        EXPECT_EQ(dir.read("prog/EXEMPLU"), "old program");
+        EXPECT_EQ(dir.read("prog/ALTUL"), "not in the package");
+        EXPECT_EQ(QDir(dir.file("prog")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"ALTUL", "EXEMPLU", "self"}));
+        EXPECT_TRUE(shellCalls.isEmpty());
+    }
+}
+
+// The search finishes or undoes an installation that a kill cut short in a program folder
+// it finds, before the folder is used: the old program put back, the file the
+// installation added removed, the list gone; the other files of the folder untouched.
+TEST_F(InstallerFixture, TheSearchSettlesACutShortInstallationInTheFolderItFinds)
+{
+    writePackage({file("EXEMPLU.EXE", exe)});
+    const struct {
+        const char* name;
+        const char* list;
+        const char* program;
+        bool note;
+    } cases[] = {
+        {"undone", "REPLACING\nEXEMPLU\tEXEMPLU.~77-0\nNOTA.TXT\t\n", "old program", false},
+        {"finished", "DONE\nEXEMPLU\tEXEMPLU.~77-0\nNOTA.TXT\t\n", "new program", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("prog/EXEMPLU", "new program");
+        dir.write("prog/EXEMPLU.~77-0", "old program");
+        dir.write("prog/NOTA.TXT", "new note");
+        dir.write("prog/ALTUL", "not installed");
+        dir.write("prog/INSTALARE.LST", c.list);
+        installer::Form3 form(dir.path());
+        form.show();
+        testsupport::pumpEvents();
+        child<QPushButton>(form, "cmdSearch")->click();
+        testsupport::pumpEvents();
+        EXPECT_EQ(child<QListWidget>(form, "lstFoundFiles")->count(), 1);
+        EXPECT_EQ(dir.read("prog/EXEMPLU"), c.program);
+        EXPECT_EQ(dir.exists("prog/NOTA.TXT"), c.note);
+        EXPECT_EQ(dir.read("prog/ALTUL"), "not installed");
+        EXPECT_FALSE(dir.exists("prog/EXEMPLU.~77-0"));
+        EXPECT_FALSE(dir.exists("prog/INSTALARE.LST"));
+        EXPECT_TRUE(messages.texts().isEmpty());
+        dir.remove("prog/NOTA.TXT");
+    }
 }
 
 TEST_F(InstallerFixture, UnwritableEntryStopsTheUpdateAndSaysNothingChanged)

@@ -116,8 +116,9 @@ TEST(Files, AtomicWritesOnAFullDiskFailAndKeepTheOldFile)
 }
 
 // The list a replacement keeps beside its files is read back only as it is written: a
-// list naming a file outside its folder, or a kept name that is not the file's own, is
-// refused and nothing is renamed or removed; the list stays.
+// list naming a file outside its folder, one reached through a link (to another folder or
+// back into this one), or a kept name that is not the file's own, is refused whole and
+// nothing is renamed or removed; the list stays.
 TEST(Files, ReplacementListNamingAnythingElseIsRefused)
 {
     const struct {
@@ -131,6 +132,11 @@ TEST(Files, ReplacementListNamingAnythingElseIsRefused)
         {"a kept name not of our form", "REPLACING\nA\tA.bak\n"},
         {"no state line", "A\tA.~1-2\n"},
         {"cut short", "REPLACING\nA\tA.~1-2"},
+        {"a new file through a link", "REPLACING\nh/TALMER.MDB\t\n"},
+        {"a kept file through a link", "REPLACING\nh/conf.txt\th/conf.txt.~1-2\n"},
+        {"a finished one through a link", "DONE\nh/conf.txt\th/conf.txt.~1-2\n"},
+        {"a link back into the folder", "REPLACING\nself/A\t\n"},
+        {"a link after a file of the folder", "REPLACING\nA\tA.~1-2\nh/TALMER.MDB\t\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +147,14 @@ TEST(Files, ReplacementListNamingAnythingElseIsRefused)
         ASSERT_TRUE(writeFileAtomic(folder + "/A", "old"));
         ASSERT_TRUE(writeFileAtomic(folder + "/A.~1-2", "kept"));
         ASSERT_TRUE(writeFileAtomic(folder + "/B.~1-2", "other"));
+        // Another folder, reached from this one through a link, and a link back into it.
+        const QString other = root.path() + "/OTHER";
+        ASSERT_TRUE(QDir().mkpath(other));
+        ASSERT_TRUE(writeFileAtomic(other + "/TALMER.MDB", "other book"));
+        ASSERT_TRUE(writeFileAtomic(other + "/conf.txt", "other conf"));
+        ASSERT_TRUE(writeFileAtomic(other + "/conf.txt.~1-2", "other kept"));
+        ASSERT_TRUE(QFile::link(other, folder + "/h"));
+        ASSERT_TRUE(QFile::link(folder, folder + "/self"));
         const QString list = folder + "/LIST";
         ASSERT_TRUE(writeFileAtomic(list, c.list));
         EXPECT_EQ(recoverFileReplacement(list), RecoveryResult::Failed);
@@ -148,11 +162,52 @@ TEST(Files, ReplacementListNamingAnythingElseIsRefused)
         EXPECT_EQ(readAll(folder + "/A"), "old");
         EXPECT_EQ(readAll(folder + "/A.~1-2"), "kept");
         EXPECT_EQ(readAll(folder + "/B.~1-2"), "other");
+        EXPECT_EQ(readAll(other + "/TALMER.MDB"), "other book");
+        EXPECT_EQ(readAll(other + "/conf.txt"), "other conf");
+        EXPECT_EQ(readAll(other + "/conf.txt.~1-2"), "other kept");
         EXPECT_EQ(readAll(list), c.list);
         // A replacement into the folder is refused while the list cannot be dealt with.
         EXPECT_EQ(replaceFilesTogether({{folder + "/A", "new"}}, list).stage,
                   ReplacementOutcome::Stage::Write);
         EXPECT_EQ(readAll(folder + "/A"), "old");
+    }
+}
+
+// A set with a file reached through a link, or with the list itself under any case of its
+// name, is refused before anything is written: the recovery after a kill would otherwise
+// act through the link, or read the set's own file as the list.
+TEST(Files, AListedReplacementThroughALinkOrOverItsListIsRefused)
+{
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"through a link to another folder", "h/conf.txt"},
+        {"through a link back into the folder", "self/A"},
+        {"the list", "INSTALARE.LST"},
+        {"the list in another case", "instalare.lst"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString folder = root.path() + "/PROGRAM";
+        const QString other = root.path() + "/OTHER";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(other));
+        ASSERT_TRUE(writeFileAtomic(folder + "/A", "old"));
+        ASSERT_TRUE(writeFileAtomic(other + "/conf.txt", "other conf"));
+        ASSERT_TRUE(QFile::link(other, folder + "/h"));
+        ASSERT_TRUE(QFile::link(folder, folder + "/self"));
+        const QString list = folder + "/INSTALARE.LST";
+        const ReplacementOutcome outcome =
+            replaceFilesTogether({{folder + "/B", "b"}, {folder + "/" + c.file, "new"}}, list);
+        EXPECT_EQ(outcome.stage, ReplacementOutcome::Stage::Write);
+        EXPECT_EQ(outcome.failedIndex, 1);
+        EXPECT_EQ(readAll(folder + "/A"), "old");
+        EXPECT_EQ(readAll(other + "/conf.txt"), "other conf");
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList({"A", "h", "self"}));
+        EXPECT_EQ(QDir(other).entryList(QDir::Files | QDir::Hidden), QStringList{"conf.txt"});
     }
 }
 

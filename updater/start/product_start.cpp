@@ -1,5 +1,6 @@
 #include "updater/start/product_start.h"
 
+#include "common/installation.h"
 #include "platform/messages.h"
 #include "updater/accounting/form7.h"
 #include "updater/accounting/form8.h"
@@ -63,6 +64,9 @@ QString UpdaterWindowFor(const QStringList& arguments)
 QWidget* StartUpdaterFor(const QString& workingFolder, UpdaterState& state,
                          const QStringList& arguments)
 {
+    // The program folder holds one version whole before any of its files is read.
+    if (!common::settleInstallationAtStart(workingFolder))
+        return nullptr;
     const ProductWindow* p = productFor(arguments);
     if (!p) {
         platform::showMessage(QStringLiteral("Argumentul \"") + arguments.join(QLatin1Char(' ')) +

@@ -22,6 +22,8 @@ QStringList UpdaterProducts();
 // one, or an unknown name). Names are matched without regard to case.
 QString UpdaterWindowFor(const QStringList& arguments);
 
+// First finishes or undoes an installation cut short in the working folder
+// (common::settleInstallationAtStart: null, after its message, when it cannot).
 // Creates and shows that window (deleted when it closes). For arguments that name no
 // product it shows a message listing the names and returns null: the program then ends.
 QWidget* StartUpdaterFor(const QString& workingFolder, UpdaterState& state,

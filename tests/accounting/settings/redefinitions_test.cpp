@@ -9,6 +9,7 @@
 #include "settings_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <optional>
 #include <QLineEdit>
@@ -195,7 +196,7 @@ protected:
     {
         menu.show();
         auto* form = new talmer::Form25(dir.path());
-        form->setDay(kDay);
+        form->setClock([this] { return day; });
         window = platform::openFromMenu(&menu, form);
         testsupport::pumpEvents();
         control<QLineEdit>(window, "Text1")->setText(dir.file("SALV"));
@@ -209,6 +210,7 @@ protected:
     platform::ScriptedMessages messages;
     QWidget menu;
     QPointer<QWidget> window;
+    QDate day = kDay;  // what the window's clock says
 };
 
 TEST_F(Form25Walk, SaveClosesWindowAfterTheCopy)
@@ -292,6 +294,38 @@ TEST_F(Form25Walk, YearRemovalRefusesYearOutsideRangeAndRemovesAnArchivedYear)
     EXPECT_EQ(dir.read("SALV/05-03-2009.mdb"), live);
     EXPECT_EQ(rowsOf(dir.file("TALMER.MDB"), "arhiva").size(), 4);
     EXPECT_EQ(rowsOf(dir.file("TALMER.MDB"), "balanta").size(), 2);
+}
+
+// A window opened before midnight and used after it names each copy after the day it is
+// made: the day before's copy (a start-up's or a reset's, left read-only) stays as it was.
+TEST_F(Form25Walk, ACopyMadeAfterMidnightIsNamedAfterItsOwnDay)
+{
+    const struct {
+        const char* option;
+        const char* year;  // the year box, for the year removal
+    } cases[] = {{"Option1", ""}, {"Option2", ""}, {"Option3", "2010"}};
+    const QString before = "SALV/05-03-2009.mdb";
+    const QString after = "SALV/06-03-2009.mdb";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        live = dir.read("TALMER.MDB");
+        dir.write(before, "the day before's copy");
+        QFile::setPermissions(dir.file(before), QFileDevice::ReadOwner);
+        day = kDay;
+        open();
+        control<QRadioButton>(window, c.option)->setChecked(true);
+        control<QLineEdit>(window, "Text2")->setText(c.year);
+        day = kDay.addDays(1);  // midnight passes while the window is open
+        execute();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(dir.read(after), live);
+        QFile::setPermissions(dir.file(before), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(dir.read(before), "the day before's copy");
+        dir.remove(before);
+        QFile::setPermissions(dir.file(after), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        dir.remove(after);
+        messages.clear();
+    }
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // copy that passes integrity_check; the database itself stays whole.
 #include "accounting/settings/redefinitions.h"
 #include "accounting/settings/refresh.h"
+#include "accounting/startup/form1.h"
 #include "accounting/startup/instance.h"
+#include "accounting/startup/startup.h"
+#include "program_windows.h"
 #include "common/migrate.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -107,6 +111,50 @@ TEST(DatabaseCopies, ACopyOfADatabaseWithAHotJournalIsWhole)
     const QString copy = dir.file("VIEWs/" + kCopyName);
     EXPECT_TRUE(testsupport::integrityOk(copy));
     EXPECT_EQ(testsupport::databaseContents(copy), before);
+}
+
+// A book whose pages were overwritten (its first page whole, so it still opens): the next
+// start copies it nowhere, the day's sound copies in VIEWs and in the folder of
+// C_salvari.txt stay as they were, and the user is told the database is damaged.
+TEST(DatabaseCopies, ADamagedBookNeverReplacesTheDaysSoundCopies)
+{
+    testsupport::TempWorkdir dir;
+    const QString mdb = dir.file("TALMER.MDB");
+    platform::Database::open(mdb)->exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO arhiva (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) SELECT '2009-03-01', "
+        "'D' || i, printf('nota %035d', i), '401', '5121', i FROM n");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("SALV"));
+    dir.write("C_salvari.txt", (dir.file("SALV") + "\r\n").toUtf8());
+    // The day's first start made sound copies.
+    EXPECT_EQ(talmer::makeDailyCopies(dir.path(), kDay), talmer::DailyCopies::Made);
+    const QByteArray sound = dir.read("VIEWs/" + kCopyName);
+    ASSERT_TRUE(testsupport::integrityOk(dir.file("VIEWs/" + kCopyName)));
+    ASSERT_EQ(dir.read("SALV/" + kCopyName), sound);
+
+    // 3,000 bytes overwritten in the middle of the book's pages.
+    QByteArray bytes = dir.read("TALMER.MDB");
+    ASSERT_GT(bytes.size(), 40000);
+    const qsizetype at = bytes.size() / 2;
+    for (qsizetype i = 0; i < 3000; ++i)
+        bytes[at + i] = char(0xA5 ^ (i * 7));
+    dir.write("TALMER.MDB", bytes);
+    ASSERT_FALSE(testsupport::integrityOk(mdb));
+
+    platform::ScriptedMessages messages;
+    std::unique_ptr<talmer::Form1> menu(talmer::startAccountingProgram(dir.path(), kDay));
+    EXPECT_EQ(messages.texts().value(0), QString::fromLatin1(talmer::kDamagedDatabaseText));
+    EXPECT_EQ(messages.shown().value(0).title, "ATENTIE");
+    EXPECT_EQ(dir.read("VIEWs/" + kCopyName), sound);
+    EXPECT_EQ(dir.read("SALV/" + kCopyName), sound);
+    menu.reset();
+    talmer::releaseInstanceLock(dir.path());
+    startuptest::closeAllWindows();
+
+    // A copy of the damaged book asked for by the user replaces no earlier copy either.
+    EXPECT_EQ(talmer::MakeBackupCopy(dir.path(), dir.file("SALV/" + kCopyName)),
+              talmer::RedefinitionResult::BackupFailed);
+    EXPECT_EQ(dir.read("SALV/" + kCopyName), sound);
 }
 
 }  // namespace
