@@ -8,6 +8,7 @@
 #include "common/printfile.h"
 #include "common/viewer.h"
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -19,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDate>
 #include <QDir>
 #include <QFrame>
@@ -214,11 +214,9 @@ void JURNAL_BUN::buildControls()
     label7->setGeometry(twipsRect(7560, 9360, 1800, 240));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setEditable(true);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->addItems(common::monthNames(false));
     // The month is matched exactly as typed: no completion may turn "MA" into a month.
-    combo1_->setCompleter(nullptr);
+    platform::takeTextAsTyped(combo1_);
+    combo1_->addItems(common::monthNames(false));
     combo1_->setGeometry(twipsRect(7560, 9600, 1800, 315));
     combo1_->setEditText(QString::fromLatin1(common::previousCalendarMonth(QDate::currentDate()).name));
     platform::setLabelFor(label7, combo1_);
@@ -280,8 +278,7 @@ void JURNAL_BUN::buildControls()
     frame2_->setGeometry(twipsRect(3000, 2400, 6000, 1500));
     combo2_ = new QComboBox(frame2_);
     combo2_->setObjectName(QStringLiteral("Combo2"));
-    combo2_->setEditable(true);
-    combo2_->setInsertPolicy(QComboBox::NoInsert);
+    platform::takeTextAsTyped(combo2_);
     combo2_->setGeometry(twipsRect(150, 360, 5700, 315));
     auto* command14 = makeButton(frame2_, "Command14", QStringLiteral("ADAUG"), twipsRect(150, 900, 1500, 375));
     auto* command16 = makeButton(frame2_, "Command16", QStringLiteral("RESCRIU"),
