@@ -477,6 +477,7 @@ void JURNAL_BUN::addNote()
         platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
         return;
     }
+    readAmountBox();
     grid_.setJournalChanged(true);
     const int row = grid_.noteCount() + 1;
     grid_.setNoteCount(row);
@@ -492,6 +493,7 @@ void JURNAL_BUN::modifyNote()
     const int row = currentRow();
     if (row < 1)
         return;
+    readAmountBox();
     grid_.setJournalChanged(true);
     for (int c = 0; c < kGridColumns; ++c)
         grid_.setCell(row, c, text_[c + 1]->text());
@@ -514,6 +516,15 @@ void JURNAL_BUN::refreshAmountView() { text_[7]->setText(groupedAmountView(text_
 void JURNAL_BUN::formatAmountBox()
 {
     text_[6]->setText(common::FormatMoney(common::TypedAmount(text_[6]->text())));
+}
+
+void JURNAL_BUN::readAmountBox()
+{
+    // A click that follows typing at once reaches the button before the amount box's
+    // focus-loss rewrite runs: the box is rewritten here, so the grid gets the amount
+    // booked, never the text as typed. An empty box stays empty.
+    if (!text_[6]->text().isEmpty())
+        formatAmountBox();
 }
 
 bool JURNAL_BUN::boxesKey(QLineEdit* box, int key)

@@ -59,6 +59,7 @@ private:
     void copyRowToBoxes();
     void refreshAmountView();
     void formatAmountBox();
+    void readAmountBox();
     bool boxesKey(QLineEdit* box, int key);
 
     // Grid keys and the cell editor.

@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "platform/shell.h"
 #include "support/faults.h"
+#include "support/month_box.h"
 #include "support/workdir.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     w->setCurrentCell(1, 0);
     auto* grid1 = child<QTableView>(w, "Grid1");
     emit grid1->doubleClicked(grid1->currentIndex());
-    EXPECT_EQ(text6->text(), QStringLiteral("5"));
+    EXPECT_EQ(text6->text(), QStringLiteral("5.00"));
     EXPECT_EQ(w->currentColumn(), 5);
     child<QLineEdit>(w, "Text3")->setText(QStringLiteral("CHANGED"));
     press(w, "Command2");
@@ -253,7 +254,7 @@ TEST_F(JournalWindow, TypedAmountsAreBookedAsTextSevenShowsThem)
     const int count = int(std::size(testsupport::kAmountTexts));
     for (int i = 0; i < count; ++i) {
         const testsupport::AmountText& c = testsupport::kAmountTexts[i];
-        // The box keeps the text as typed; ADAUGA copies it into the grid.
+        // ADAUGA puts the amount booked into the grid.
         typeNote(w, {"01-05-2026", QStringLiteral("B%1").arg(i), "E", "531", "411", c.text});
         EXPECT_EQ(text7->text(), QString::fromLatin1(c.grouped)) << c.text;
     }
@@ -288,6 +289,51 @@ TEST_F(JournalWindow, TypedAmountsAreBookedAsTextSevenShowsThem)
             }
         }
     }
+    w->close();
+}
+
+// Text typed into the amount box and followed at once by a click on ADAUGA or MODIFICA
+// (press and release in one batch, before the box's focus-loss rewrite runs): the grid
+// gets the amount booked, as the box then shows it, never the text as typed.
+TEST_F(JournalWindow, QuickClickAfterTypingPutsTheBookedAmountInTheGrid)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    auto* text6 = child<QLineEdit>(w, "Text6");
+    const auto typeAmount = [&](const QString& text) {
+        text6->setFocus();
+        text6->clear();
+        testsupport::pumpEvents();
+        for (const QChar c : text) {
+            const int k = c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(text6, &press);
+            QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(text6, &release);
+        }
+        ASSERT_EQ(text6->text(), text);
+    };
+    const QStringList typed = {"10.000", "1,234,5", "1 234,50", "1e20", "12abc", "1.234,50"};
+    for (int i = 0; i < typed.size(); ++i) {
+        for (int box = 1; box <= 5; ++box)
+            child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(box)))
+                ->setText(QStringList{"01-05-2026", "F1", "E", "531", "411"}[box - 1]);
+        const QString booked = common::FormatMoney(common::TypedAmount(typed[i]));
+        typeAmount(typed[i]);
+        testsupport::quickClick(child<QPushButton>(w, "Command1"));
+        EXPECT_EQ(w->grid().noteCount(), i + 1);
+        EXPECT_EQ(w->grid().cell(i + 1, ColSume), booked) << typed[i].toStdString();
+        EXPECT_EQ(text6->text(), booked) << typed[i].toStdString();
+
+        // MODIFICA over the same row with the text typed again, one unit more.
+        const QString again = QStringLiteral("1") + typed[i];
+        typeAmount(again);
+        testsupport::quickClick(child<QPushButton>(w, "Command2"));
+        EXPECT_EQ(w->currentRow(), i + 1);
+        EXPECT_EQ(w->grid().cell(i + 1, ColSume), common::FormatMoney(common::TypedAmount(again)))
+            << again.toStdString();
+    }
+    messages.answer(MessageAnswer::No);
     w->close();
 }
 
