@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,7 +146,8 @@ void JURNAL_BUN::buildControls()
     grid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid1_->setTabKeyNavigation(false);
     grid1_->installEventFilter(this);
-    grid1_->viewport()->installEventFilter(this);
+    connect(grid1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { takeHighlightedRows(); });
     connect(grid1_, &QAbstractItemView::doubleClicked, this, [this] { copyRowToBoxes(); });
 
     // Cell editor: a red frame (Shad) with a borderless text box (txtGrid) inside it.
@@ -551,19 +553,6 @@ bool JURNAL_BUN::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == grid1_ && type == QEvent::KeyPress)
         return gridKey(static_cast<QKeyEvent*>(event));
-    if (watched == grid1_->viewport()) {
-        if (type == QEvent::MouseButtonPress) {
-            const QModelIndex at = grid1_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-            pressRow_ = at.isValid() ? at.row() + 1 : 0;
-        } else if (type == QEvent::MouseButtonRelease) {
-            const QModelIndex at = grid1_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-            const int releaseRow = at.isValid() ? at.row() + 1 : currentRow();
-            const int anchor = pressRow_ > 0 ? pressRow_ : currentRow();
-            if (anchor > 0 && releaseRow > 0)
-                grid_.setSelection(anchor, releaseRow);
-        }
-        return false;
-    }
     if (watched == txtGrid_) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -770,10 +759,28 @@ void JURNAL_BUN::saveButton()
         grid_.setJournalChanged(false);
 }
 
+void JURNAL_BUN::takeHighlightedRows()
+{
+    // The rows a removal or a template takes are the rows the grid highlights, whether a
+    // click, a drag or the keyboard (the arrows, with Shift to extend) highlighted them.
+    int first = 0;
+    int last = 0;
+    for (const QItemSelectionRange& range : grid1_->selectionModel()->selection()) {
+        first = first == 0 ? range.top() + 1 : std::min(first, range.top() + 1);
+        last = std::max(last, range.bottom() + 1);
+    }
+    if (first > 0)
+        grid_.setSelection(first, last);
+    else
+        grid_.clearSelection();
+}
+
 void JURNAL_BUN::removeSelection()
 {
     hideCellEditor();
     grid_.removeSelection();
+    // The removed rows' places now hold other notes: nothing stays highlighted.
+    grid1_->selectionModel()->clearSelection();
     platform::showMessage(kDone, kAttention, platform::MessageIcon::Information);
 }
 

@@ -1,5 +1,6 @@
 // The journal window offscreen: month loading, note entry, saving and closing, the cell
 // editor, templates and note-file import.
+#include "accounting/journal/journal_store.h"
 #include "accounting/journal/jurnal_bun.h"
 #include "common/money.h"
 #include "platform/db.h"
@@ -439,12 +440,15 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
     typeNote(w, {"01-06-2026", "F13", "ENERGIE", "605", "401", "300"});
     typeNote(w, {"02-06-2026", "F14", "APA", "604", "401", "50"});
 
-    // Press on row 2, release on row 1: rows 1 and 2 are selected.
+    // A drag from row 2 to row 1: rows 1 and 2 are selected.
     auto* grid1 = child<QTableView>(w, "Grid1");
     const auto center = [&](int row) { return grid1->visualRect(w->grid().index(row - 1, 2)).center(); };
     QMouseEvent down(QEvent::MouseButtonPress, center(2), grid1->viewport()->mapToGlobal(center(2)),
                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid1->viewport(), &down);
+    QMouseEvent move(QEvent::MouseMove, center(1), grid1->viewport()->mapToGlobal(center(1)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid1->viewport(), &move);
     QMouseEvent up(QEvent::MouseButtonRelease, center(1), grid1->viewport()->mapToGlobal(center(1)),
                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(grid1->viewport(), &up);
@@ -470,10 +474,11 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
 
     // Removal of the selection; the selection is then cleared and the current cell stays.
     messages.clear();
-    w->setCurrentCell(2, ColContd);
+    EXPECT_EQ(w->currentRow(), 1);
     press(w, "Command20");
-    EXPECT_EQ(w->currentRow(), 2);
-    EXPECT_EQ(w->currentColumn(), ColContd);
+    EXPECT_EQ(w->currentRow(), 1);
+    EXPECT_EQ(w->currentColumn(), ColExplic);
+    EXPECT_TRUE(grid1->selectionModel()->selection().isEmpty());
     EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
     EXPECT_EQ(w->grid().noteCount(), 1);
     EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("APA"));
@@ -519,6 +524,70 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
         EXPECT_EQ(messages.texts(), QStringList({text}));
         EXPECT_EQ(w->grid().noteCount(), 2);
     }
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+// Rows highlighted from the keyboard (a click, then the arrows, then Shift with the
+// arrows) are the rows ELIMINA SELECTIA removes and SALVARE NOTE TIP saves: never the row
+// clicked before.
+TEST_F(JournalWindow, KeyboardHighlightedRowsAreTheOnesRemovedAndSaved)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("IULIE"));
+    for (int n = 1; n <= 14; ++n)
+        typeNote(w, {"01-07-2026", QStringLiteral("D400%1").arg(n, 2, 10, QLatin1Char('0')), "E",
+                     "401", "5121", QString::number(n)});
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    const QPoint at = grid1->visualRect(w->grid().index(4, ColDoc)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, grid1->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid1->viewport(), &click);
+    }
+    EXPECT_EQ(w->grid().selectionFirst(), 5);
+    grid1->setFocus();
+    for (int i = 0; i < 5; ++i)
+        key(grid1, Qt::Key_Down);
+    for (int i = 0; i < 2; ++i)
+        key(grid1, Qt::Key_Down, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(w->currentRow(), 12);
+    EXPECT_EQ(w->grid().selectionFirst(), 10);
+    EXPECT_EQ(w->grid().selectionLast(), 12);
+
+    const auto docs = [&] {
+        QStringList out;
+        for (int r = 1; r <= w->grid().noteCount(); ++r)
+            out << w->grid().cell(r, ColDoc).trimmed();
+        return out;
+    };
+    QStringList kept = docs();
+    const QStringList highlighted = kept.mid(9, 3);
+    ASSERT_EQ(highlighted, (QStringList{"D40010", "D40011", "D40012"}));
+
+    press(w, "Command11");
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("TREI"));
+    press(w, "Command13");
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA "}));
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        const std::optional<qint64> row = FindTemplate(*db, QStringLiteral("TREI"));
+        ASSERT_TRUE(row);
+        const NoteLinesRead read = ParseNoteLines(TemplateLinesToLoad(TemplateNotes(*db, *row)));
+        QStringList saved;
+        for (const Note& note : read.notes)
+            saved << note.doc.trimmed();
+        EXPECT_EQ(saved, highlighted);
+    }
+
+    messages.clear();
+    press(w, "Command20");
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    for (const QString& doc : highlighted)
+        kept.removeOne(doc);
+    EXPECT_EQ(docs(), kept);
+    EXPECT_TRUE(kept.contains(QStringLiteral("D40005")));
     messages.answer(MessageAnswer::No);
     w->close();
 }
