@@ -513,7 +513,14 @@ void JURNAL_BUN::copyRowToBoxes()
     setCurrentCell(row, kGridColumns - 1);
 }
 
-void JURNAL_BUN::refreshAmountView() { text_[7]->setText(groupedAmountView(text_[6]->text())); }
+void JURNAL_BUN::refreshAmountView()
+{
+    text_[7]->setText(groupedAmountView(text_[6]->text()));
+    // Text7 is where a typed amount is checked: it shows the whole amount, in a smaller
+    // font when its digits would not fit the box.
+    platform::fitFontToText(text_[7], font());
+    text_[7]->setCursorPosition(0);
+}
 
 void JURNAL_BUN::formatAmountBox()
 {

@@ -338,6 +338,33 @@ TEST_F(JournalWindow, QuickClickAfterTypingPutsTheBookedAmountInTheGrid)
     w->close();
 }
 
+// Text7 shows the whole amount, however many digits it has: no digit is scrolled out of
+// the box at either end.
+TEST_F(JournalWindow, TextSevenShowsTheWholeAmount)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    auto* text6 = child<QLineEdit>(w, "Text6");
+    auto* text7 = child<QLineEdit>(w, "Text7");
+    for (const char* typed : {"5", "123456789012.34", "-123456789012.34", "1234567890123.4",
+                              "123456789012345", "-123456789012345", "1.234.567.890.123,45"}) {
+        text6->setText(QString::fromLatin1(typed));
+        testsupport::pumpEvents();
+        const QString shown =
+            common::FormatMoneyGrouped(common::RoundMoney(common::TypedAmount(QString::fromLatin1(typed))));
+        EXPECT_EQ(text7->text(), shown) << typed;
+        const int middle = text7->height() / 2;
+        EXPECT_EQ(text7->cursorPositionAt(QPoint(1, middle)), 0) << typed;
+        EXPECT_EQ(text7->cursorPositionAt(QPoint(text7->width() - 2, middle)), shown.size()) << typed;
+        EXPECT_GE(text7->font().pixelSize(), 6) << typed;  // still readable
+    }
+    // A short amount keeps the window's font.
+    text6->setText(QStringLiteral("12.5"));
+    EXPECT_EQ(text7->font(), w->font());
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
 TEST_F(JournalWindow, CellEditorAndGridKeys)
 {
     QPointer<JURNAL_BUN> w = open();
