@@ -222,17 +222,21 @@ TEST(TotallingWindow, TypedAccountIsAddedAsTyped)
     testsupport::pumpEvents();
     auto* combo = w->findChild<QComboBox*>("Combo2");
     auto* text8 = w->findChild<QLineEdit*>("Text8");
-    EXPECT_EQ(testsupport::typeIntoMonthBox(combo, "40"), "40");
-    testsupport::pressTab();
-    EXPECT_TRUE(text8->hasFocus());
-    EXPECT_EQ(combo->currentText(), "40");
-    text8->setText("GRUPA 40");
-    w->findChild<QPushButton*>("Command10")->click();
+    // The start of several listed accounts, and the start of one.
+    for (const QString& typed : {QStringLiteral("40"), QStringLiteral("4"), QStringLiteral("41")}) {
+        EXPECT_EQ(testsupport::typeIntoMonthBox(combo, typed), typed);
+        testsupport::pressTab();
+        EXPECT_TRUE(text8->hasFocus());
+        EXPECT_EQ(combo->currentText(), typed);
+        text8->setText("GRUPA " + typed);
+        w->findChild<QPushButton*>("Command10")->click();
+    }
     w->findChild<QPushButton*>("Command5")->click();
     testsupport::pumpEvents();
     EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
     auto db = Database::open(dir.file("TALMER.MDB"));
-    EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "411|CLIENTI", "40|GRUPA 40"}));
+    EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "411|CLIENTI", "40|GRUPA 40",
+                                           "4|GRUPA 4", "41|GRUPA 41"}));
 }
 
 TEST(TotallingWindow, ImportThenLeaveWithoutSavingKeepsTable)
