@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -94,6 +98,41 @@ void useSuiteFonts()
     for (const FaceMapping& face : kFaces)
         QFont::insertSubstitution(QLatin1String(face.named), QLatin1String(face.installed));
     QApplication::setFont(defaultWindowFont());
+}
+
+namespace {
+
+// The width a line edit lays its text out in: its contents rectangle less the text
+// margins and the two pixels the line edit keeps clear at each side.
+int textRoom(const QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect contents =
+        box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box) - box->textMargins();
+    return contents.width() - 2 * 2;
+}
+
+}  // namespace
+
+void fitFontToText(QLineEdit* box, const QFont& font)
+{
+    const int room = textRoom(box);
+    QFont fitted = font;
+    // The line edit scrolls a text as wide as its room less the cursor and one pixel.
+    const auto fits = [&](const QFont& f) {
+        return std::ceil(QFontMetricsF(f).horizontalAdvance(box->text())) + 2 <= room;
+    };
+    if (fitted.pixelSize() > 0) {
+        for (int size = fitted.pixelSize(); size > 1 && !fits(fitted); --size)
+            fitted.setPixelSize(size - 1);
+    } else {
+        for (double size = fitted.pointSizeF(); size > 1 && !fits(fitted); size -= 0.5)
+            fitted.setPointSizeF(size - 0.5);
+    }
+    box->setFont(fitted);
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QString>
 
+class QLineEdit;
+
 namespace platform {
 
 // The installed family that stands in for `family` ("MS Sans Serif", "Arial", "Tahoma"
@@ -35,5 +37,10 @@ QFont defaultWindowFont();
 // substitutions, so a font made from a named face anywhere resolves the same way.
 // Called by every program (and the tests) right after the application object exists.
 void useSuiteFonts();
+
+// Gives `box` the font `font`, or a smaller size of it when the box's text would not fit
+// its width in `font`: a box that only shows a value (an amount under the box it was
+// typed in) shows the whole value, never a part scrolled out of sight.
+void fitFontToText(QLineEdit* box, const QFont& font);
 
 }  // namespace platform

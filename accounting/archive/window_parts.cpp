@@ -2,6 +2,7 @@
 
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 
@@ -31,12 +32,10 @@ QComboBox* monthBox(QWidget* parent, const char* name, int x, int y, int w)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(common::monthNames());
     // Month names compare exactly as typed: the box completes nothing, so neither
     // "martie" nor "MARTI" turns into "MARTIE" when the editing ends.
-    box->setCompleter(nullptr);
+    platform::takeTextAsTyped(box);
+    box->addItems(common::monthNames());
     box->setEditText(QStringLiteral("NONE"));
     box->setGeometry(px(x), px(y), px(w), px(315));
     return box;

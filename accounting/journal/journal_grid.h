@@ -1,8 +1,8 @@
 // The journal grid: the working copy of one month's notes while the journal window is
 // open, with the window state that every journal operation shares (NoteCount,
-// JournalChanged, the mouse selection). Row 0 is the header row; notes live in rows
-// 1 to 2999. The grid is also the table model behind the window's view: model row i
-// is grid row i + 1, and the headers are the model's column headers.
+// JournalChanged, the selection of highlighted rows). Row 0 is the header row; notes
+// live in rows 1 to 2999. The grid is also the table model behind the window's view:
+// model row i is grid row i + 1, and the headers are the model's column headers.
 #pragma once
 
 #include "accounting/journal/noteline.h"
@@ -52,7 +52,7 @@ public:
     bool journalChanged() const { return changed_; }
     void setJournalChanged(bool changed) { changed_ = changed; }
 
-    // The mouse selection: rows between the two given, whichever is larger.
+    // The selection (the rows the window highlights): rows between the two given.
     void setSelection(int rowA, int rowB);
     void clearSelection();
     int selectionFirst() const { return selFirst_; }

@@ -8,6 +8,7 @@
 #include "common/printfile.h"
 #include "common/viewer.h"
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/db.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -19,12 +20,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDate>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,7 +146,8 @@ void JURNAL_BUN::buildControls()
     grid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid1_->setTabKeyNavigation(false);
     grid1_->installEventFilter(this);
-    grid1_->viewport()->installEventFilter(this);
+    connect(grid1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { takeHighlightedRows(); });
     connect(grid1_, &QAbstractItemView::doubleClicked, this, [this] { copyRowToBoxes(); });
 
     // Cell editor: a red frame (Shad) with a borderless text box (txtGrid) inside it.
@@ -214,11 +216,9 @@ void JURNAL_BUN::buildControls()
     label7->setGeometry(twipsRect(7560, 9360, 1800, 240));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setEditable(true);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->addItems(common::monthNames(false));
     // The month is matched exactly as typed: no completion may turn "MA" into a month.
-    combo1_->setCompleter(nullptr);
+    platform::takeTextAsTyped(combo1_);
+    combo1_->addItems(common::monthNames(false));
     combo1_->setGeometry(twipsRect(7560, 9600, 1800, 315));
     combo1_->setEditText(QString::fromLatin1(common::previousCalendarMonth(QDate::currentDate()).name));
     platform::setLabelFor(label7, combo1_);
@@ -280,8 +280,7 @@ void JURNAL_BUN::buildControls()
     frame2_->setGeometry(twipsRect(3000, 2400, 6000, 1500));
     combo2_ = new QComboBox(frame2_);
     combo2_->setObjectName(QStringLiteral("Combo2"));
-    combo2_->setEditable(true);
-    combo2_->setInsertPolicy(QComboBox::NoInsert);
+    platform::takeTextAsTyped(combo2_);
     combo2_->setGeometry(twipsRect(150, 360, 5700, 315));
     auto* command14 = makeButton(frame2_, "Command14", QStringLiteral("ADAUG"), twipsRect(150, 900, 1500, 375));
     auto* command16 = makeButton(frame2_, "Command16", QStringLiteral("RESCRIU"),
@@ -480,6 +479,7 @@ void JURNAL_BUN::addNote()
         platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
         return;
     }
+    readAmountBox();
     grid_.setJournalChanged(true);
     const int row = grid_.noteCount() + 1;
     grid_.setNoteCount(row);
@@ -495,6 +495,7 @@ void JURNAL_BUN::modifyNote()
     const int row = currentRow();
     if (row < 1)
         return;
+    readAmountBox();
     grid_.setJournalChanged(true);
     for (int c = 0; c < kGridColumns; ++c)
         grid_.setCell(row, c, text_[c + 1]->text());
@@ -512,11 +513,27 @@ void JURNAL_BUN::copyRowToBoxes()
     setCurrentCell(row, kGridColumns - 1);
 }
 
-void JURNAL_BUN::refreshAmountView() { text_[7]->setText(groupedAmountView(text_[6]->text())); }
+void JURNAL_BUN::refreshAmountView()
+{
+    text_[7]->setText(groupedAmountView(text_[6]->text()));
+    // Text7 is where a typed amount is checked: it shows the whole amount, in a smaller
+    // font when its digits would not fit the box.
+    platform::fitFontToText(text_[7], font());
+    text_[7]->setCursorPosition(0);
+}
 
 void JURNAL_BUN::formatAmountBox()
 {
     text_[6]->setText(common::FormatMoney(common::TypedAmount(text_[6]->text())));
+}
+
+void JURNAL_BUN::readAmountBox()
+{
+    // A click that follows typing at once reaches the button before the amount box's
+    // focus-loss rewrite runs: the box is rewritten here, so the grid gets the amount
+    // booked, never the text as typed. An empty box stays empty.
+    if (!text_[6]->text().isEmpty())
+        formatAmountBox();
 }
 
 bool JURNAL_BUN::boxesKey(QLineEdit* box, int key)
@@ -543,19 +560,6 @@ bool JURNAL_BUN::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == grid1_ && type == QEvent::KeyPress)
         return gridKey(static_cast<QKeyEvent*>(event));
-    if (watched == grid1_->viewport()) {
-        if (type == QEvent::MouseButtonPress) {
-            const QModelIndex at = grid1_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-            pressRow_ = at.isValid() ? at.row() + 1 : 0;
-        } else if (type == QEvent::MouseButtonRelease) {
-            const QModelIndex at = grid1_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-            const int releaseRow = at.isValid() ? at.row() + 1 : currentRow();
-            const int anchor = pressRow_ > 0 ? pressRow_ : currentRow();
-            if (anchor > 0 && releaseRow > 0)
-                grid_.setSelection(anchor, releaseRow);
-        }
-        return false;
-    }
     if (watched == txtGrid_) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -762,10 +766,28 @@ void JURNAL_BUN::saveButton()
         grid_.setJournalChanged(false);
 }
 
+void JURNAL_BUN::takeHighlightedRows()
+{
+    // The rows a removal or a template takes are the rows the grid highlights, whether a
+    // click, a drag or the keyboard (the arrows, with Shift to extend) highlighted them.
+    int first = 0;
+    int last = 0;
+    for (const QItemSelectionRange& range : grid1_->selectionModel()->selection()) {
+        first = first == 0 ? range.top() + 1 : std::min(first, range.top() + 1);
+        last = std::max(last, range.bottom() + 1);
+    }
+    if (first > 0)
+        grid_.setSelection(first, last);
+    else
+        grid_.clearSelection();
+}
+
 void JURNAL_BUN::removeSelection()
 {
     hideCellEditor();
     grid_.removeSelection();
+    // The removed rows' places now hold other notes: nothing stays highlighted.
+    grid1_->selectionModel()->clearSelection();
     platform::showMessage(kDone, kAttention, platform::MessageIcon::Information);
 }
 

@@ -59,6 +59,7 @@ private:
     void copyRowToBoxes();
     void refreshAmountView();
     void formatAmountBox();
+    void readAmountBox();
     bool boxesKey(QLineEdit* box, int key);
 
     // Grid keys and the cell editor.
@@ -72,6 +73,8 @@ private:
     bool saveJournal();
     void saveButton();
     void removeSelection();
+    // Takes the grid's highlighted rows as the selection of the notes.
+    void takeHighlightedRows();
     void orderJournal();
 
     // Outputs: each writes its page of the grid's notes, then shows, prints or opens it.
@@ -104,7 +107,6 @@ private:
     bool truncated_ = false;  // the month table holds more notes than the grid
     bool loadFailed_ = false;  // the month's notes could not be read: never saved over
     bool closing_ = false;
-    int pressRow_ = 0;
     int editRow_ = 0;
     int editColumn_ = 0;
 

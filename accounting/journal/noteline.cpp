@@ -43,16 +43,15 @@ bool noteHasUnwritableValue(const Note& note)
 
 namespace {
 
-// A record whose amount has more values after it on its line. Bare digits after bare
-// digits are an amount written with a decimal comma ("12,5"); anything else is a value
-// too many.
-QString extraValueError(const QString& amount, const QString& rest)
+// An amount written with a decimal comma, which the comma splits into two values on its
+// line: bare digits after an amount that, joined to them by the comma, make a typed
+// number ("12,5", "1.234,50", "1 234,50", "-1.234.567,5").
+bool splitByDecimalComma(const QString& amount, const QString& rest)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (whole.match(common::trimBlanks(amount)).hasMatch() && digits.match(rest).hasMatch())
-        return QStringLiteral("suma are virgula zecimala");
-    return QStringLiteral("prea multe valori");
+    double joined = 0;
+    return digits.match(rest).hasMatch()
+        && common::TypedNumber(common::trimBlanks(amount) + QLatin1Char(',') + rest, joined);
 }
 
 }  // namespace
@@ -64,6 +63,7 @@ NoteLinesRead ParseNoteLines(const QString& text)
     while (!reader.atEnd()) {
         QString values[6];
         int firstLine = 0;  // the line where the record begins, named in its error
+        bool shortLine = false;  // a value came from a line after the record's first
         for (int i = 0; i < 6; ++i) {
             const std::optional<QString> value = reader.next();
             if (!value) {
@@ -74,13 +74,17 @@ NoteLinesRead ParseNoteLines(const QString& text)
             }
             if (i == 0)
                 firstLine = reader.line();
+            else if (reader.line() != firstLine)
+                shortLine = true;
             QString error;
-            if (i == 5 && (reader.lastWasQuoted() || !common::IsPlainNumber(common::trimBlanks(*value))))
+            if (i == 5 && !reader.lastWasQuoted() && splitByDecimalComma(*value, reader.restOfLine()))
+                error = QStringLiteral("suma are virgula zecimala");
+            else if (i == 5 && (reader.lastWasQuoted() || !common::IsPlainNumber(common::trimBlanks(*value))))
                 error = QStringLiteral("suma nu este un numar");
             else if (i == 5 && !common::AmountInRange(common::LeadingNumber(*value)))
                 error = QStringLiteral("suma este prea mare");  // 1e400 would be infinite
             else if (i == 5 && !reader.restOfLine().isEmpty())
-                error = extraValueError(*value, reader.restOfLine());
+                error = QStringLiteral("prea multe valori");
             else if (i < 5 && reader.lastWasQuoted() && common::hasQuoteOrBreak(*value))
                 error = QStringLiteral("ghilimele neinchise");
             else if (i < 5 && (common::hasQuoteOrBreak(*value) || reader.lastWasCut()))
@@ -88,7 +92,9 @@ NoteLinesRead ParseNoteLines(const QString& text)
             if (!error.isEmpty()) {
                 result.notes.clear();
                 result.errorLine = firstLine;
-                result.error = error;
+                // A record short of values on its line takes the next line's values in
+                // their place: the fault is the values missing, not what took their place.
+                result.error = shortLine ? QStringLiteral("lipsesc valori") : error;
                 return result;
             }
             values[i] = *value;

@@ -3,6 +3,7 @@
 #include "accounting/processing/totalling_list.h"
 #include "accounting/processing/window_parts.h"
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
@@ -44,8 +45,7 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
     view_->setGeometry(px(120), px(120), px(10560), px(5400));
 
     combo2_ = placed(named(new QComboBox(this), "Combo2"), 120, 5920, 1800, 330);
-    combo2_->setEditable(true);
-    combo2_->setInsertPolicy(QComboBox::NoInsert);
+    platform::takeTextAsTyped(combo2_);
     combo2_->setToolTip(QStringLiteral("Noile denumiri se pot vizualiza numai  dupa salvare."));
     placed(makeLabel(this, "Label11", QStringLiteral("CONT"), combo2_), 120, 5640, 1800, 260);
     text8_ = placed(named(new QLineEdit(this), "Text8"), 2040, 5920, 8640, 330);

@@ -4,6 +4,7 @@
 #include "accounting/processing/window_parts.h"
 #include "common/fields.h"
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/db.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -33,8 +34,7 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     setFixedSize(px(7800), px(7200));
 
     combo1_ = placed(named(new QComboBox(this), "Combo1"), 240, 400, 7300, 330);
-    combo1_->setEditable(true);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    platform::takeTextAsTyped(combo1_);
     placed(makeLabel(this, "Label1", QStringLiteral("TIPUL DE SCHEMA"), combo1_), 240, 120, 3600,
            260);
 

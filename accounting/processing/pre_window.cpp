@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDate>
 #include <QFont>
 #include <QGridLayout>
@@ -36,8 +36,8 @@ QComboBox* makeCombo(QWidget* parent, const char* name, bool editable)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(editable);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    if (editable)
+        platform::takeTextAsTyped(box);  // an account or a month, checked as typed
     // Lists of thousands of accounts: no measuring of every item.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(15);
@@ -66,8 +66,6 @@ void PRE::build()
     auto* top = new QHBoxLayout;
     combo2_ = makeCombo(this, "Combo2", true);
     combo2_->addItems(common::monthNames(false));
-    // The month is matched exactly as typed: no completion may turn "martie" into a month.
-    combo2_->setCompleter(nullptr);
     const common::Month& preselected = common::previousCalendarMonth(QDate::currentDate());
     combo2_->setEditText(QString::fromLatin1(preselected.name));
     text5_ = new QLineEdit(this);
@@ -115,8 +113,6 @@ void PRE::build()
     combo3_ = makeCombo(this, "Combo3", true);
     for (QComboBox* box : {combo1_, combo3_}) {
         box->setModel(accounts_);
-        if (box->completer())
-            box->completer()->setCaseSensitivity(Qt::CaseSensitive);
         box->setCurrentIndex(-1);
         box->setEditText(QStringLiteral("None"));
         box->setEnabled(false);  // locked until a month is processed

@@ -1,5 +1,6 @@
 #include "accounting/reports/balance_report_window.h"
 
+#include "platform/combo.h"
 #include "platform/fonts.h"
 
 #include <QCheckBox>
@@ -40,11 +41,9 @@ QComboBox* makeMonthBox(QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("Combo1"));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(common::monthNames(true));
     // The month is matched exactly as typed: no completion may turn "ma" into a month.
-    combo->setCompleter(nullptr);
+    platform::takeTextAsTyped(combo);
+    combo->addItems(common::monthNames(true));
     combo->setEditText(QStringLiteral("NONE"));
     return combo;
 }

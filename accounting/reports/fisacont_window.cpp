@@ -1,5 +1,6 @@
 #include "accounting/reports/fisacont_window.h"
 
+#include "platform/combo.h"
 #include "platform/fonts.h"
 
 #include <QApplication>
@@ -142,8 +143,8 @@ void FISACONT::build()
 
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setEditable(true);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    // The sheet is for the account as typed: "4111" is no other account of the list.
+    platform::takeTextAsTyped(combo1_);
     place(combo1_, 12480, 2760, 2295, 315);
     platform::setLabelFor(label4, combo1_);
 

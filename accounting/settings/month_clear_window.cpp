@@ -2,6 +2,7 @@
 
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
@@ -88,11 +89,9 @@ MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind 
 
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setEditable(true);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->addItems(common::monthNames(false));
     // The month is matched exactly as typed: no completion may turn "martie" into a month.
-    combo1_->setCompleter(nullptr);
+    platform::takeTextAsTyped(combo1_);
+    combo1_->addItems(common::monthNames(false));
     combo1_->setEditText(QStringLiteral("NONE"));
     place(combo1_, 1440, 1920, 1935, 315);
     platform::setLabelFor(label7, combo1_);

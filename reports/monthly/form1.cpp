@@ -4,6 +4,7 @@
 #include "common/installation.h"
 #include "common/months.h"
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/colours.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -178,11 +179,9 @@ void Form1::buildControls()
     combo1_ = new QComboBox(frame2);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setGeometry(twipsRect(120, 1080, 2895, 315));
-    combo1_->setEditable(true);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->addItems(common::monthNames(true));
     // The month is matched exactly as typed: no completion may turn "ma" into a month.
-    combo1_->setCompleter(nullptr);
+    platform::takeTextAsTyped(combo1_);
+    combo1_->addItems(common::monthNames(true));
     combo1_->setEditText(QStringLiteral("Rog selectie(luna) "));
     text4_ = box(frame2, "Text4", twipsRect(2400, 1560, 495, 375));
     text4_->setText(QStringLiteral("3"));

@@ -30,6 +30,18 @@ QString typeIntoMonthBox(QComboBox* box, const QString& text)
     return box->currentText();
 }
 
+void pressTab()
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+    pumpEvents();
+}
+
 void quickClick(QPushButton* button)
 {
     const QPointF at = QRectF(button->rect()).center();

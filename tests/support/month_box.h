@@ -1,5 +1,6 @@
-// Month texts typed key by key into an editable month box, as a person types them, and
-// the quick click that follows typing before the box's focus-loss handler has run.
+// Month and account texts typed key by key into an editable box, as a person types them,
+// the Tab that leaves the box, and the quick click that follows typing before the box's
+// focus-loss handler has run.
 #pragma once
 
 #include <QString>
@@ -18,6 +19,10 @@ inline const QStringList kTypedMonthTexts = {QStringLiteral("MARTIE"), QStringLi
 // Clears the box and types `text` into its edit line one key at a time, as the keyboard
 // does (so any completion of the box takes part); returns the box's text afterwards.
 QString typeIntoMonthBox(QComboBox* box, const QString& text);
+
+// Presses and releases Tab on the control that has the focus, as the keyboard does, and
+// runs the handlers the focus move queues.
+void pressTab();
 
 // A quick click: the press and the release are handled in one batch of events, so the
 // handler of the box that loses the focus to the button runs only after the click.

@@ -1,5 +1,6 @@
 // The journal window offscreen: month loading, note entry, saving and closing, the cell
 // editor, templates and note-file import.
+#include "accounting/journal/journal_store.h"
 #include "accounting/journal/jurnal_bun.h"
 #include "common/money.h"
 #include "platform/db.h"
@@ -8,6 +9,7 @@
 #include "platform/printer.h"
 #include "platform/shell.h"
 #include "support/faults.h"
+#include "support/month_box.h"
 #include "support/workdir.h"
 
 #include <QApplication>
@@ -206,7 +208,7 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     w->setCurrentCell(1, 0);
     auto* grid1 = child<QTableView>(w, "Grid1");
     emit grid1->doubleClicked(grid1->currentIndex());
-    EXPECT_EQ(text6->text(), QStringLiteral("5"));
+    EXPECT_EQ(text6->text(), QStringLiteral("5.00"));
     EXPECT_EQ(w->currentColumn(), 5);
     child<QLineEdit>(w, "Text3")->setText(QStringLiteral("CHANGED"));
     press(w, "Command2");
@@ -253,7 +255,7 @@ TEST_F(JournalWindow, TypedAmountsAreBookedAsTextSevenShowsThem)
     const int count = int(std::size(testsupport::kAmountTexts));
     for (int i = 0; i < count; ++i) {
         const testsupport::AmountText& c = testsupport::kAmountTexts[i];
-        // The box keeps the text as typed; ADAUGA copies it into the grid.
+        // ADAUGA puts the amount booked into the grid.
         typeNote(w, {"01-05-2026", QStringLiteral("B%1").arg(i), "E", "531", "411", c.text});
         EXPECT_EQ(text7->text(), QString::fromLatin1(c.grouped)) << c.text;
     }
@@ -288,6 +290,78 @@ TEST_F(JournalWindow, TypedAmountsAreBookedAsTextSevenShowsThem)
             }
         }
     }
+    w->close();
+}
+
+// Text typed into the amount box and followed at once by a click on ADAUGA or MODIFICA
+// (press and release in one batch, before the box's focus-loss rewrite runs): the grid
+// gets the amount booked, as the box then shows it, never the text as typed.
+TEST_F(JournalWindow, QuickClickAfterTypingPutsTheBookedAmountInTheGrid)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    auto* text6 = child<QLineEdit>(w, "Text6");
+    const auto typeAmount = [&](const QString& text) {
+        text6->setFocus();
+        text6->clear();
+        testsupport::pumpEvents();
+        for (const QChar c : text) {
+            const int k = c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(text6, &press);
+            QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(text6, &release);
+        }
+        ASSERT_EQ(text6->text(), text);
+    };
+    const QStringList typed = {"10.000", "1,234,5", "1 234,50", "1e20", "12abc", "1.234,50"};
+    for (int i = 0; i < typed.size(); ++i) {
+        for (int box = 1; box <= 5; ++box)
+            child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(box)))
+                ->setText(QStringList{"01-05-2026", "F1", "E", "531", "411"}[box - 1]);
+        const QString booked = common::FormatMoney(common::TypedAmount(typed[i]));
+        typeAmount(typed[i]);
+        testsupport::quickClick(child<QPushButton>(w, "Command1"));
+        EXPECT_EQ(w->grid().noteCount(), i + 1);
+        EXPECT_EQ(w->grid().cell(i + 1, ColSume), booked) << typed[i].toStdString();
+        EXPECT_EQ(text6->text(), booked) << typed[i].toStdString();
+
+        // MODIFICA over the same row with the text typed again, one unit more.
+        const QString again = QStringLiteral("1") + typed[i];
+        typeAmount(again);
+        testsupport::quickClick(child<QPushButton>(w, "Command2"));
+        EXPECT_EQ(w->currentRow(), i + 1);
+        EXPECT_EQ(w->grid().cell(i + 1, ColSume), common::FormatMoney(common::TypedAmount(again)))
+            << again.toStdString();
+    }
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+// Text7 shows the whole amount, however many digits it has: no digit is scrolled out of
+// the box at either end.
+TEST_F(JournalWindow, TextSevenShowsTheWholeAmount)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    auto* text6 = child<QLineEdit>(w, "Text6");
+    auto* text7 = child<QLineEdit>(w, "Text7");
+    for (const char* typed : {"5", "123456789012.34", "-123456789012.34", "1234567890123.4",
+                              "123456789012345", "-123456789012345", "1.234.567.890.123,45"}) {
+        text6->setText(QString::fromLatin1(typed));
+        testsupport::pumpEvents();
+        const QString shown =
+            common::FormatMoneyGrouped(common::RoundMoney(common::TypedAmount(QString::fromLatin1(typed))));
+        EXPECT_EQ(text7->text(), shown) << typed;
+        const int middle = text7->height() / 2;
+        EXPECT_EQ(text7->cursorPositionAt(QPoint(1, middle)), 0) << typed;
+        EXPECT_EQ(text7->cursorPositionAt(QPoint(text7->width() - 2, middle)), shown.size()) << typed;
+        EXPECT_GE(text7->font().pixelSize(), 6) << typed;  // still readable
+    }
+    // A short amount keeps the window's font.
+    text6->setText(QStringLiteral("12.5"));
+    EXPECT_EQ(text7->font(), w->font());
+    messages.answer(MessageAnswer::No);
     w->close();
 }
 
@@ -393,12 +467,15 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
     typeNote(w, {"01-06-2026", "F13", "ENERGIE", "605", "401", "300"});
     typeNote(w, {"02-06-2026", "F14", "APA", "604", "401", "50"});
 
-    // Press on row 2, release on row 1: rows 1 and 2 are selected.
+    // A drag from row 2 to row 1: rows 1 and 2 are selected.
     auto* grid1 = child<QTableView>(w, "Grid1");
     const auto center = [&](int row) { return grid1->visualRect(w->grid().index(row - 1, 2)).center(); };
     QMouseEvent down(QEvent::MouseButtonPress, center(2), grid1->viewport()->mapToGlobal(center(2)),
                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid1->viewport(), &down);
+    QMouseEvent move(QEvent::MouseMove, center(1), grid1->viewport()->mapToGlobal(center(1)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid1->viewport(), &move);
     QMouseEvent up(QEvent::MouseButtonRelease, center(1), grid1->viewport()->mapToGlobal(center(1)),
                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(grid1->viewport(), &up);
@@ -424,10 +501,11 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
 
     // Removal of the selection; the selection is then cleared and the current cell stays.
     messages.clear();
-    w->setCurrentCell(2, ColContd);
+    EXPECT_EQ(w->currentRow(), 1);
     press(w, "Command20");
-    EXPECT_EQ(w->currentRow(), 2);
-    EXPECT_EQ(w->currentColumn(), ColContd);
+    EXPECT_EQ(w->currentRow(), 1);
+    EXPECT_EQ(w->currentColumn(), ColExplic);
+    EXPECT_TRUE(grid1->selectionModel()->selection().isEmpty());
     EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
     EXPECT_EQ(w->grid().noteCount(), 1);
     EXPECT_EQ(w->grid().cell(1, ColExplic).trimmed(), QStringLiteral("APA"));
@@ -473,6 +551,70 @@ TEST_F(JournalWindow, MouseSelectionRemovalAndTemplates)
         EXPECT_EQ(messages.texts(), QStringList({text}));
         EXPECT_EQ(w->grid().noteCount(), 2);
     }
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+// Rows highlighted from the keyboard (a click, then the arrows, then Shift with the
+// arrows) are the rows ELIMINA SELECTIA removes and SALVARE NOTE TIP saves: never the row
+// clicked before.
+TEST_F(JournalWindow, KeyboardHighlightedRowsAreTheOnesRemovedAndSaved)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("IULIE"));
+    for (int n = 1; n <= 14; ++n)
+        typeNote(w, {"01-07-2026", QStringLiteral("D400%1").arg(n, 2, 10, QLatin1Char('0')), "E",
+                     "401", "5121", QString::number(n)});
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    const QPoint at = grid1->visualRect(w->grid().index(4, ColDoc)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, grid1->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid1->viewport(), &click);
+    }
+    EXPECT_EQ(w->grid().selectionFirst(), 5);
+    grid1->setFocus();
+    for (int i = 0; i < 5; ++i)
+        key(grid1, Qt::Key_Down);
+    for (int i = 0; i < 2; ++i)
+        key(grid1, Qt::Key_Down, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(w->currentRow(), 12);
+    EXPECT_EQ(w->grid().selectionFirst(), 10);
+    EXPECT_EQ(w->grid().selectionLast(), 12);
+
+    const auto docs = [&] {
+        QStringList out;
+        for (int r = 1; r <= w->grid().noteCount(); ++r)
+            out << w->grid().cell(r, ColDoc).trimmed();
+        return out;
+    };
+    QStringList kept = docs();
+    const QStringList highlighted = kept.mid(9, 3);
+    ASSERT_EQ(highlighted, (QStringList{"D40010", "D40011", "D40012"}));
+
+    press(w, "Command11");
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("TREI"));
+    press(w, "Command13");
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA "}));
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        const std::optional<qint64> row = FindTemplate(*db, QStringLiteral("TREI"));
+        ASSERT_TRUE(row);
+        const NoteLinesRead read = ParseNoteLines(TemplateLinesToLoad(TemplateNotes(*db, *row)));
+        QStringList saved;
+        for (const Note& note : read.notes)
+            saved << note.doc.trimmed();
+        EXPECT_EQ(saved, highlighted);
+    }
+
+    messages.clear();
+    press(w, "Command20");
+    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    for (const QString& doc : highlighted)
+        kept.removeOne(doc);
+    EXPECT_EQ(docs(), kept);
+    EXPECT_TRUE(kept.contains(QStringLiteral("D40005")));
     messages.answer(MessageAnswer::No);
     w->close();
 }

@@ -142,6 +142,14 @@ TEST(NoteLine, RefusalNamesTheFault)
         {"\"1\",\"D\",\"E\",\"531\",\"5121\",-12, 50 \r\n", "suma are virgula zecimala"},
         {"\"1\",\"D\",\"E\",\"531\",\"411\",10,\"X\"\r\n", "prea multe valori"},
         {"\"1\",\"D\",\"E\",\"531\",\"411\",12.5,5\r\n", "prea multe valori"},
+        {"\"1\",\"D\",\"E\",\"531\",\"5121\",1.234,50\r\n", "suma are virgula zecimala"},
+        {"\"1\",\"D\",\"E\",\"531\",\"5121\",-1.234.567,5\r\n", "suma are virgula zecimala"},
+        {"\"1\",\"D\",\"E\",\"531\",\"5121\",1 234,50\r\n", "suma are virgula zecimala"},
+        {"\"1\",\"D\",\"E\",\"531\",\"5121\",1.23,45\r\n", "prea multe valori"},
+        // A value missing on the line: the next line's values are not its amount.
+        {"\"1\",\"D\",\"E\",\"531\",10\r\n", "lipsesc valori"},
+        {"\"1\",\"D\",\"E\",\"531\"\r\n", "lipsesc valori"},
+        {"\"1\",\"D\",\"531\",\"411\",10\r\n", "lipsesc valori"},
     };
     for (const auto& c : cases) {
         for (const QString& after : {QString(), next}) {

@@ -6,6 +6,7 @@
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "support/faults.h"
+#include "support/month_box.h"
 #include "test_processing_fixture.h"
 
 #include <QApplication>
@@ -188,6 +189,75 @@ TEST(ProcessingWindow, AccountBoxRefusesAnAccountOutsideTheChart)
     window->close();
     testsupport::pumpEvents();
     EXPECT_EQ(messages.texts().size(), 1);  // the balance is stored on closing
+}
+
+// Account texts typed key by key into the account boxes and left with Tab: the check sees
+// the text as typed, so a typo or the start of several accounts never becomes one of them.
+TEST(ProcessingWindow, AccountBoxesCheckTheTextAsTyped)
+{
+    ProcessingBook book;
+    QStringList chart = ProcessingBook::defaultChart();
+    for (int n = 10; n <= 19; ++n)
+        chart << QStringLiteral("401.000%1").arg(n);
+    chart << "4111.00002";
+    book.writeChart(chart);
+    book.fillMarch();
+    platform::ScriptedMessages messages;
+    QPointer<PRE> window = new PRE(book.dir.path());
+    window->show();
+    window->activateWindow();
+    testsupport::pumpEvents();
+    auto* combo2 = control<QComboBox>(window, "Combo2");
+    auto* text3 = control<QLineEdit>(window, "Text3");
+    combo2->setEditText("MARTIE");
+    leave(combo2, text3);
+    ASSERT_TRUE(window) << messages.texts().join("|").toStdString();
+    messages.clear();
+
+    const QString refused = "Numarul contului inscris nu figureaza in planul de conturi";
+    struct Case {
+        const char* typed;
+        bool inChart;
+    };
+    const Case cases[] = {{"401.00010", true}, {"401", true},   {"5121", true},
+                          {"401.0001", false}, {"401.000", false}, {"4111", false},
+                          {"512", false}};
+    for (const char* box : {"Combo1", "Combo3"}) {
+        auto* combo = control<QComboBox>(window, box);
+        for (const Case& c : cases) {
+            // From the amount box, so that no other account box is left meanwhile.
+            text3->setFocus();
+            testsupport::pumpEvents();
+            messages.clear();
+            EXPECT_EQ(testsupport::typeIntoMonthBox(combo, c.typed), c.typed) << box << " " << c.typed;
+            testsupport::pressTab();
+            EXPECT_FALSE(combo->hasFocus()) << box;
+            EXPECT_EQ(combo->currentText(), c.inChart ? QString(c.typed) : "None")
+                << box << " " << c.typed;
+            EXPECT_EQ(messages.texts(), c.inChart ? QStringList{} : QStringList{refused})
+                << box << " " << c.typed;
+            ASSERT_TRUE(window);
+        }
+    }
+
+    // The typo meets the check, and the note is booked on no account.
+    text3->setFocus();
+    testsupport::pumpEvents();
+    messages.clear();
+    testsupport::typeIntoMonthBox(control<QComboBox>(window, "Combo1"), "401.0001");
+    testsupport::pressTab();
+    testsupport::typeIntoMonthBox(control<QComboBox>(window, "Combo3"), "5121");
+    testsupport::pressTab();
+    text3->setFocus();
+    text3->setText("777.77");
+    messages.answer(MessageAnswer::Yes);
+    pressEnter(text3);
+    testsupport::pumpEvents();
+    EXPECT_EQ(messages.texts(), (QStringList{refused, "Date incomplete. Operatiune ABANDONATA"}));
+    EXPECT_EQ(book.rows("MARTIE_JUR", "CONTD").size(), 3);  // the month's own notes only
+    messages.clear();
+    window->close();
+    testsupport::pumpEvents();
 }
 
 TEST(ProcessingWindow, CloseBeforeChoosingAMonthChangesNothing)

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "support/faults.h"
+#include "support/month_box.h"
 #include "support/workdir.h"
 
 #include <QApplication>
@@ -133,6 +134,39 @@ TEST(SchemeEditor, SaveAndOverwriteByNameWithApostropheAnyCase)
     saveScheme(dir.path(), "   ", "603,121");
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(schemes(dir.path()).size(), 1);
+}
+
+// A name typed key by key and left with Tab stays as typed: "TV" is a scheme of its own,
+// not the listed "TVA".
+TEST(SchemeEditor, TypedNameIsTakenAsTyped)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        talmer::AddScheme(*db, "TVA", "4427,4423\r\n");
+    }
+    ScriptedMessages messages;
+    auto* w = new talmer::INCHIDERE(dir.path());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<talmer::INCHIDERE> alive(w);
+    w->show();
+    w->activateWindow();
+    testsupport::pumpEvents();
+    auto* combo = w->findChild<QComboBox*>("Combo1");
+    auto* text1 = w->findChild<QPlainTextEdit*>("Text1");
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(testsupport::typeIntoMonthBox(combo, "TV"), "TV");
+    testsupport::pressTab();
+    EXPECT_TRUE(text1->hasFocus());
+    EXPECT_EQ(combo->currentText(), "TV");
+    EXPECT_TRUE(text1->toPlainText().isEmpty());  // TVA's text was not brought
+    text1->setPlainText("4426,4423");
+    w->findChild<QPushButton*>("Command2")->click();
+    testsupport::pumpEvents();
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA "});
+    EXPECT_EQ(schemes(dir.path()), (QStringList{"TVA=4427,4423\r\n", "TV=4426,4423\r\n"}));
+    if (alive)
+        delete w;
 }
 
 TEST(SchemeEditor, ChoosingANameLoadsItsText)

@@ -6,6 +6,7 @@
 #include "common/fields.h"
 #include "platform/db.h"
 #include "platform/messages.h"
+#include "support/month_box.h"
 #include "support/workdir.h"
 
 #include <QAbstractItemView>
@@ -202,6 +203,40 @@ TEST(TotallingWindow, LoadEditSaveAndLeave)
     EXPECT_TRUE(alive.isNull());
     auto db = Database::open(dir.file("TALMER.MDB"));
     EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "411|CLIENTI", "5|CLASA 5"}));
+}
+
+// An account typed key by key is added as typed: "40" is a totalling account of its own,
+// not the listed "401" saved twice.
+TEST(TotallingWindow, TypedAccountIsAddedAsTyped)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        fillTable(*db, {{"401", "FURNIZORI"}, {"411", "CLIENTI"}});
+    }
+    ScriptedMessages messages;
+    auto* w = new talmer::Form41(dir.path());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->activateWindow();
+    testsupport::pumpEvents();
+    auto* combo = w->findChild<QComboBox*>("Combo2");
+    auto* text8 = w->findChild<QLineEdit*>("Text8");
+    // The start of several listed accounts, and the start of one.
+    for (const QString& typed : {QStringLiteral("40"), QStringLiteral("4"), QStringLiteral("41")}) {
+        EXPECT_EQ(testsupport::typeIntoMonthBox(combo, typed), typed);
+        testsupport::pressTab();
+        EXPECT_TRUE(text8->hasFocus());
+        EXPECT_EQ(combo->currentText(), typed);
+        text8->setText("GRUPA " + typed);
+        w->findChild<QPushButton*>("Command10")->click();
+    }
+    w->findChild<QPushButton*>("Command5")->click();
+    testsupport::pumpEvents();
+    EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
+    auto db = Database::open(dir.file("TALMER.MDB"));
+    EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "411|CLIENTI", "40|GRUPA 40",
+                                           "4|GRUPA 4", "41|GRUPA 41"}));
 }
 
 TEST(TotallingWindow, ImportThenLeaveWithoutSavingKeepsTable)

@@ -15,6 +15,7 @@
 #include "accounting/reports/fisacont_window.h"
 #include "platform/messages.h"
 #include "test_account_sheet_fixture.h"
+#include "support/month_box.h"
 #include "test_report_support.h"
 
 using sheettest::ArchiveFolder;
@@ -132,6 +133,25 @@ TEST_F(FisacontWindow, PeriodExtractionSheetAndBrowserPage)
     control<QPushButton>("Command1")->click();
     EXPECT_EQ(shell.opened, QStringList{"open " + folder.dir.file("TIPAR.HTM")});
     EXPECT_TRUE(folder.dir.read("TIPAR.HTM").contains("Plata &lt;furnizor&gt; &amp; co"));
+}
+
+// The sheet is for the account typed: the start of an account of the list is no other
+// account, whether the sheet button is pressed or the box is left first.
+TEST_F(FisacontWindow, SheetIsForTheAccountAsTyped)
+{
+    typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+    auto* combo = control<QComboBox>("Combo1");
+    ASSERT_TRUE(combo->hasFocus());
+    for (const QString& typed : {QStringLiteral("53"), QStringLiteral("4"), QStringLiteral("41")}) {
+        EXPECT_EQ(testsupport::typeIntoMonthBox(combo, typed), typed);
+        control<QPushButton>("Command2")->click();
+        testsupport::pumpEvents();
+        EXPECT_EQ(combo->currentText(), typed);
+        const QString sheet = QString::fromUtf8(folder.dir.read("TIPAR.TXT"));
+        EXPECT_TRUE(sheet.contains(QStringLiteral("SIMBOL CONT: ") + QString(15, u' ')))
+            << typed.toStdString() << "\n" << sheet.toStdString();
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }
 
 TEST_F(FisacontWindow, DateChecksAndMissingBalance)
