@@ -158,7 +158,7 @@ void JURNAL_BUN::buildControls()
     txtGrid_->setFrame(false);
     txtGrid_->setFont(platform::windowFont(QStringLiteral("Arial"), 9.75));
     // Named by the header of the column whose cell it edits.
-    txtGrid_->setAccessibleName(grid_.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
+    txtGrid_->setAccessibleName(cellEditorName(0));
     txtGrid_->hide();
     txtGrid_->installEventFilter(this);
     connect(txtGrid_, &QLineEdit::textChanged, this, [this] { cellEditorChanged(); });
@@ -190,8 +190,8 @@ void JURNAL_BUN::buildControls()
     text_[7]->setReadOnly(true);
     text_[7]->setAlignment(Qt::AlignCenter);
     text_[7]->setGeometry(twipsRect(9480, 9360, 1500, 300));
-    // The amount as typed, shown under the amount box: named by the label of that box.
-    text_[7]->setAccessibleName(QStringLiteral("SUME"));
+    // The amount as it will be booked, shown under the amount box as typed.
+    text_[7]->setAccessibleName(QStringLiteral("SUMA INREGISTRATA"));
     connect(text_[6], &QLineEdit::textChanged, this, [this] { refreshAmountView(); });
     platform::onFocusLost(text_[6], [this] { formatAmountBox(); });
 
@@ -308,6 +308,10 @@ void JURNAL_BUN::buildControls()
     dir1_->setGeometry(twipsRect(150, 780, 4200, 4500));
     file1_ = new QListWidget(frame3_);
     file1_->setObjectName(QStringLiteral("File1"));
+    // The frame's title names the panel; each list says what it holds.
+    drive1_->setAccessibleName(QStringLiteral("UNITATE"));
+    dir1_->setAccessibleName(QStringLiteral("FOLDERE"));
+    file1_->setAccessibleName(QStringLiteral("FISIERE"));
     file1_->setGeometry(twipsRect(4500, 360, 4350, 4920));
     auto* command19 = makeButton(frame3_, "Command19", QStringLiteral("ADAUG"),
                                  twipsRect(150, 5400, 1500, 375));
@@ -681,8 +685,7 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     const QRect cell = grid1_->visualRect(grid_.index(editRow_ - 1, editColumn_));
     shad_->setGeometry(cell);
     txtGrid_->setGeometry(cell.adjusted(2, 2, -2, -2));
-    txtGrid_->setAccessibleName(
-        grid_.headerData(editColumn_, Qt::Horizontal, Qt::DisplayRole).toString());
+    txtGrid_->setAccessibleName(cellEditorName(editColumn_));
     txtGrid_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     shad_->show();
     shad_->raise();
@@ -695,6 +698,11 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     } else {
         txtGrid_->selectAll();
     }
+}
+
+QString JURNAL_BUN::cellEditorName(int column) const
+{
+    return QStringLiteral("CELULA ") + grid_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 void JURNAL_BUN::hideCellEditor()

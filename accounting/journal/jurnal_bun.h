@@ -65,6 +65,9 @@ private:
     bool gridKey(class QKeyEvent* event);
     void placeCellEditor(bool caretAtEnd);
     void hideCellEditor();
+    // The cell editor's accessible name: "CELULA" and the header of the column it edits, so
+    // that it reads apart from the box under the grid with the same header.
+    QString cellEditorName(int column) const;
     void cellEditorChanged();
     void cellEditorEnter();
 
