@@ -362,6 +362,13 @@ void JURNAL_BUN::failure()
 
 void JURNAL_BUN::showFrame(QWidget* frame, QWidget* focus)
 {
+    // One panel at a time: the three stand over the same part of the grid, and one left
+    // open under another would keep the controls it covers in the Tab order. A panel hidden
+    // keeps what was typed in it.
+    for (QWidget* other : {static_cast<QWidget*>(frame1_), static_cast<QWidget*>(frame2_),
+                           static_cast<QWidget*>(frame3_)})
+        if (other != frame)
+            other->hide();
     frame->show();
     frame->raise();
     if (focus)

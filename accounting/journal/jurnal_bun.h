@@ -50,7 +50,8 @@ private:
     void buildControls();
     void activate();
     void fillTemplateList();
-    // Shows one of the frames over the grid and gives `focus` (if any) the focus.
+    // Shows one of the frames over the grid, hiding the other two, and gives `focus` (if any)
+    // the focus.
     void showFrame(QWidget* frame, QWidget* focus);
 
     // Note entry.
