@@ -154,6 +154,7 @@ Form500::Form500(const QString& workingFolder, QWidget* parent)
                                    pal.color(QPalette::HighlightedText).name()));
     platform::setLabelFor(label1_, scroll_);
     platform::setLabelFor(label1_, text2_);
+    text2_->setAccessibleName(QStringLiteral("CADRUL AFISAT"));  // the number of the part shown
     placeControls();
 
     // Opening: page the print file into VIEWs/1.mco ... N.mco and show part 1.

@@ -126,6 +126,7 @@ void Form3::build()
     text1_->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     text1_->setFont(makeFont("Tahoma", 8.25, false));
     colour(text1_, QColor(0, 0, 128), Qt::white);
+    text1_->setAccessibleName(QStringLiteral("Instructiuni"));
 
     label1_ = control<QLabel>(this, "Label1");
     label1_->setText(QStringLiteral("DISCUL TINTA"));

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
@@ -28,6 +29,30 @@ QString ownCaption(QWidget* w)
     return {};
 }
 
+// A caption a person can read out holds a letter or a digit: "|<" or ">" does not.
+bool readable(const QString& caption)
+{
+    return std::any_of(caption.begin(), caption.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The name a control's own caption gives it: a button in a titled frame is named by the
+// frame's title joined to its caption (the same caption may stand in two frames, as the
+// monthly and the period reports' buttons do); "" for a caption nobody can read out.
+QString captionName(QWidget* w)
+{
+    const QString caption = ownCaption(w);
+    if (!readable(caption))
+        return {};
+    if (qobject_cast<QAbstractButton*>(w)) {
+        if (auto* frame = qobject_cast<QGroupBox*>(w->parentWidget())) {
+            const QString title = ownCaption(frame).trimmed();
+            if (!title.isEmpty())
+                return title + QStringLiteral(": ") + caption.trimmed();
+        }
+    }
+    return caption;
+}
+
 QString labelText(QLabel* label)
 {
     return label->text().remove(QLatin1Char('&')).trimmed();
@@ -40,11 +65,11 @@ void showCaptionNow(QAbstractButton* button, const QString& caption, bool enable
     if (!button)
         return;
     const bool nameFollowsCaption =
-        button->accessibleName().isEmpty() || button->accessibleName() == ownCaption(button);
+        button->accessibleName().isEmpty() || button->accessibleName() == captionName(button);
     button->setText(caption);
     button->setEnabled(enabled);
     if (nameFollowsCaption)
-        button->setAccessibleName(ownCaption(button));
+        button->setAccessibleName(captionName(button));
     if (button->isVisible())
         button->repaint();
 }
@@ -79,7 +104,7 @@ void applyAccessibility(QWidget* window)
             w->setAccessibleDescription(name);
         if (!w->accessibleName().isEmpty())
             continue;
-        QString caption = ownCaption(w);
+        QString caption = captionName(w);
         if (caption.trimmed().isEmpty()) {
             QLabel* label = nullptr;
             const QVariant v = w->property(kLabelProperty);
@@ -99,6 +124,9 @@ void applyAccessibility(QWidget* window)
         // A grid or a page of text that nothing names is the window's own content.
         if (caption.trimmed().isEmpty() && qobject_cast<QAbstractScrollArea*>(w) && w != window)
             caption = window->windowTitle();
+        // A caption of signs only ("|<") when nothing better names the control.
+        if (caption.trimmed().isEmpty())
+            caption = ownCaption(w);
         // A control with nothing a person reads keeps no name of its own: a label whose
         // text comes later is then read by its text, never by its object name.
         if (!caption.trimmed().isEmpty())

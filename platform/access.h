@@ -1,8 +1,10 @@
 // Accessible names and descriptions: every control of a window gets as accessible
-// name what a person reads for it (its caption, else the text of its label, else its
-// tooltip, else the title of the frame it sits in, else for a grid or a page of text the
-// window's caption; never its object name)
-// and as accessible description its object name.
+// name what a person reads for it (its caption, joined after the title of its frame for a
+// button in a titled frame, "RAPOARTE LUNARE: BALANTA ANALITICA"; else the text of its
+// label, else its tooltip, else the title of the frame it sits in, else for a grid or a
+// page of text the window's caption; a caption of signs only, "|<", counts last; never its
+// object name) and as accessible description its object name. A name the window gives a
+// control itself is kept: where two controls would read alike, the window names them.
 #pragma once
 
 class QAbstractButton;

@@ -1,6 +1,8 @@
 #include "platform/keys.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -18,7 +20,53 @@ struct FocusStep : QWidget {
     }
 };
 
+// Runs an action for the keys given, which the control then never sees.
+class KeyAction : public QObject {
+public:
+    KeyAction(QWidget* control, bool space, std::function<void()> act)
+        : QObject(control), space_(space), act_(std::move(act))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!(enter || (space_ && key->key() == Qt::Key_Space)) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (!key->isAutoRepeat())
+            act_();
+        return true;
+    }
+
+private:
+    bool space_;
+    std::function<void()> act_;
+};
+
 }  // namespace
+
+void actOnEnterOrSpace(QWidget* control, std::function<void()> act)
+{
+    if (control)
+        new KeyAction(control, true, std::move(act));
+}
+
+void enterActsAsDoubleClick(QAbstractItemView* view)
+{
+    if (!view)
+        return;
+    new KeyAction(view, false, [view] {
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid())
+            emit view->doubleClicked(current);
+    });
+}
 
 void tabMovesFocus(QWidget* control)
 {

@@ -1,6 +1,9 @@
 // Keys that move the focus between the controls of a window.
 #pragma once
 
+#include <functional>
+
+class QAbstractItemView;
 class QWidget;
 
 namespace platform {
@@ -20,5 +23,13 @@ void moveFocus(QWidget* control, bool forward);
 // its window's Tab order that takes the focus by Tab (visible and enabled); `control`
 // itself when there is none.
 QWidget* previousInTabOrder(QWidget* control);
+
+// Enter or Space on `control` (no modifier, not a key held down) runs `act`, the action a
+// click in it starts, and is not typed: for a box whose click is its action.
+void actOnEnterOrSpace(QWidget* control, std::function<void()> act);
+
+// Enter on a row of `view` acts as a double click on its current cell: the view's
+// doubleClicked signal is sent for it.
+void enterActsAsDoubleClick(QAbstractItemView* view);
 
 }  // namespace platform

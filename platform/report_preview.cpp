@@ -59,6 +59,11 @@ PreviewWindow::PreviewWindow(const QString& caption, QWidget* parent) : QWidget(
     next->setObjectName(QStringLiteral("NextPage"));
     last->setObjectName(QStringLiteral("LastPage"));
     printButton->setObjectName(QStringLiteral("PrintReport"));
+    // The signs on the page buttons read out as what they do.
+    first->setToolTip(QStringLiteral("Prima pagina"));
+    previous->setToolTip(QStringLiteral("Pagina anterioara"));
+    next->setToolTip(QStringLiteral("Pagina urmatoare"));
+    last->setToolTip(QStringLiteral("Ultima pagina"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("PageNumber"));
     for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(previous),

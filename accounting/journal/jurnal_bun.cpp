@@ -160,7 +160,7 @@ void JURNAL_BUN::buildControls()
     txtGrid_->setFrame(false);
     txtGrid_->setFont(platform::windowFont(QStringLiteral("Arial"), 9.75));
     // Named by the header of the column whose cell it edits.
-    txtGrid_->setAccessibleName(grid_.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
+    txtGrid_->setAccessibleName(cellEditorName(0));
     txtGrid_->hide();
     txtGrid_->installEventFilter(this);
     connect(txtGrid_, &QLineEdit::textChanged, this, [this] { cellEditorChanged(); });
@@ -192,8 +192,8 @@ void JURNAL_BUN::buildControls()
     text_[7]->setReadOnly(true);
     text_[7]->setAlignment(Qt::AlignCenter);
     text_[7]->setGeometry(twipsRect(9480, 9360, 1500, 300));
-    // The amount as typed, shown under the amount box: named by the label of that box.
-    text_[7]->setAccessibleName(QStringLiteral("SUME"));
+    // The amount as it will be booked, shown under the amount box as typed.
+    text_[7]->setAccessibleName(QStringLiteral("SUMA INREGISTRATA"));
     connect(text_[6], &QLineEdit::textChanged, this, [this] { refreshAmountView(); });
     platform::onFocusLost(text_[6], [this] { formatAmountBox(); });
 
@@ -307,6 +307,10 @@ void JURNAL_BUN::buildControls()
     dir1_->setGeometry(twipsRect(150, 780, 4200, 4500));
     file1_ = new QListWidget(frame3_);
     file1_->setObjectName(QStringLiteral("File1"));
+    // The frame's title names the panel; each list says what it holds.
+    drive1_->setAccessibleName(QStringLiteral("UNITATE"));
+    dir1_->setAccessibleName(QStringLiteral("FOLDERE"));
+    file1_->setAccessibleName(QStringLiteral("FISIERE"));
     file1_->setGeometry(twipsRect(4500, 360, 4350, 4920));
     auto* command19 = makeButton(frame3_, "Command19", QStringLiteral("ADAUG"),
                                  twipsRect(150, 5400, 1500, 375));
@@ -357,6 +361,13 @@ void JURNAL_BUN::failure()
 
 void JURNAL_BUN::showFrame(QWidget* frame, QWidget* focus)
 {
+    // One panel at a time: the three stand over the same part of the grid, and one left
+    // open under another would keep the controls it covers in the Tab order. A panel hidden
+    // keeps what was typed in it.
+    for (QWidget* other : {static_cast<QWidget*>(frame1_), static_cast<QWidget*>(frame2_),
+                           static_cast<QWidget*>(frame3_)})
+        if (other != frame)
+            other->hide();
     frame->show();
     frame->raise();
     if (focus)
@@ -685,8 +696,7 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     const QRect cell = grid1_->visualRect(grid_.index(editRow_ - 1, editColumn_));
     shad_->setGeometry(cell);
     txtGrid_->setGeometry(cell.adjusted(2, 2, -2, -2));
-    txtGrid_->setAccessibleName(
-        grid_.headerData(editColumn_, Qt::Horizontal, Qt::DisplayRole).toString());
+    txtGrid_->setAccessibleName(cellEditorName(editColumn_));
     txtGrid_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     shad_->show();
     shad_->raise();
@@ -699,6 +709,11 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     } else {
         txtGrid_->selectAll();
     }
+}
+
+QString JURNAL_BUN::cellEditorName(int column) const
+{
+    return QStringLiteral("CELULA ") + grid_.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 void JURNAL_BUN::hideCellEditor()

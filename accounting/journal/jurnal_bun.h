@@ -50,7 +50,8 @@ private:
     void buildControls();
     void activate();
     void fillTemplateList();
-    // Shows one of the frames over the grid and gives `focus` (if any) the focus.
+    // Shows one of the frames over the grid, hiding the other two, and gives `focus` (if any)
+    // the focus.
     void showFrame(QWidget* frame, QWidget* focus);
 
     // Note entry.
@@ -66,6 +67,9 @@ private:
     bool gridKey(class QKeyEvent* event);
     void placeCellEditor(bool caretAtEnd);
     void hideCellEditor();
+    // The cell editor's accessible name: "CELULA" and the header of the column it edits, so
+    // that it reads apart from the box under the grid with the same header.
+    QString cellEditorName(int column) const;
     void cellEditorChanged();
     void cellEditorEnter();
 

@@ -53,6 +53,8 @@ QTableView* makeRecordGrid(QWidget* parent, TextPairGrid* model)
         if (index.isValid())
             model->setCurrentRow(index.row() + 1);
     });
+    // Enter on a row chooses it as a double click does.
+    platform::enterActsAsDoubleClick(view);
     return view;
 }
 

@@ -43,7 +43,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy);
 
 // The read-only view "Grid1" of a two-column record grid. The model's current row follows
-// the accountant's clicks, double clicks and keyboard moves; Tab leaves the grid.
+// the accountant's clicks, double clicks and keyboard moves; Enter on a row acts as a double
+// click on it; Tab leaves the grid.
 QTableView* makeRecordGrid(QWidget* parent, TextPairGrid* model);
 // Makes the model's current row the view's current cell (in `column`) and scrolls to it.
 void showCurrentRow(QTableView* view, const TextPairGrid* model, int column);

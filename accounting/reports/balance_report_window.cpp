@@ -108,6 +108,8 @@ BalanceReportWindow::BalanceReportWindow(const QString& workingFolder, QWidget* 
 void BalanceReportWindow::wireCommands()
 {
     text1_->viewport()->installEventFilter(this);
+    // From the keyboard, Enter or Space on the box does what a click in it does.
+    platform::actOnEnterOrSpace(text1_, [this] { viewRun(); });
     connect(command1_, &QPushButton::clicked, this, [this] { exportRun(); });
     connect(command3_, &QPushButton::clicked, this, [this] { printRun(); });
     connect(command2_, &QPushButton::clicked, this, &QWidget::close);

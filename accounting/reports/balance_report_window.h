@@ -17,7 +17,8 @@ class QPushButton;
 namespace talmer {
 
 // Text1: multi-line, both scroll bars, "Courier New" 8.25, holding the instruction text;
-// Tab moves the focus on (the box keeps no tab character).
+// Tab moves the focus on (the box keeps no tab character); Enter and Space start the view
+// run as a click does.
 QPlainTextEdit* makeReportTextBox(QWidget* parent);
 // Combo1: editable, the thirteen month choices, text "NONE".
 QComboBox* makeMonthBox(QWidget* parent);
@@ -35,7 +36,7 @@ void showOperationFailed();
 // wireCommands(); it writes its own pages.
 class BalanceReportWindow : public QWidget {
 public:
-    // A click in Text1: writes TIPAR.TXT and shows it.
+    // A click in Text1, or Enter or Space on it: writes TIPAR.TXT and shows it.
     void viewRun();
     // The export button: writes TIPAR.HTM and opens it in the browser.
     void exportRun();
@@ -49,7 +50,7 @@ protected:
     virtual PageResult writePage() = 0;
     virtual PageResult writeExport() = 0;
 
-    // Connects the click in Text1 and the three buttons to the runs.
+    // Connects the click in Text1 (and Enter or Space on it) and the three buttons to the runs.
     void wireCommands();
     BalanceLayout layout() const;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -107,6 +107,8 @@ void FISACONT::build()
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setFont(windowFont(QStringLiteral("Courier New"), 8.25));
     place(text1_, 0, 0, 12135, 10695);
+    // The window's caption is the button's too: the page is named apart from it.
+    text1_->setAccessibleName(QStringLiteral("PAGINA FISEI CONTULUI"));
 
     auto* label1 = new QLabel(QStringLiteral("Data "), this);
     label1->setObjectName(QStringLiteral("Label1"));
@@ -133,6 +135,9 @@ void FISACONT::build()
 
     text7_ = makeDateBox(this, "Text7", 13800, 960, 1335, 315);
     platform::setLabelFor(label3, text7_);
+    // One label stands over both ends of the period: each box says which end it holds.
+    text6_->setAccessibleName(QStringLiteral("PERIOADA DE LA"));
+    text7_->setAccessibleName(QStringLiteral("PERIOADA PANA LA"));
 
     auto* label4 = new QLabel(QStringLiteral("CONTUL"), this);
     label4->setObjectName(QStringLiteral("Label4"));

@@ -49,7 +49,8 @@ SINTETIC::SINTETIC(const QString& workingFolder, QWidget* parent)
     text2_ = new QLineEdit(QString::fromLatin1(kSyntheticTypeText), this);
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setGeometry(twipsRect(2490, 10380, 4710, 315));
-    text2_->setAccessibleName(QStringLiteral("TIPUL"));  // the caption above the box
+    // The title of the page, under the caption "TIPUL" (a button of its own).
+    text2_->setAccessibleName(QStringLiteral("TIPUL BALANTEI"));
 
     check1_ = makeLayoutCheck(this, twipsRect(7260, 10080, 3360, 615));
     command1_ = makeButton(this, "Command1", QStringLiteral("Export BROWSER"), twipsRect(10680, 10080, 1755, 615));

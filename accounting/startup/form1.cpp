@@ -99,7 +99,8 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
                                .arg(option1_->geometry().right() + 2 - reports->x()));
     setBackground(option1_, kBlue);
     option1_->raise();
-    option1_->setAccessibleName(reports->text());  // the switch of the button it lies on
+    // The switch of the button it lies on: when set, RAPOARTE starts KESTRA.
+    option1_->setAccessibleName(reports->text() + QStringLiteral(" prin KESTRA"));
 
     auto* settings = menuButton(this, "Command11", QStringLiteral("SETARI"), kGreen,
                                 QStringLiteral("Setari de initializare sau manevrare date."));

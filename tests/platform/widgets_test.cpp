@@ -292,6 +292,22 @@ TEST(Accessibility, NamesFromCaptionsLabelsOrTooltipsNeverObjectNames)
     page->setObjectName("Text6");
     auto* framed = new QComboBox(frame);
     framed->setObjectName("Combo1");
+    // The same caption in two frames: each button is read with its frame's title.
+    auto* frame2 = new QGroupBox("Perioada ", &window);
+    frame2->setObjectName("Frame2");
+    auto* inFrame = new QPushButton("BALANTA", frame);
+    inFrame->setObjectName("Command2");
+    auto* inFrame2 = new QPushButton("&BALANTA", frame2);
+    inFrame2->setObjectName("Command3");
+    auto* untitled = new QGroupBox(&window);
+    auto* inUntitled = new QPushButton("BALANTA", untitled);
+    inUntitled->setObjectName("Command4");
+    // Signs are no name: the tooltip says what the button does, else the signs stay.
+    auto* signs = new QPushButton("|<", &window);
+    signs->setObjectName("FirstPage");
+    signs->setToolTip("Prima pagina");
+    auto* bareSigns = new QPushButton(">", &window);
+    bareSigns->setObjectName("NextPage");
     auto* pageLabel = new QLabel(&window);
     pageLabel->setObjectName("PageNumber");
     auto* named = new QLineEdit(&window);
@@ -312,6 +328,9 @@ TEST(Accessibility, NamesFromCaptionsLabelsOrTooltipsNeverObjectNames)
         {option, "Cu denumirea contului", "Option1"},
         {tipped, "1 clasa", "Text5"},     {page, "JURNAL", "Text6"},
         {framed, "Luna", "Combo1"},        {pageLabel, "", "PageNumber"},
+        {inFrame, "Luna: BALANTA", "Command2"}, {inFrame2, "Perioada: BALANTA", "Command3"},
+        {inUntitled, "BALANTA", "Command4"}, {signs, "Prima pagina", "FirstPage"},
+        {bareSigns, ">", "NextPage"},
         {anonymous, "", ""},
     };
     for (const auto& e : expected) {

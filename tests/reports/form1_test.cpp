@@ -202,9 +202,12 @@ TEST_F(ReportWindow, ALongRunShowsInCursOnScreenWhileItRuns)
         click("Command2");
     }
     ASSERT_EQ(messages.shots.size(), 1);
-    EXPECT_EQ(messages.names, QStringList{"IN CURS"});
+    // The name read out is the frame's title and the caption: the period reports' frame
+    // holds a button of the same caption.
+    EXPECT_EQ(messages.names, QStringList{"RAPOARTE LUNARE: IN CURS"});
     EXPECT_EQ(button->text(), "BALANTA ANALITICA");
-    EXPECT_EQ(button->accessibleName(), "BALANTA ANALITICA");
+    EXPECT_EQ(button->accessibleName(), "RAPOARTE LUNARE: BALANTA ANALITICA");
+    EXPECT_EQ(child<QPushButton>("Command12")->accessibleName(), "RAPOARTE IN PERIOADA: BALANTA ANALITICA");
 
     // The same button painted in its busy state, for comparison.
     button->setText(QStringLiteral("IN CURS"));

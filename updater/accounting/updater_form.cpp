@@ -71,6 +71,7 @@ UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
     text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1->document()->setDocumentMargin(2);
     text1->setPlainText(layout.description);
+    text1->setAccessibleName(QStringLiteral("DESCRIERE"));
     text1->setGeometry(PxRect(layout.text1));
 
     makeBinding(this, "VECHE", layout.veche);

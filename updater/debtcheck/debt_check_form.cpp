@@ -34,6 +34,7 @@ void addDebtCheckControls(QWidget* window, const Twips& frame, const Twips& repo
     text2->setLineWrapMode(QPlainTextEdit::NoWrap);
     text2->setFont(platform::windowFont(QStringLiteral("Courier New"), 8.25));
     text2->setGeometry(PxRect(report));
+    text2->setAccessibleName(QStringLiteral("RAPORT VERIFICARE"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/navigation.h"
 #include "platform/printer.h"
 #include "platform/shell.h"
+#include "support/covered.h"
 #include "support/faults.h"
 #include "support/month_box.h"
 #include "support/workdir.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "support/amount_texts.h"
@@ -872,4 +874,47 @@ TEST_F(JournalWindow, TemplateListThatCannotBeReadIsAFailure)
     EXPECT_EQ(child<QComboBox>(w, "Combo2")->count(), 0);
     w->close();
     testsupport::pumpEvents();
+}
+
+// The three panels (save a template, bring one back, import a note file) stand over the
+// same part of the grid: opened from the keyboard one after another, only the last shows,
+// Tab never stops on a control it covers, and a panel opened again keeps what was typed.
+TEST_F(JournalWindow, OnePanelAtATimeAndNoCoveredControlTakesTheFocus)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    struct Opener {
+        const char* button;
+        const char* panel;
+    };
+    const Opener openers[] = {{"Command11", "Frame1"}, {"Command10", "Frame2"}, {"Command9", "Frame3"}};
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("LUNARE"));
+    for (const Opener& first : openers) {
+        for (const Opener& second : openers) {
+            if (&first == &second)
+                continue;
+            SCOPED_TRACE(std::string(first.panel) + " then " + second.panel);
+            for (const Opener& o : {first, second}) {
+                auto* button = child<QPushButton>(w, o.button);
+                button->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(button, Qt::Key_Return);
+                testsupport::pumpEvents();
+            }
+            for (const Opener& o : openers)
+                EXPECT_EQ(child<QGroupBox>(w, o.panel)->isVisible(), &o == &second) << o.panel;
+            const QStringList covered = testsupport::coveredControls(w);
+            EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
+            // A round of Tab from the panel shown meets no covered or hidden control.
+            for (int i = 0; i < 40; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* on = QApplication::focusWidget();
+                ASSERT_TRUE(on);
+                EXPECT_TRUE(on->isVisible()) << on->objectName().toStdString();
+                for (const QString& covered : testsupport::coveredControls(w))
+                    EXPECT_FALSE(covered.startsWith(on->objectName() + QLatin1Char(' '))) << covered.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(child<QLineEdit>(w, "Text8")->text(), QStringLiteral("LUNARE"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }

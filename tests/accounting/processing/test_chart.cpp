@@ -8,6 +8,8 @@
 #include "support/workdir.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -349,4 +351,27 @@ TEST(ChartEditorWindow, DoubleClickModifyAndSaveDeletesAnAccount)
     testsupport::pumpEvents();
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(dir.read("CONTURI.MCO"), record("4011", "CLIENTI"));
+}
+
+// From the keyboard: the arrows move to a row and Enter (either key) brings it to the boxes,
+// as a double click does.
+TEST(ChartEditorWindow, EnterOnARowBringsItToTheBoxes)
+{
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+        TempWorkdir dir(false);
+        dir.write("CONTURI.MCO", record("401", "FURNIZORI") + record("4011", "CLIENTI"));
+        ScriptedMessages messages;
+        talmer::CONT w(dir.path());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        auto* view = child<QAbstractItemView>(w, "Grid1");
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(view->model()->index(0, 1));
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("4011           "));
+        EXPECT_EQ(child<QLineEdit>(w, "Text2")->text().trimmed(), QStringLiteral("CLIENTI"));
+        EXPECT_TRUE(view->hasFocus());
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
 }

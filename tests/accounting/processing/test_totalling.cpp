@@ -10,6 +10,8 @@
 #include "support/workdir.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
 #include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
@@ -257,4 +259,29 @@ TEST(TotallingWindow, ImportThenLeaveWithoutSavingKeepsTable)
     EXPECT_TRUE(messages.texts().isEmpty());
     auto db = Database::open(dir.file("TALMER.MDB"));
     EXPECT_EQ(tableRows(*db), QStringList{"401|FURNIZORI"});
+}
+
+// From the keyboard: the arrows move to a row and Enter brings it to the boxes, as a double
+// click does.
+TEST(TotallingWindow, EnterOnARowBringsItToTheBoxes)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        fillTable(*db, {{"401", "FURNIZORI"}, {"411", "CLIENTI"}});
+    }
+    ScriptedMessages messages;
+    talmer::Form41 w(dir.path());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    testsupport::pumpEvents();
+    auto* view = w.findChild<QAbstractItemView*>("Grid1");
+    ASSERT_TRUE(view);
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(0, 1));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->currentText().trimmed(), QStringLiteral("411"));
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text8")->text().trimmed(), QStringLiteral("CLIENTI"));
+    EXPECT_TRUE(messages.texts().isEmpty());
 }

@@ -1,13 +1,18 @@
 // The window BALA offscreen: month choices, view, export, print and closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
 
 #include "accounting/reports/bala_window.h"
+#include "accounting/reports/sintetic_window.h"
 #include "common/months.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -141,4 +146,50 @@ TEST(BalaWindow, ABusyDatabaseIsAFailureAndLeavesTheEarlierPage)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("OPERATIUNE ESUATA")});
     EXPECT_TRUE(shell.opened.isEmpty());
     delete window;
+}
+
+// From the keyboard: Enter (either key) or Space on the page box writes and shows the page
+// as a click in it does, in both balance windows, and types nothing into the box.
+TEST(BalaWindow, EnterOrSpaceOnThePageBoxShowsThePage)
+{
+    struct Case {
+        const char* window;
+        std::function<QWidget*(const QString&)> make;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"BALA", [](const QString& f) -> QWidget* { return new BALA(f); }, Qt::Key_Return,
+         Qt::NoModifier, "LUNA: MARTIE"},
+        {"BALA", [](const QString& f) -> QWidget* { return new BALA(f); }, Qt::Key_Space,
+         Qt::NoModifier, "LUNA: MARTIE"},
+        {"SINTETIC", [](const QString& f) -> QWidget* { return new SINTETIC(f); }, Qt::Key_Enter,
+         Qt::KeypadModifier, "LUNA: MARTIE"},
+        {"SINTETIC", [](const QString& f) -> QWidget* { return new SINTETIC(f); }, Qt::Key_Space,
+         Qt::NoModifier, "LUNA: MARTIE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + std::to_string(c.key));
+        balancetest::Book book;
+        book.fill(QStringLiteral("MARTIE_BAL"), balancetest::marchRows());
+        platform::ScriptedMessages messages;
+        std::unique_ptr<QWidget> window(c.make(book.path()));
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("MARTIE"));
+        auto* text1 = window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+        ASSERT_TRUE(text1);
+        const QString instruction = text1->toPlainText();
+        text1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(text1, c.key, c.modifiers);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(text1->toPlainText(), instruction);
+        EXPECT_TRUE(text1->toPlainText().contains(QLatin1String(c.shown)));
+        EXPECT_TRUE(book.read(QStringLiteral("TIPAR.TXT")).contains(QLatin1String(c.shown)));
+        // Ctrl+Enter is another key: it starts nothing.
+        book.dir().remove(QStringLiteral("TIPAR.TXT"));
+        QTest::keyClick(text1, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(book.dir().exists(QStringLiteral("TIPAR.TXT")));
+    }
 }
