@@ -14,6 +14,7 @@
 #include "updater/enterprise/form51.h"
 
 #include <QDir>
+#include <QMap>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QTextEdit>
@@ -134,6 +135,56 @@ INSTANTIATE_TEST_SUITE_P(
                    "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "IESIRI",
                    "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, true}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// An enterprise database of the current structure, brought there long ago by the first
+// window, whose sale lines still carry the marker; the enterprise program has since filled
+// the tables and fields that only the first window's list carries. The second window's test
+// asks for the update for the marked lines: the update fills their agents, in place, and
+// every other table keeps its rows.
+TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
+{
+    testsupport::TempWorkdir dir;
+    installTemplate(dir, "TIRBALONE.MCO");
+    const QString live = dir.file("TIRBALONE.MDB");
+    makeDatabase(common::EnterpriseSchema(), live,
+                 {"INSERT INTO IESIRI (NRINIE, AGENT) VALUES (5, '\\/'), (6, '\\/'), (5, '\\/')",
+                  "INSERT INTO INCASARI (NRNIR, AGENT) VALUES (5, 'Ion')",
+                  "INSERT INTO DEVIZ_SERV (NRDEVIZ, SERVICIU) VALUES (1, 'revizie'), (2, 'vopsit')",
+                  "INSERT INTO AGENT (AGENT, CODAGENT) VALUES ('Ion', 'A1'), ('Dan', 'A2')",
+                  "INSERT INTO MARFA_DET VALUES ('M', 'detaliu', 'c')",
+                  "INSERT INTO STOC_MIN VALUES ('M', 2)",
+                  "INSERT INTO DEVIZ_COMP (NRDEVIZ, MARF) VALUES (1, 'ulei')",
+                  "INSERT INTO CLIENT (CLIENT, TER_PLATA) VALUES ('CL', 30)",
+                  "INSERT INTO INTRARI (NRINIE, NRAVIZ) VALUES (1, 7)",
+                  "INSERT INTO MISC_INTERNA (MARF, PVANZ) VALUES ('M', 12.5)",
+                  "INSERT INTO AV_EXP (NRINIE, AGENT) VALUES (1, 'Ion')"});
+    const QStringList kept = {"DEVIZ_SERV", "AGENT",   "MARFA_DET",    "STOC_MIN", "DEVIZ_COMP",
+                              "CLIENT",     "INTRARI", "MISC_INTERNA", "AV_EXP",   "INCASARI"};
+    QMap<QString, QStringList> before;
+    for (const QString& t : kept)
+        before.insert(t, rows(live, t, "*"));
+
+    RecordingState s;
+    updater::Form51 form(dir.path(), s.state);
+    form.show();
+    platform::ScriptedMessages messages;
+    form.findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    form.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(messages.texts(), (QStringList{needs("tirbalone.mdb"), "**OPERATIUNE EXECUTATA**",
+                                             "Totul este OK . "}));
+    for (const QString& t : kept)
+        EXPECT_EQ(rows(live, t, "*"), before.value(t)) << t.toStdString();
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT", "5|Ion"}));
+    EXPECT_FALSE(dir.exists("TIRBALONE.TMP"));  // no migration copy was made
+
+    // The database needs nothing more.
+    messages.clear();
+    form.findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(s.state.updateNeeded, 0);
+    form.findChild<QPushButton*>("Command2")->click();
+    EXPECT_EQ(s.ends, 1);
+}
 
 // The enterprise update names each table on its button as it is copied, and the end: each
 // caption is on the screen when the update goes on (here: when its messages come).
