@@ -136,6 +136,91 @@ INSTANTIATE_TEST_SUITE_P(
                    "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, true}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
+// A template that would lose live data: a table or a column of the copy list that holds
+// data and has no place in it, or rows its table refuses (here a unique index over values
+// the live rows repeat). Every product's window names what would be lost and changes
+// nothing: the database stays as it was, the update stays needed, the window stays open.
+TEST(UpdaterWindowLoss, ATemplateThatWouldLoseDataChangesNothing)
+{
+    struct Product {
+        const char* name;
+        std::function<QWidget*(const QString&, updater::UpdaterState&)> make;
+        const char* live;
+        const char* templateFile;
+        const common::DatabaseDef* schema;  // null: the accounting database of the folder
+        const char* probeTable;
+        const char* table;   // a table of the copy list whose rows carry data
+        const char* column;  // a column of it holding one value twice
+    };
+    const Product products[] = {
+        {"Form7", maker<updater::Form7>(), "TALMER.MDB", "TALMER.MCO", nullptr, "TOTALIZARI",
+         "MARTIE_JUR", "EXPLIC"},
+        {"Form8", maker<updater::Form8>(), "ZOLPEN.MDB", "ZOLPEN.MCO", &common::PawnShopSchema(),
+         "CASA", "ZOLPEN", "NUME"},
+        {"Form6", maker<updater::Form6>(), "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(),
+         "BANCA_AN", "INCASARI", "CLIENT"},
+        {"Form5", maker<updater::Form5>(), "TIRBALONE.MDB", "TIRBALONE.MCO",
+         &common::EnterpriseSchema(), "MARFA_DET", "DATORII", "FUR"},
+    };
+    const QString missing =
+        QStringLiteral("A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.");
+    struct Fault {
+        const char* name;
+        const char* onTemplate;  // %1 the table, %2 the column
+        const char* refusedRows;  // null: the missing-file message
+    };
+    const Fault faults[] = {
+        {"a table", "DROP TABLE %1", nullptr},
+        {"a column", "ALTER TABLE %1 DROP COLUMN %2", nullptr},
+        {"refused rows", "CREATE UNIQUE INDEX UNIC ON %1 (%2)", "%1: 1 randuri"},
+    };
+    for (const Product& p : products) {
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(std::string(p.name) + ", " + f.name);
+            testsupport::TempWorkdir dir;
+            const QString live = dir.file(p.live);
+            if (p.schema) {
+                installTemplate(dir, p.templateFile);
+                makeDatabase(*p.schema, live);
+            }
+            const QString table = platform::quoteIdentifier(p.table);
+            const QString column = platform::quoteIdentifier(p.column);
+            {
+                auto db = platform::Database::open(live);
+                db->exec(QStringLiteral("DROP TABLE %1").arg(platform::quoteIdentifier(p.probeTable)));
+                db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('Ionescu'), ('Ionescu')")
+                             .arg(table, column));
+            }
+            platform::Database::open(dir.file(p.templateFile))
+                ->exec(QString::fromLatin1(f.onTemplate)
+                           .replace(QLatin1String("%1"), table)
+                           .replace(QLatin1String("%2"), column));
+            const QByteArray before = dir.read(p.live);
+
+            RecordingState s;
+            std::unique_ptr<QWidget> window(p.make(dir.path(), s.state));
+            window->show();
+            platform::ScriptedMessages messages;
+            window->findChild<QPushButton*>("Command3")->click();
+            ASSERT_EQ(s.state.updateNeeded, 1);
+            messages.clear();
+            window->findChild<QPushButton*>("Command1")->click();
+            const QString expected =
+                f.refusedRows
+                    ? QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n"
+                                     "%1\nBaza de date a ramas neschimbata. Operatiune abandonata.")
+                          .arg(QString::fromLatin1(f.refusedRows).arg(QLatin1String(p.table)))
+                    : missing;
+            EXPECT_EQ(messages.texts(), QStringList{expected});
+            EXPECT_EQ(messages.shown().value(0).title, "VERIFICARE");
+            EXPECT_EQ(dir.read(p.live), before);
+            EXPECT_EQ(s.state.updateNeeded, 1);
+            EXPECT_EQ(s.ends, 0);
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+}
+
 // An enterprise database of the current structure, brought there long ago by the first
 // window, whose sale lines still carry the marker; the enterprise program has since filled
 // the tables and fields that only the first window's list carries. The second window's test
