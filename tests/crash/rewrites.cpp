@@ -557,6 +557,27 @@ const std::vector<Rewrite>& rewrites()
          {},
          10},
 
+        // The month balance reloaded from its work-area file and redenominated: the two
+        // tables are observed as one, since they commit together or not at all.
+        {"redenomination_reload",
+         [](const QString&) {},
+         [](const QString& folder, int state) {
+             const common::Month& month = common::monthAt(1);
+             if (!platform::writeTextAtomic(pathIn(folder, talmer::WorkAreaFileName(month)),
+                                            common::BalanceMemo(balanceRows(state))))
+                 return false;
+             auto db = platform::Database::open(database(folder));
+             return talmer::ReloadAndRedenominateMonth(*db, folder, month, QStringLiteral("6588")) ==
+                    talmer::ReloadRedenomination::Done;
+         },
+         [](const QString& folder) {
+             return QStringList{(tableObserved(folder, common::monthAt(1).balanceTable()) +
+                                 tableObserved(folder, QStringLiteral("DENOMINARE_BAL")))
+                                    .join(u'\n')};
+         },
+         {},
+         10},
+
         // VOSKAR's unpacking of a package over the one before; the next start of the
         // installer finishes or undoes an unpacking the kill cut short.
         {"installation", [](const QString&) {},
