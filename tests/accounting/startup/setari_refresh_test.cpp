@@ -165,6 +165,7 @@ TEST_F(SettingsMenu, RefreshAndResetRefuseATemplateThatWouldLoseData)
         bool resetRefuses;  // the template lacks a table or column of the database
     };
     const Case cases[] = {
+        {"no month journal", {"DROP TABLE MARTIE_JUR"}, kMissing, true},
         {"no RAP", {"DROP TABLE RAP"}, kMissing, true},
         {"no DENOMINARE_BAL", {"DROP TABLE DENOMINARE_BAL"}, kMissing, true},
         {"journal explanations", {"ALTER TABLE MARTIE_JUR DROP COLUMN EXPLIC"}, kMissing, true},
