@@ -3,6 +3,7 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "common/months.h"
+#include "common/schema.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
@@ -233,6 +234,75 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
     return result;
 }
 
+bool TemplateHoldsDefinition(platform::Database& templ, const DatabaseDef& def)
+{
+    for (const TableDef& table : def.tables) {
+        const QList<platform::ColumnInfo> columns = templ.columns(table.name);
+        if (columns.isEmpty())
+            return false;
+        for (const ColumnDef& column : table.columns)
+            if (findColumn(columns, QString::fromLatin1(column.name)) < 0)
+                return false;
+    }
+    return true;
+}
+
+bool TemplateHoldsDefinition(const QString& path, const DatabaseDef& def)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    try {
+        auto templ = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        return TemplateHoldsDefinition(*templ, def);
+    } catch (const platform::DbError&) {
+        return false;
+    }
+}
+
+namespace {
+
+// Whether a column of a table holds something: a value that is not null and not a text
+// of blanks only (as carriesData judges a single value).
+bool columnHoldsData(platform::Database& db, const QString& table, const QString& column)
+{
+    const QString c = platform::quoteIdentifier(column);
+    platform::Statement probe = db.prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NOT NULL AND "
+                       "(typeof(%2) <> 'text' OR trim(%2, ' ') <> '') LIMIT 1")
+            .arg(platform::quoteIdentifier(table), c));
+    return probe.step();
+}
+
+// Whether every table and every column of the live database that holds data has a place
+// in the template: a table of the same name, a column of the same name in it.
+bool templateTakesLiveData(platform::Database& live, platform::Database& templ)
+{
+    QStringList tables;
+    {
+        platform::Statement list = live.prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+            "ESCAPE '\\' ORDER BY name"));
+        while (list.step())
+            tables.append(list.text(0));
+    }
+    for (const QString& table : tables) {
+        const QString inTemplate = templ.tableName(table);
+        if (inTemplate.isEmpty()) {
+            if (live.count(table) > 0)
+                return false;
+            continue;
+        }
+        const QList<platform::ColumnInfo> templateColumns = templ.columns(inTemplate);
+        for (const platform::ColumnInfo& column : live.columns(table))
+            if (findColumn(templateColumns, column.name) < 0 &&
+                columnHoldsData(live, table, column.name))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
                               QVector<RefusedValues>* refusedOut, QVector<RefusedValues>* cutOut)
 {
@@ -271,13 +341,23 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
     }
 
     // The template must be a database holding every table of the copy list that the
-    // live database holds: a table it lacks would be lost with all its rows.
+    // live database holds, every table the program works on, and a place for every table
+    // and column of the live database that holds data: what it lacks would be lost.
     std::unique_ptr<platform::Database> copy;
     try {
         auto templ = platform::Database::open(templatePath, platform::Database::Mode::ReadOnly);
         for (int index = 0; index < profile.tables.size(); ++index)
             if (inLive[index] && !templ->hasTable(profile.tables[index].table))
                 return MigrationOutcome::TemplateMissing;
+        if (profile.definition && !TemplateHoldsDefinition(*templ, *profile.definition))
+            return MigrationOutcome::TemplateMissing;
+        try {
+            if (!templateTakesLiveData(*live, *templ))
+                return MigrationOutcome::TemplateMissing;
+        } catch (const platform::DbError& e) {
+            // The live database cannot be read.
+            return e.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
+        }
 
         // A fresh migration copy: a leftover of an earlier run goes first with its
         // journal, which would otherwise be rolled back into the new copy.
@@ -312,6 +392,8 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
             const TableEntry& entry = profile.tables[index];
             const TableCopyResult r = CopyTable(*live, *copy, entry);
             refused += r.refused;
+            if (r.rowsLeftOut > 0)
+                refused.append({entry.table, QString(), r.rowsLeftOut});
             cut += r.cut;
             if (r.status == TableCopyStatus::Copied || r.status == TableCopyStatus::EmptyInLive)
                 ++tablesOnBothSides;
@@ -334,7 +416,8 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
         return MigrationOutcome::Failed;
     }
 
-    // Values that fit no column of the new structure: installing the copy would lose them.
+    // Values that fit no column of the new structure, or rows no table of it takes:
+    // installing the copy would lose them.
     if (!refused.isEmpty()) {
         if (refusedOut)
             *refusedOut = refused;
@@ -363,8 +446,12 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
 QString RefusedValuesText(const QVector<RefusedValues>& refused)
 {
     QString text = QString::fromLatin1(kRefusedValuesHead);
-    for (const RefusedValues& r : refused)
-        text += QStringLiteral("\n%1.%2: %3").arg(r.table, r.field).arg(r.count);
+    for (const RefusedValues& r : refused) {
+        if (r.field.isEmpty())
+            text += QStringLiteral("\n%1: %2 randuri").arg(r.table).arg(r.count);
+        else
+            text += QStringLiteral("\n%1.%2: %3").arg(r.table, r.field).arg(r.count);
+    }
     return text + QLatin1Char('\n') + QString::fromLatin1(kRefusedValuesTail);
 }
 
@@ -440,6 +527,7 @@ MigrationProfile makeAccountingProfile()
     for (int m = 1; m <= 12; ++m)
         p.tables.append({monthAt(m).journalTable(), journal, {}});
     p.tables.append({QStringLiteral("TOTALIZARI"), direct({"CONT", "DENUMIRE"}), {}});
+    p.definition = &AccountingSchema();
     return p;
 }
 

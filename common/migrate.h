@@ -19,6 +19,8 @@ struct ColumnInfo;
 
 namespace common {
 
+struct DatabaseDef;
+
 // How one table of the copy list fared.
 enum class TableCopyStatus { Copied, MissingInLive, MissingInCopy, EmptyInLive };
 
@@ -50,6 +52,10 @@ struct MigrationProfile {
     QString templateFile;  // e.g. "TALMER.MCO"
     QString copyFile;      // e.g. "TALMER.TMP"
     QVector<TableEntry> tables;
+    // Optional: the database the program works on. The template must then hold every one
+    // of its tables and columns, those outside the copy list included (the program's work
+    // tables).
+    const DatabaseDef* definition = nullptr;
     QString messageTitle = QStringLiteral("VERIFICARE");
     // Optional: told after every table of the copy list (its index in `tables`) how its
     // copy fared, once any after-copy step has run. Its failures are ignored.
@@ -64,12 +70,20 @@ inline constexpr const char* kNotExclusiveText =
 inline constexpr const char* kMigrationDoneText = "**OPERATIUNE EXECUTATA**";
 inline constexpr const char* kMigrationFailedText = "OPERATIUNE ESUATA";
 
-// Values of one field of a table that no form of the new column could take.
+// Values of one field of a table that no form of the new column could take; with `field`
+// empty, rows of the table that the new table refused whole (NOT NULL, UNIQUE ...).
 struct RefusedValues {
     QString table;  // as the copy list names it
-    QString field;  // as the new table spells it
+    QString field;  // as the new table spells it; empty for refused rows
     qint64 count = 0;
 };
+
+// Whether `templ` holds every table of `def` with every one of its columns: a template
+// that a refresh or a reset can put in place of the database `def` describes. One check
+// for both.
+bool TemplateHoldsDefinition(platform::Database& templ, const DatabaseDef& def);
+// The same for the file at `path`; false when it is missing or no database.
+bool TemplateHoldsDefinition(const QString& path, const DatabaseDef& def);
 
 // A value the new column refuses as it stands, brought into a form it takes as the old
 // engine did when it saved a row: a date or a number written another way is converted
@@ -101,31 +115,38 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
 
 enum class MigrationOutcome {
     Replaced,           // the live database now holds the migration copy
-    TemplateMissing,    // the template cannot be read, or lacks a table the live database
-                        // holds; nothing was changed
+    TemplateMissing,    // the template cannot be read, or lacks a table or a column of the
+                        // live database that holds data, a table of the copy list that the
+                        // live database holds, or a table of the profile's definition;
+                        // nothing was changed
     LiveAbsent,         // there is no live database to replace: the replacement fails
     NothingCopied,      // no table of the copy list stands on both sides: nothing replaced
     InUse,              // the live database (or the old migration copy) is held by another
     Failed,             // the live database cannot be read, or a copy could not be written;
                         // the live database is unchanged
-    ValuesRefused,      // live values fit no column of the new structure: nothing replaced
+    ValuesRefused,      // live values fit no column of the new structure, or live rows no
+                        // table of it: nothing replaced
 };
 
 // The migration without messages. From its first read of the live database until the
 // new contents are in place it holds the database's exclusive file lock and a write
 // transaction on it, so that no other program commits meanwhile. The migration copy is
-// made afresh from the template (a leftover copy and its journals removed first); a
-// template lacking a table of the copy list that the live database holds is refused
-// (TemplateMissing). The live database then receives the copy's contents through SQLite
-// in one transaction: never deleted first, and never when a live value could not be
-// carried over (ValuesRefused, the refusals per table and field in `refused` when given).
+// made afresh from the template (a leftover copy and its journals removed first). A
+// template is refused (TemplateMissing) when it lacks a table of the copy list that the
+// live database holds, a table of the profile's definition, or a table or column that
+// holds data in the live database (its values would have no place). The live database
+// then receives the copy's contents through SQLite in one transaction: never deleted
+// first, and never when a live value or row could not be carried over (ValuesRefused,
+// the refusals per table and field, and the rows left out per table, in `refused` when
+// given).
 // Texts cut on the way are counted in `cut` (when given) once the database is replaced.
 // The migration copy stays in the folder.
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
                               QVector<RefusedValues>* refused = nullptr,
                               QVector<RefusedValues>* cut = nullptr);
 
-// The message naming the refused values, one "TABLE.FIELD: count" line each.
+// The message naming the refused values, one "TABLE.FIELD: count" line each, and the
+// refused rows, one "TABLE: count randuri" line each.
 inline constexpr const char* kRefusedValuesHead =
     "Unele valori ale bazei de date nu incap in noua structura:";
 inline constexpr const char* kRefusedValuesTail =

@@ -240,6 +240,19 @@ bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stor
     switch (column.kind) {
     case ColumnKind::Text:
     case ColumnKind::Memo: {
+        if (value.typeId() == QMetaType::QByteArray) {
+            // Bytes that are no UTF-8 text (a text of another code page kept as bytes) would
+            // come out as replacement characters: they are kept as they are, a byte a
+            // character against the column's width.
+            const QByteArray bytes = value.toByteArray();
+            if (QString::fromUtf8(bytes).toUtf8() != bytes) {
+                if (column.kind == ColumnKind::Text && column.textSize > 0 &&
+                    bytes.size() > column.textSize)
+                    return false;
+                stored = bytes;
+                return true;
+            }
+        }
         const QString s = valueText(value);
         if (column.kind == ColumnKind::Text && column.textSize > 0 &&
             s.toUcs4().size() > column.textSize)

@@ -44,7 +44,8 @@ struct ColumnInfo {
 ColumnInfo parseColumnType(const QString& name, const QString& declaredType);
 
 // Checks that `value` fits a column of that kind and converts it to the form stored
-// (numbers as numbers, dates as YYYY-MM-DD text, yes/no as 0/1).
+// (numbers as numbers, dates as YYYY-MM-DD text, yes/no as 0/1). Bytes that are no UTF-8
+// text stay bytes in a text or memo column, one character a byte.
 // Returns false, leaving `stored` untouched, when the column cannot hold the value:
 // non-numeric text in a number column, text longer than n, an invalid date.
 bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stored);

@@ -182,4 +182,16 @@ ReloadResult LoadWorkAreaBalance(platform::Database& db, const QString& workingF
     return ReloadResult::Done;
 }
 
+ReloadRedenomination ReloadAndRedenominateMonth(platform::Database& db, const QString& workingFolder,
+                                                const common::Month& month, const QString& account)
+{
+    platform::Transaction transaction(db);
+    if (LoadWorkAreaBalance(db, workingFolder, month) != ReloadResult::Done)
+        return ReloadRedenomination::NoWorkArea;
+    if (!RedenominateMonth(db, month, account))
+        return ReloadRedenomination::NoRows;
+    transaction.commit();
+    return ReloadRedenomination::Done;
+}
+
 }  // namespace talmer

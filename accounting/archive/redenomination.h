@@ -52,4 +52,17 @@ enum class ReloadResult { Done, Unreadable };
 ReloadResult LoadWorkAreaBalance(platform::Database& db, const QString& workingFolder,
                                  const common::Month& month);
 
+enum class ReloadRedenomination {
+    Done,
+    NoWorkArea,  // the work-area file is missing or unreadable
+    NoRows,      // the reloaded month balance has no rows to convert
+};
+
+// The month balance reloaded from its work-area file, then redenominated into
+// DENOMINARE_BAL: one transaction for both, so that a failure of either (a missing
+// table, a full disk) leaves the month balance and DENOMINARE_BAL as they were. Throws
+// platform::DbError when the database cannot be read or written.
+ReloadRedenomination ReloadAndRedenominateMonth(platform::Database& db, const QString& workingFolder,
+                                                const common::Month& month, const QString& account);
+
 }  // namespace talmer

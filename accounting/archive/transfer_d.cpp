@@ -128,19 +128,6 @@ void TRANSFER_D::chooseMonth()
     acceptMonth(combo1_, month_);
 }
 
-TRANSFER_D::Reload TRANSFER_D::reloadWorkArea(const common::Month& month)
-{
-    ReloadResult result = ReloadResult::Unreadable;
-    if (!withBook(folder_,
-                  [&](platform::Database& db) { result = LoadWorkAreaBalance(db, folder_, month); }))
-        return Reload::Failed;
-    if (result == ReloadResult::Done)
-        return Reload::Done;
-    showAttention(kNoWorkArea);
-    close();
-    return Reload::NoWorkArea;
-}
-
 void TRANSFER_D::redenominate()
 {
     // The reload and the redenomination act on the month the box shows now, even when the
@@ -158,30 +145,31 @@ void TRANSFER_D::redenominate()
         showAmbiguousMonth();
         close();
     }
-    if (month_ && reload) {
-        switch (reloadWorkArea(*month_)) {
-        case Reload::Done:
-            break;
-        case Reload::NoWorkArea:
-            showAttention(kFailure);
-            return;
-        case Reload::Failed:
-            return;
-        }
-    }
     if (!month_) {
         showAttention(kFailure);
         return;
     }
+    // With the reload, the month balance read again from its work-area file and its
+    // redenomination are committed together or not at all.
     bool done = false;
+    bool noWorkArea = false;
     if (!withBook(folder_, [&](platform::Database& db) {
-            if (fromArchive)
+            if (reload) {
+                const ReloadRedenomination r =
+                    ReloadAndRedenominateMonth(db, folder_, *month_, text2_->text());
+                noWorkArea = r == ReloadRedenomination::NoWorkArea;
+                done = r == ReloadRedenomination::Done;
+            } else if (fromArchive)
                 done = RedenominateArchived(db, QString::fromLatin1(month_->code), yearText,
                                             text2_->text()) == RedenominationResult::Done;
             else
                 done = RedenominateMonth(db, *month_, text2_->text());
         }))
         return;
+    if (noWorkArea) {
+        showAttention(kNoWorkArea);
+        close();
+    }
     showAttention(done ? kDone : kFailure);
 }
 

@@ -27,13 +27,6 @@ protected:
 private:
     void chooseMonth();
     void redenominate();
-    enum class Reload {
-        Done,
-        NoWorkArea,  // its message shown, the window closed; the database as it was
-        Failed,      // the database could not be used: "OPERATIUNE ESUATA" shown
-    };
-    // Reloads the month balance from its work-area file.
-    Reload reloadWorkArea(const common::Month& month);
 
     QString folder_;
     const common::Month* month_ = nullptr;

@@ -1,6 +1,7 @@
 #include "accounting/settings/redefinitions.h"
 
 #include "accounting/archive/archive_keys.h"
+#include "common/migrate.h"
 #include "common/schema.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
@@ -17,24 +18,6 @@ namespace {
 QString databasePath(const QString& workingFolder)
 {
     return platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB"));
-}
-
-// A template a reset can put in place: a database holding every table of the accounting
-// database (a file cut to nothing, or no database at all, would leave none).
-bool templateUsable(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    try {
-        auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
-        for (const common::TableDef& table : common::AccountingSchema().tables) {
-            if (!db->hasTable(table.name))
-                return false;
-        }
-        return true;
-    } catch (const platform::DbError&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -110,7 +93,10 @@ RedefinitionResult ResetDatabase(const QString& workingFolder, const QString& ba
     platform::FileLock lock(database, platform::FileLock::Kind::Exclusive);
     if (!lock.held())
         return lock.busy() ? RedefinitionResult::InUse : RedefinitionResult::Failed;
-    if (!templateUsable(templ))
+    // The same judgement of the template as the refresh's: it holds every table and column
+    // of the accounting database (a file cut to nothing, or no database at all, would
+    // leave none).
+    if (!common::TemplateHoldsDefinition(templ, common::AccountingSchema()))
         return RedefinitionResult::TemplateUnusable;
     try {
         auto db = platform::Database::openLocked(database, lock);

@@ -51,7 +51,7 @@ protected:
             o->exec("INSERT INTO a VALUES ('r3', '3'), ('long value', '1'), ('r1', ''), "
                     "(NULL, '2.5')");
             o->exec("CREATE TABLE B (K TEXT(10), V DOUBLE)");
-            o->exec("INSERT INTO B VALUES ('k1', 1), (NULL, 2), ('k3', 3)");
+            o->exec("INSERT INTO B VALUES ('k1', 1), ('k2', 2), ('k3', 3)");
             o->exec("CREATE TABLE E (X TEXT(10))");  // empty
             o->exec("CREATE TABLE UNLISTED (X TEXT(10))");
             o->exec("INSERT INTO UNLISTED VALUES ('lost')");
@@ -75,7 +75,7 @@ protected:
         // column is cut to it; empty and missing fields keep what a new row starts with.
         EXPECT_EQ(rowsOf(live, "A"), QStringList({"tmpl|0.0|tmpl", "r3|3.0|nou", "long |1.0|nou",
                                                   "r1|~|nou", "~|2.5|nou"}));
-        EXPECT_EQ(rowsOf(live, "B"), QStringList({"k1|1.0", "k3|3.0"}));  // NOT NULL refused
+        EXPECT_EQ(rowsOf(live, "B"), QStringList({"k1|1.0", "k2|2.0", "k3|3.0"}));
         EXPECT_EQ(rowsOf(live, "C"), QStringList({"tmplC"}));  // missing in the old database
         EXPECT_FALSE(hasTable(live, "D"));                     // missing on both sides
         EXPECT_EQ(rowsOf(live, "E"), QStringList({"tmplE"}));  // empty in the old database
@@ -106,7 +106,7 @@ TEST_F(MigrateTest, CopiesListedTablesIntoTemplateCopyAndReplacesLiveDatabase)
     EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
     // (the live database's own copy of the template row is an old row by now)
     EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "A").size(), 1 + 5);
-    EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "B"), QStringList({"k1|1.0", "k3|3.0"}));
+    EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "B"), QStringList({"k1|1.0", "k2|2.0", "k3|3.0"}));
 }
 
 TEST_F(MigrateTest, MissingTemplateChangesNothing)
@@ -258,7 +258,7 @@ TEST_F(MigrateTest, AfterCopyStepRunsOnlyForTablesWhoseRowsWereWalked)
     profile.tables[4].afterCopy = step("E", false);  // empty in the old database
     EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
     EXPECT_EQ(ran, QStringList({"A", "B"}));
-    EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "B"), QStringList({"k1|10.0", "k3|30.0"}));
+    EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "B"), QStringList({"k1|10.0", "k2|20.0", "k3|30.0"}));
 }
 
 TEST(MigrateCopyModes, NullsBlanksAndFortyCharacters)
@@ -425,6 +425,98 @@ TEST(MigrateLiveValues, RefusalsCountedPerTableAndField)
     EXPECT_EQ(dir.read("L.MDB"), live);
     // The migration copy shows what would have been installed.
     EXPECT_EQ(rowsOf(dir.file("N.TMP"), "CASA"), QStringList({"2024-02-01|12.5", "2024-02-02|~"}));
+}
+
+// What a template would lose: a table or a column of the live database that holds data
+// and has no place in it, or live rows its table refuses whole. Each such template is
+// refused, naming what would be lost, and the live database stays as it was; a template
+// that loses nothing but empty tables and columns is taken. Bytes in a text field that
+// are no UTF-8 text (a code-page text kept as bytes) are carried byte for byte.
+TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
+{
+    const QString missing = common::kMissingFileText;
+    auto refusedText = [](const char* lines) {
+        return QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n%1\n"
+                              "Baza de date a ramas neschimbata. Operatiune abandonata.")
+            .arg(QLatin1String(lines));
+    };
+    const char* arhiva = "CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(40), SUME DOUBLE)";
+    struct Case {
+        const char* label;
+        QStringList templ;  // the template's tables
+        QStringList live;   // run on the live database after its rows are in
+        QString message;    // empty: the migration is done
+    };
+    const Case cases[] = {
+        {"every column with data has its place", {arhiva}, {}, {}},
+        {"a column without data is not missed", {arhiva},
+         {"UPDATE ARHIVA SET VECHI = '  ' WHERE rowid = 1"}, {}},
+        {"a column holding data", {arhiva}, {"UPDATE ARHIVA SET VECHI = 'x' WHERE rowid = 2"}, missing},
+        {"a number in a column left out", {arhiva}, {"UPDATE ARHIVA SET VECHI = 0 WHERE rowid = 2"},
+         missing},
+        {"a listed column holding data",
+         {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), SUME DOUBLE)"}, {}, missing},
+        {"an empty table outside the copy list", {arhiva}, {"CREATE TABLE RAP (X TEXT(5))"}, {}},
+        {"a table outside the copy list holding rows", {arhiva},
+         {"CREATE TABLE RAP (X TEXT(5))", "INSERT INTO RAP VALUES ('r')"}, missing},
+        {"a new column NOT NULL without a default",
+         {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(40), SUME DOUBLE, "
+          "VALUTA TEXT(3) NOT NULL)"},
+         {},
+         refusedText("ARHIVA: 4 randuri")},
+        {"a document NOT NULL",
+         {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10) NOT NULL, EXPLIC TEXT(40), SUME DOUBLE)"},
+         {},
+         refusedText("ARHIVA: 1 randuri")},
+        {"a unique document", {arhiva, "CREATE UNIQUE INDEX UNIC ON ARHIVA (DOC)"}, {},
+         refusedText("ARHIVA: 1 randuri")},
+        {"bytes wider than their column",
+         {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(3), SUME DOUBLE)"},
+         {"UPDATE ARHIVA SET EXPLIC = 'ab' WHERE rowid <> 4"},
+         refusedText("ARHIVA.EXPLIC: 1")},
+    };
+    // "ăâîş" in Windows-1250, stored as bytes.
+    const QByteArray codePage = QByteArray::fromHex("e3e2eeba");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempWorkdir dir(false);
+        {
+            auto t = platform::Database::create(dir.file("N.MCO"));
+            for (const QString& sql : c.templ)
+                t->exec(sql);
+            auto o = platform::Database::create(dir.file("L.MDB"));
+            o->exec("CREATE TABLE ARHIVA (DAT TEXT(10), DOC TEXT(10), EXPLIC TEXT(40), SUME DOUBLE, "
+                    "VECHI TEXT(5))");
+            o->exec("INSERT INTO ARHIVA VALUES ('2024-01-01', 'D1', 'unu', 1, NULL), "
+                    "('2024-01-02', 'D1', 'doi', 2, ''), ('2024-01-03', NULL, 'trei', 3, NULL)");
+            o->prepare("INSERT INTO ARHIVA VALUES ('2024-01-04', 'D4', ?1, 4, NULL)")
+                .bind(1, QVariant(codePage))
+                .run();
+            for (const QString& sql : c.live)
+                o->exec(sql);
+        }
+        const QByteArray live = dir.read("L.MDB");
+        common::MigrationProfile p;
+        p.liveFile = "L.MDB";
+        p.templateFile = "N.MCO";
+        p.copyFile = "N.TMP";
+        p.tables = {{"ARHIVA", {{"DAT"}, {"DOC"}, {"EXPLIC"}, {"SUME"}}, {}}};
+        platform::ScriptedMessages messages;
+        const bool replaced = common::MigrateDatabase(dir.path(), p);
+        if (!c.message.isEmpty()) {
+            EXPECT_FALSE(replaced);
+            EXPECT_EQ(messages.texts(), QStringList({c.message}));
+            EXPECT_EQ(dir.read("L.MDB"), live);
+            continue;
+        }
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(messages.texts(), QStringList({common::kMigrationDoneText}));
+        EXPECT_EQ(rowsOf(dir.file("L.MDB"), "ARHIVA").size(), 4);
+        auto db = platform::Database::open(dir.file("L.MDB"), platform::Database::Mode::ReadOnly);
+        auto last = db->prepare("SELECT EXPLIC FROM ARHIVA ORDER BY rowid DESC LIMIT 1");
+        ASSERT_TRUE(last.step());
+        EXPECT_EQ(last.value(0), QVariant(codePage));
+    }
 }
 
 TEST(AccountingProfileTest, TwentyNineTablesEveryFieldDirect)

@@ -32,6 +32,7 @@
 #include "updater/commercial/commercial_profiles.h"
 #include "updater/enterprise/enterprise_profiles.h"
 #include "updater/start/product_start.h"
+#include "updater/enterprise/sale_agents.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -317,6 +318,65 @@ Rewrite migrationRewrite(const char* name, const updater::UpdaterProfile& profil
     };
 }
 
+// The sales-agent fill alone, on an enterprise database already of the current structure
+// whose tables outside the second window's copy list hold rows. State 0 and 1 each mark
+// every sale line again and give the receivables agents of their own, in one transaction;
+// then the second window's test and update run as a user would: they fill the lines in
+// place, and every other table keeps its rows. The next start after a kill is the user
+// running them again.
+Rewrite saleAgentsFill()
+{
+    const updater::UpdaterProfile& profile = updater::SecondEnterpriseUpdaterProfile();
+    const QString liveFile = profile.migration.liveFile;
+    const QStringList tables = {QStringLiteral("IESIRI"),     QStringLiteral("INCASARI"),
+                                QStringLiteral("DEVIZ_SERV"), QStringLiteral("AGENT"),
+                                QStringLiteral("MARFA_DET"),  QStringLiteral("CLIENT")};
+    return {
+        "sale_agents_fill",
+        [=](const QString& folder) {
+            const QString templ = pathIn(folder, profile.migration.templateFile);
+            QFile::remove(templ);
+            QFile::copy(pathIn(testsupport::installDir(), profile.migration.templateFile), templ);
+            QFile::setPermissions(templ, QFile::ReadOwner | QFile::WriteOwner);
+            const QString live = pathIn(folder, liveFile);
+            common::CreateDatabaseFile(common::EnterpriseSchema(), live);
+            execAll(live,
+                    {filled(QStringLiteral("IESIRI"), QStringLiteral("NRINIE, MARF, AGENT"),
+                            QStringLiteral("i % 500, 'MARFA ' || i, '\\/'"), 3000),
+                     filled(QStringLiteral("INCASARI"), QStringLiteral("NRNIR, CLIENT"),
+                            QStringLiteral("i, 'CLIENTUL ' || i"), 400),
+                     filled(QStringLiteral("DEVIZ_SERV"), QStringLiteral("NRDEVIZ, SERVICIU"),
+                            QStringLiteral("i, 'SERVICIUL ' || i"), 500),
+                     filled(QStringLiteral("AGENT"), QStringLiteral("AGENT, CODAGENT"),
+                            QStringLiteral("'AGENTUL ' || i, 'A' || i"), 20),
+                     filled(QStringLiteral("MARFA_DET"), QStringLiteral("DENUMIRE, DENUMIRE_DET"),
+                            QStringLiteral("'MARFA ' || i, 'DETALIU ' || i"), 300),
+                     filled(QStringLiteral("CLIENT"), QStringLiteral("CLIENT, TER_PLATA"),
+                            QStringLiteral("'CLIENTUL ' || i, i % 60"), 2000)});
+        },
+        [=](const QString& folder, int state) {
+            const QString live = pathIn(folder, liveFile);
+            {
+                auto db = platform::Database::open(live);
+                platform::Transaction transaction(*db);
+                db->exec(QStringLiteral("UPDATE IESIRI SET AGENT = '\\/'"));
+                db->exec(QStringLiteral("UPDATE INCASARI SET AGENT = 'AGENTUL ' || (NRNIR % 20) || '-%1'")
+                             .arg(state));
+                transaction.commit();
+            }
+            if (!runUpdate(folder, profile) || updater::SaleAgentsToFill(folder))
+                return false;
+            auto db = platform::Database::open(live, platform::Database::Mode::ReadOnly);
+            return rowCount(*db, QStringLiteral("DEVIZ_SERV")) == 500 &&
+                   rowCount(*db, QStringLiteral("CLIENT")) == 2000;
+        },
+        [=](const QString& folder) { return databaseObserved(pathIn(folder, liveFile), tables); },
+        [=](const QString& folder) { return runUpdate(folder, profile); },
+        15,
+        liveFile,
+    };
+}
+
 // The old books: each lacks what its update adds.
 void oldAccountingBook(const QString& path, int state)
 {
@@ -544,6 +604,27 @@ const std::vector<Rewrite>& rewrites()
          {},
          10},
 
+        // The month balance reloaded from its work-area file and redenominated: the two
+        // tables are observed as one, since they commit together or not at all.
+        {"redenomination_reload",
+         [](const QString&) {},
+         [](const QString& folder, int state) {
+             const common::Month& month = common::monthAt(1);
+             if (!platform::writeTextAtomic(pathIn(folder, talmer::WorkAreaFileName(month)),
+                                            common::BalanceMemo(balanceRows(state))))
+                 return false;
+             auto db = platform::Database::open(database(folder));
+             return talmer::ReloadAndRedenominateMonth(*db, folder, month, QStringLiteral("6588")) ==
+                    talmer::ReloadRedenomination::Done;
+         },
+         [](const QString& folder) {
+             return QStringList{(tableObserved(folder, common::monthAt(1).balanceTable()) +
+                                 tableObserved(folder, QStringLiteral("DENOMINARE_BAL")))
+                                    .join(u'\n')};
+         },
+         {},
+         10},
+
         // VOSKAR's unpacking of a package over the one before; the next start of a program
         // in the folder, the installer or one of the programs it installs, finishes or
         // undoes an unpacking the kill cut short before it reads the folder.
@@ -563,6 +644,7 @@ const std::vector<Rewrite>& rewrites()
         migrationRewrite("pawnshop_update", updater::PawnShopUpdaterProfile(), oldPawnShopBook),
         migrationRewrite("commercial_update", updater::CommercialUpdaterProfile(), oldCommercialBook),
         migrationRewrite("enterprise_update", updater::EnterpriseUpdaterProfile({}), oldEnterpriseBook),
+        saleAgentsFill(),
 
         // KESTRA's REFRESH of its report database DUNSO.MDB after a report run wrote its
         // rows there; after a kill the user runs REFRESH again. Both states are the

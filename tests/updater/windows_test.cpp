@@ -14,6 +14,7 @@
 #include "updater/enterprise/form51.h"
 
 #include <QDir>
+#include <QMap>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QTextEdit>
@@ -134,6 +135,141 @@ INSTANTIATE_TEST_SUITE_P(
                    "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "IESIRI",
                    "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, true}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+// A template that would lose live data: a table or a column of the copy list that holds
+// data and has no place in it, or rows its table refuses (here a unique index over values
+// the live rows repeat). Every product's window names what would be lost and changes
+// nothing: the database stays as it was, the update stays needed, the window stays open.
+TEST(UpdaterWindowLoss, ATemplateThatWouldLoseDataChangesNothing)
+{
+    struct Product {
+        const char* name;
+        std::function<QWidget*(const QString&, updater::UpdaterState&)> make;
+        const char* live;
+        const char* templateFile;
+        const common::DatabaseDef* schema;  // null: the accounting database of the folder
+        const char* probeTable;
+        const char* table;   // a table of the copy list whose rows carry data
+        const char* column;  // a column of it holding one value twice
+    };
+    const Product products[] = {
+        {"Form7", maker<updater::Form7>(), "TALMER.MDB", "TALMER.MCO", nullptr, "TOTALIZARI",
+         "MARTIE_JUR", "EXPLIC"},
+        {"Form8", maker<updater::Form8>(), "ZOLPEN.MDB", "ZOLPEN.MCO", &common::PawnShopSchema(),
+         "CASA", "ZOLPEN", "NUME"},
+        {"Form6", maker<updater::Form6>(), "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(),
+         "BANCA_AN", "INCASARI", "CLIENT"},
+        {"Form5", maker<updater::Form5>(), "TIRBALONE.MDB", "TIRBALONE.MCO",
+         &common::EnterpriseSchema(), "MARFA_DET", "DATORII", "FUR"},
+    };
+    const QString missing =
+        QStringLiteral("A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.");
+    struct Fault {
+        const char* name;
+        const char* onTemplate;  // %1 the table, %2 the column
+        const char* refusedRows;  // null: the missing-file message
+    };
+    const Fault faults[] = {
+        {"a table", "DROP TABLE %1", nullptr},
+        {"a column", "ALTER TABLE %1 DROP COLUMN %2", nullptr},
+        {"refused rows", "CREATE UNIQUE INDEX UNIC ON %1 (%2)", "%1: 1 randuri"},
+    };
+    for (const Product& p : products) {
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(std::string(p.name) + ", " + f.name);
+            testsupport::TempWorkdir dir;
+            const QString live = dir.file(p.live);
+            if (p.schema) {
+                installTemplate(dir, p.templateFile);
+                makeDatabase(*p.schema, live);
+            }
+            const QString table = platform::quoteIdentifier(p.table);
+            const QString column = platform::quoteIdentifier(p.column);
+            {
+                auto db = platform::Database::open(live);
+                db->exec(QStringLiteral("DROP TABLE %1").arg(platform::quoteIdentifier(p.probeTable)));
+                db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('Ionescu'), ('Ionescu')")
+                             .arg(table, column));
+            }
+            platform::Database::open(dir.file(p.templateFile))
+                ->exec(QString::fromLatin1(f.onTemplate)
+                           .replace(QLatin1String("%1"), table)
+                           .replace(QLatin1String("%2"), column));
+            const QByteArray before = dir.read(p.live);
+
+            RecordingState s;
+            std::unique_ptr<QWidget> window(p.make(dir.path(), s.state));
+            window->show();
+            platform::ScriptedMessages messages;
+            window->findChild<QPushButton*>("Command3")->click();
+            ASSERT_EQ(s.state.updateNeeded, 1);
+            messages.clear();
+            window->findChild<QPushButton*>("Command1")->click();
+            const QString expected =
+                f.refusedRows
+                    ? QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n"
+                                     "%1\nBaza de date a ramas neschimbata. Operatiune abandonata.")
+                          .arg(QString::fromLatin1(f.refusedRows).arg(QLatin1String(p.table)))
+                    : missing;
+            EXPECT_EQ(messages.texts(), QStringList{expected});
+            EXPECT_EQ(messages.shown().value(0).title, "VERIFICARE");
+            EXPECT_EQ(dir.read(p.live), before);
+            EXPECT_EQ(s.state.updateNeeded, 1);
+            EXPECT_EQ(s.ends, 0);
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+}
+
+// An enterprise database of the current structure, brought there long ago by the first
+// window, whose sale lines still carry the marker; the enterprise program has since filled
+// the tables and fields that only the first window's list carries. The second window's test
+// asks for the update for the marked lines: the update fills their agents, in place, and
+// every other table keeps its rows.
+TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
+{
+    testsupport::TempWorkdir dir;
+    installTemplate(dir, "TIRBALONE.MCO");
+    const QString live = dir.file("TIRBALONE.MDB");
+    makeDatabase(common::EnterpriseSchema(), live,
+                 {"INSERT INTO IESIRI (NRINIE, AGENT) VALUES (5, '\\/'), (6, '\\/'), (5, '\\/')",
+                  "INSERT INTO INCASARI (NRNIR, AGENT) VALUES (5, 'Ion')",
+                  "INSERT INTO DEVIZ_SERV (NRDEVIZ, SERVICIU) VALUES (1, 'revizie'), (2, 'vopsit')",
+                  "INSERT INTO AGENT (AGENT, CODAGENT) VALUES ('Ion', 'A1'), ('Dan', 'A2')",
+                  "INSERT INTO MARFA_DET VALUES ('M', 'detaliu', 'c')",
+                  "INSERT INTO STOC_MIN VALUES ('M', 2)",
+                  "INSERT INTO DEVIZ_COMP (NRDEVIZ, MARF) VALUES (1, 'ulei')",
+                  "INSERT INTO CLIENT (CLIENT, TER_PLATA) VALUES ('CL', 30)",
+                  "INSERT INTO INTRARI (NRINIE, NRAVIZ) VALUES (1, 7)",
+                  "INSERT INTO MISC_INTERNA (MARF, PVANZ) VALUES ('M', 12.5)",
+                  "INSERT INTO AV_EXP (NRINIE, AGENT) VALUES (1, 'Ion')"});
+    const QStringList kept = {"DEVIZ_SERV", "AGENT",   "MARFA_DET",    "STOC_MIN", "DEVIZ_COMP",
+                              "CLIENT",     "INTRARI", "MISC_INTERNA", "AV_EXP",   "INCASARI"};
+    QMap<QString, QStringList> before;
+    for (const QString& t : kept)
+        before.insert(t, rows(live, t, "*"));
+
+    RecordingState s;
+    updater::Form51 form(dir.path(), s.state);
+    form.show();
+    platform::ScriptedMessages messages;
+    form.findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    form.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(messages.texts(), (QStringList{needs("tirbalone.mdb"), "**OPERATIUNE EXECUTATA**",
+                                             "Totul este OK . "}));
+    for (const QString& t : kept)
+        EXPECT_EQ(rows(live, t, "*"), before.value(t)) << t.toStdString();
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT", "5|Ion"}));
+    EXPECT_FALSE(dir.exists("TIRBALONE.TMP"));  // no migration copy was made
+
+    // The database needs nothing more.
+    messages.clear();
+    form.findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(s.state.updateNeeded, 0);
+    form.findChild<QPushButton*>("Command2")->click();
+    EXPECT_EQ(s.ends, 1);
+}
 
 // The enterprise update names each table on its button as it is copied, and the end: each
 // caption is on the screen when the update goes on (here: when its messages come).

@@ -95,7 +95,24 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
 {
     const QString migrationTitle = QStringLiteral("VERIFICARE");
     UpdateResult result = UpdateResult::NotRun;
-    if (state.updateIsNeeded()) {
+    // A database that already has the structure (its probe passes now) is never migrated
+    // again: the migration would empty every table and field outside this window's copy
+    // list. Only the after-step it still owes runs, in its own one transaction.
+    const bool structureCurrent =
+        state.updateIsNeeded() && profile.afterReplacement &&
+        !ProbeFails(workingFolder, profile.migration.liveFile, profile.probe);
+    if (structureCurrent) {
+        try {
+            profile.afterReplacement(workingFolder);
+        } catch (const std::exception&) {
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), profile.messageTitle,
+                                  platform::MessageIcon::Information);
+            return UpdateResult::Abandoned;
+        }
+        platform::showMessage(common::MigrationDoneText({}), migrationTitle,
+                              platform::MessageIcon::Information);
+        result = UpdateResult::Completed;
+    } else if (state.updateIsNeeded()) {
         common::MigrationOutcome outcome = common::MigrationOutcome::Failed;
         QVector<common::RefusedValues> refused;
         QVector<common::RefusedValues> cut;

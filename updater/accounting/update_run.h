@@ -65,6 +65,8 @@ enum class UpdateResult {
 
 // The update: migrates only when the latest test found it needed, shows the migration's
 // messages and the closing message, and clears the flag unless the migration was abandoned.
+// A profile with an after-step whose probe passes at the press is not migrated: its
+// after-step runs alone, then the done and closing messages.
 UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& profile,
                            UpdaterState& state);
 

@@ -301,6 +301,64 @@ TEST(ArchiveWindows, RedenominationWithWorkAreaReload)
     EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}).size(), 3);
 }
 
+// The month balance read again from its work-area file and its redenomination commit
+// together or not at all: with DENOMINARE_BAL missing, and on a disk that fills at any size
+// from one page up, either both tables hold their new rows under "OPERATIUNE EXECUTATA",
+// or both are as they were under "OPERATIUNE ESUATA".
+TEST(ArchiveWindows, RedenominationWithItsReloadCommitsBothOrNeither)
+{
+    Book book;
+    book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}, {"707", 0, 1, 0, 0}});
+    book.balance("DENOMINARE_BAL", {{"OLD", 1, 1, 1, 1}});
+    book.write("BALANTA.mar", "\"101            \",5670000,0,0,0\r\n"
+                              "\"401            \",0,5670000,0,0\r\n");
+    platform::ScriptedMessages messages;
+    MenuFixture f(new TRANSFER_D(book.dir.path()));
+    typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", control<QLineEdit>(f.window, "Text2"));
+    const QString mdb = book.dir.file("TALMER.MDB");
+    const QByteArray before = book.dir.read("TALMER.MDB");
+    const QStringList failed{QStringLiteral("OPERATIUNE ESUATA")};
+
+    platform::Database::open(mdb)->exec("DROP TABLE DENOMINARE_BAL");
+    const QByteArray withoutTable = book.dir.read("TALMER.MDB");
+    press(f.window, "Command1");
+    EXPECT_EQ(messages.texts(), failed);
+    EXPECT_EQ(book.dir.read("TALMER.MDB"), withoutTable);
+    ASSERT_FALSE(f.window.isNull());
+
+    const QStringList monthBefore{"401", "707"};
+    const QStringList redenominatedBefore{"OLD"};
+    int done = 0;
+    int refused = 0;
+    for (qint64 limit = 4096; limit <= before.size() + 32 * 1024; limit += 2048) {
+        SCOPED_TRACE(limit);
+        book.dir.write("TALMER.MDB", before);
+        messages.clear();
+        // The child leaves the message it showed in a small file.
+        book.dir.remove("shown.txt");
+        EXPECT_TRUE(testsupport::runWithFileSizeLimit(limit, [&] {
+            press(f.window, "Command1");
+            book.write("shown.txt", messages.texts().join(u'/').toUtf8());
+            return true;
+        }));
+        const QString shown = QString::fromUtf8(book.dir.read("shown.txt"));
+        const QStringList month = book.rows("MARTIE_BAL", {"CONT"});
+        const QStringList redenominated = book.rows("DENOMINARE_BAL", {"CONT"});
+        if (month == monthBefore) {
+            EXPECT_EQ(redenominated, redenominatedBefore);
+            EXPECT_EQ(shown, failed.first());
+            ++refused;
+        } else {
+            EXPECT_EQ(shown, kDone);
+            EXPECT_EQ(month, (QStringList{"101", "401"}));
+            EXPECT_EQ(redenominated, (QStringList{"101", "401"}));
+            ++done;
+        }
+    }
+    EXPECT_GT(done, 0);
+    EXPECT_GT(refused, 0);
+}
+
 TEST(ArchiveWindows, OkActsOnTheMonthTheBoxShowsAfterAQuickClick)
 {
     // Each window has its month chosen (the box left, its handler run), then the box is

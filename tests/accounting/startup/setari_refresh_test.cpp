@@ -4,6 +4,7 @@
 #include "accounting/startup/form1.h"
 #include "accounting/startup/startup.h"
 #include "accounting/startup/windows.h"
+#include "accounting/settings/redefinitions.h"
 #include "common/company.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -132,6 +133,73 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
     refreshExpecting(settings, kDone);
     EXPECT_TRUE(rowsOf(mdb, "DENOMINARE_BAL").isEmpty());
     EXPECT_EQ(rowsOf(mdb, "MARTIE_BAL").size(), 2);
+}
+
+// A template that would lose live data, or leave the program without a table or column it
+// works on: REFRESH names what would be lost (the missing-file message, or the rows its
+// tables refuse) and changes nothing; the reset judges a template by the same check. With
+// the right template back, the same button refreshes.
+TEST_F(SettingsMenu, RefreshAndResetRefuseATemplateThatWouldLoseData)
+{
+    const QString mdb = dir.file("TALMER.MDB");
+    {
+        auto db = platform::Database::open(mdb);
+        db->exec("INSERT INTO arhiva VALUES ('2009-01-05', 'A1', 'arhivat', '401', '5121', 7), "
+                 "('2009-01-06', 'A2', 'arhivat', '401', '5121', 8)");
+        db->exec("INSERT INTO MARTIE_BAL VALUES ('401', 1, 1, 1, 1)");  // 401 a second time
+    }
+    QWidget* settings = openSettings();
+    ASSERT_TRUE(settings);
+    const QString templ = dir.file("TALMER.MCO");
+    const QByteArray goodTemplate = dir.read("TALMER.MCO");
+    const QByteArray live = dir.read("TALMER.MDB");
+    auto refused = [](const char* line) {
+        return QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n%1\n"
+                              "Baza de date a ramas neschimbata. Operatiune abandonata.")
+            .arg(QLatin1String(line));
+    };
+    struct Case {
+        const char* label;
+        QStringList onTemplate;
+        QString message;
+        bool resetRefuses;  // the template lacks a table or column of the database
+    };
+    const Case cases[] = {
+        {"no month journal", {"DROP TABLE MARTIE_JUR"}, kMissing, true},
+        {"no RAP", {"DROP TABLE RAP"}, kMissing, true},
+        {"no DENOMINARE_BAL", {"DROP TABLE DENOMINARE_BAL"}, kMissing, true},
+        {"journal explanations", {"ALTER TABLE MARTIE_JUR DROP COLUMN EXPLIC"}, kMissing, true},
+        {"archived explanations", {"ALTER TABLE arhiva DROP COLUMN EXPLIC"}, kMissing, true},
+        {"an archive currency without a default",
+         {"DROP TABLE arhiva",
+          "CREATE TABLE arhiva (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(40), CONTD TEXT(15), "
+          "CONTC TEXT(15), SUME DOUBLE, VALUTA TEXT(3) NOT NULL)"},
+         refused("ARHIVA: 2 randuri"),
+         false},
+        {"one row an account", {"CREATE UNIQUE INDEX UNIC ON MARTIE_BAL (CONT)"},
+         refused("MARTIE_BAL: 1 randuri"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dir.write("TALMER.MCO", goodTemplate);
+        {
+            auto t = platform::Database::open(templ);
+            for (const QString& sql : c.onTemplate)
+                t->exec(sql);
+        }
+        refreshExpecting(settings, c.message);
+        EXPECT_EQ(dir.read("TALMER.MDB"), live);
+        if (c.resetRefuses) {
+            EXPECT_EQ(talmer::ResetDatabase(dir.path(), dir.file("copie.mdb")),
+                      talmer::RedefinitionResult::TemplateUnusable);
+            EXPECT_EQ(dir.read("TALMER.MDB"), live);
+            EXPECT_FALSE(dir.exists("copie.mdb"));
+        }
+    }
+    dir.write("TALMER.MCO", goodTemplate);
+    refreshExpecting(settings, kDone);
+    EXPECT_EQ(rowsOf(mdb, "arhiva").size(), 2);
+    EXPECT_EQ(rowsOf(mdb, "MARTIE_BAL").size(), 3);
 }
 
 TEST_F(SettingsMenu, ClosingByButtonOrCloseBoxShowsTheMainMenu)
