@@ -68,7 +68,8 @@ public:
         }
         const int margin = 2 * kFocusRingWidth;
         const QRect around(control_->mapTo(window, QPoint(0, 0)), control_->size());
-        setGeometry(around.adjusted(-margin, -margin, margin, margin));
+        // Kept inside the window: at a window's edge the rings lie over the control's own.
+        setGeometry(around.adjusted(-margin, -margin, margin, margin).intersected(window->rect()));
         raise();
         show();
     }
