@@ -2,6 +2,7 @@
 
 #include "platform/focus_frame.h"
 #include "platform/fonts.h"
+#include "platform/navigation.h"
 
 #include <QAbstractSlider>
 #include <QApplication>
@@ -89,6 +90,7 @@ void setUpSuiteApplication()
         qApp->installEventFilter(new EnterPressesButton(qApp));
         qApp->installEventFilter(new ArrowsMoveScrollBar(qApp));
         showFocusFrames();
+        centreNewWindows();
         keysInstalled = true;
     }
 }

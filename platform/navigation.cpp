@@ -1,8 +1,11 @@
 #include "platform/navigation.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace platform {
@@ -53,7 +56,55 @@ private:
     bool deletionHeld_ = false;
 };
 
+// Centres each program window on its first show; a window the program placed itself
+// (moved before showing) keeps its place.
+class CentreOnFirstShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved) ||
+            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::SplashScreen || w->property(kCentred).toBool())
+            return false;
+        w->setProperty(kCentred, true);
+        centreOnScreen(w);
+        return false;
+    }
+
+private:
+    static constexpr const char* kCentred = "suiteCentred";
+};
+
 }  // namespace
+
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // A window not yet on the screen has no frame yet (or a stand-in's): take the one a
+    // desktop gives, unless the frame it has is larger.
+    const QSize frame = window->frameGeometry().size().expandedTo(
+        window->size() + QSize(2 * kFrameBorder, kFrameTitleBar + kFrameBorder));
+    const QRect area = screen->availableGeometry();
+    window->move(area.x() + (area.width() - frame.width()) / 2,
+                 area.y() + (area.height() - frame.height()) / 2);
+}
+
+void centreNewWindows()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new CentreOnFirstShow(qApp));
+}
 
 RunningHandler::RunningHandler(QWidget* window) : window_(window)
 {
