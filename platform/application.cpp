@@ -1,7 +1,10 @@
 #include "platform/application.h"
 
+#include "platform/focus_frame.h"
 #include "platform/fonts.h"
+#include "platform/navigation.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -38,6 +41,39 @@ protected:
     }
 };
 
+// The arrows on a focused scroll bar: Right and Down move forward (towards the end),
+// Left and Up back, whatever the bar's orientation. Qt's own scroll bars reverse Left and
+// Right (a horizontal bar moves back on Right, a vertical one forward on Left).
+class ArrowsMoveScrollBar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* slider = qobject_cast<QAbstractSlider*>(watched);
+        if (!slider || !slider->isEnabled())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
 }  // namespace
 
 void failWritesPastFileSizeLimit()
@@ -52,6 +88,9 @@ void setUpSuiteApplication()
     static bool keysInstalled = false;
     if (!keysInstalled && qApp) {
         qApp->installEventFilter(new EnterPressesButton(qApp));
+        qApp->installEventFilter(new ArrowsMoveScrollBar(qApp));
+        showFocusFrames();
+        centreNewWindows();
         keysInstalled = true;
     }
 }

@@ -7,7 +7,10 @@ namespace platform {
 
 // Makes the suite's font mapping the application's (platform/fonts.h) and lets Enter
 // (Return or the keypad's Enter) press the focused push button in every window, as
-// Space does. Also calls failWritesPastFileSizeLimit.
+// Space does; on a focused scroll bar, Right and Down move forward and Left and Up back.
+// The focused control shows a frame (focus_frame.h), and every window is centred
+// on its first show (navigation.h). Also calls
+// failWritesPastFileSizeLimit.
 void setUpSuiteApplication();
 
 // A write past the process's file-size limit (RLIMIT_FSIZE) fails with EFBIG, as a write

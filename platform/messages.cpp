@@ -1,8 +1,15 @@
 #include "platform/messages.h"
 
+#include "platform/navigation.h"
+
 #include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QTimer>
 #include <cstdio>
 
 namespace platform {
@@ -92,16 +99,8 @@ public:
             std::fprintf(stderr, "%s: %s\n", qPrintable(m.title), qPrintable(m.text));
             return m.defaultAnswer;
         }
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(m.title);
-        box.setText(m.text);
-        box.setTextFormat(Qt::PlainText);
-        box.setIcon(standardIcon(m.icon));
-        box.setStandardButtons(standardButtons(m.buttons));
-        if (offers(m.buttons, m.defaultAnswer))
-            box.setDefaultButton(standardButton(m.defaultAnswer));
-        box.setEscapeButton(standardButton(escapeAnswer(m.buttons)));
-        const int pressed = box.exec();
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(m, QApplication::activeWindow());
+        const int pressed = box->exec();
         for (MessageAnswer a : kAnswers)
             if (offers(m.buttons, a) && pressed == standardButton(a))
                 return a;
@@ -117,11 +116,51 @@ QtSink& qtSink()
 
 MessageSink* g_sink = nullptr;  // null: the Qt sink
 
+// The room a frame's title bar takes beyond its title: the frame's icon and its buttons.
+constexpr int kTitleBarButtons = 160;
+
+// The width a title takes in a title bar, whose font is larger than the windows' own
+// and bold.
+int titleWidth(const QString& title, const QFont& windowFont)
+{
+    QFont font = windowFont;
+    font.setBold(true);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * 3 / 2);
+    else
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+    return QFontMetrics(font).horizontalAdvance(title);
+}
+
 }  // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(const Message& m, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(m.title);
+    box->setText(m.text);
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(standardIcon(m.icon));
+    box->setStandardButtons(standardButtons(m.buttons));
+    if (offers(m.buttons, m.defaultAnswer))
+        box->setDefaultButton(standardButton(m.defaultAnswer));
+    box->setEscapeButton(standardButton(escapeAnswer(m.buttons)));
+    // QMessageBox sizes itself to its layout's least width: a row as wide as the title
+    // bar needs keeps a short message from cutting its title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int width = titleWidth(m.title, box->font()) + kTitleBarButtons;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return box;
+}
 
 MessageAnswer showMessage(const Message& message)
 {
     MessageSink* sink = g_sink ? g_sink : &qtSink();
+    // The window behind the box is held while the box stands: closed from the box's own
+    // event loop, it is deleted only once the handler that asked for the box has returned.
+    const RunningHandler running(QApplication::activeWindow());
     return sink->show(message);
 }
 
@@ -168,6 +207,18 @@ ScriptedMessages::~ScriptedMessages()
 MessageAnswer ScriptedMessages::show(const Message& message)
 {
     shown_.append(message);
+    if (whileShown_) {
+        // The box's own loop: the action runs from it, and what it posts (a close, a
+        // deletion) is delivered before the box goes.
+        ++showing_;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            whileShown_(message);
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        });
+        loop.exec();
+        --showing_;
+    }
     // A box with only OK takes a scripted answer only when that answer is OK, so a script
     // can list just the answers to the questions.
     if (!answers_.empty() &&

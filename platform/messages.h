@@ -6,6 +6,11 @@
 #include <QStringList>
 #include <QVector>
 #include <deque>
+#include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 namespace platform {
 
@@ -38,14 +43,23 @@ MessageAnswer showMessage(const QString& text, const QString& title,
 // Installs a sink; returns the previous one. nullptr restores the Qt sink.
 MessageSink* setMessageSink(MessageSink* sink);
 
+// The box the Qt sink shows for `message`, not yet shown: wide enough for its title
+// to be read whole in the frame's title bar beside the frame's own buttons.
+std::unique_ptr<QMessageBox> makeMessageBox(const Message& message, QWidget* parent);
+
 // Test stand-in: records every message and answers from a queue (then the default answer).
 // A box with only an OK button takes the next queued answer only when it is Ok, so a
-// script may list just the answers to the questions.
+// script may list just the answers to the questions. With whileShown, it runs its own
+// event loop while each message stands, as a modal box does, and calls the action from
+// that loop (a person or an assistive tool acting on the windows behind the box).
 class ScriptedMessages : public MessageSink {
 public:
     ScriptedMessages();   // installs itself
     ~ScriptedMessages() override;  // restores the previous sink
     void answer(MessageAnswer a) { answers_.push_back(a); }
+    void whileShown(std::function<void(const Message&)> action) { whileShown_ = std::move(action); }
+    // True while a message stands (inside its loop).
+    bool showing() const { return showing_ > 0; }
     MessageAnswer show(const Message& message) override;
     const QVector<Message>& shown() const { return shown_; }
     QStringList texts() const;
@@ -53,6 +67,8 @@ public:
 
 private:
     std::deque<MessageAnswer> answers_;
+    std::function<void(const Message&)> whileShown_;
+    int showing_ = 0;
     QVector<Message> shown_;
     MessageSink* previous_ = nullptr;
 };

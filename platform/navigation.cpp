@@ -1,10 +1,122 @@
 #include "platform/navigation.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace platform {
+
+namespace {
+
+// Counts the handlers of one window that are running, and holds back the window's
+// deletion while any is. A child of the window, found again by its name.
+class HandlerCount : public QObject {
+public:
+    explicit HandlerCount(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+
+    static HandlerCount* of(QWidget* window)
+    {
+        auto* count = window->findChild<HandlerCount*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+        return count ? count : new HandlerCount(window);
+    }
+
+    void enter() { ++running_; }
+
+    void leave()
+    {
+        if (--running_ > 0 || !deletionHeld_)
+            return;
+        deletionHeld_ = false;
+        // Posted from the handler's own level: delivered once it has returned to its loop.
+        window_->deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::DeferredDelete && running_ > 0) {
+            deletionHeld_ = true;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kName = "qt_running_handlers";
+    QWidget* window_;
+    int running_ = 0;
+    bool deletionHeld_ = false;
+};
+
+// Centres each program window on its first show; a window the program placed itself
+// (moved before showing) keeps its place.
+class CentreOnFirstShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved) ||
+            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::SplashScreen || w->property(kCentred).toBool())
+            return false;
+        w->setProperty(kCentred, true);
+        centreOnScreen(w);
+        return false;
+    }
+
+private:
+    static constexpr const char* kCentred = "suiteCentred";
+};
+
+}  // namespace
+
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // A window not yet on the screen has no frame yet (or a stand-in's): take the one a
+    // desktop gives, unless the frame it has is larger.
+    const QSize frame = window->frameGeometry().size().expandedTo(
+        window->size() + QSize(2 * kFrameBorder, kFrameTitleBar + kFrameBorder));
+    const QRect area = screen->availableGeometry();
+    window->move(area.x() + (area.width() - frame.width()) / 2,
+                 area.y() + (area.height() - frame.height()) / 2);
+}
+
+void centreNewWindows()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new CentreOnFirstShow(qApp));
+}
+
+RunningHandler::RunningHandler(QWidget* window) : window_(window)
+{
+    if (window)
+        HandlerCount::of(window)->enter();
+}
+
+RunningHandler::~RunningHandler()
+{
+    if (window_)
+        HandlerCount::of(window_)->leave();
+}
 
 QWidget* openFromMenu(QWidget* menu, QWidget* window)
 {

@@ -1,5 +1,7 @@
 #include "platform/triggers.h"
 
+#include "platform/navigation.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QDialog>
@@ -41,7 +43,10 @@ private:
             return;  // a move inside the control, or between two other controls
         if ((kind_ == Kind::Lost && fromControl) || (kind_ == Kind::Gained && toControl)) {
             // Queued: a message box shown by the handler cannot re-enter this trigger.
+            // The window is held while the handler runs: closed from inside a message
+            // box of the handler, it is deleted once the handler has returned.
             QTimer::singleShot(0, this, [this] {
+                const RunningHandler running(control_->window());
                 if (handler_)
                     handler_();
             });
@@ -142,6 +147,7 @@ protected:
 private:
     void run()
     {
+        const RunningHandler running(window_);
         if (handler_)
             handler_();
     }

@@ -74,7 +74,6 @@ arhiva::arhiva(const QString& workingFolder, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     platform::onFocusLost(combo1_, [this] { chooseMonth(); });
 
-    centre(this);
     combo1_->setFocus();
     platform::applyAccessibility(this);
 }

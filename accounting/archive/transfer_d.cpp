@@ -109,7 +109,6 @@ TRANSFER_D::TRANSFER_D(const QString& workingFolder, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     platform::onFocusLost(combo1_, [this] { chooseMonth(); });
 
-    centre(this);
     combo1_->setFocus();
     platform::applyAccessibility(this);
 }

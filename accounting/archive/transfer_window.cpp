@@ -67,7 +67,6 @@ MonthTransferWindow::MonthTransferWindow(const QString& workingFolder, const QSt
     platform::onFocusLost(combo1_, [this] { acceptMonth(combo1_, source_); });
     platform::onFocusLost(combo2_, [this] { acceptMonth(combo2_, target_); });
 
-    centre(this);
     combo1_->setFocus();
 }
 

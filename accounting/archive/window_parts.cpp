@@ -89,12 +89,6 @@ QString currentYear()
     return QDate::currentDate().toString(QStringLiteral("yyyy"));
 }
 
-void centre(QWidget* window)
-{
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
-}
-
 void showAmbiguousMonth()
 {
     platform::showMessage(QString::fromLatin1(common::kAmbiguousMonthText),

@@ -40,8 +40,6 @@ QLabel* bindingBar(QWidget* parent, const char* name, int x, int y, int w);
 
 // The year of today's date, four digits.
 QString currentYear();
-// Centres the window on its screen.
-void centre(QWidget* window);
 
 // "LUNA AMBIGUA", title "WARNING", no icon.
 void showAmbiguousMonth();

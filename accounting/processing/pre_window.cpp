@@ -150,7 +150,7 @@ void PRE::build()
     notes->addWidget(command2_, 1, 5);
     layout->addLayout(notes);
     layout->addWidget(frame1_);
-    resize(1100, 600);
+    resize(1016, 600);  // fits a 1024x768 screen with its frame
 
     // Triggers.
     platform::onActivated(this, [this] { guarded([this] { refreshSchemes(); }); });

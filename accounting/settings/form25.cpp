@@ -155,8 +155,6 @@ Form25::Form25(const QString& workingFolder, QWidget* parent)
     });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     platform::applyAccessibility(this);
 }
 

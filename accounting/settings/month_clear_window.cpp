@@ -110,8 +110,6 @@ MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind 
     connect(command1, &QPushButton::clicked, this, [this] { emptyTable(); });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     platform::applyAccessibility(this);
 }
 

@@ -30,12 +30,6 @@ QuitHook& quitHook()
     return hook;
 }
 
-void centre(QWidget* w)
-{
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
-}
-
 }  // namespace
 
 QuitHook setQuitHook(QuitHook hook)
@@ -111,7 +105,6 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
     placeTwips(closeButton, 8880, 6480, 1455, 375);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    centre(this);
     platform::applyAccessibility(this);
 }
 

@@ -96,8 +96,6 @@ Form4::Form4(const QString& workingFolder, QWidget* parent)
     text_[2]->setText(settings.printerFontOffset);
     text_[3]->setText(settings.fiscalYear);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     platform::applyAccessibility(this);
 }
 

@@ -59,8 +59,6 @@ RAPOARTE::RAPOARTE(const QString& workingFolder, QWidget* parent)
     placeTwips(closeButton, 2280, 1560, 2055, 495);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     platform::applyAccessibility(this);
 }
 

@@ -114,8 +114,6 @@ SETARI::SETARI(const QString& workingFolder, QWidget* parent)
         placeTwips(binding, name[0] == 'V' ? 120 : 1560, 4200, 1335, 375);
     }
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     platform::applyAccessibility(this);
 }
 

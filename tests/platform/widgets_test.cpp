@@ -1,12 +1,20 @@
 // Printer, shell, focus and activation triggers, accessibility.
 #include "platform/access.h"
+#include "platform/messages.h"
+#include "platform/navigation.h"
 #include "platform/printer.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include "platform/colours.h"
@@ -25,6 +34,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include "support/month_box.h"
 #include "support/workdir.h"
 
 using namespace platform;
@@ -233,6 +243,135 @@ TEST_F(TriggerTest, ActivatedOnFirstShowAndReturnFromAnotherWindow)
     window->hide();
     showActive(window);
     EXPECT_EQ(activated, 2);
+}
+
+// A window opened from a menu and closed from inside a message its handler shows (CLOSE
+// pressed through its accessible action while the box stands) is deleted only once the
+// handler has returned; then its menu shows again. The handler runs from the focus-loss
+// trigger, from the activation trigger, or from a button.
+TEST(Navigation, AWindowClosedFromItsHandlersMessageOutlivesTheHandler)
+{
+    enum class Trigger { FocusLost, Activated, Button };
+    for (const Trigger trigger : {Trigger::FocusLost, Trigger::Activated, Trigger::Button}) {
+        SCOPED_TRACE(int(trigger));
+        QWidget menu;
+        menu.show();
+        auto* window = new QWidget;
+        auto* layout = new QVBoxLayout(window);
+        auto* text1 = new QLineEdit(window);
+        auto* text2 = new QLineEdit(window);
+        auto* run = new QPushButton(QStringLiteral("EXECUTA"), window);
+        auto* closeButton = new QPushButton(QStringLiteral("CLOSE"), window);
+        for (QWidget* w : {static_cast<QWidget*>(text1), static_cast<QWidget*>(text2),
+                           static_cast<QWidget*>(run), static_cast<QWidget*>(closeButton)})
+            layout->addWidget(w);
+        QObject::connect(closeButton, &QPushButton::clicked, window, &QWidget::close);
+        const QPointer<QWidget> alive(window);
+        bool aliveAfterMessage = false;
+        int handled = 0;
+        // The handler uses its window after the message, as the windows' handlers do.
+        const auto handler = [&, window] {
+            ++handled;
+            showMessage(QStringLiteral("LUNA AMBIGUA"), QStringLiteral("WARNING"));
+            aliveAfterMessage = bool(alive);
+            if (alive)
+                window->setWindowTitle(QStringLiteral("dupa mesaj"));
+        };
+        ScriptedMessages messages;
+        messages.whileShown([&](const Message&) { EXPECT_TRUE(testsupport::pressAccessibly(closeButton)); });
+        if (trigger == Trigger::FocusLost)
+            onFocusLost(text1, handler);
+        else if (trigger == Trigger::Activated)
+            onActivated(window, handler);
+        else
+            QObject::connect(run, &QPushButton::clicked, window, handler);
+
+        openFromMenu(&menu, window);  // the first show runs the activation handler
+        if (trigger != Trigger::Activated)
+            QApplication::setActiveWindow(window);
+        testsupport::pumpEvents();
+        if (trigger == Trigger::FocusLost) {
+            text1->setFocus(Qt::OtherFocusReason);
+            testsupport::pumpEvents();
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+            QApplication::sendEvent(text1, &tab);
+        } else if (trigger == Trigger::Button) {
+            run->setFocus();
+            testsupport::pumpEvents();
+            EXPECT_TRUE(testsupport::pressAccessibly(run));
+        }
+        testsupport::pumpEvents();
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(messages.texts(), QStringList{"LUNA AMBIGUA"});
+        EXPECT_TRUE(aliveAfterMessage) << "the window was deleted under its handler";
+        EXPECT_FALSE(alive) << "the closed window is deleted once its handler returns";
+        EXPECT_TRUE(menu.isVisible());
+        delete alive.data();
+    }
+}
+
+// On a focused scroll bar of either orientation, Right and Down move forward, Left and Up
+// back, one step each.
+TEST(Keys, ArrowsMoveAScrollBarRightAndDownForward)
+{
+    struct Case {
+        Qt::Key key;
+        int step;
+    };
+    const Case cases[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 1}, {Qt::Key_Left, -1}, {Qt::Key_Up, -1}};
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        QWidget window;
+        auto* bar = new QScrollBar(orientation, &window);
+        bar->setRange(1, 9);
+        bar->setFocusPolicy(Qt::StrongFocus);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        bar->setFocus();
+        testsupport::pumpEvents();
+        for (const Case& c : cases) {
+            bar->setValue(5);
+            QKeyEvent down(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QApplication::sendEvent(bar, &down);
+            QKeyEvent up(QEvent::KeyRelease, c.key, Qt::NoModifier);
+            QApplication::sendEvent(bar, &up);
+            EXPECT_EQ(bar->value(), 5 + c.step) << (orientation == Qt::Horizontal ? "horizontal " : "vertical ")
+                                                << QKeySequence(c.key).toString().toStdString();
+        }
+    }
+}
+
+// A message box is wide enough for its title to be read whole in a title bar (a bold
+// title at one and a half times the box's font, and the frame's icon and buttons, about
+// 160 px), however short its text.
+TEST(Messages, ABoxIsWideEnoughForItsTitle)
+{
+    struct Case {
+        const char* text;
+        const char* title;
+        MessageButtons buttons;
+    };
+    const Case cases[] = {
+        {"LUNA AMBIGUA", "WARNING", MessageButtons::Ok},
+        {"?", "TRANSFER JURNAL INCHEIAT CU SUCCES", MessageButtons::YesNo},
+        {"EXISTA DEJA BALANTA PE LUNA ACEASTA. O REFACI?", "ATENTIE", MessageButtons::YesNoCancel},
+    };
+    for (const Case& c : cases) {
+        Message m;
+        m.text = QLatin1String(c.text);
+        m.title = QLatin1String(c.title);
+        m.buttons = c.buttons;
+        const std::unique_ptr<QMessageBox> box = makeMessageBox(m, nullptr);
+        box->show();
+        testsupport::pumpEvents();
+        QFont titleFont = box->font();
+        titleFont.setBold(true);
+        titleFont.setPixelSize(QFontInfo(box->font()).pixelSize() * 3 / 2);
+        const int needed = QFontMetrics(titleFont).horizontalAdvance(m.title) + 160;
+        EXPECT_GE(box->width(), needed) << c.title;
+        EXPECT_EQ(box->windowTitle(), m.title);
+        EXPECT_EQ(box->text(), m.text);
+        box->hide();
+    }
 }
 
 TEST(Keys, EnterPressesTheFocusedButton)

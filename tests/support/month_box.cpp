@@ -2,7 +2,11 @@
 
 #include "support/workdir.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -53,6 +57,23 @@ void quickClick(QPushButton* button)
                                                         Qt::LeftButton, Qt::NoButton,
                                                         Qt::NoModifier));
     pumpEvents();
+}
+
+bool pressAccessibly(QAbstractButton* button)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    if (!face || !face->actionInterface())
+        return false;
+    bool clicked = false;
+    const QMetaObject::Connection c =
+        QObject::connect(button, &QAbstractButton::clicked, [&clicked] { clicked = true; });
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QElapsedTimer waited;
+    waited.start();
+    while (!clicked && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QObject::disconnect(c);
+    return clicked;
 }
 
 }  // namespace testsupport

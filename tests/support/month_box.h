@@ -1,11 +1,12 @@
 // Month and account texts typed key by key into an editable box, as a person types them,
-// the Tab that leaves the box, and the quick click that follows typing before the box's
-// focus-loss handler has run.
+// the Tab that leaves the box, the quick click that follows typing before the box's
+// focus-loss handler has run, and the press that an assistive tool gives a button.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QComboBox;
 class QPushButton;
 
@@ -27,5 +28,10 @@ void pressTab();
 // A quick click: the press and the release are handled in one batch of events, so the
 // handler of the box that loses the focus to the button runs only after the click.
 void quickClick(QPushButton* button);
+
+// Presses a button as a screen reader or a switch tool does, through its accessible press
+// action, and waits (up to 2 s) for the click that follows a moment later. False when no
+// click came.
+bool pressAccessibly(QAbstractButton* button);
 
 }  // namespace testsupport

@@ -1,0 +1,83 @@
+// Lays every window of the four programs out as it shows and places it on a 1024×768
+// screen: with its frame (a title bar and borders), the window fits the screen, and it is
+// centred on the size it is shown at, so no control lies off the screen.
+#include "window_table.h"
+
+#include "platform/messages.h"
+#include "platform/navigation.h"
+#include "support/workdir.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using windowwalk::WindowCase;
+
+const QSize kScreen(platform::kSmallestScreenWidth, platform::kSmallestScreenHeight);
+// What a frame adds: a title bar and borders as a desktop draws them.
+const QSize kFrame(2 * platform::kFrameBorder, platform::kFrameTitleBar + platform::kFrameBorder);
+
+// Windows that take a place of their own on the screen instead of the middle.
+bool placesItself(const WindowCase& c)
+{
+    const QLatin1String program(c.program), window(c.window);
+    return (program == QLatin1String("KESTRA") && window == QLatin1String("Form1")) ||
+           (program == QLatin1String("VOSKAR") && window == QLatin1String("Form3"));
+}
+
+class ScreenFit : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(ScreenFit, EveryWindowFitsA1024By768ScreenCentred)
+{
+    const WindowCase& c = GetParam();
+    testsupport::TempWorkdir dir;
+    platform::ScriptedMessages messages;
+    const windowwalk::KeepRunning keepRunning;
+    std::unique_ptr<QWidget> w(c.make(dir.path()));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
+    w->show();
+    QApplication::processEvents();
+    const QSize framed = w->size() + kFrame;
+    EXPECT_TRUE(framed.width() <= kScreen.width() && framed.height() <= kScreen.height())
+        << c.program << " " << c.window << ": " << w->width() << "x" << w->height()
+        << " with its frame is " << framed.width() << "x" << framed.height();
+    // Every control lies inside the window as laid out (none pushed past its edge).
+    const QRect laidOut = w->childrenRect();
+    EXPECT_TRUE(laidOut.isEmpty() || w->rect().contains(laidOut))
+        << c.program << " " << c.window << ": controls reach " << laidOut.right() << ","
+        << laidOut.bottom() << " in a window of " << w->width() << "x" << w->height();
+    // Centred on the screen it shows on, at the size it shows at, with the frame it will
+    // have: on a 1024x768 screen the frame then lies whole on it. A window the program
+    // places itself must lie on that screen with its frame.
+    const QRect screen = w->screen()->availableGeometry();
+    const QPoint frameAt = w->frameGeometry().topLeft();
+    if (placesItself(c)) {
+        const QRect onScreen(frameAt, framed);
+        EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(onScreen))
+            << c.program << " " << c.window << ": its frame lies at " << onScreen.x() << ","
+            << onScreen.y() << " " << framed.width() << "x" << framed.height();
+    } else {
+        const QPoint centred(screen.x() + (screen.width() - framed.width()) / 2,
+                             screen.y() + (screen.height() - framed.height()) / 2);
+        // The test platform's screen is smaller than the largest windows and moves them
+        // back by its own frame's width (2 px).
+        EXPECT_TRUE(qAbs(frameAt.x() - centred.x()) <= 2 && qAbs(frameAt.y() - centred.y()) <= 2)
+            << c.program << " " << c.window << ": " << w->width() << "x" << w->height()
+            << " with its frame at " << frameAt.x() << "," << frameAt.y() << ", centred at "
+            << centred.x() << "," << centred.y();
+    }
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, ScreenFit, ::testing::ValuesIn(windowwalk::windows()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.program) + "_" + info.param.window;
+                         });
+
+}  // namespace
