@@ -66,7 +66,8 @@ QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete)
 
 namespace {
 
-// An amount of a record: empty is 0; otherwise the whole value must be a finite number.
+// An amount of a record: empty is 0; otherwise the whole value must be a number within
+// the amount limit as it will be stored (AmountInRange).
 bool readAmount(const QString& value, double& out)
 {
     const QString text = trimBlanks(value);
@@ -77,7 +78,7 @@ bool readAmount(const QString& value, double& out)
     if (!IsPlainNumber(text))
         return false;
     out = LeadingNumber(text);
-    return std::isfinite(out);
+    return AmountInRange(out);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/triggers.h"
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -61,6 +62,9 @@ const QString kKeepWindowQuestion = QStringLiteral(
     "notele nesalvate se pierd)");
 const QString kNothingSelected =
     QStringLiteral("Nu exista note selectate. Nota tip nu a fost salvata.");
+const QString kSaveRefusedAmount = QStringLiteral(
+    "Nota de pe randul %1 are suma %2, care depaseste limita sumelor: o suma poate avea cel "
+    "mult %3. Jurnalul nu a fost salvat.");
 const QString kUnwritableNote = QStringLiteral(
     "O nota selectata contine ghilimele sau un sfarsit de rand si nu poate fi salvata ca nota tip.");
 
@@ -80,6 +84,8 @@ QString groupedAmountView(const QString& text)
     if (text.isEmpty())
         return text;
     const double value = common::RoundMoney(common::TypedAmount(text));
+    if (!common::AmountInRange(value))
+        return QString();  // refused: no amount is booked for it
     QString shown = common::FormatMoneyGrouped(value);
     if (std::abs(value) < 1) {
         const int zero = shown.indexOf(QStringLiteral("0."));
@@ -473,8 +479,20 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- note entry
 
+bool JURNAL_BUN::amountBoxAccepted()
+{
+    const QString typed = text_[6]->text();
+    if (common::AmountInRange(common::TypedAmount(typed)))
+        return true;
+    platform::showMessage(common::AmountRefusedText(typed), kAttention,
+                          platform::MessageIcon::Exclamation);
+    return false;
+}
+
 void JURNAL_BUN::addNote()
 {
+    if (!amountBoxAccepted())
+        return;
     grid_.countNoteRows();
     if (grid_.noteCount() >= kLastNoteRow) {
         platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
@@ -493,7 +511,7 @@ void JURNAL_BUN::addNote()
 void JURNAL_BUN::modifyNote()
 {
     const int row = currentRow();
-    if (row < 1)
+    if (row < 1 || !amountBoxAccepted())
         return;
     grid_.setJournalChanged(true);
     for (int c = 0; c < kGridColumns; ++c)
@@ -516,7 +534,17 @@ void JURNAL_BUN::refreshAmountView() { text_[7]->setText(groupedAmountView(text_
 
 void JURNAL_BUN::formatAmountBox()
 {
-    text_[6]->setText(common::FormatMoney(common::TypedAmount(text_[6]->text())));
+    const QString typed = text_[6]->text();
+    const double amount = common::TypedAmount(typed);
+    if (common::AmountInRange(amount)) {
+        text_[6]->setText(common::FormatMoney(amount));
+        return;
+    }
+    // A refused amount stays as typed, to be corrected. When the focus went to ADAUGA or
+    // MODIFICA, the button refuses it with the same message.
+    QWidget* now = QApplication::focusWidget();
+    if (now != command1_ && now != command2_)
+        amountBoxAccepted();
 }
 
 bool JURNAL_BUN::boxesKey(QLineEdit* box, int key)
@@ -673,8 +701,9 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
         return;
     editRow_ = row;
     editColumn_ = currentColumn();
+    editText_ = grid_.cell(editRow_, editColumn_);
     txtGrid_->blockSignals(true);
-    txtGrid_->setText(grid_.cell(editRow_, editColumn_));
+    txtGrid_->setText(editText_);
     txtGrid_->blockSignals(false);
     cellEditorChanged();  // the cell gets its own text back, amounts as money text
 
@@ -710,8 +739,24 @@ void JURNAL_BUN::cellEditorChanged()
     if (editRow_ < 1)
         return;
     const QString text = txtGrid_->text();
+    const double amount = common::TypedAmount(text);
+    if (editColumn_ == ColSume && !common::AmountInRange(amount)) {
+        // A cell that already holds such an amount (stored so) keeps it until it is
+        // corrected; a change that makes one is refused and the editor takes back its text.
+        if (text == editText_)
+            return;
+        txtGrid_->blockSignals(true);
+        txtGrid_->setText(editText_);
+        txtGrid_->blockSignals(false);
+        hideCellEditor();
+        grid1_->setFocus();
+        platform::showMessage(common::AmountRefusedText(text), kAttention,
+                              platform::MessageIcon::Exclamation);
+        return;
+    }
+    editText_ = text;
     if (editColumn_ == ColSume)
-        grid_.setCell(editRow_, editColumn_, common::FormatMoney(common::TypedAmount(text)));
+        grid_.setCell(editRow_, editColumn_, common::FormatMoney(amount));
     else
         grid_.setCell(editRow_, editColumn_, text);
     grid_.setJournalChanged(true);
@@ -743,6 +788,13 @@ bool JURNAL_BUN::saveJournal()
     }
     if (truncated_) {
         platform::showMessage(kTruncatedMonth, kAttention, platform::MessageIcon::Exclamation);
+        return false;
+    }
+    if (const int row = FirstRowPastAmountLimit(grid_)) {
+        platform::showMessage(
+            kSaveRefusedAmount.arg(row).arg(common::trimBlanks(grid_.cell(row, ColSume)),
+                                            common::AmountLimitText()),
+            kAttention, platform::MessageIcon::Exclamation);
         return false;
     }
     try {

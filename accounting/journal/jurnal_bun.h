@@ -59,6 +59,8 @@ private:
     void copyRowToBoxes();
     void refreshAmountView();
     void formatAmountBox();
+    // True when the amount box's text is an amount within the limit; otherwise says so.
+    bool amountBoxAccepted();
     bool boxesKey(QLineEdit* box, int key);
 
     // Grid keys and the cell editor.
@@ -107,6 +109,7 @@ private:
     int pressRow_ = 0;
     int editRow_ = 0;
     int editColumn_ = 0;
+    QString editText_;  // the cell editor's last accepted text
 
     QTableView* grid1_ = nullptr;
     QLineEdit* text_[9] = {};  // Text1..Text8 at 1..8
