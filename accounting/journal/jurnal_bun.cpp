@@ -741,10 +741,13 @@ void JURNAL_BUN::cellEditorChanged()
     const QString text = txtGrid_->text();
     const double amount = common::TypedAmount(text);
     if (editColumn_ == ColSume && !common::AmountInRange(amount)) {
-        // A cell that already holds such an amount (stored so) keeps it until it is
-        // corrected; a change that makes one is refused and the editor takes back its text.
-        if (text == editText_)
+        // A cell that already holds such an amount (stored so) keeps it while the editor
+        // corrects it; a change that makes one out of an amount within the limit is
+        // refused and the editor takes back its text.
+        if (!common::AmountInRange(common::TypedAmount(editText_))) {
+            editText_ = text;
             return;
+        }
         txtGrid_->blockSignals(true);
         txtGrid_->setText(editText_);
         txtGrid_->blockSignals(false);

@@ -392,12 +392,16 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     chooseMonth(w, QStringLiteral("MAI"));
     ASSERT_EQ(w->grid().noteCount(), 2);
     // F2 on that cell keeps it as it is, with no message, until it is corrected.
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
     w->setCurrentCell(2, ColSume);
-    child<QTableView>(w, "Grid1")->setFocus();
-    key(child<QTableView>(w, "Grid1"), Qt::Key_F2);
+    grid1->setFocus();
+    key(grid1, Qt::Key_F2);
+    key(editor, Qt::Key_Backspace);
     EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(editor->text(), QStringLiteral("100000000000000000000.0"));
     EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("100000000000000000000.00"));
-    key(child<QLineEdit>(w, "txtGrid"), Qt::Key_Return);
+    key(editor, Qt::Key_Return);
     w->grid().setCell(1, ColSume, QStringLiteral("20"));
     const QString refused = QStringLiteral(
         "Nota de pe randul 2 are suma 100000000000000000000.00, care depaseste limita sumelor: o "
@@ -413,10 +417,35 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     EXPECT_TRUE(w.isNull());
     ASSERT_EQ(messages.texts().size(), 3);
     EXPECT_EQ(messages.texts()[1], refused);
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.real(0), 10);
+    }
+
+    // Corrected in the cell editor, the journal is saved.
+    messages.clear();
+    w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    grid1 = child<QTableView>(w, "Grid1");
+    editor = child<QLineEdit>(w, "txtGrid");
+    w->setCurrentCell(2, ColSume);
+    grid1->setFocus();
+    key(grid1, Qt::Key_F2);
+    key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+    key(editor, Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("7.00"));
+    key(editor, Qt::Key_Return);
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
     auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
     platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
-    ASSERT_TRUE(s.step());
-    EXPECT_EQ(s.real(0), 10);
+    QList<double> stored;
+    while (s.step())
+        stored << s.real(0);
+    EXPECT_EQ(stored, (QList<double>{10, 7}));
+    w->close();
 }
 
 TEST_F(JournalWindow, CellEditorAndGridKeys)
