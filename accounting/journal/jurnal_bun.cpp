@@ -65,6 +65,9 @@ const QString kNothingSelected =
 const QString kSaveRefusedAmount = QStringLiteral(
     "Nota de pe randul %1 are suma %2, care depaseste limita sumelor: o suma poate avea cel "
     "mult %3. Jurnalul nu a fost salvat.");
+const QString kTemplateAmountPastLimit = QStringLiteral(
+    "O nota selectata are o suma care depaseste limita sumelor: o suma poate avea cel mult %1. "
+    "Nota tip nu a fost salvata.");
 const QString kUnwritableNote = QStringLiteral(
     "O nota selectata contine ghilimele sau un sfarsit de rand si nu poate fi salvata ca nota tip.");
 
@@ -888,6 +891,9 @@ void JURNAL_BUN::saveTemplate()
     grid_.countNoteRows();
     const QVector<Note> notes = grid_.selectedNotesWithAccounts();
     const bool writable = std::none_of(notes.cbegin(), notes.cend(), noteHasUnwritableValue);
+    // A template is read back through the note reader, which refuses such an amount.
+    const bool inRange = std::all_of(notes.cbegin(), notes.cend(),
+                                     [](const Note& note) { return common::AmountInRange(note.sume); });
     const QString name = common::trimBlanks(text_[8]->text());
     if (name.isEmpty()) {
         // A blank name stores nothing, without a message.
@@ -896,6 +902,9 @@ void JURNAL_BUN::saveTemplate()
         platform::showMessage(kNothingSelected, kAttention, platform::MessageIcon::Exclamation);
     } else if (!writable) {
         platform::showMessage(kUnwritableNote, kAttention, platform::MessageIcon::Exclamation);
+    } else if (!inRange) {
+        platform::showMessage(kTemplateAmountPastLimit.arg(common::AmountLimitText()), kAttention,
+                              platform::MessageIcon::Exclamation);
     } else {
         QString text;
         for (const Note& note : notes)

@@ -402,6 +402,16 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     EXPECT_EQ(editor->text(), QStringLiteral("100000000000000000000.0"));
     EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("100000000000000000000.00"));
     key(editor, Qt::Key_Return);
+    // Nor is it kept as a note template, which could not be brought back.
+    w->grid().setSelection(1, 2);
+    press(w, "Command11");
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("MARE"));
+    press(w, "Command13");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"O nota selectata are o suma care depaseste limita sumelor: o suma poate "
+                          "avea cel mult 9,999,999,999,999.99. Nota tip nu a fost salvata."});
+    EXPECT_EQ(child<QComboBox>(w, "Combo2")->count(), 0);
+    messages.clear();
     w->grid().setCell(1, ColSume, QStringLiteral("20"));
     const QString refused = QStringLiteral(
         "Nota de pe randul 2 are suma 100000000000000000000.00, care depaseste limita sumelor: o "
