@@ -67,7 +67,7 @@ QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete)
 namespace {
 
 // An amount of a record: empty is 0; otherwise the whole value must be a number within
-// the amount limit.
+// the amount limit as it will be stored (AmountInRange).
 bool readAmount(const QString& value, double& out)
 {
     const QString text = trimBlanks(value);

@@ -24,8 +24,8 @@ QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete = nullp
 // Reads BalanceLine text record by record, line by line as written: every line that is
 // not blank holds exactly one record, a non-empty account without a double quote or a
 // control character (common::hasQuoteOrControl) and four amounts, each amount
-// a number within the amount limit (common::AmountInRange) with "." as the decimal
-// point (an empty one counts as 0), and no value
+// a number with "." as the decimal point within the amount limit (common::AmountInRange;
+// an empty one counts as 0), and no value
 // cut short by a double quote of its own. Accounts are returned trimmed. False, with
 // `rows` emptied and the 1-based number of the first line that is no such record in
 // `badLine`, when any line is not.

@@ -201,11 +201,23 @@ QString FormatMoneyGrouped(double amount)
 
 bool AmountInRange(double amount)
 {
-    // The amount as it is stored and written back: 999999999999999.4999 rounds to 1e15.
+    // The amount as it is stored and written back: 9999999999999.995 rounds to 1e13.
     // Only an amount within one unit of the limit can round up to it.
     if (!std::isfinite(amount))
         return false;
     return std::fabs(amount) < kAmountLimit - 1 || std::fabs(RoundMoney(amount)) < kAmountLimit;
+}
+
+QString AmountLimitText()
+{
+    return FormatMoneyGrouped(kAmountLimit - 0.01);
+}
+
+QString AmountRefusedText(const QString& typed)
+{
+    return QStringLiteral("Suma %1 depaseste limita sumelor: o suma poate avea cel mult %2. "
+                          "Suma nu a fost preluata.")
+        .arg(typed, AmountLimitText());
 }
 
 double LeadingNumber(QStringView text)

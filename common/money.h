@@ -14,11 +14,18 @@ QString FormatMoney(double amount);
 // "#,##0.00" with "," grouping and "." decimals, whatever the system locale.
 QString FormatMoneyGrouped(double amount);
 
-// Amounts are finite and under 1e15 in size, so that their 15-significant-digit money
-// form carries every unit of them (an amount read from a file past that is refused). The
-// limit holds for the amount rounded as it is stored (RoundMoney), not only as read.
-inline constexpr double kAmountLimit = 1e15;
+// One amount limit for every box, reader, writer and sum: amounts are finite and, rounded
+// as they are stored (RoundMoney), under 1e13 in size, at most 9,999,999,999,999.99. The
+// money form and the files (NumberText) carry 15 significant digits: under 1e13 these
+// reach the cent, so every amount is written and read back to the cent. Past it they do
+// not (12,345,678,901,234.56 would be written 12345678901234.6, 99,999,999,999,999.99
+// would come back as 1e14), and such an amount is refused where it comes in.
+inline constexpr double kAmountLimit = 1e13;
 bool AmountInRange(double amount);
+// The largest amount as the refusal messages name it: "9,999,999,999,999.99".
+QString AmountLimitText();
+// The refusal of a typed amount past the limit, naming the text as typed.
+QString AmountRefusedText(const QString& typed);
 
 // The leading number of a text: blanks skipped, optional sign, digits, optional "."
 // and digits, optional exponent, up to the first other character; 0 when none.

@@ -68,7 +68,8 @@ QVector<Note> JournalRowsToSave(JournalGrid& grid)
     for (int r = 1; r <= count; ++r) {
         const QString contd = grid.cell(r, ColContd);
         const QString contc = grid.cell(r, ColContc);
-        const double amount = common::TypedAmount(grid.cell(r, ColSume));
+        // The amount as it is stored: one that rounds to 0.00 is no amount either.
+        const double amount = common::RoundMoney(common::TypedAmount(grid.cell(r, ColSume)));
         if (blank(contd) || blank(contc) || amount == 0)
             continue;
         Note note;
@@ -77,10 +78,22 @@ QVector<Note> JournalRowsToSave(JournalGrid& grid)
         note.explic = cut(grid.cell(r, ColExplic), 40);
         note.contd = cut(contd, 15);
         note.contc = cut(contc, 15);
-        note.sume = common::RoundMoney(amount);
+        note.sume = amount;
         rows.append(note);
     }
     return rows;
+}
+
+int FirstRowPastAmountLimit(JournalGrid& grid)
+{
+    const int count = grid.countNoteRows();
+    for (int r = 1; r <= count; ++r) {
+        if (blank(grid.cell(r, ColContd)) || blank(grid.cell(r, ColContc)))
+            continue;
+        if (!common::AmountInRange(common::TypedAmount(grid.cell(r, ColSume))))
+            return r;
+    }
+    return 0;
 }
 
 void SaveMonthJournal(platform::Database& db, const common::Month& month,

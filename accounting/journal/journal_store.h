@@ -26,8 +26,13 @@ qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, Jour
 
 // The notes that the journal save writes: rows 1..NoteCount (counted first) with a
 // non-blank debit and credit account and a non-zero amount; texts trimmed and cut to
-// 10, 10, 40, 15 and 15 characters, the amount rounded.
+// 10, 10, 40, 15 and 15 characters, the amount rounded (a row whose amount rounds to 0
+// is not saved).
 QVector<Note> JournalRowsToSave(JournalGrid& grid);
+// The first of rows 1..NoteCount (counted first) that the save would write but whose
+// amount is past the amount limit (common::AmountInRange); 0 when none. Such a journal
+// is not saved.
+int FirstRowPastAmountLimit(JournalGrid& grid);
 // Rewrites the month journal table with the given rows in one transaction.
 void SaveMonthJournal(platform::Database& db, const common::Month& month,
                       const QVector<Note>& rows);

@@ -18,6 +18,7 @@
 #include "platform/triggers.h"
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -62,6 +63,12 @@ const QString kKeepWindowQuestion = QStringLiteral(
     "notele nesalvate se pierd)");
 const QString kNothingSelected =
     QStringLiteral("Nu exista note selectate. Nota tip nu a fost salvata.");
+const QString kSaveRefusedAmount = QStringLiteral(
+    "Nota de pe randul %1 are suma %2, care depaseste limita sumelor: o suma poate avea cel "
+    "mult %3. Jurnalul nu a fost salvat.");
+const QString kTemplateAmountPastLimit = QStringLiteral(
+    "O nota selectata are o suma care depaseste limita sumelor: o suma poate avea cel mult %1. "
+    "Nota tip nu a fost salvata.");
 const QString kUnwritableNote = QStringLiteral(
     "O nota selectata contine ghilimele sau un sfarsit de rand si nu poate fi salvata ca nota tip.");
 
@@ -81,6 +88,8 @@ QString groupedAmountView(const QString& text)
     if (text.isEmpty())
         return text;
     const double value = common::RoundMoney(common::TypedAmount(text));
+    if (!common::AmountInRange(value))
+        return QString();  // refused: no amount is booked for it
     QString shown = common::FormatMoneyGrouped(value);
     if (std::abs(value) < 1) {
         const int zero = shown.indexOf(QStringLiteral("0."));
@@ -483,8 +492,20 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------- note entry
 
+bool JURNAL_BUN::amountBoxAccepted()
+{
+    const QString typed = text_[6]->text();
+    if (common::AmountInRange(common::TypedAmount(typed)))
+        return true;
+    platform::showMessage(common::AmountRefusedText(typed), kAttention,
+                          platform::MessageIcon::Exclamation);
+    return false;
+}
+
 void JURNAL_BUN::addNote()
 {
+    if (!amountBoxAccepted())
+        return;
     grid_.countNoteRows();
     if (grid_.noteCount() >= kLastNoteRow) {
         platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
@@ -504,7 +525,7 @@ void JURNAL_BUN::addNote()
 void JURNAL_BUN::modifyNote()
 {
     const int row = currentRow();
-    if (row < 1)
+    if (row < 1 || !amountBoxAccepted())
         return;
     readAmountBox();
     grid_.setJournalChanged(true);
@@ -535,7 +556,17 @@ void JURNAL_BUN::refreshAmountView()
 
 void JURNAL_BUN::formatAmountBox()
 {
-    text_[6]->setText(common::FormatMoney(common::TypedAmount(text_[6]->text())));
+    const QString typed = text_[6]->text();
+    const double amount = common::TypedAmount(typed);
+    if (common::AmountInRange(amount)) {
+        text_[6]->setText(common::FormatMoney(amount));
+        return;
+    }
+    // A refused amount stays as typed, to be corrected. When the focus went to ADAUGA or
+    // MODIFICA, the button refuses it with the same message.
+    QWidget* now = QApplication::focusWidget();
+    if (now != command1_ && now != command2_)
+        amountBoxAccepted();
 }
 
 void JURNAL_BUN::readAmountBox()
@@ -688,8 +719,9 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
         return;
     editRow_ = row;
     editColumn_ = currentColumn();
+    editText_ = grid_.cell(editRow_, editColumn_);
     txtGrid_->blockSignals(true);
-    txtGrid_->setText(grid_.cell(editRow_, editColumn_));
+    txtGrid_->setText(editText_);
     txtGrid_->blockSignals(false);
     cellEditorChanged();  // the cell gets its own text back, amounts as money text
 
@@ -729,8 +761,27 @@ void JURNAL_BUN::cellEditorChanged()
     if (editRow_ < 1)
         return;
     const QString text = txtGrid_->text();
+    const double amount = common::TypedAmount(text);
+    if (editColumn_ == ColSume && !common::AmountInRange(amount)) {
+        // A cell that already holds such an amount (stored so) keeps it while the editor
+        // corrects it; a change that makes one out of an amount within the limit is
+        // refused and the editor takes back its text.
+        if (!common::AmountInRange(common::TypedAmount(editText_))) {
+            editText_ = text;
+            return;
+        }
+        txtGrid_->blockSignals(true);
+        txtGrid_->setText(editText_);
+        txtGrid_->blockSignals(false);
+        hideCellEditor();
+        grid1_->setFocus();
+        platform::showMessage(common::AmountRefusedText(text), kAttention,
+                              platform::MessageIcon::Exclamation);
+        return;
+    }
+    editText_ = text;
     if (editColumn_ == ColSume)
-        grid_.setCell(editRow_, editColumn_, common::FormatMoney(common::TypedAmount(text)));
+        grid_.setCell(editRow_, editColumn_, common::FormatMoney(amount));
     else
         grid_.setCell(editRow_, editColumn_, text);
     grid_.setJournalChanged(true);
@@ -762,6 +813,13 @@ bool JURNAL_BUN::saveJournal()
     }
     if (truncated_) {
         platform::showMessage(kTruncatedMonth, kAttention, platform::MessageIcon::Exclamation);
+        return false;
+    }
+    if (const int row = FirstRowPastAmountLimit(grid_)) {
+        platform::showMessage(
+            kSaveRefusedAmount.arg(row).arg(common::trimBlanks(grid_.cell(row, ColSume)),
+                                            common::AmountLimitText()),
+            kAttention, platform::MessageIcon::Exclamation);
         return false;
     }
     try {
@@ -870,6 +928,9 @@ void JURNAL_BUN::saveTemplate()
     grid_.countNoteRows();
     const QVector<Note> notes = grid_.selectedNotesWithAccounts();
     const bool writable = std::none_of(notes.cbegin(), notes.cend(), noteHasUnwritableValue);
+    // A template is read back through the note reader, which refuses such an amount.
+    const bool inRange = std::all_of(notes.cbegin(), notes.cend(),
+                                     [](const Note& note) { return common::AmountInRange(note.sume); });
     const QString name = common::trimBlanks(text_[8]->text());
     if (name.isEmpty()) {
         // A blank name stores nothing, without a message.
@@ -878,6 +939,9 @@ void JURNAL_BUN::saveTemplate()
         platform::showMessage(kNothingSelected, kAttention, platform::MessageIcon::Exclamation);
     } else if (!writable) {
         platform::showMessage(kUnwritableNote, kAttention, platform::MessageIcon::Exclamation);
+    } else if (!inRange) {
+        platform::showMessage(kTemplateAmountPastLimit.arg(common::AmountLimitText()), kAttention,
+                              platform::MessageIcon::Exclamation);
     } else {
         QString text;
         for (const Note& note : notes)

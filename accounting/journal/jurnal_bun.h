@@ -60,6 +60,8 @@ private:
     void copyRowToBoxes();
     void refreshAmountView();
     void formatAmountBox();
+    // True when the amount box's text is an amount within the limit; otherwise says so.
+    bool amountBoxAccepted();
     void readAmountBox();
     bool boxesKey(QLineEdit* box, int key);
 
@@ -113,6 +115,7 @@ private:
     bool closing_ = false;
     int editRow_ = 0;
     int editColumn_ = 0;
+    QString editText_;  // the cell editor's last accepted text
 
     QTableView* grid1_ = nullptr;
     QLineEdit* text_[9] = {};  // Text1..Text8 at 1..8

@@ -17,6 +17,13 @@ QString ClosingAccountText(const QString& account)
     return value < 0 ? number : QLatin1Char(' ') + number;
 }
 
+QString NotePastLimitText()
+{
+    return QStringLiteral("Nota ar duce o suma a contului peste limita sumelor: o suma poate "
+                          "avea cel mult %1. Operatiune ABANDONATA")
+        .arg(common::AmountLimitText());
+}
+
 namespace {
 
 // Final balance written by a closing: the zero side is the one-character text "0".
@@ -60,6 +67,11 @@ int ApplyClosingScheme(TrialBalance& grid, const QString& schemeText, const Note
         const qint64 amount = grid.cents(rowA, debitBalance ? kColFinalDebit : kColFinalCredit);
         const QString& debit = debitBalance ? b : a;
         const QString& credit = debitBalance ? a : b;
+        if (!grid.noteStaysInRange(debitBalance ? rowB : rowA, debitBalance ? rowA : rowB, amount)) {
+            platform::showMessage(NotePastLimitText(), QStringLiteral("WARNING"),
+                                  platform::MessageIcon::Critical);
+            return applied;
+        }
         // The note first: when it cannot be stored the grid stays as it was, so the journal
         // and the trial balance never part.
         try {

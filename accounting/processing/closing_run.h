@@ -16,11 +16,15 @@ using NoteWriter = std::function<void(const QString& debit, const QString& credi
 // sign (" 601"), or, for a text that is no plain number, the text after a blank.
 QString ClosingAccountText(const QString& account);
 
+// The refusal of a note that would take a sum of its accounts past the amount limit.
+QString NotePastLimitText();
+
 // Applies the pairs of `schemeText` in order, each pair's note stored before its grid
 // cells change. An account without a grid row or a pair left incomplete shows
 // "NU GASESC CONTUL <A> SAU <B>"; a note that cannot be stored shows "OPERATIUNE ESUATA"
-// and leaves the pair's cells as they were. Either ends the run; the pairs before it stay
-// applied. Returns the count of pairs applied.
+// and leaves the pair's cells as they were; a pair whose note would take a sum past the
+// amount limit shows NotePastLimitText() and changes nothing. Each ends the run; the
+// pairs before it stay applied. Returns the count of pairs applied.
 int ApplyClosingScheme(TrialBalance& grid, const QString& schemeText, const NoteWriter& writeNote);
 
 }  // namespace talmer

@@ -37,6 +37,16 @@ QString gridKey(const QString& account) { return common::fitText(common::trimBla
 
 const char* const kFailure = "OPERATIUNE ESUATA";
 
+// An amount or a sum past the amount limit: the run stops with this message and nothing
+// is stored.
+struct RefusedAmount : std::runtime_error {
+    explicit RefusedAmount(const QString& text) : std::runtime_error(text.toStdString()), message(text) {}
+    QString message;
+};
+
+QString limitText() { return common::AmountLimitText(); }
+
+
 void showFailure()
 {
     platform::showMessage(QLatin1String(kFailure), QStringLiteral("WARNING"),
@@ -96,7 +106,12 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
                                         : month->previous().balanceTable();
     bool opening = false;
     try {
-        opening = readOpeningSums(previous, month->number == 1);
+        opening = readOpeningSums(previous, month->number == 1,
+                                  QLatin1String(denominare ? common::monthAt(13).name
+                                                           : month->previous().name));
+    } catch (const RefusedAmount& refused) {
+        failRun(refused.message, QStringLiteral("WARNING"));
+        return RunResult::AmountRefused;
     } catch (const std::exception&) {
         // A balance that could not be read is no missing balance: no question, no store.
         return failRun(QLatin1String(kFailure), QStringLiteral("WARNING"));
@@ -114,6 +129,20 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
     const RunResult result = readTurnover();
     if (result == RunResult::JournalUnreadable)
         storeOnClose_ = false;
+    int row = 0;
+    int column = 0;
+    if ((result == RunResult::Complete || result == RunResult::JournalMissing) &&
+        grid_.findCellPastLimit(&row, &column)) {
+        // A sum no amount can hold: the month balance would not be the journal's.
+        failRun(
+            QStringLiteral("Suma %1 a contului %2 (%3) depaseste limita sumelor: o suma poate "
+                           "avea cel mult %4. Balanta lunii %5 nu a fost prelucrata.")
+                .arg(common::FormatMoneyGrouped(MoneyFromCents(grid_.cents(row, column))),
+                     common::trimBlanks(grid_.account(row)), TrialBalance::headerText(column),
+                     limitText(), QLatin1String(month->name)),
+            QStringLiteral("WARNING"));
+        return RunResult::AmountRefused;
+    }
     return result;
 }
 
@@ -124,13 +153,25 @@ ProcessingSession::RunResult ProcessingSession::failRun(const QString& message, 
     return RunResult::Failed;
 }
 
-bool ProcessingSession::readOpeningSums(const QString& table, bool january)
+bool ProcessingSession::readOpeningSums(const QString& table, bool january,
+                                        const QString& balanceName)
 {
     if (!db_)
         throw platform::DbError(QStringLiteral("no database"));
     // Read whole before the grid changes: a read that fails leaves the grid as it was.
     QVector<common::BalanceRow> rows;
     const bool complete = ReadMonthBalance(*db_, table, rows);
+    for (const common::BalanceRow& r : rows) {
+        for (const double amount : {r.ind, r.inc, r.rud, r.ruc}) {
+            if (!common::AmountInRange(amount))
+                throw RefusedAmount(
+                    QStringLiteral("Balanta lunii %1 are la contul %2 suma %3, care depaseste "
+                                   "limita sumelor: o suma poate avea cel mult %4. Operatiune "
+                                   "abandonata.")
+                        .arg(balanceName, common::trimBlanks(r.cont), common::NumberText(amount),
+                             limitText()));
+        }
+    }
     grid_.beginBatch();
     for (const common::BalanceRow& r : rows) {
         const QString key = gridKey(r.cont);
@@ -179,6 +220,7 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     int readRows = 0;
     bool missing = false;  // no table, or a table without rows
     bool failed = false;   // stopped at a row that could not be read
+    QString refused;       // the message naming a note whose amount cannot be processed
     try {
         if (!db_)
             throw platform::DbError(QStringLiteral("no database"));
@@ -191,13 +233,24 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
                 QStringLiteral("SELECT CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
                     .arg(platform::quoteIdentifier(month_->journalTable())));
             while (st.step()) {
-                // A row is read when it has both accounts and a number for its amount that
-                // exact cents can hold.
+                // A row is read when it has both accounts and a number for its amount
+                // within the amount limit. A refused amount is named with its note: the
+                // journal is there, it holds a note that cannot be processed.
                 const QByteArrayView debit = st.bytes(0);
                 const QByteArrayView credit = st.bytes(1);
-                if (debit.isNull() || credit.isNull() || !st.isNumber(2) ||
-                    !common::AmountInRange(st.real(2))) {
+                if (debit.isNull() || credit.isNull() || !st.isNumber(2)) {
                     failed = true;
+                    break;
+                }
+                if (st.isNumber(2) && !common::AmountInRange(st.real(2))) {
+                    refused =
+                        QStringLiteral("Jurnalul lunii %1 are la nota %2 (%3 / %4) suma %5, care "
+                                       "nu poate fi prelucrata: o suma poate avea cel mult %6. "
+                                       "Corectati nota in jurnal si reluati procedura.")
+                            .arg(QLatin1String(month_->name))
+                            .arg(readRows + 1)
+                            .arg(common::trimBlanks(st.text(0)), common::trimBlanks(st.text(1)),
+                                 common::NumberText(st.real(2)), limitText());
                     break;
                 }
                 const qint64 amount = MoneyCents(st.real(2));
@@ -230,6 +283,13 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     }
     grid_.endBatch();
 
+    if (!refused.isEmpty()) {
+        // As for a row that cannot be read, the rows before it stay on screen; nothing is
+        // stored.
+        storeOnClose_ = false;
+        platform::showMessage(refused, QStringLiteral("WARNING"), platform::MessageIcon::Critical);
+        return RunResult::AmountRefused;
+    }
     if (!failed && readRows == 0)
         missing = true;
     if (missing || failed) {
@@ -246,11 +306,14 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
 {
     const QString debit = common::trimBlanks(debitText);
     const QString credit = common::trimBlanks(creditText);
-    const double amount = common::TypedAmount(amountText);
-    // An amount no cell can hold in exact cents (infinite, or past the amount limit) is
-    // no amount either.
-    if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0 ||
-        !common::AmountInRange(amount)) {
+    // The amount as it is booked: one that rounds to 0.00 is no amount.
+    const double amount = common::RoundMoney(common::TypedAmount(amountText));
+    if (!common::AmountInRange(amount)) {
+        platform::showMessage(common::AmountRefusedText(amountText), QStringLiteral("WARNING"),
+                              platform::MessageIcon::Critical);
+        return NoteResult::Incomplete;
+    }
+    if (debit == QLatin1String("None") || credit == QLatin1String("None") || amount == 0) {
         platform::showMessage(QStringLiteral("Date incomplete. Operatiune ABANDONATA"),
                               QStringLiteral("WARNING"), platform::MessageIcon::Critical);
         return NoteResult::Incomplete;
@@ -266,6 +329,11 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
         return NoteResult::AccountMissing;
     }
     const qint64 a = MoneyCents(amount);
+    if (!grid_.noteStaysInRange(debitRow, creditRow, a)) {
+        platform::showMessage(NotePastLimitText(), QStringLiteral("WARNING"),
+                              platform::MessageIcon::Critical);
+        return NoteResult::Incomplete;
+    }
     // The journal row first: when it cannot be stored the grid stays as it was, so the
     // journal and the trial balance never part.
     try {

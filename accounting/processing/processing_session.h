@@ -32,6 +32,7 @@ public:
         Failed,             // the chart or the database could not be read: nothing is stored
         JournalMissing,     // missing or empty journal: opening sums only
         JournalUnreadable,  // stopped at a journal row that could not be read
+        AmountRefused,      // an amount or a sum past the amount limit, named: nothing is stored
         Complete
     };
     enum class NoteResult { Incomplete, NotConfirmed, AccountMissing, Failed, Booked };
@@ -53,7 +54,8 @@ public:
     QString balanceTable() const;
 
     // Books a manual note from the two account box texts and the amount text (an amount
-    // of 0 or outside the amount limit is Incomplete).
+    // that rounds to 0, one past the amount limit, or one that would take a sum of the two
+    // accounts past it is Incomplete).
     NoteResult bookNote(const QString& debitText, const QString& creditText,
                         const QString& amountText);
 
@@ -78,7 +80,7 @@ public:
     bool chartName(const QString& account, QString* name) const;
 
 private:
-    bool readOpeningSums(const QString& table, bool january);
+    bool readOpeningSums(const QString& table, bool january, const QString& balanceName);
     RunResult readTurnover();
     RunResult failRun(const QString& message, const QString& title);
 

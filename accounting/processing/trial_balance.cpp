@@ -147,6 +147,35 @@ void TrialBalance::computeTotalsAndBalances()
     endBatch();
 }
 
+bool TrialBalance::findCellPastLimit(int* row, int* column) const
+{
+    for (int r = 0; r < accounts_.size(); ++r) {
+        for (int c = kColOpenDebit; c < kTrialColumns; ++c) {
+            if (!CentsInRange(cents(r, c))) {
+                *row = r;
+                *column = c;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TrialBalance::noteStaysInRange(int debitRow, int creditRow, qint64 amount) const
+{
+    for (const int row : {debitRow, creditRow}) {
+        const qint64 onDebit = row == debitRow ? amount : 0;
+        const qint64 onCredit = row == creditRow ? amount : 0;
+        const qint64 totalDebit = cents(row, kColTotalDebit) + onDebit;
+        const qint64 totalCredit = cents(row, kColTotalCredit) + onCredit;
+        if (!CentsInRange(cents(row, kColTurnDebit) + onDebit) ||
+            !CentsInRange(cents(row, kColTurnCredit) + onCredit) || !CentsInRange(totalDebit) ||
+            !CentsInRange(totalCredit) || !CentsInRange(totalDebit - totalCredit))
+            return false;
+    }
+    return true;
+}
+
 QVector<common::BalanceRow> TrialBalance::balanceRows() const
 {
     QVector<common::BalanceRow> rows;

@@ -19,6 +19,12 @@ qint64 MoneyCents(double amount);
 // Whole cents as an amount: the double nearest to the two-decimal value, the same double
 // RoundMoney gives for it (so MoneyFromCents(MoneyCents(x)) == RoundMoney(x)).
 inline double MoneyFromCents(qint64 cents) { return static_cast<double>(cents) / 100.0; }
+// True when whole cents are an amount within the amount limit (common::kAmountLimit).
+inline bool CentsInRange(qint64 cents)
+{
+    constexpr qint64 limit = 1'000'000'000'000'000;  // 1e13 in cents
+    return cents > -limit && cents < limit;
+}
 
 // Columns of the grid (column 0 is the account).
 enum TrialColumn {
@@ -75,6 +81,11 @@ public:
     void applyFinalBalance(int row, qint64 totalDebit, qint64 totalCredit);
     // Totals (columns 5, 6) from opening plus turnover, then the final balance, every row.
     void computeTotalsAndBalances();
+    // The first amount cell (row by row) past the amount limit; false when none.
+    bool findCellPastLimit(int* row, int* column) const;
+    // True when a note of `cents` from `debitRow` to `creditRow` leaves the turnover, the
+    // totals and the final balance of both rows within the amount limit.
+    bool noteStaysInRange(int debitRow, int creditRow, qint64 cents) const;
 
     // The month balance rows: every row with a non-zero value in columns 1 to 4, in grid
     // order, the account trimmed and the amounts rounded to two decimals.

@@ -1,11 +1,13 @@
 #include "common/money.h"
 
+#include "support/amount_limits.h"
 #include "support/amount_texts.h"
 #include "support/workdir.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <clocale>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -150,6 +152,29 @@ TEST(TypedAmountTest, WholeTypedNumbersAsMeantOtherTextsByTheirLeadingNumber)
         double value = -99;
         EXPECT_EQ(common::TypedNumber(text, value), c.number) << c.text;
     }
+}
+
+// The amount limit: an amount is taken when its money text, the 15 significant digits the
+// files carry, holds its cents; written as a file writes it and read back, it is the same
+// amount to the cent.
+TEST(AmountLimitTest, AcceptedAmountsComeBackToTheCent)
+{
+    for (const testsupport::AmountLimitCase& c : testsupport::kAmountLimitCases) {
+        SCOPED_TRACE(c.text);
+        const double amount = common::LeadingNumber(QString::fromLatin1(c.text));
+        EXPECT_EQ(common::AmountInRange(amount), c.money != nullptr);
+        if (!c.money)
+            continue;
+        EXPECT_EQ(common::FormatMoney(amount), QLatin1String(c.money));
+        const double back = common::LeadingNumber(common::NumberText(amount));
+        EXPECT_EQ(common::FormatMoney(back), QLatin1String(c.money));
+    }
+    for (const double amount : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_FALSE(common::AmountInRange(amount));
+    EXPECT_EQ(common::AmountLimitText(), QStringLiteral("9,999,999,999,999.99"));
+    EXPECT_EQ(common::AmountRefusedText(QStringLiteral("1e20")),
+              QStringLiteral("Suma 1e20 depaseste limita sumelor: o suma poate avea cel mult "
+                             "9,999,999,999,999.99. Suma nu a fost preluata."));
 }
 
 TEST(MoneyLocaleTest, DecimalPointIsAlwaysAPoint)

@@ -95,6 +95,26 @@ QString checkAmount(double value)
     return {};
 }
 
+// An amount a reader accepts keeps every cent through a file: its money text holds no
+// more digits than the 15 significant ones a file carries, and written as a file writes
+// it, then read back, it is the same amount to the cent.
+QString checkAmountToTheCent(double amount)
+{
+    const QString money = common::FormatMoney(amount);
+    int digits = 0;
+    for (const QChar c : money) {
+        if (c.isDigit() && (digits > 0 || c != u'0'))
+            ++digits;
+    }
+    if (digits > 15)
+        return QStringLiteral("an accepted amount has cents a file cannot carry: ") + money;
+    const double back = common::LeadingNumber(common::NumberText(amount));
+    if (common::FormatMoney(back) != money)
+        return QStringLiteral("an accepted amount comes back as another: ") + money +
+               QStringLiteral(" -> ") + common::FormatMoney(back);
+    return {};
+}
+
 
 }  // namespace
 
@@ -223,6 +243,8 @@ QString checkNoteLines(const QByteArray& input)
         if (!std::isfinite(note.sume) || !common::AmountInRange(note.sume))
             return QStringLiteral("an accepted amount is not finite or out of range: ") +
                    QString::number(note.sume, 'g', 17);
+        if (const QString fault = checkAmountToTheCent(note.sume); !fault.isEmpty())
+            return fault;
         if (talmer::noteHasUnwritableValue(note))
             return QStringLiteral("an accepted note holds a quote or a line break: ") + shown(note.explic);
         if (note != talmer::fitNote(note))
@@ -451,9 +473,12 @@ QString checkWorkAreaBalance(const QByteArray& input)
             return QStringLiteral("account empty or not trimmed: ") + shown(row.cont);
         if (common::hasQuoteOrBreak(row.cont) || common::hasQuoteOrControl(row.cont))
             return QStringLiteral("an accepted account no chart record can carry: ") + shown(row.cont);
-        for (double amount : {row.ind, row.inc, row.rud, row.ruc})
+        for (double amount : {row.ind, row.inc, row.rud, row.ruc}) {
             if (!std::isfinite(amount))
                 return QStringLiteral("an accepted amount is not finite");
+            if (const QString fault = checkAmountToTheCent(amount); !fault.isEmpty())
+                return fault;
+        }
     }
     // The month balance stores each account cut to 15 and each amount rounded; written
     // back as a balance, it reads back the same.

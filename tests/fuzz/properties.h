@@ -21,7 +21,8 @@ QString checkChart(const QByteArray& input);
 // DOS.MCO: the settings read, written and read again are the same.
 QString checkCompany(const QByteArray& input);
 // NoteLine records (.mc0 files, note templates): every accepted note is writable, its
-// amount finite and in range, and re-written and re-read it is the same note.
+// amount finite, in range and kept to the cent by a file, and re-written and re-read it
+// is the same note.
 QString checkNoteLines(const QByteArray& input);
 // BalanceLine records and the money texts: NumberText/LeadingNumber round trip, no
 // "-0.00", a balance re-written reads back rounded and otherwise the same.
@@ -33,7 +34,8 @@ QString checkDecoding(const QByteArray& input);
 QString checkPackage(const QByteArray& input);
 
 // BALANTA.<month> (the work-area balance files): an accepted file holds only accounts a
-// chart record can carry and finite amounts, and written back it reads the same.
+// chart record can carry and amounts a file keeps to the cent, and written back it reads
+// the same.
 QString checkWorkAreaBalance(const QByteArray& input);
 // cont_tot.mco imported into the totalling accounts grid: at most 449 rows, accounts and
 // names fitted and trimmed, the choices the accounts.

@@ -3,6 +3,9 @@
 // its work-area file.
 #include "accounting/archive/redenomination.h"
 #include "archive_fixture.h"
+#include "common/money.h"
+#include "platform/db.h"
+#include "support/amount_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,34 @@ TEST(WorkAreaReload, AFileThatIsNotOneRecordALineLeavesTheMonthAsItWas)
                   ReloadResult::Unreadable);
         db.reset();
         EXPECT_EQ(book.balanceRows("MARTIE_BAL"), QStringList{"KEEP|1.0000|2.0000|3.0000|4.0000"});
+    }
+}
+
+// The work-area file takes an amount to the cent or refuses the whole file, as the note
+// files do.
+TEST(WorkAreaReload, AmountsAtTheLimit)
+{
+    std::vector<testsupport::AmountLimitCase> cases(std::begin(testsupport::kAmountLimitCases),
+                                                    std::end(testsupport::kAmountLimitCases));
+    for (const char* text : {"999999999999999.4999", "5e15", "99999999999999999999"})
+        cases.push_back({text, nullptr});
+    for (const testsupport::AmountLimitCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Book book;
+        book.balance("MARTIE_BAL", {{"KEEP", 1, 2, 3, 4}});
+        book.write("BALANTA.mar", QStringLiteral("\"401\",1,0,0,0\r\n\"5121\",0,%1,0,0\r\n")
+                                      .arg(QLatin1String(c.text))
+                                      .toLatin1());
+        auto db = book.open();
+        EXPECT_EQ(LoadWorkAreaBalance(*db, book.dir.path(), common::monthAt(3)),
+                  c.money ? ReloadResult::Done : ReloadResult::Unreadable);
+        if (!c.money) {
+            EXPECT_EQ(book.rows("MARTIE_BAL", {"CONT"}), QStringList{"KEEP"});
+            continue;
+        }
+        platform::Statement st = db->prepare(QStringLiteral("SELECT INC FROM \"MARTIE_BAL\" WHERE CONT = '5121'"));
+        ASSERT_TRUE(st.step());
+        EXPECT_EQ(common::FormatMoney(st.real(0)), QLatin1String(c.money));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "support/workdir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/amount_limits.h"
 #include "support/amount_texts.h"
 
 using namespace talmer;
@@ -316,7 +318,7 @@ TEST_F(JournalWindow, QuickClickAfterTypingPutsTheBookedAmountInTheGrid)
         }
         ASSERT_EQ(text6->text(), text);
     };
-    const QStringList typed = {"10.000", "1,234,5", "1 234,50", "1e20", "12abc", "1.234,50"};
+    const QStringList typed = {"10.000", "1,234,5", "1 234,50", "1e5", "12abc", "1.234,50"};
     for (int i = 0; i < typed.size(); ++i) {
         for (int box = 1; box <= 5; ++box)
             child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(box)))
@@ -349,7 +351,7 @@ TEST_F(JournalWindow, TextSevenShowsTheWholeAmount)
     auto* text6 = child<QLineEdit>(w, "Text6");
     auto* text7 = child<QLineEdit>(w, "Text7");
     for (const char* typed : {"5", "123456789012.34", "-123456789012.34", "1234567890123.4",
-                              "123456789012345", "-123456789012345", "1.234.567.890.123,45"}) {
+                              "9999999999999.99", "-9999999999999.99", "1.234.567.890.123,45"}) {
         text6->setText(QString::fromLatin1(typed));
         testsupport::pumpEvents();
         const QString shown =
@@ -364,6 +366,171 @@ TEST_F(JournalWindow, TextSevenShowsTheWholeAmount)
     text6->setText(QStringLiteral("12.5"));
     EXPECT_EQ(text7->font(), w->font());
     messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+// An amount past the limit is refused where it is typed: in the amount box (when the box
+// is left and by ADAUGA and MODIFICA), and in the cell editor, whatever is pasted. What is
+// accepted is saved to the cent; an amount that rounds to 0.00 is no note.
+TEST_F(JournalWindow, AmountsPastTheLimitAreRefusedWhereTheyAreTyped)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    auto* text6 = child<QLineEdit>(w, "Text6");
+    auto* text7 = child<QLineEdit>(w, "Text7");
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
+    JournalGrid& g = w->grid();
+    int i = 0;
+    for (const testsupport::AmountLimitCase& c : testsupport::kAmountLimitCases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const QStringList refused = c.money ? QStringList() : QStringList{common::AmountRefusedText(text)};
+        messages.clear();
+        // The box: left for another box, it shows the amount as money text, or keeps the
+        // text and says why it is refused; Text7 shows no amount for it.
+        text6->setText(text);
+        EXPECT_EQ(text7->text().isEmpty(), !c.money);
+        text6->setFocus();
+        testsupport::pumpEvents();
+        child<QLineEdit>(w, "Text1")->setFocus();
+        testsupport::pumpEvents();
+        EXPECT_EQ(text6->text(), c.money ? QString::fromLatin1(c.money) : text);
+        EXPECT_EQ(messages.texts(), refused);
+
+        // ADAUGA with the text typed: a refused amount adds no note.
+        messages.clear();
+        const int before = g.countNoteRows();
+        typeNote(w, {"01-05-2026", QStringLiteral("B%1").arg(i), "E", "531", "411", text});
+        EXPECT_EQ(g.countNoteRows(), before + (c.money ? 1 : 0));
+        EXPECT_EQ(messages.texts(), refused);
+        // MODIFICA over the row just added (or the last one) changes nothing either.
+        if (!c.money && before > 0) {
+            messages.clear();
+            w->setCurrentCell(before, ColDat);
+            const QString held = g.cell(before, ColSume);
+            press(w, "Command2");
+            EXPECT_EQ(g.cell(before, ColSume), held);
+            EXPECT_EQ(messages.texts(), refused);
+        }
+
+        // The cell editor: the text pasted into the amount cell of a new row.
+        messages.clear();
+        const int row = g.countNoteRows() + 1;
+        for (int col : {ColDat, ColContd, ColContc})
+            g.setCell(row, col, g.cell(1, col));
+        g.setCell(row, ColDoc, QStringLiteral("C%1").arg(i));
+        w->setCurrentCell(row, ColSume);
+        grid1->setFocus();
+        key(grid1, Qt::Key_F2);
+        ASSERT_TRUE(editor->isVisible());
+        QApplication::clipboard()->setText(text);
+        key(editor, Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(g.cell(row, ColSume), QString::fromLatin1(c.money ? c.money : "0.00"));
+        EXPECT_EQ(messages.texts(), refused);
+        EXPECT_EQ(editor->isVisible(), c.money != nullptr);
+        if (editor->isVisible())
+            key(editor, Qt::Key_Return);
+        ++i;
+    }
+    messages.clear();
+    press(w, "Command3");
+    ASSERT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+    auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+    platform::Statement s = db->prepare(QStringLiteral("SELECT DOC, SUME FROM \"MAI_JUR\""));
+    QMap<QString, QString> stored;
+    while (s.step())
+        stored.insert(s.text(0).trimmed(), common::FormatMoney(s.real(1)));
+    i = 0;
+    for (const testsupport::AmountLimitCase& c : testsupport::kAmountLimitCases) {
+        const bool saved = c.money && QLatin1String(c.money) != QLatin1String("0.00");
+        for (const QString& doc : {QStringLiteral("B%1").arg(i), QStringLiteral("C%1").arg(i)}) {
+            EXPECT_EQ(stored.contains(doc), saved) << c.text << " " << doc.toStdString();
+            if (saved)
+                EXPECT_EQ(stored.value(doc), QLatin1String(c.money)) << c.text;
+        }
+        ++i;
+    }
+    w->close();
+}
+
+// A note stored with an amount past the limit (by an older version, or another program)
+// keeps the journal from being saved over with it: the save names the row, stores nothing,
+// and the closing that cannot save offers to stay.
+TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
+{
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        db->exec(QStringLiteral("INSERT INTO \"MAI_JUR\" VALUES ('01-05-2026','D','E','531','411',10)"));
+        db->exec(QStringLiteral("INSERT INTO \"MAI_JUR\" VALUES ('02-05-2026','D','E','531','411',1e20)"));
+    }
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    ASSERT_EQ(w->grid().noteCount(), 2);
+    // F2 on that cell keeps it as it is, with no message, until it is corrected.
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
+    w->setCurrentCell(2, ColSume);
+    grid1->setFocus();
+    key(grid1, Qt::Key_F2);
+    key(editor, Qt::Key_Backspace);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(editor->text(), QStringLiteral("100000000000000000000.0"));
+    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("100000000000000000000.00"));
+    key(editor, Qt::Key_Return);
+    // Nor is it kept as a note template, which could not be brought back.
+    w->grid().setSelection(1, 2);
+    press(w, "Command11");
+    child<QLineEdit>(w, "Text8")->setText(QStringLiteral("MARE"));
+    press(w, "Command13");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"O nota selectata are o suma care depaseste limita sumelor: o suma poate "
+                          "avea cel mult 9,999,999,999,999.99. Nota tip nu a fost salvata."});
+    EXPECT_EQ(child<QComboBox>(w, "Combo2")->count(), 0);
+    messages.clear();
+    w->grid().setCell(1, ColSume, QStringLiteral("20"));
+    const QString refused = QStringLiteral(
+        "Nota de pe randul 2 are suma 100000000000000000000.00, care depaseste limita sumelor: o "
+        "suma poate avea cel mult 9,999,999,999,999.99. Jurnalul nu a fost salvat.");
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{refused});
+    EXPECT_EQ(storedDates(QStringLiteral("MAI_JUR")), QStringList({"01-05-2026", "02-05-2026"}));
+    messages.clear();
+    messages.answer(MessageAnswer::Yes);  // save
+    messages.answer(MessageAnswer::No);   // do not stay
+    w->grid().setJournalChanged(true);
+    press(w, "Command4");
+    EXPECT_TRUE(w.isNull());
+    ASSERT_EQ(messages.texts().size(), 3);
+    EXPECT_EQ(messages.texts()[1], refused);
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.real(0), 10);
+    }
+
+    // Corrected in the cell editor, the journal is saved.
+    messages.clear();
+    w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    grid1 = child<QTableView>(w, "Grid1");
+    editor = child<QLineEdit>(w, "txtGrid");
+    w->setCurrentCell(2, ColSume);
+    grid1->setFocus();
+    key(grid1, Qt::Key_F2);
+    key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+    key(editor, Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("7.00"));
+    key(editor, Qt::Key_Return);
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+    platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
+    QList<double> stored;
+    while (s.step())
+        stored << s.real(0);
+    EXPECT_EQ(stored, (QList<double>{10, 7}));
     w->close();
 }
 

@@ -1,6 +1,9 @@
 // NoteLine records: writing, reading back, and refusing malformed records.
 #include "accounting/journal/noteline.h"
 
+#include "common/money.h"
+#include "support/amount_limits.h"
+
 #include <gtest/gtest.h>
 
 using talmer::Note;
@@ -57,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {Note{pad("5", 10), pad("", 10), pad("", 40), "531", pad("411", 15), 0.5},
                   Note{pad("6", 10), pad("D", 10), pad("E", 40), "401", pad("5121", 15), -12}}},
         ReadCase{"LargeAmountsWithinRange",
-                 "\"5\",\"\",\"\",\"531\",\"411\",99999999999999.5\r\n\"6\",\"\",\"\",\"531\",\"411\",-1e14\r\n",
-                 {Note{pad("5", 10), pad("", 10), pad("", 40), "531", pad("411", 15), 99999999999999.5},
-                  Note{pad("6", 10), pad("", 10), pad("", 40), "531", pad("411", 15), -1e14}}},
+                 "\"5\",\"\",\"\",\"531\",\"411\",9999999999999.99\r\n\"6\",\"\",\"\",\"531\",\"411\",-1e12\r\n",
+                 {Note{pad("5", 10), pad("", 10), pad("", 40), "531", pad("411", 15), 9999999999999.99},
+                  Note{pad("6", 10), pad("", 10), pad("", 40), "531", pad("411", 15), -1e12}}},
         ReadCase{"Empty", "\r\n  \r\n", {}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
@@ -121,13 +124,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"AmountNegativeOverflow", "\"1\",\"D\",\"E\",\"531\",\"411\",-1e400\r\n", 1},
         BadCase{"AmountInf", "\"1\",\"D\",\"E\",\"531\",\"411\",inf\r\n", 1},
         BadCase{"AmountNan", "\"1\",\"D\",\"E\",\"531\",\"411\",nan\r\n", 1},
-        BadCase{"AmountOutOfRange", "\"1\",\"D\",\"E\",\"531\",\"411\",1e15\r\n", 1},
+        BadCase{"AmountOutOfRange", "\"1\",\"D\",\"E\",\"531\",\"411\",1e13\r\n", 1},
         // Under the limit as written, at it once rounded to the amount that is stored.
         BadCase{"AmountOutOfRangeRounded",
-                "\"1\",\"D\",\"E\",\"531\",\"411\",999999999999999.4999\r\n", 1},
+                "\"1\",\"D\",\"E\",\"531\",\"411\",9999999999999.9999\r\n", 1},
         BadCase{"AmountOutOfRangeRoundedNegative",
-                "\"1\",\"D\",\"E\",\"531\",\"411\",-999999999999999.5\r\n", 1}),
+                "\"1\",\"D\",\"E\",\"531\",\"411\",-9999999999999.996\r\n", 1}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// Every amount a note file holds is taken to the cent or refused: an accepted amount is
+// written back with its cents and reads back as the same amount.
+TEST(NoteLine, AmountsAtTheLimit)
+{
+    for (const testsupport::AmountLimitCase& c : testsupport::kAmountLimitCases) {
+        SCOPED_TRACE(c.text);
+        const NoteLinesRead read = ParseNoteLines(
+            QStringLiteral("\"1\",\"D\",\"E\",\"531\",\"411\",%1\r\n").arg(QLatin1String(c.text)));
+        if (!c.money) {
+            EXPECT_EQ(read.errorLine, 1);
+            EXPECT_EQ(read.error, QStringLiteral("suma este prea mare"));
+            continue;
+        }
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(common::FormatMoney(read.notes[0].sume), QLatin1String(c.money));
+        const NoteLinesRead back = ParseNoteLines(NoteLineText(read.notes[0]));
+        ASSERT_TRUE(back.ok());
+        EXPECT_EQ(common::FormatMoney(back.notes[0].sume), QLatin1String(c.money));
+    }
+}
 
 // The refusal names the fault: a value too many on a record's line is not "values missing",
 // whether the file ends there or goes on.

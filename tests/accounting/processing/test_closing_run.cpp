@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/money.h"
+#include "support/amount_limits.h"
 #include "support/amount_texts.h"
 
 using namespace talmer;
@@ -103,10 +105,8 @@ TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
         {"None", "121", "10", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"401", " None ", "10", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
         {"999", "121", "10", R::AccountMissing, "NU GASESC CONTUL", nullptr},
-        // An amount no cell can hold (infinite, or past what exact cents carry) is no amount.
-        {"401", "121", "1e400", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
-        {"401", "121", "123456789012345678901", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
-        {"401", "121", "-1e300", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
+        // An amount that rounds to 0.00 is no amount.
+        {"401", "121", "0.004", R::Incomplete, "Date incomplete. Operatiune ABANDONATA", nullptr},
     };
     // The typed amount texts, booked as the journal books them.
     std::vector<Case> all(std::begin(cases), std::end(cases));
@@ -128,6 +128,33 @@ TEST_F(ProcessedMonth, ManualNoteAmountsAndRefusals)
                                                .arg(c.debit, c.credit, c.booked));
         else
             EXPECT_EQ(addedNotes().size(), before) << c.amount;
+    }
+    // Amounts at the limit: past it (infinite included) an amount is refused as such. An
+    // amount booked (on two accounts that hold nothing else) is booked back with its
+    // negative, so that the sums stay within it.
+    std::vector<testsupport::AmountLimitCase> limits(std::begin(testsupport::kAmountLimitCases),
+                                                     std::end(testsupport::kAmountLimitCases));
+    for (const char* text : {"1e400", "123456789012345678901", "-1e300"})
+        limits.push_back({text, nullptr});
+    for (const testsupport::AmountLimitCase& t : limits) {
+        SCOPED_TRACE(t.text);
+        messages.clear();
+        const int before = addedNotes().size();
+        const QString money = QString::fromLatin1(t.money ? t.money : "");
+        if (!t.money || money == QLatin1String("0.00")) {
+            EXPECT_EQ(session.bookNote("401", "121", t.text), R::Incomplete);
+            EXPECT_EQ(messages.texts(),
+                      QStringList{t.money ? QStringLiteral("Date incomplete. Operatiune ABANDONATA")
+                                          : common::AmountRefusedText(QString::fromLatin1(t.text))});
+            EXPECT_EQ(addedNotes().size(), before);
+            continue;
+        }
+        messages.answer(MessageAnswer::Yes);
+        messages.answer(MessageAnswer::Yes);
+        EXPECT_EQ(session.bookNote("401.1", "5121", t.text), R::Booked);
+        EXPECT_EQ(addedNotes().last(), "*****|Int.|NOTA CONTABILA|401.1|5121|" + money);
+        const QString back = money.startsWith(u'-') ? money.mid(1) : u'-' + money;
+        EXPECT_EQ(session.bookNote("401.1", "5121", back), R::Booked);
     }
     // Answering No books nothing.
     messages.clear();
@@ -172,6 +199,43 @@ TEST_F(ProcessedMonth, ClosingSchemeMovesBalancesAndBooksNotes)
     EXPECT_EQ(addedNotes().mid(2), (QStringList{"*****|Int.|NOTA CONTABILA|601|121|0.00",
                                                 "*****|Int.|NOTA CONTABILA|701|121|0.00"}));
     EXPECT_EQ(cells("121")[7], "3500.00");
+}
+
+// Sums stay within the amount limit: a manual note or a closing pair that would take a
+// turnover, a total or a final balance past it is refused and changes nothing.
+TEST_F(ProcessedMonth, NotesThatWouldTakeASumPastTheLimitAreRefused)
+{
+    messages.answer(MessageAnswer::Yes);
+    messages.answer(MessageAnswer::Yes);
+    ASSERT_EQ(session.bookNote("401", "121", "9000000000000"), ProcessingSession::NoteResult::Booked);
+    ASSERT_EQ(session.bookNote("601", "701", "9000000000000"), ProcessingSession::NoteResult::Booked);
+    const QStringList notes = addedNotes();
+    const QStringList before401 = cells("401");
+    const QStringList before121 = cells("121");
+    messages.clear();
+    messages.answer(MessageAnswer::Yes);
+    // 401's total debit would be 10,000,000,000,100.00.
+    EXPECT_EQ(session.bookNote("401", "121", "1000000000000"), ProcessingSession::NoteResult::Incomplete);
+    EXPECT_EQ(messages.texts().last(), NotePastLimitText());
+    EXPECT_EQ(NotePastLimitText(),
+              "Nota ar duce o suma a contului peste limita sumelor: o suma poate avea cel mult "
+              "9,999,999,999,999.99. Operatiune ABANDONATA");
+    // A negative amount that would take a final balance past it.
+    messages.answer(MessageAnswer::Yes);
+    EXPECT_EQ(session.bookNote("121", "401", "-1000000000000"), ProcessingSession::NoteResult::Incomplete);
+    EXPECT_EQ(cells("401"), before401);
+    EXPECT_EQ(cells("121"), before121);
+    EXPECT_EQ(addedNotes(), notes);
+
+    // 601's debit balance of 9,000,000,001,500.00 would go into 401 on top of its own.
+    addScheme("S", "701,411\r\n601,401\r\n");
+    messages.clear();
+    messages.answer(MessageAnswer::Yes);
+    session.runClosingScheme("S", {});
+    EXPECT_EQ(messages.texts().last(), NotePastLimitText());
+    EXPECT_EQ(addedNotes().size(), notes.size() + 1);  // the first pair only
+    EXPECT_EQ(cells("401"), before401);
+    EXPECT_EQ(cells("601")[6], "9000000001500.00");
 }
 
 TEST_F(ProcessedMonth, ClosingSchemeStopsAtTheFirstPairWithoutARow)

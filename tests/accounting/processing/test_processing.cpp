@@ -6,11 +6,13 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/messages.h"
+#include "support/amount_limits.h"
 #include "test_processing_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace talmer;
 using talmer::testing::ProcessingBook;
@@ -223,8 +225,8 @@ TEST(Processing, EmptyJournalStopsBeforeTotalsAndStoresTheOpeningSums)
 
 TEST(Processing, UnreadableJournalRowKeepsTheStoredBalance)
 {
-    // A row without an amount, or with one that no exact sum in cents can hold.
-    for (const char* amount : {"NULL", "1e20", "-1e300", "9e999"}) {
+    // A row without an amount, or with one that is no number.
+    for (const char* amount : {"NULL", "'abc'"}) {
         SCOPED_TRACE(amount);
         ProcessingBook book;
         book.fillMarch();
@@ -244,6 +246,114 @@ TEST(Processing, UnreadableJournalRowKeepsTheStoredBalance)
         EXPECT_FALSE(session.willStore());
         messages.clear();
         session.finish();
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(storedBalance(book, "MARTIE_BAL"), QStringList{"OLD|1.00|0.00|0.00|0.00"});
+    }
+}
+
+// A stored note whose amount is past the amount limit is named with its month and its
+// note, never as a missing journal; the rows before it stay on screen and nothing is
+// stored. An amount within the limit is processed to the cent.
+TEST(Processing, JournalAmountsAtTheLimit)
+{
+    std::vector<testsupport::AmountLimitCase> cases(std::begin(testsupport::kAmountLimitCases),
+                                                    std::end(testsupport::kAmountLimitCases));
+    for (const char* text : {"-1e300", "9e999"})
+        cases.push_back({text, nullptr});
+    for (const testsupport::AmountLimitCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProcessingBook book;
+        book.fillMarch();
+        book.exec(QString("INSERT INTO \"MARTIE_JUR\" (CONTD, CONTC, SUME) VALUES (' 121', '401.1', %1)")
+                      .arg(c.text));
+        book.addJournal("MARTIE_JUR", {{"601", "401", 1000}});
+        book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
+        platform::ScriptedMessages messages;
+        ProcessingSession session(book.dir.path());
+        session.load();
+        const Result result = session.run("MARTIE", false);
+        const int r121 = session.grid().findAccount("121");
+        const int r601 = session.grid().findAccount("601");
+        if (c.money) {
+            EXPECT_EQ(result, Result::Complete);
+            EXPECT_TRUE(messages.texts().isEmpty());
+            EXPECT_EQ(session.grid().text(r121, kColTurnDebit), QLatin1String(c.money));
+            EXPECT_TRUE(session.finish());
+            continue;
+        }
+        EXPECT_EQ(result, Result::AmountRefused);
+        const double stored = QString::fromLatin1(c.text).toDouble();
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral(
+                                  "Jurnalul lunii MARTIE are la nota 4 (121 / 401.1) suma %1, care "
+                                  "nu poate fi prelucrata: o suma poate avea cel mult "
+                                  "9,999,999,999,999.99. Corectati nota in jurnal si reluati "
+                                  "procedura.")
+                                  .arg(common::NumberText(stored))});
+        EXPECT_EQ(session.grid().text(r601, kColTurnDebit), "7.13");  // the rows before it
+        EXPECT_FALSE(session.willStore());
+        messages.clear();
+        EXPECT_FALSE(session.finish());
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(storedBalance(book, "MARTIE_BAL"), QStringList{"OLD|1.00|0.00|0.00|0.00"});
+    }
+}
+
+// A sum past the amount limit is refused as an amount is: the notes each within it, their
+// month sum not, or a previous balance whose sums (or amounts) are past it.
+TEST(Processing, SumsPastTheLimitAreRefusedAndNothingIsStored)
+{
+    const char* const limit = "o suma poate avea cel mult 9,999,999,999,999.99.";
+    struct Case {
+        const char* name;
+        std::function<void(ProcessingBook&)> fill;
+        QString message;
+    } cases[] = {
+        {"three notes on one account",
+         [](ProcessingBook& b) {
+             b.addJournal("MARTIE_JUR", {{"121", "401.1", 9999999999999.0},
+                                         {"121", "701", 9999999999999.0},
+                                         {"121", "411", 9999999999999.0}});
+         },
+         QStringLiteral("Suma 29,999,999,999,997.00 a contului 121 (DEBIT RULAJE) depaseste limita "
+                        "sumelor: %1 Balanta lunii MARTIE nu a fost prelucrata.").arg(limit)},
+        {"opening sum and turnover",
+         [](ProcessingBook& b) {
+             b.addBalance("FEBRUARIE_BAL", {{"121", 5000000000000.0, 0, 5000000000000.0, 0}});
+             b.addJournal("MARTIE_JUR", {{"401", "121", 1}});
+         },
+         QStringLiteral("Suma 10,000,000,000,000.00 a contului 121 (DEBIT PRECEDENT.) depaseste "
+                        "limita sumelor: %1 Balanta lunii MARTIE nu a fost prelucrata.").arg(limit)},
+        {"final balance",
+         [](ProcessingBook& b) {
+             b.addJournal("MARTIE_JUR", {{"121", "401.1", 6000000000000.0},
+                                         {"701", "121", -6000000000000.0}});
+         },
+         QStringLiteral("Suma 12,000,000,000,000.00 a contului 121 (DEBIT SOLD) depaseste limita "
+                        "sumelor: %1 Balanta lunii MARTIE nu a fost prelucrata.").arg(limit)},
+        {"stored amount",
+         [](ProcessingBook& b) {
+             b.addBalance("FEBRUARIE_BAL", {{"121", 1e20, 0, -1e20, 0}});
+             b.addJournal("MARTIE_JUR", {{"401", "121", 1}});
+         },
+         QStringLiteral("Balanta lunii FEBRUARIE are la contul 121 suma 100000000000000000000, "
+                        "care depaseste limita sumelor: %1 Operatiune abandonata.").arg(limit)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessingBook book;
+        c.fill(book);
+        book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
+        platform::ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);  // go on without a previous balance
+        ProcessingSession session(book.dir.path());
+        session.load();
+        EXPECT_EQ(session.run("MARTIE", false), Result::AmountRefused);
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_EQ(messages.texts().last(), c.message);
+        EXPECT_FALSE(session.willStore());
+        messages.clear();
+        EXPECT_FALSE(session.finish());
         EXPECT_TRUE(messages.texts().isEmpty());
         EXPECT_EQ(storedBalance(book, "MARTIE_BAL"), QStringList{"OLD|1.00|0.00|0.00|0.00"});
     }
