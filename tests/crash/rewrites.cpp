@@ -26,6 +26,7 @@
 #include "installer/package_writer.h"
 #include "reports/monthly/form1.h"
 #include "reports/monthly/scratch.h"
+#include "support/program_starts.h"
 #include "support/workdir.h"
 #include "updater/accounting/profiles.h"
 #include "updater/accounting/update_run.h"
@@ -152,34 +153,9 @@ Rewrite installationRewrite(const char* name, std::function<bool(const QString&)
             installationObserved, std::move(nextStart), 16};
 }
 
-// The programs' own starts on the folder, each window closed again at once; TALMER's
-// instance mark freed for the next kill.
-bool startTalmer(const QString& folder)
-{
-    std::unique_ptr<talmer::Form1> menu(talmer::startAccountingProgram(folder, QDate(2024, 1, 31)));
-    const bool started = menu != nullptr;
-    menu.reset();
-    talmer::releaseInstanceLock(folder);
-    return started;
-}
-
-bool startKestra(const QString& folder)
-{
-    QPointer<QWidget> window = kestra::StartReportProgram(folder);
-    const bool started = window != nullptr;
-    delete window;
-    return started;
-}
-
-bool startUpdate(const QString& folder)
-{
-    updater::UpdaterState state;
-    state.endProgram = [] {};
-    QPointer<QWidget> window = updater::StartUpdaterFor(folder, state, {});
-    const bool started = window != nullptr;
-    delete window;
-    return started;
-}
+using testsupport::startKestra;
+using testsupport::startTalmer;
+using testsupport::startUpdate;
 
 // ---- Migrations of the product databases ----
 

@@ -10,6 +10,7 @@
 #include "platform/filelock.h"
 #include "platform/messages.h"
 #include "reports/monthly/form1.h"
+#include "support/program_starts.h"
 #include "support/workdir.h"
 #include "updater/accounting/update_state.h"
 #include "updater/start/product_start.h"
@@ -26,34 +27,9 @@
 
 namespace {
 
-// Starts a program in the folder as its main does and closes it again; true when it came
-// up.
-bool startTalmer(const QString& folder)
-{
-    std::unique_ptr<talmer::Form1> menu(talmer::startAccountingProgram(folder, QDate(2024, 1, 31)));
-    const bool started = menu != nullptr;
-    menu.reset();
-    talmer::releaseInstanceLock(folder);
-    return started;
-}
-
-bool startKestra(const QString& folder)
-{
-    QPointer<QWidget> window = kestra::StartReportProgram(folder);
-    const bool started = window != nullptr;
-    delete window;
-    return started;
-}
-
-bool startUpdate(const QString& folder)
-{
-    updater::UpdaterState state;
-    state.endProgram = [] {};
-    QPointer<QWidget> window = updater::StartUpdaterFor(folder, state, {});
-    const bool started = window != nullptr;
-    delete window;
-    return started;
-}
+using testsupport::startKestra;
+using testsupport::startTalmer;
+using testsupport::startUpdate;
 
 const struct {
     const char* name;
