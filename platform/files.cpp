@@ -322,19 +322,41 @@ bool copyFileAtomic(const QString& from, const QString& to)
 
 namespace {
 
-// Writes one replacement to its temporary file and syncs it; the file keeps the mode of
-// the one it replaces, with the execute bits added for a program.
-bool writeTemporary(QSaveFile& file, const FileReplacement& replacement)
+// Writes one replacement to its temporary file `temp` (a new file, never one that stands
+// there or a link) and syncs it; the file keeps the mode of the one it replaces, with the
+// execute bits added for a program. The temporary is named in the replacement's list
+// before it is made, so that a recovery after a kill removes it.
+bool writeTemporary(const QString& temp, const FileReplacement& replacement)
 {
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // A folder in the file's place, or a file that may not be written (read-only,
+    // immutable), cannot be replaced: refused before anything is made.
+    const QByteArray path = QFile::encodeName(replacement.path);
+    struct stat target {};
+    if (::lstat(path.constData(), &target) == 0 &&
+        (S_ISDIR(target.st_mode) || ::access(path.constData(), W_OK) != 0))
         return false;
-    if (file.write(replacement.bytes) != replacement.bytes.size())
+    const int fd = ::open(QFile::encodeName(temp).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
-    const int fd = file.handle();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const char* data = replacement.bytes.constData();
+    qint64 left = replacement.bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= n;
+    }
     struct stat info {};
     mode_t mode = 0;
-    if (::stat(QFile::encodeName(replacement.path).constData(), &info) == 0)
+    if (::stat(path.constData(), &info) == 0)
         mode = info.st_mode & 07777;
     else if (::fstat(fd, &info) == 0)
         mode = info.st_mode & 0777;
@@ -348,7 +370,7 @@ bool writeTemporary(QSaveFile& file, const FileReplacement& replacement)
         if (::fstat(fd, &info) != 0 || (replacement.executable && !(info.st_mode & S_IXUSR)))
             return false;
     }
-    return flushWholeAndSync(file, replacement.bytes.size());
+    return ::fstat(fd, &info) == 0 && info.st_size == replacement.bytes.size() && ::fsync(fd) == 0;
 }
 
 bool existsNoFollow(const QString& path)
@@ -357,11 +379,16 @@ bool existsNoFollow(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// A name for keeping the old file aside that is free now and not among `taken`.
-QString freeKeptName(const QString& path, const std::set<QString>& taken)
+// The suffix of a replacement's temporary: "<name>.~<pid>-<n>.new".
+constexpr QLatin1StringView kTempSuffix(".new");
+
+// A name beside `path` that is free now and not among `taken`: "<path>.~<pid>-<n>" for
+// keeping the old file aside, with kTempSuffix for the new file's temporary.
+QString freeKeptName(const QString& path, const std::set<QString>& taken,
+                     QLatin1StringView suffix = QLatin1StringView())
 {
     for (int n = 0; n < 100; ++n) {
-        const QString kept = path + QStringLiteral(".~%1-%2").arg(::getpid()).arg(n);
+        const QString kept = path + QStringLiteral(".~%1-%2").arg(::getpid()).arg(n) + suffix;
         if (!taken.count(kept) && !existsNoFollow(kept))
             return kept;
     }
@@ -385,15 +412,18 @@ bool keepOldFile(const QString& path, const QString& kept)
     return true;
 }
 
-// The list of a replacement: its state on the first line, then one line a file: the file
-// and the name its old file is kept under (empty when it had none), separated by a tab,
-// both relative to the list's folder. Names with control characters are never listed.
+// The list of a replacement: its state on the first line, then one line a file: the file,
+// the name its old file is kept under (empty when it had none) and the name of its new
+// file's temporary, separated by tabs, all relative to the list's folder. Lists written
+// before the temporaries were listed have no third name. Names with control characters
+// are never listed.
 constexpr QLatin1StringView kListReplacing("REPLACING");
 constexpr QLatin1StringView kListDone("DONE");
 
 struct ListEntry {
     QString target;
     QString kept;
+    QString temp;
 };
 
 bool hasControlCharacter(const QString& text)
@@ -431,11 +461,18 @@ bool isKeptNameOf(const QString& kept, const QString& target)
     return true;
 }
 
+// The temporary name of `target` as this file writes it: "<target>.~<pid>-<n>.new".
+bool isTempNameOf(const QString& temp, const QString& target)
+{
+    return temp.endsWith(kTempSuffix) && isKeptNameOf(temp.chopped(kTempSuffix.size()), target);
+}
+
 QByteArray listBytes(QLatin1StringView state, const std::vector<ListEntry>& entries)
 {
     QString text = state + QLatin1Char('\n');
     for (const ListEntry& entry : entries)
-        text += entry.target + QLatin1Char('\t') + entry.kept + QLatin1Char('\n');
+        text += entry.target + QLatin1Char('\t') + entry.kept + QLatin1Char('\t') + entry.temp +
+                QLatin1Char('\n');
     return text.toUtf8();
 }
 
@@ -458,10 +495,13 @@ bool readList(const QString& listPath, bool& done, std::vector<ListEntry>& entri
     done = lines.front() == kListDone;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList parts = lines[i].split(u'\t');
-        if (parts.size() != 2 || !isListedName(parts[0]) ||
+        if (parts.size() < 2 || parts.size() > 3 || !isListedName(parts[0]) ||
             !(parts[1].isEmpty() || (isListedName(parts[1]) && isKeptNameOf(parts[1], parts[0]))))
             return false;
-        entries.push_back({parts[0], parts[1]});
+        const QString temp = parts.size() == 3 ? parts[2] : QString();
+        if (!temp.isEmpty() && !(isListedName(temp) && isTempNameOf(temp, parts[0])))
+            return false;
+        entries.push_back({parts[0], parts[1], temp});
     }
     return true;
 }
@@ -549,6 +589,11 @@ RecoveryResult recoverLocked(const QString& listPath)
         const QByteArray target = QFile::encodeName(QFileInfo(it->target).fileName());
         const QByteArray kept =
             it->kept.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(it->kept).fileName());
+        // A temporary the kill left unrenamed holds no file of either state.
+        if (!it->temp.isEmpty() &&
+            ::unlinkat(parent.fd, QFile::encodeName(QFileInfo(it->temp).fileName()).constData(), 0) != 0 &&
+            errno != ENOENT)
+            failed = true;
         if (done) {
             if (!kept.isEmpty() && ::unlinkat(parent.fd, kept.constData(), 0) != 0 && errno != ENOENT)
                 failed = true;
@@ -631,20 +676,17 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
             return refuse(-1);
     }
 
-    // Every file written and synced beside its place; a failure discards the temporaries
-    // (a QSaveFile that is not committed removes its own).
-    std::vector<std::unique_ptr<QSaveFile>> written;
-    written.reserve(files.size());
-    for (int i = 0; i < count; ++i) {
-        written.push_back(std::make_unique<QSaveFile>(files[i].path));
-        if (!writeTemporary(*written.back(), files[i]))
-            return refuse(i);
-    }
-
-    // The names the old files are kept under, listed before the first is set aside.
+    // The names: each file's temporary beside it, and where its old file is kept aside.
+    std::vector<QString> temps(files.size());
     std::vector<QString> kept(files.size());
     std::set<QString> taken;
     for (int i = 0; i < count; ++i) {
+        temps[i] = freeKeptName(files[i].path, taken, kTempSuffix);
+        if (temps[i].isEmpty())
+            return refuse(i);
+        taken.insert(temps[i]);
+        if (listed)
+            entries[i].temp = entries[i].target + temps[i].mid(files[i].path.size());
         if (!existsNoFollow(files[i].path))
             continue;
         kept[i] = freeKeptName(files[i].path, taken);
@@ -658,8 +700,23 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
         if (listed && ::unlink(QFile::encodeName(listPath).constData()) == 0)
             syncFolder(listFolder);
     };
+    auto dropTemps = [&](int from) {
+        for (int i = from; i < count; ++i)
+            ::unlink(QFile::encodeName(temps[i]).constData());
+    };
+    // Listed before the first temporary is made: a kill from here on leaves nothing that
+    // the next recovery does not remove or put back.
     if (listed && !writeFileAtomic(listPath, listBytes(kListReplacing, entries)))
         return refuse(-1);
+
+    // Every file written and synced beside its place; a failure discards the temporaries.
+    for (int i = 0; i < count; ++i) {
+        if (!writeTemporary(temps[i], files[i])) {
+            dropTemps(0);
+            removeList();
+            return refuse(i);
+        }
+    }
 
     // The old files kept aside until every rename has been done.
     auto dropKept = [&](int from) {
@@ -676,6 +733,7 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
             for (int j = 0; j < i; ++j)
                 if (!kept[j].isEmpty())
                     ::unlink(QFile::encodeName(kept[j]).constData());
+            dropTemps(0);
             removeList();
             return refuse(i);
         }
@@ -683,11 +741,12 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
     syncFoldersOf(paths);
 
     for (int i = 0; i < count; ++i) {
-        if (written[i]->commit())
+        if (::rename(QFile::encodeName(temps[i]).constData(), QFile::encodeName(files[i].path).constData()) == 0)
             continue;
         // Put back, latest first, what the earlier renames replaced.
         outcome.stage = ReplacementOutcome::Stage::Rename;
         outcome.failedIndex = i;
+        dropTemps(i);
         for (int j = i - 1; j >= 0; --j) {
             const QByteArray target = QFile::encodeName(files[j].path);
             bool restored;

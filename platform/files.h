@@ -115,7 +115,7 @@ struct ReplacementOutcome {
 };
 
 // Replaces a set of files whole or not at all: every file is written to a temporary file
-// beside it and synced first; only when all are written are they renamed into place, the
+// beside it ("<name>.~<pid>-<n>.new", a new file) and synced first; only when all are written are they renamed into place, the
 // old files kept aside (as "<name>.~<pid>-<n>") until the last rename. A failed write
 // removes the temporaries and leaves every file as it was; a failed rename puts back what
 // was already replaced and names what could not be put back (its old contents stay in a
@@ -124,8 +124,8 @@ struct ReplacementOutcome {
 // With `listPath`, the replacement also survives a kill: under an exclusive lock on the
 // list's folder it first finishes or undoes a replacement that an earlier list names
 // (recoverFileReplacement), then writes the list of what it is about to replace (each file
-// relative to the list's folder, with the name its old file is kept under) before the
-// first file is kept aside, marks the list done after the last rename, and removes it
+// relative to the list's folder, with the names of its temporary and of its kept old
+// file) before the first temporary is made, marks the list done after the last rename, and removes it
 // once the kept files are gone. The files must lie in the list's folder or below it,
 // reached without a link on the way, and none of them may be the list itself (its name
 // matched without regard to case): such a set is refused before anything is written.

@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace platform;
 
 namespace {
@@ -312,3 +317,41 @@ TEST(Messages, ScriptedAnswersInOrder)
 }
 
 }  // namespace
+
+// A replacement killed while it writes its temporaries (here by the file-size signal, whose
+// default action ends the process in the middle of a write) leaves nothing that the next
+// recovery does not remove: the temporaries are listed before the first is made. The
+// folder is then as it was, old files and all, with no temporary, kept file or list.
+TEST(Files, AReplacementKilledWhileWritingLeavesNoTemporaryAfterTheRecovery)
+{
+    for (int killedAt : {0, 1}) {
+        SCOPED_TRACE("killed while writing file " + std::to_string(killedAt));
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        ASSERT_TRUE(writeFileAtomic(folder + "/A", "old a"));
+        ASSERT_TRUE(writeFileAtomic(folder + "/B", "old b"));
+        const QString list = folder + "/INSTALARE.LST";
+        const QByteArray big(64 * 1024, 'x');
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{rlim_t(16 * 1024), rlim_t(16 * 1024)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            replaceFilesTogether({{folder + "/A", killedAt == 0 ? big : QByteArray("new a")},
+                                  {folder + "/B", big},
+                                  {folder + "/C", "new c"}},
+                                 list);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+        EXPECT_EQ(recoverFileReplacement(list), RecoveryResult::Recovered);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList({"A", "B"}));
+        EXPECT_EQ(readAll(folder + "/A"), "old a");
+        EXPECT_EQ(readAll(folder + "/B"), "old b");
+    }
+}
