@@ -1,5 +1,7 @@
 #include "common/money.h"
 
+#include "common/printfile.h"
+
 #include "common/fields.h"
 #include "platform/files.h"
 
@@ -357,17 +359,7 @@ void StripBlankLines(const QString& path)
     const QString text = platform::readTextFile(path, &ok);
     if (!ok)
         throw std::runtime_error("cannot read " + path.toStdString());
-    QString kept;
-    for (const QString& line : platform::splitLines(text)) {
-        bool content = false;
-        for (QChar c : line)
-            if (c != u' ') {
-                content = true;
-                break;
-            }
-        if (content)
-            kept += line + QStringLiteral("\r\n");
-    }
+    const QString kept = WithoutBlankLines(text);
     if (!platform::writeTextAtomic(path, kept))
         throw std::runtime_error("cannot write " + path.toStdString());
 }

@@ -46,9 +46,53 @@ QByteArray PrintFileWriter::takeUtf8()
     return bytes;
 }
 
+QString PrintFileWriter::takeText()
+{
+    QString text = std::move(text_);
+    text_ = QString();
+    text_.reserve(text.capacity());
+    return text;
+}
+
 bool PrintFileWriter::save(const QString& workingFolder) const
 {
     return platform::writeTextAtomic(workingFolder + u'/' + QLatin1String(kPrintFileName), text_);
+}
+
+PrintFileOutput::PrintFileOutput(const QString& path, bool withoutBlankLines)
+    : file_(path), withoutBlankLines_(withoutBlankLines)
+{
+}
+
+void PrintFileOutput::flush()
+{
+    if (withoutBlankLines_) {
+        file_.write(platform::encodeText(WithoutBlankLines(writer_.takeText())));
+    } else {
+        file_.write(writer_.takeUtf8());
+    }
+}
+
+bool PrintFileOutput::commit()
+{
+    flush();
+    return file_.commit();
+}
+
+QString WithoutBlankLines(const QString& text)
+{
+    QString kept;
+    for (const QString& line : platform::splitLines(text)) {
+        bool content = false;
+        for (QChar c : line)
+            if (c != u' ') {
+                content = true;
+                break;
+            }
+        if (content)
+            kept += line + QStringLiteral("\r\n");
+    }
+    return kept;
 }
 
 QStringList CompanyHeaderLines()
