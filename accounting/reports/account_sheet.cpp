@@ -46,19 +46,6 @@ QString moneyText(double amount)
     return amount == 0 ? zero : common::FormatMoney(amount);
 }
 
-// The archive stores its amounts rounded to hundredths. Such an amount is the double nearest
-// to its hundredths, which is what RoundMoney gives back for it, so only the other amounts
-// need RoundMoney's work.
-double rounded(double amount)
-{
-    if (amount == 0)
-        return 0.0;
-    const double cents = std::round(amount * 100);
-    if (std::fabs(cents) < 1e15 && cents / 100 == amount)
-        return amount;
-    return common::RoundMoney(amount);
-}
-
 QString ruleLine() { return QString(129, QLatin1Char('=')) + QLatin1Char('|'); }
 
 QString endMark()
@@ -472,8 +459,8 @@ public:
         if (other == others_.cend())
             other = others_.insert(ccoresp, common::fitText(ccoresp, 15));
         row.ccoresp = *other;
-        row.sumed = rounded(rows.real(4));
-        row.sumec = rounded(rows.real(5));
+        row.sumed = common::RoundMoney(rows.real(4));
+        row.sumec = common::RoundMoney(rows.real(5));
     }
 
 private:
@@ -547,8 +534,8 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
         const QByteArrayView account = rows.bytes(0);
         key.assign(account.data(), size_t(account.size()));
         Movements& m = movements_[key];
-        m.debit += centsOf(rounded(rows.real(1)));
-        m.credit += centsOf(rounded(rows.real(2)));
+        m.debit += centsOf(common::RoundMoney(rows.real(1)));
+        m.credit += centsOf(common::RoundMoney(rows.real(2)));
     }
 }
 

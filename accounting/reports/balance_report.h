@@ -145,3 +145,7 @@ enum class PageResult {
 bool ReadWholeChart(const QString& workingFolder, QVector<common::AccountLine>& lines);
 
 }  // namespace talmer
+
+// The rows of a month of many accounts grow without copying their texts.
+Q_DECLARE_TYPEINFO(talmer::BalanceRow, Q_RELOCATABLE_TYPE);
+
