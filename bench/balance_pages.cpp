@@ -19,41 +19,6 @@
 
 namespace {
 
-// The analytic page with names: every row with its chart name and its eight amounts, a
-// dash line after each, and the totals.
-const char* const kAnalyticSql = R"sql(ATTACH 'chart.db' AS c;
-.mode list
-.separator "|" "\r\n"
-.output TIPAR_SQL.TXT
-SELECT 'SOCIETATEA COMERCIALA:FIRMA DE PROBA SRL' || char(13, 10) || 'ADRESA:STR. PRINCIPALA 10';
-SELECT printf('|%-10s|%-30.30s|%-16.2f|%-16.2f|%-12.2f|%-12.2f|%-16.2f|%-16.2f|%-16.2f|%-16.2f|',
- b.a, coalesce(n.NAME, ''), IND, INC, RUD, RUC, IND + RUD, INC + RUC,
- max(IND + RUD - INC - RUC, 0), max(INC + RUC - IND - RUD, 0)) || char(13, 10) ||
- '|----------|------------------------------|----------------|----------------|------------|------------|----------------|----------------|----------------|----------------|'
- FROM (SELECT trim(CONT) AS a, IND, INC, RUD, RUC, rowid AS r FROM "MARTIE_BAL") AS b
- LEFT JOIN c.chart AS n ON n.CONT = b.a ORDER BY b.r;
-SELECT printf('|TOTALIZARE DE VERIFICARE       |%-16.2f|%-16.2f|%-12.2f|%-12.2f|%-16.2f|%-16.2f|%-16.2f|%-16.2f|',
- sum(IND), sum(INC), sum(RUD), sum(RUC), sum(IND + RUD), sum(INC + RUC),
- sum(max(IND + RUD - INC - RUC, 0)), sum(max(INC + RUC - IND - RUD, 0))) FROM "MARTIE_BAL";
-)sql";
-
-// The synthetic page of the three-digit accounts: the rows summed by prefix, in chart order.
-const char* const kSyntheticSql = R"sql(ATTACH 'chart.db' AS c;
-.mode list
-.separator "|" "\r\n"
-.output TIPAR_SQL.TXT
-SELECT 'SOCIETATEA COMERCIALA:FIRMA DE PROBA SRL' || char(13, 10) || 'ADRESA:STR. PRINCIPALA 10';
-SELECT printf('|%-10s|%-30.30s|%-16.2f|%-16.2f|%-12.2f|%-12.2f|%-16.2f|%-16.2f|%-16.2f|%-16.2f|',
- g.p, coalesce(n.NAME, ''), ind, inc, rud, ruc, ind + rud, inc + ruc,
- max(ind + rud - inc - ruc, 0), max(inc + ruc - ind - rud, 0)) || char(13, 10) ||
- '|----------|------------------------------|----------------|----------------|------------|------------|----------------|----------------|----------------|----------------|'
- FROM (SELECT substr(trim(CONT), 1, 3) AS p, sum(IND) AS ind, sum(INC) AS inc, sum(RUD) AS rud,
- sum(RUC) AS ruc, min(rowid) AS r FROM "MARTIE_BAL" GROUP BY p) AS g
- LEFT JOIN c.chart AS n ON n.CONT = g.p ORDER BY coalesce(n.SEQ, 1e18), g.r;
-SELECT printf('|TOTALIZARE DE VERIFICARE       |%-16.2f|%-16.2f|%-12.2f|%-12.2f|%-16.2f|%-16.2f|',
- sum(IND), sum(INC), sum(RUD), sum(RUC), sum(IND + RUD), sum(INC + RUC)) FROM "MARTIE_BAL";
-)sql";
-
 long peakKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -83,8 +48,6 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("--make-book")) {
         bench::MakeBalanceBook(args[2], args.size() >= 4 ? args[3].toInt() : 50000);
-        platform::writeTextAtomic(args[2] + QStringLiteral("/bala.sql"), QString::fromLatin1(kAnalyticSql));
-        platform::writeTextAtomic(args[2] + QStringLiteral("/sintetic.sql"), QString::fromLatin1(kSyntheticSql));
         return 0;
     }
     if (args.size() != 3)
