@@ -82,16 +82,30 @@ bool PrintFileOutput::commit()
 QString WithoutBlankLines(const QString& text)
 {
     QString kept;
-    for (const QString& line : platform::splitLines(text)) {
-        bool content = false;
-        for (QChar c : line)
-            if (c != u' ') {
-                content = true;
-                break;
+    kept.reserve(text.size());
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    qsizetype start = 0;
+    // Keeps the line from `start` to `end` when it holds more than blanks.
+    const auto keep = [&](qsizetype end) {
+        for (qsizetype i = start; i < end; ++i)
+            if (all[i] != u' ') {
+                kept += all.mid(start, end - start);
+                kept += u"\r\n";
+                return;
             }
-        if (content)
-            kept += line + QStringLiteral("\r\n");
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = all[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        keep(i);
+        if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < n)
+        keep(n);
     return kept;
 }
 

@@ -197,6 +197,7 @@ TEST(StripBlankLinesTest, DropsEmptyAndSpaceOnlyLines)
         {"A\nB", "A\r\nB\r\n"},
         {"", ""},
         {" x \r\n\t\r\n\r\nlast", " x \r\n\t\r\nlast\r\n"},
+        {"A\rB\r\r\n \n\rC ", "A\r\nB\r\nC \r\n"},
     };
     for (const auto& c : cases) {
         dir.write("F.TXT", c.in);
