@@ -502,3 +502,40 @@ TEST(AccountSheetText, LargeSheetsInLittleMemory)
     const QByteArray page = f.dir.read("TIPAR.TXT");
     EXPECT_TRUE(page.contains("| D |1000.00       |\r\n|----------|"));
 }
+
+// The rows are read twice, summed and then written: a work table changed between the two
+// reads (another program's extraction) fails the sheet instead of giving balances that do
+// not meet the closing balance.
+TEST(AccountSheetText, WorkTableChangedBetweenTheReadsFailsTheSheet)
+{
+    const char* const changes[] = {
+        "INSERT INTO fcontului (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC) "
+        "VALUES ('2004-03-31', 'N', 'noua', '531', '401', 5, 0)",
+        "UPDATE fcontului SET SUMEC = SUMEC + 1 WHERE CONT = '531'",
+        "DELETE FROM fcontului WHERE CONT = '531' AND SUMED > 0",
+    };
+    for (const char* change : changes) {
+        ArchiveFolder f;
+        f.marchBook();
+        ASSERT_EQ(ExtractAccountSheetPeriod(*f.db, f.dir.path(), "01-03-2004", "31-03-2004").status,
+                  PeriodExtraction::Status::Done);
+        for (const bool all : {false, true}) {
+            const AccountSheetBook book(*f.db, f.dir.path(), all ? std::nullopt : std::optional<QString>("531"));
+            auto other = platform::Database::open(f.dir.file("TALMER.MDB"));
+            other->exec(QString::fromLatin1(change));
+            // One account's rows read alone; every account's rows in one sorted read.
+            struct Nothing : SheetSink {
+                void begin(const QString&) override {}
+                void line(const SheetLine&) override {}
+                void end(double, double) override {}
+            } nothing;
+            if (all)
+                EXPECT_THROW(book.writeSheets({"401", "411", "531"}, "01-03-2004", nothing), std::runtime_error)
+                    << change;
+            else
+                EXPECT_THROW(book.buildAccountSheet("531", "01-03-2004"), std::runtime_error) << change;
+            ASSERT_EQ(ExtractAccountSheetPeriod(*f.db, f.dir.path(), "01-03-2004", "31-03-2004").status,
+                      PeriodExtraction::Status::Done);
+        }
+    }
+}
