@@ -1,11 +1,15 @@
 // account_sheet WORKDIR ACCOUNT: what the account sheet window's sheet button runs for one
 // account over the year 2004 (the period extraction, the text page TIPAR.TXT, and the
 // report step that finds the page too large for its box and pages it in the viewer, its
-// message answered with OK), offscreen, printing the time of each step.
+// message answered with OK), offscreen, printing the time of each step. ACCOUNT
+// "TOATE CONTURILE" gives every account's sheet.
+// account_sheet WORKDIR ACCOUNT --html: the extraction and the browser page TIPAR.HTM, as
+// the window's export button runs them (without opening the browser).
 // account_sheet --make-book WORKDIR [NOTES]: writes a year's archive in which one account,
 // 5121, stands on one side of each of NOTES notes (100,339 by default) against 600 other
-// accounts, the twelve archived balances, and sheet.sql: the same extraction and the
-// account's sheet in SQL for the sqlite3 shell (see side_by_side_sheet.sh).
+// accounts, the twelve archived balances, sheet.sql: the same extraction and the account's
+// sheet in SQL for the sqlite3 shell (see side_by_side_sheet.sh), and sheet_all.sql: the
+// same for every account, each account's rows with their running balance.
 #include "accounting/reports/account_sheet.h"
 #include "common/balanceline.h"
 #include "common/company.h"
@@ -65,6 +69,32 @@ SELECT printf('|%-10s|%-10s|%-41s|%-15s|%-14.2f|%-14.2f|%s|%-14.2f|', DAT, DOC, 
  ORDER BY rowid;
 )sql";
 
+// Every account's rows, account by account, each with its running balance.
+const char* const kSheetAllSql = R"sql(BEGIN;
+DELETE FROM fcontului;
+INSERT INTO fcontului (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC)
+ SELECT a.DAT, a.DOC, a.EXPLIC,
+ CASE s.side WHEN 0 THEN a.CONTD ELSE a.CONTC END,
+ CASE s.side WHEN 0 THEN a.CONTC ELSE a.CONTD END,
+ CASE s.side WHEN 0 THEN a.SUME ELSE 0 END,
+ CASE s.side WHEN 0 THEN 0 ELSE a.SUME END
+ FROM arhiva AS a CROSS JOIN (SELECT 0 AS side UNION ALL SELECT 1) AS s
+ WHERE a.DAT >= '2004-01-01' AND a.DAT < '2005-01-01' ORDER BY a.rowid, s.side;
+COMMIT;
+.mode list
+.separator "|" "\r\n"
+.output BALANTAF_SQL.TMP
+SELECT BALANTA FROM balanta WHERE DAT >= '2004-12-01' AND DAT < '2005-01-01' ORDER BY rowid LIMIT 1;
+.output TIPAR_SQL.TXT
+SELECT printf('|%-10s|%-10s|%-41s|%-15s|%-14.2f|%-14.2f|%s|%-14.2f|', DAT, DOC, EXPLIC, CCORESP, SUMED, SUMEC,
+ CASE WHEN sold > 0 THEN ' D ' WHEN sold < 0 THEN ' C ' ELSE '***' END, abs(sold)) || char(13, 10) ||
+ '|----------|----------|-----------------------------------------|---------------|--------------|--------------|---|--------------|'
+ FROM (SELECT DAT, DOC, EXPLIC, CCORESP, SUMED, SUMEC, trim(CONT) AS account, rowid AS r,
+ SUM(SUMED - SUMEC) OVER (PARTITION BY trim(CONT) ORDER BY rowid) AS sold FROM fcontului
+ WHERE CONT IS NOT NULL)
+ ORDER BY account, r;
+)sql";
+
 void makeBook(const QString& folder, int notes)
 {
     const QString path = folder + QStringLiteral("/TALMER.MDB");
@@ -107,6 +137,7 @@ void makeBook(const QString& folder, int notes)
     }
     tx.commit();
     platform::writeTextAtomic(folder + QStringLiteral("/sheet.sql"), QString::fromLatin1(kSheetSql));
+    platform::writeTextAtomic(folder + QStringLiteral("/sheet_all.sql"), QString::fromLatin1(kSheetAllSql));
 }
 
 // The peak resident memory of the process so far (KB), from /proc/self/status.
@@ -123,7 +154,7 @@ long peakKb()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: account_sheet WORKDIR ACCOUNT\n"
+    std::fprintf(stderr, "usage: account_sheet WORKDIR ACCOUNT [--html]\n"
                          "       account_sheet --make-book WORKDIR [NOTES]\n");
     return 2;
 }
@@ -141,7 +172,8 @@ int main(int argc, char** argv)
         makeBook(args[2], args.size() >= 4 ? args[3].toInt() : 100339);
         return 0;
     }
-    if (args.size() != 3)
+    const bool html = args.size() == 4 && args[3] == QLatin1String("--html");
+    if (args.size() != 3 && !html)
         return usage();
 
     PrintingSink sink;
@@ -161,6 +193,13 @@ int main(int argc, char** argv)
     request.periodEnd = QStringLiteral("31-12-2004");
     request.account = args[2];
     request.accountList = extraction.accounts;
+    if (html) {
+        talmer::WriteAccountSheetHtml(*db, folder, request);
+        std::printf("extraction %.1f ms, browser page %.1f ms; peak KB after each: %ld, %ld\n",
+                    extracted / 1e6, (timer.nsecsElapsed() - extracted) / 1e6, extractedKb, peakKb());
+        platform::setMessageSink(nullptr);
+        return 0;
+    }
     talmer::WriteAccountSheetText(*db, folder, request);
     const qint64 written = timer.nsecsElapsed();
     const long writtenKb = peakKb();

@@ -7,6 +7,7 @@
 
 #include "accounting/reports/analytic_balance.h"
 #include "accounting/reports/synthetic_balance.h"
+#include "balance_book.h"
 #include "common/chart.h"
 #include "common/company.h"
 #include "common/schema.h"
@@ -23,44 +24,8 @@ class Book {
 public:
     Book()
     {
-        common::CompanySettings firm;
-        firm.name = QStringLiteral("FIRMA DE PROBA SRL");
-        firm.address = QStringLiteral("STR. PRINCIPALA 10");
-        firm.fiscalYear = QStringLiteral("2026");
-        common::setCompany(firm);
-
-        QVector<common::AccountLine> chart;
-        QVector<QString> analytic;
-        for (int i = 0; i < kAccounts; ++i) {
-            const QString synthetic = QString::number(100 + i / 10);
-            const QString account = synthetic + QLatin1Char('.') + QStringLiteral("%1").arg(i % 10, 2, 10, QLatin1Char('0'));
-            analytic.append(account);
-            if (i % 10 == 0) {
-                chart.append({synthetic, QStringLiteral("Cont sintetic ") + synthetic});
-                if (i % 100 == 0)
-                    chart.append({synthetic.left(2), QStringLiteral("Grupa ") + synthetic.left(2)});
-                if (i % 1000 == 0)
-                    chart.append({synthetic.left(1), QStringLiteral("Clasa ") + synthetic.left(1)});
-            }
-            chart.append({account, QStringLiteral("Cont analitic ") + account});
-        }
-        common::SortChart(chart);
-        QString text;
-        for (const auto& line : chart)
-            text += common::AccountLineText(line.account, line.name);
-        platform::writeTextAtomic(dir_.path() + QStringLiteral("/CONTURI.MCO"), text);
-
-        common::CreateDatabaseFile(common::AccountingSchema(), dir_.path() + QStringLiteral("/TALMER.MDB"));
-        auto db = platform::Database::open(dir_.path() + QStringLiteral("/TALMER.MDB"));
-        platform::Transaction tx(*db);
-        platform::Statement ins = db->prepare(
-            QStringLiteral("INSERT INTO \"MARTIE_BAL\" (CONT, IND, INC, RUD, RUC) VALUES (?, ?, ?, ?, ?)"));
-        for (int i = 0; i < analytic.size(); ++i) {
-            ins.bind(1, analytic[i]).bind(2, i * 1.25).bind(3, i * 0.75).bind(4, (i % 97) * 10.5).bind(5, (i % 89) * 11.25);
-            ins.run();
-            ins.reset();
-        }
-        tx.commit();
+        bench::SetBalanceBookCompany();
+        bench::MakeBalanceBook(dir_.path(), kAccounts);
     }
     QString path() const { return dir_.path(); }
 

@@ -31,6 +31,8 @@ QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok
         return lines;
     }
     bool whole = true;
+    // A record takes 62 characters as the editor writes it.
+    lines.reserve(limit > 0 ? std::min<qsizetype>(limit, text.size() / 62 + 1) : text.size() / 62 + 1);
     FieldReader reader(text);
     while (!reader.atEnd()) {
         if (limit > 0 && lines.size() >= limit)
@@ -82,12 +84,11 @@ void SortChart(QVector<AccountLine>& lines)
 
 ChartNames::ChartNames(const QVector<AccountLine>& lines) : lines_(lines)
 {
+    // From the last record to the first: each record's number replaces a later one's, so
+    // every key is left with its first record.
     first_.reserve(lines_.size());
-    for (int i = 0; i < lines_.size(); ++i) {
-        const QString key = trimBlanks(lines_[i].account);
-        if (!first_.contains(key))
-            first_.insert(key, i);
-    }
+    for (int i = int(lines_.size()) - 1; i >= 0; --i)
+        first_.insert(trimBlanks(lines_[i].account), i);
 }
 
 bool ChartNames::contains(const QString& account) const

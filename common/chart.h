@@ -79,3 +79,7 @@ private:
 };
 
 }  // namespace common
+
+// A chart of many accounts grows without copying its texts.
+Q_DECLARE_TYPEINFO(common::AccountLine, Q_RELOCATABLE_TYPE);
+

@@ -1,6 +1,7 @@
 #include "common/money.h"
 
 #include "common/fields.h"
+#include "common/printfile.h"
 #include "platform/files.h"
 
 #include <QRegularExpression>
@@ -76,6 +77,18 @@ DecimalForm decimalForm(double value)
     return form;
 }
 
+// Amounts held to the cent (read from a table, typed, summed cent by cent) are the double
+// nearest to their hundredths. For such an amount of at most 15 digits the 15-digit decimal
+// form is the hundredths themselves, so rounding keeps it as it is: `cents` receives them.
+bool wholeCents(double amount, long long& cents)
+{
+    const double c = std::round(amount * 100);
+    if (!(std::fabs(c) < 1e15) || c / 100 != amount)
+        return false;
+    cents = static_cast<long long>(c);
+    return true;
+}
+
 // The amount in hundredths as a digit string (no sign, no leading zeros except "0"),
 // rounded half away from zero on the 15-digit decimal form; `negative` is set when the
 // rounded amount is below zero. Returns the number of characters written into `out`
@@ -83,6 +96,10 @@ DecimalForm decimalForm(double value)
 int hundredths(double amount, bool& negative, char* out)
 {
     negative = false;
+    if (long long cents = 0; wholeCents(amount, cents)) {
+        negative = cents < 0;
+        return int(std::to_chars(out, out + 20, negative ? -cents : cents).ptr - out);
+    }
     const DecimalForm form = decimalForm(amount);
     if (form.zero) {
         out[0] = '0';
@@ -180,6 +197,10 @@ QString FormatMoney(double amount)
 double RoundMoney(double amount)
 {
     if (!std::isfinite(amount))
+        return amount;
+    if (amount == 0)
+        return 0.0;
+    if (long long cents = 0; wholeCents(amount, cents))
         return amount;
     return parseNumber(FormatMoney(amount).toLatin1());
 }
@@ -369,17 +390,7 @@ void StripBlankLines(const QString& path)
     const QString text = platform::readTextFile(path, &ok);
     if (!ok)
         throw std::runtime_error("cannot read " + path.toStdString());
-    QString kept;
-    for (const QString& line : platform::splitLines(text)) {
-        bool content = false;
-        for (QChar c : line)
-            if (c != u' ') {
-                content = true;
-                break;
-            }
-        if (content)
-            kept += line + QStringLiteral("\r\n");
-    }
+    const QString kept = WithoutBlankLines(text);
     if (!platform::writeTextAtomic(path, kept))
         throw std::runtime_error("cannot write " + path.toStdString());
 }

@@ -46,9 +46,67 @@ QByteArray PrintFileWriter::takeUtf8()
     return bytes;
 }
 
+QString PrintFileWriter::takeText()
+{
+    QString text = std::move(text_);
+    text_ = QString();
+    text_.reserve(text.capacity());
+    return text;
+}
+
 bool PrintFileWriter::save(const QString& workingFolder) const
 {
     return platform::writeTextAtomic(workingFolder + u'/' + QLatin1String(kPrintFileName), text_);
+}
+
+PrintFileOutput::PrintFileOutput(const QString& path, bool withoutBlankLines)
+    : file_(path), withoutBlankLines_(withoutBlankLines)
+{
+}
+
+void PrintFileOutput::flush()
+{
+    if (withoutBlankLines_) {
+        file_.write(platform::encodeText(WithoutBlankLines(writer_.takeText())));
+    } else {
+        file_.write(writer_.takeUtf8());
+    }
+}
+
+bool PrintFileOutput::commit()
+{
+    flush();
+    return file_.commit();
+}
+
+QString WithoutBlankLines(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    qsizetype start = 0;
+    // Keeps the line from `start` to `end` when it holds more than blanks.
+    const auto keep = [&](qsizetype end) {
+        for (qsizetype i = start; i < end; ++i)
+            if (all[i] != u' ') {
+                kept += all.mid(start, end - start);
+                kept += u"\r\n";
+                return;
+            }
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = all[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        keep(i);
+        if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        keep(n);
+    return kept;
 }
 
 QStringList CompanyHeaderLines()

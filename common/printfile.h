@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include "platform/files.h"
+
 namespace common {
 
 inline constexpr const char* kPrintFileName = "TIPAR.TXT";
@@ -25,6 +27,8 @@ public:
     // The text written so far in UTF-8, cleared from the writer (which keeps its room for
     // the next piece): a long page goes out piece by piece (the column carries on).
     QByteArray takeUtf8();
+    // The same as text.
+    QString takeText();
     // Writes the text to `workingFolder/TIPAR.TXT` atomically; false on failure.
     bool save(const QString& workingFolder) const;
 
@@ -32,6 +36,27 @@ private:
     QString text_;
     int col_ = 1;
 };
+
+// A page written into its file as it is composed, never held whole: what the writer holds
+// goes out at `flush`, called at the end of a line, and the file replaces the earlier one
+// at `commit` (atomically, as PrintFileWriter::save). With `withoutBlankLines`, each line
+// holding nothing but blanks is left out as it goes out.
+class PrintFileOutput {
+public:
+    explicit PrintFileOutput(const QString& path, bool withoutBlankLines = false);
+    PrintFileWriter& writer() { return writer_; }
+    void flush();
+    bool commit();  // false when any write failed
+
+private:
+    platform::AtomicFileWriter file_;
+    PrintFileWriter writer_;
+    bool withoutBlankLines_;
+};
+
+// The lines of `text` that hold more than blanks (spaces), each ended by CR LF; lines end
+// at CR LF, LF or CR.
+QString WithoutBlankLines(const QString& text);
 
 // "SOCIETATEA COMERCIALA:<name>" and "ADRESA:<address>".
 QStringList CompanyHeaderLines();

@@ -11,6 +11,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace platform::report {
 
@@ -120,23 +121,53 @@ Font fittedFont(const Font& designed, const QString& text, int width)
 }  // namespace
 
 namespace {
-// Texts are measured at 1440 dots per inch, where a dot is a twip.
-QFontMetricsF twipMetrics(const Font& font)
+// Texts are measured at 1440 dots per inch, where a dot is a twip. A report uses a few
+// fonts over many texts: each font's metrics are made once, and the width of each text
+// in it measured once (the widths kept are let go when they grow many).
+struct FontMeasure {
+    Font font;
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+};
+
+bool sameFont(const Font& a, const Font& b)
 {
-    static QImage device = [] {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.family == b.family;
+}
+
+FontMeasure& measureOf(const Font& font)
+{
+    static const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
         const int dotsPerMeter = qRound(1440 / 0.0254);
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
     }();
-    return QFontMetricsF(drawingFont(font, font.size), &device);
+    static std::deque<FontMeasure> fonts;
+    for (FontMeasure& m : fonts)
+        if (sameFont(m.font, font))
+            return m;
+    if (fonts.size() >= 64)
+        fonts.pop_front();
+    fonts.push_back({font, QFontMetricsF(drawingFont(font, font.size), &device), {}});
+    return fonts.back();
 }
+
+QFontMetricsF twipMetrics(const Font& font) { return measureOf(font).metrics; }
 }  // namespace
 
 double textWidth(const Font& font, const QString& text)
 {
-    return twipMetrics(font).horizontalAdvance(text);
+    FontMeasure& m = measureOf(font);
+    if (const auto known = m.widths.constFind(text); known != m.widths.cend())
+        return *known;
+    if (m.widths.size() >= 8192)
+        m.widths.clear();
+    const double width = m.metrics.horizontalAdvance(text);
+    m.widths.insert(text, width);
+    return width;
 }
 
 double lineHeight(const Font& font)
@@ -222,6 +253,9 @@ public:
         const Section* reportFooter = sectionAt(5);
         const int footerHeight = pageFooter ? std::max(0, pageFooter->height) : 0;
         limit_ = std::max(0, geo_.contentHeight() - footerHeight);
+        if (pageFooter)
+            for (const Control& c : pageFooter->controls)
+                ++(c.kind == ControlKind::Line || c.kind == ControlKind::Box ? footerShapes_ : footerTexts_);
 
         newPage(pageHeader, reportHeader);
         if (detail) {
@@ -304,7 +338,13 @@ private:
 
     void newPage(const Section* pageHeader, const Section* reportHeader)
     {
+        // A page holds as many texts and shapes as the one before it, with the page footer
+        // that each page receives at the end.
+        const qsizetype texts = pages_.isEmpty() ? 0 : pages_.last().texts.size() + footerTexts_;
+        const qsizetype shapes = pages_.isEmpty() ? 0 : pages_.last().shapes.size() + footerShapes_;
         pages_.append(Page{});
+        pages_.last().texts.reserve(texts);
+        pages_.last().shapes.reserve(shapes);
         current_ = pages_.size() - 1;
         y_ = 0;
         if (reportHeader)
@@ -427,6 +467,8 @@ private:
     int y_ = 0;
     int limit_ = 0;
     bool freshPage_ = true;
+    qsizetype footerTexts_ = 0;   // texts and shapes of the page footer
+    qsizetype footerShapes_ = 0;
 };
 
 }  // namespace

@@ -162,3 +162,10 @@ QVector<Page> layOut(const Layout& layout, const PageGeometry& geometry = {});
 void paintPage(QPainter& painter, const Page& page, double scale);
 
 }  // namespace platform::report
+
+// Reports of many rows lay out many texts on many pages: they move as plain memory.
+Q_DECLARE_TYPEINFO(platform::report::Font, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(platform::report::PlacedText, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(platform::report::PlacedShape, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(platform::report::Page, Q_RELOCATABLE_TYPE);
+

@@ -46,19 +46,6 @@ QString moneyText(double amount)
     return amount == 0 ? zero : common::FormatMoney(amount);
 }
 
-// The archive stores its amounts rounded to hundredths. Such an amount is the double nearest
-// to its hundredths, which is what RoundMoney gives back for it, so only the other amounts
-// need RoundMoney's work.
-double rounded(double amount)
-{
-    if (amount == 0)
-        return 0.0;
-    const double cents = std::round(amount * 100);
-    if (std::fabs(cents) < 1e15 && cents / 100 == amount)
-        return amount;
-    return common::RoundMoney(amount);
-}
-
 QString ruleLine() { return QString(129, QLatin1Char('=')) + QLatin1Char('|'); }
 
 QString endMark()
@@ -129,68 +116,77 @@ QStringList sheetAccounts(const SheetRequest& request)
     return accounts;
 }
 
-// Writes one account's sheet; `flush` is called every few hundred lines, so that the
-// sheet of an account of a large archive goes out in pieces.
-void writeSheetPage(common::PrintFileWriter& w, const AccountSheet& sheet,
-                    const common::ChartNames& chart, const std::function<void()>& flush)
-{
-    for (const QString& line : common::CompanyHeaderLines())
-        w.line(line);
-    w.line(QString::fromLatin1(kSheetTitle));
-    const ChartEntry entry = chartEntry(chart, sheet.account);
-    w.line(QStringLiteral("SIMBOL CONT: ") + entry.account);
-    w.line(QStringLiteral("DENUMIRE CONT: ") + entry.name);
-    w.line(ruleLine());
-    w.line(QString::fromLatin1(kHeadLine));
-    w.line(ruleLine());
-    static const QString separator = QString::fromLatin1(kSeparatorLine);
-    int written = 0;
-    for (const SheetLine& l : sheet.lines) {
-        w.item(QStringLiteral("|")).item(l.data);
-        w.tab(12).item(QStringLiteral("|")).item(l.doc);
-        w.tab(23).item(QStringLiteral("|")).item(l.explic);
-        w.tab(65).item(QStringLiteral("|")).item(l.ccoresp);
-        w.tab(81).item(QStringLiteral("|")).item(moneyText(l.sumed));
-        w.tab(96).item(QStringLiteral("|")).item(moneyText(l.sumec));
-        w.tab(111).item(QStringLiteral("|")).item(SideMark(l.sold));
-        w.tab(115).item(QStringLiteral("|")).item(moneyText(std::fabs(l.sold)));
-        w.tab(130).item(QStringLiteral("|")).endLine();
-        w.line(separator);
-        if (++written % 512 == 0)
-            flush();
-    }
-    w.item(QString::fromLatin1(kTotalsLabel));
-    w.tab(81).item(QStringLiteral("|")).money(sheet.totalDebit);
-    w.tab(96).item(QStringLiteral("|")).money(sheet.totalCredit);
-    w.tab(111).item(QString::fromLatin1(kTotalsTail)).endLine();
-    w.line(ruleLine());
-}
-
-// The page is built sheet by sheet and kept as UTF-8, so that the sheets of every account
-// of a large archive never stand in memory as one wide-character text.
 // Receives a page part by part (UTF-8 bytes), so that the sheets of every account of a
 // large archive never stand in memory as one text.
 using PageSink = std::function<void(const QByteArray&)>;
 
-using SheetSource = std::function<AccountSheet(const QString& account)>;
+// Lines of a sheet handed on every few hundred, so that a large account's sheet goes out
+// in pieces.
+constexpr int kLinesPerPart = 512;
 
-void composeText(const SheetSource& sheetOf, const SheetRequest& request, const PageSink& sink)
-{
-    const common::ChartNames chart(request.chart);
-    const bool all = IsAllAccounts(request);
-    const QString mark = endMark();
-    for (const QString& account : sheetAccounts(request)) {
-        common::PrintFileWriter w;
-        writeSheetPage(w, sheetOf(account), chart,
-                       [&] { sink(w.takeUtf8()); });
-        if (all) {
-            w.endLine();
-            w.line(mark);
-            w.endLine();
-        }
-        sink(w.takeUtf8());
+// The text page: each sheet as it is read, for every account followed by the end mark.
+class TextSheets : public SheetSink {
+public:
+    TextSheets(const SheetRequest& request, const PageSink& sink)
+        : chart_(request.chart), all_(IsAllAccounts(request)), sink_(sink)
+    {
     }
-}
+
+    void begin(const QString& account) override
+    {
+        for (const QString& line : common::CompanyHeaderLines())
+            w_.line(line);
+        w_.line(QString::fromLatin1(kSheetTitle));
+        const ChartEntry entry = chartEntry(chart_, account);
+        w_.line(QStringLiteral("SIMBOL CONT: ") + entry.account);
+        w_.line(QStringLiteral("DENUMIRE CONT: ") + entry.name);
+        w_.line(rule_);
+        w_.line(QString::fromLatin1(kHeadLine));
+        w_.line(rule_);
+        written_ = 0;
+    }
+
+    void line(const SheetLine& l) override
+    {
+        w_.item(QStringLiteral("|")).item(l.data);
+        w_.tab(12).item(QStringLiteral("|")).item(l.doc);
+        w_.tab(23).item(QStringLiteral("|")).item(l.explic);
+        w_.tab(65).item(QStringLiteral("|")).item(l.ccoresp);
+        w_.tab(81).item(QStringLiteral("|")).item(moneyText(l.sumed));
+        w_.tab(96).item(QStringLiteral("|")).item(moneyText(l.sumec));
+        w_.tab(111).item(QStringLiteral("|")).item(SideMark(l.sold));
+        w_.tab(115).item(QStringLiteral("|")).item(moneyText(std::fabs(l.sold)));
+        w_.tab(130).item(QStringLiteral("|")).endLine();
+        w_.line(separator_);
+        if (++written_ % kLinesPerPart == 0)
+            sink_(w_.takeUtf8());
+    }
+
+    void end(double totalDebit, double totalCredit) override
+    {
+        w_.item(QString::fromLatin1(kTotalsLabel));
+        w_.tab(81).item(QStringLiteral("|")).money(totalDebit);
+        w_.tab(96).item(QStringLiteral("|")).money(totalCredit);
+        w_.tab(111).item(QString::fromLatin1(kTotalsTail)).endLine();
+        w_.line(rule_);
+        if (all_) {
+            w_.endLine();
+            w_.line(mark_);
+            w_.endLine();
+        }
+        sink_(w_.takeUtf8());
+    }
+
+private:
+    const common::ChartNames chart_;
+    const bool all_;
+    const PageSink& sink_;
+    const QString rule_ = ruleLine();
+    const QString separator_ = QString::fromLatin1(kSeparatorLine);
+    const QString mark_ = endMark();
+    common::PrintFileWriter w_;
+    int written_ = 0;
+};
 
 // Escapes a text for the page; most texts hold nothing to escape and are kept as they are.
 QString escaped(const QString& text)
@@ -232,45 +228,73 @@ private:
     QString text_;
 };
 
-void appendAccountBlock(HtmlLines& out, const AccountSheet& sheet, const common::ChartNames& chart)
-{
-    using common::FormatMoney;
-    const ChartEntry entry = chartEntry(chart, sheet.account);
-    out << "<P align=left></U></FONT>SIMBOL CONT: "_L1 << escaped(entry.account)
-        << "&nbsp;&nbsp;&nbsp; DENUMIRE: "_L1 << escaped(entry.name) << "&nbsp;</P>"_L1;
-    out.end();
-    out.line("<TABLE border=1>"_L1);
-    out.line("<TR>"_L1).line("<TD><P align=center>DATA </P></TD>"_L1).line("<TD>DOCUMENT</TD>"_L1);
-    out.line("<TD>EXPLICATII</TD>"_L1).line("<TD>CONT CORESP.</TD>"_L1).line("<TD>DEBIT</TD>"_L1);
-    out.line("<TD>CREDIT</TD>"_L1).line("<TD>D/C</TD>"_L1).line("<TD>SOLD</TD></TR>"_L1);
-    for (const SheetLine& l : sheet.lines) {
-        out.line("<TR>"_L1);
-        out << "<TD><FONT size=2>"_L1 << escaped(l.data) << "</FONT></TD>"_L1;
-        out.end();
-        out << "<TD><FONT size=2>"_L1 << escaped(l.doc) << "</FONT></TD>"_L1;
-        out.end();
-        out << "<TD><FONT size=2>"_L1 << escaped(l.explic) << "</FONT></TD>"_L1;
-        out.end();
-        out << "<TD><P align=center><FONT size=2><STRONG>"_L1 << escaped(l.ccoresp)
-            << "</STRONG></FONT></P></TD>"_L1;
-        out.end();
-        out << "<TD><P align=right><FONT size=2>"_L1 << moneyText(l.sumed) << "</FONT></P></TD>"_L1;
-        out.end();
-        out << "<TD><P align=right><FONT size=2>"_L1 << moneyText(l.sumec) << "</FONT></P></TD>"_L1;
-        out.end();
-        out << "<TD><P align=center><FONT size=2>"_L1 << SideMark(l.sold) << "</FONT></P></TD>"_L1;
-        out.end();
-        out << "<TD><P align=right><FONT size=2><STRONG>"_L1 << moneyText(std::fabs(l.sold))
-            << "</STRONG></FONT></P></TD></TR>"_L1;
-        out.end();
+// The browser page's block of each sheet as it is read.
+class HtmlSheets : public SheetSink {
+public:
+    HtmlSheets(const SheetRequest& request, HtmlLines& out, const PageSink& sink)
+        : chart_(request.chart), all_(IsAllAccounts(request)), out_(out), sink_(sink)
+    {
     }
-    out.line("<TR>"_L1);
-    out.line("<TD colSpan=4><P align=left><STRONG>TOTALIZARE DE CONTROL</STRONG></P></TD>"_L1);
-    (out << "<TD>"_L1 << FormatMoney(sheet.totalDebit) << "</TD>"_L1).end();
-    (out << "<TD>"_L1 << FormatMoney(sheet.totalCredit) << "</TD>"_L1).end();
-    out.line("<TD>***</TD>"_L1).line("<TD>*****</TD></TR>"_L1);
-    out.line("</TABLE>"_L1);
-}
+
+    void begin(const QString& account) override
+    {
+        const ChartEntry entry = chartEntry(chart_, account);
+        out_ << "<P align=left></U></FONT>SIMBOL CONT: "_L1 << escaped(entry.account)
+             << "&nbsp;&nbsp;&nbsp; DENUMIRE: "_L1 << escaped(entry.name) << "&nbsp;</P>"_L1;
+        out_.end();
+        out_.line("<TABLE border=1>"_L1);
+        out_.line("<TR>"_L1).line("<TD><P align=center>DATA </P></TD>"_L1).line("<TD>DOCUMENT</TD>"_L1);
+        out_.line("<TD>EXPLICATII</TD>"_L1).line("<TD>CONT CORESP.</TD>"_L1).line("<TD>DEBIT</TD>"_L1);
+        out_.line("<TD>CREDIT</TD>"_L1).line("<TD>D/C</TD>"_L1).line("<TD>SOLD</TD></TR>"_L1);
+        written_ = 0;
+    }
+
+    void line(const SheetLine& l) override
+    {
+        out_.line("<TR>"_L1);
+        out_ << "<TD><FONT size=2>"_L1 << escaped(l.data) << "</FONT></TD>"_L1;
+        out_.end();
+        out_ << "<TD><FONT size=2>"_L1 << escaped(l.doc) << "</FONT></TD>"_L1;
+        out_.end();
+        out_ << "<TD><FONT size=2>"_L1 << escaped(l.explic) << "</FONT></TD>"_L1;
+        out_.end();
+        out_ << "<TD><P align=center><FONT size=2><STRONG>"_L1 << escaped(l.ccoresp)
+             << "</STRONG></FONT></P></TD>"_L1;
+        out_.end();
+        out_ << "<TD><P align=right><FONT size=2>"_L1 << moneyText(l.sumed) << "</FONT></P></TD>"_L1;
+        out_.end();
+        out_ << "<TD><P align=right><FONT size=2>"_L1 << moneyText(l.sumec) << "</FONT></P></TD>"_L1;
+        out_.end();
+        out_ << "<TD><P align=center><FONT size=2>"_L1 << SideMark(l.sold) << "</FONT></P></TD>"_L1;
+        out_.end();
+        out_ << "<TD><P align=right><FONT size=2><STRONG>"_L1 << moneyText(std::fabs(l.sold))
+             << "</STRONG></FONT></P></TD></TR>"_L1;
+        out_.end();
+        if (++written_ % kLinesPerPart == 0)
+            out_.flushInto(sink_);
+    }
+
+    void end(double totalDebit, double totalCredit) override
+    {
+        using common::FormatMoney;
+        out_.line("<TR>"_L1);
+        out_.line("<TD colSpan=4><P align=left><STRONG>TOTALIZARE DE CONTROL</STRONG></P></TD>"_L1);
+        (out_ << "<TD>"_L1 << FormatMoney(totalDebit) << "</TD>"_L1).end();
+        (out_ << "<TD>"_L1 << FormatMoney(totalCredit) << "</TD>"_L1).end();
+        out_.line("<TD>***</TD>"_L1).line("<TD>*****</TD></TR>"_L1);
+        out_.line("</TABLE>"_L1);
+        if (all_)
+            out_.line(QLatin1StringView(kHtmlEndMark));
+        out_.flushInto(sink_);
+    }
+
+private:
+    const common::ChartNames chart_;
+    const bool all_;
+    HtmlLines& out_;
+    const PageSink& sink_;
+    int written_ = 0;
+};
 
 std::optional<QString> onlyAccountOf(const SheetRequest& request)
 {
@@ -397,43 +421,98 @@ QString SideMark(double sold)
     return QStringLiteral("***");
 }
 
-AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workingFolder,
-                                   const std::optional<QString>& onlyAccount)
+namespace {
+
+// The cents of an amount rounded to hundredths; an amount no sheet can carry (past any
+// number, or beyond what 128 bits of cents hold) fails the sheet.
+__int128 centsOf(double amount)
 {
-    QString from = QStringLiteral(" FROM ") +
-                   platform::quoteIdentifier(QString::fromLatin1(kSheetWorkTable)) +
-                   QStringLiteral(" WHERE CONT IS NOT NULL");
-    if (onlyAccount)
-        from += QStringLiteral(" AND trim(CONT) = ?1");
-    platform::Statement rows = db.prepare(
-        QStringLiteral("SELECT DAT, DOC, EXPLIC, trim(CONT), CCORESP, SUMED, SUMEC") + from +
-        QStringLiteral(" ORDER BY rowid"));
-    if (onlyAccount)
-        rows.bind(1, common::trimBlanks(*onlyAccount));
-    // Dates and corresponding accounts repeat over many rows: each distinct text is fitted
-    // once and shared by its rows, which keeps a large archive's rows small.
-    QHash<QString, QString> dates;
-    QHash<QString, QString> others;
-    while (rows.step()) {
-        SheetLine row;
+    const double cents = std::nearbyint(amount * 100);
+    if (!(std::fabs(cents) < 1e36))
+        throw std::runtime_error("the work table holds an amount no sheet can show");
+    return static_cast<__int128>(cents);
+}
+
+// Reads the work table's rows into sheet lines. Dates and corresponding accounts repeat
+// over many rows: each distinct text is fitted once.
+class RowReader {
+public:
+    // Columns: DAT, DOC, EXPLIC, CCORESP, SUMED, SUMEC, trim(CONT).
+    static QString select(const QString& where, const QString& order)
+    {
+        return QStringLiteral("SELECT DAT, DOC, EXPLIC, CCORESP, SUMED, SUMEC, trim(CONT) FROM ") +
+               platform::quoteIdentifier(QString::fromLatin1(kSheetWorkTable)) +
+               QStringLiteral(" WHERE CONT IS NOT NULL") + where + QStringLiteral(" ORDER BY ") + order;
+    }
+
+    void read(const platform::Statement& rows, SheetLine& row)
+    {
         const QString dat = rows.text(0);
-        auto date = dates.constFind(dat);
-        if (date == dates.cend())
-            date = dates.insert(dat, common::fitText(storedDateText(dat), 10));
+        auto date = dates_.constFind(dat);
+        if (date == dates_.cend())
+            date = dates_.insert(dat, common::fitText(storedDateText(dat), 10));
         row.data = *date;
         row.doc = common::fitText(rows.text(1), 10);
         row.explic = common::fitText(rows.text(2), 40);
-        const QString ccoresp = rows.text(4);
-        auto other = others.constFind(ccoresp);
-        if (other == others.cend())
-            other = others.insert(ccoresp, common::fitText(ccoresp, 15));
+        const QString ccoresp = rows.text(3);
+        auto other = others_.constFind(ccoresp);
+        if (other == others_.cend())
+            other = others_.insert(ccoresp, common::fitText(ccoresp, 15));
         row.ccoresp = *other;
-        row.sumed = rounded(rows.real(5));
-        row.sumec = rounded(rows.real(6));
-        byAccount_[rows.text(3)].push_back(int(rows_.size()));
-        rows_.push_back(std::move(row));
+        row.sumed = common::RoundMoney(rows.real(4));
+        row.sumec = common::RoundMoney(rows.real(5));
     }
 
+private:
+    QHash<QString, QString> dates_;
+    QHash<QString, QString> others_;
+};
+
+// Carries one account's balance forward from its opening balance, in whole cents of
+// movement, and checks at the end that the rows read are the rows summed.
+class SheetBalance {
+public:
+    SheetBalance(double closing, const AccountSheetBook::Movements& m)
+        : closing_(closing), debit_(m.debit), credit_(m.credit), left_(m.debit - m.credit)
+    {
+    }
+    // The balance before the first row: the closing balance less every movement.
+    double opening() const { return soldAfter(left_); }
+    // The balance after a row.
+    double after(const SheetLine& row)
+    {
+        left_ -= centsOf(row.sumed) - centsOf(row.sumec);
+        return soldAfter(left_);
+    }
+    void finish(SheetSink& sink) const
+    {
+        if (left_ != 0)
+            throw std::runtime_error("the work table changed while its sheet was written");
+        sink.end(double(debit_) / 100, double(credit_) / 100);
+    }
+
+private:
+    double soldAfter(__int128 left) const { return left == 0 ? closing_ : closing_ - double(left) / 100; }
+
+    double closing_;
+    __int128 debit_, credit_, left_;
+};
+
+// Account codes in the order the sorted read gives them (byte order of their UTF-8 text).
+bool strictlyAscending(const std::vector<QByteArray>& keys)
+{
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (!(keys[i - 1] < keys[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workingFolder,
+                                   const std::optional<QString>& onlyAccount)
+    : db_(db), onlyAccount_(onlyAccount)
+{
     bool ok = false;
     const QString extract = platform::readTextFile(
         platform::pathIn(workingFolder, QString::fromLatin1(kBalanceExtractFile)), &ok);
@@ -441,59 +520,100 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
         throw std::runtime_error("cannot read the balance extract");
     if (!ReadClosingBalances(extract, closing_))
         throw std::runtime_error("the balance extract is not whole");
+
+    QString sql = QStringLiteral("SELECT trim(CONT), SUMED, SUMEC FROM ") +
+                  platform::quoteIdentifier(QString::fromLatin1(kSheetWorkTable)) +
+                  QStringLiteral(" WHERE CONT IS NOT NULL");
+    if (onlyAccount)
+        sql += QStringLiteral(" AND trim(CONT) = ?1");
+    platform::Statement rows = db.prepare(sql);
+    if (onlyAccount)
+        rows.bind(1, common::trimBlanks(*onlyAccount));
+    std::string key;
+    while (rows.step()) {
+        const QByteArrayView account = rows.bytes(0);
+        key.assign(account.data(), size_t(account.size()));
+        Movements& m = movements_[key];
+        m.debit += centsOf(common::RoundMoney(rows.real(1)));
+        m.credit += centsOf(common::RoundMoney(rows.real(2)));
+    }
 }
 
-AccountSheet AccountSheetBook::buildAccountSheet(const QString& account, const QString& periodStart) const
+void AccountSheetBook::writeSheets(const QStringList& accounts, const QString& periodStart,
+                                   SheetSink& sink) const
 {
-    return sheetOf(account, periodStart, nullptr);
-}
-
-AccountSheet AccountSheetBook::takeAccountSheet(const QString& account, const QString& periodStart)
-{
-    return sheetOf(account, periodStart, this);
-}
-
-AccountSheet AccountSheetBook::sheetOf(const QString& account, const QString& periodStart,
-                                       AccountSheetBook* takeFrom) const
-{
-    AccountSheet sheet;
-    sheet.account = common::trimBlanks(account);
-
     SheetLine carried;
     carried.data = common::fitText(common::trimBlanks(periodStart), 10);
     carried.doc = common::fitText(QStringLiteral(" ******** "), 10);
     carried.explic = common::fitText(QStringLiteral("SOLD R E P O R T A T"), 40);
     carried.ccoresp = common::fitText(QStringLiteral("  ****** "), 15);
 
-    const auto found = byAccount_.constFind(sheet.account);
-    sheet.lines.push_back(carried);
-    if (found != byAccount_.cend() && takeFrom && byAccount_.size() == 1) {
-        // The book's rows are this account's, in order: each leaves the book as it is taken,
-        // and the blocks it leaves hold the sheet's next lines.
-        std::deque<SheetLine>& rows = takeFrom->rows_;
-        while (!rows.empty()) {
-            sheet.lines.push_back(std::move(rows.front()));
-            rows.pop_front();
-        }
-        takeFrom->byAccount_.clear();
-    } else if (found != byAccount_.cend()) {
-        for (int row : *found)
-            sheet.lines.push_back(rows_[size_t(row)]);
-    }
+    std::vector<QByteArray> keys;
+    keys.reserve(size_t(accounts.size()));
+    for (const QString& account : accounts)
+        keys.push_back(common::trimBlanks(account).toUtf8());
 
-    // The last line holds the closing balance; every earlier line the balance before the
-    // next line's movement, so the first line ends with the opening balance.
-    const int n = int(sheet.lines.size());
-    sheet.lines[n - 1].sold = closing_.value(sheet.account, 0.0);
-    for (int k = n - 2; k >= 0; --k) {
-        const SheetLine& next = sheet.lines[k + 1];
-        sheet.lines[k].sold = next.sold - next.sumed + next.sumec;
+    // Every account's rows come from one read sorted by account when the accounts are asked
+    // for in that order (the account list is); otherwise each account's rows are read alone.
+    const bool oneRead = keys.size() > 1 && !onlyAccount_ && strictlyAscending(keys);
+    platform::Statement rows = db_.prepare(
+        oneRead ? RowReader::select(QString(), QStringLiteral("trim(CONT), rowid"))
+                : RowReader::select(QStringLiteral(" AND trim(CONT) = ?1"), QStringLiteral("rowid")));
+    bool pending = false;  // the sorted read stands on a row not yet taken
+    bool exhausted = false;
+    RowReader reader;
+    SheetLine row;
+    for (const QByteArray& key : keys) {
+        const QString account = QString::fromUtf8(key);
+        const auto found = movements_.find(key.toStdString());
+        SheetBalance balance(closing_.value(account, 0.0),
+                             found == movements_.end() ? Movements{} : found->second);
+        sink.begin(account);
+        carried.sold = balance.opening();
+        sink.line(carried);
+        if (!oneRead) {
+            rows.reset(true);
+            rows.bind(1, account);
+        }
+        while (!exhausted) {
+            if (!pending && !rows.step()) {
+                exhausted = oneRead;
+                break;
+            }
+            pending = false;
+            if (oneRead) {
+                const QByteArrayView rowAccount = rows.bytes(6);
+                const int order = rowAccount.compare(QByteArrayView(key), Qt::CaseSensitive);
+                if (order < 0)
+                    continue;  // an account not asked for
+                if (order > 0) {
+                    pending = true;  // the next account's rows
+                    break;
+                }
+            }
+            reader.read(rows, row);
+            row.sold = balance.after(row);
+            sink.line(row);
+        }
+        balance.finish(sink);
     }
-    for (const SheetLine& line : sheet.lines) {
-        sheet.totalDebit += line.sumed;
-        sheet.totalCredit += line.sumec;
-    }
-    return sheet;
+}
+
+AccountSheet AccountSheetBook::buildAccountSheet(const QString& account, const QString& periodStart) const
+{
+    class Collect : public SheetSink {
+    public:
+        void begin(const QString& account) override { sheet.account = account; }
+        void line(const SheetLine& line) override { sheet.lines.push_back(line); }
+        void end(double totalDebit, double totalCredit) override
+        {
+            sheet.totalDebit = totalDebit;
+            sheet.totalCredit = totalCredit;
+        }
+        AccountSheet sheet;
+    } collect;
+    writeSheets({account}, periodStart, collect);
+    return collect.sheet;
 }
 
 // ---- Pages ------------------------------------------------------------------------
@@ -511,20 +631,21 @@ bool IsAllAccounts(const SheetRequest& request)
 
 namespace {
 
+void composeText(const AccountSheetBook& book, const SheetRequest& request, const PageSink& sink)
+{
+    TextSheets sheets(request, sink);
+    book.writeSheets(sheetAccounts(request), request.periodStart, sheets);
+}
+
 void composeHtml(const AccountSheetBook& book, const SheetRequest& request, const PageSink& sink)
 {
-    const common::ChartNames chart(request.chart);
     const bool all = IsAllAccounts(request);
     HtmlLines out;
     out.line("<HTML>"_L1).line("<HEAD><META charset=\"utf-8\"></HEAD>"_L1).line("<BODY>"_L1);
     (out << common::CompanyHeaderHtml(QStringLiteral("<BR>ADRESA: "))).end();
     out.line(QLatin1StringView(all ? kHtmlTitleAll : kHtmlTitleOne));
-    for (const QString& account : sheetAccounts(request)) {
-        appendAccountBlock(out, book.buildAccountSheet(account, request.periodStart), chart);
-        if (all)
-            out.line(QLatin1StringView(kHtmlEndMark));
-        out.flushInto(sink);
-    }
+    HtmlSheets sheets(request, out, sink);
+    book.writeSheets(sheetAccounts(request), request.periodStart, sheets);
     out << "<P align=left>INTOCMIT"_L1;
     for (int i = 0; i < 89; ++i)
         out << "&nbsp;"_L1;
@@ -546,8 +667,7 @@ void writePage(const QString& path,
 QByteArray AccountSheetText(const AccountSheetBook& book, const SheetRequest& request)
 {
     QByteArray bytes;
-    composeText([&](const QString& account) { return book.buildAccountSheet(account, request.periodStart); },
-                request, [&](const QByteArray& part) { bytes += part; });
+    composeText(book, request, [&](const QByteArray& part) { bytes += part; });
     return bytes;
 }
 
@@ -561,19 +681,9 @@ QByteArray AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& re
 void WriteAccountSheetText(platform::Database& db, const QString& workingFolder,
                            const SheetRequest& request)
 {
-    AccountSheetBook book(db, workingFolder, onlyAccountOf(request));
+    const AccountSheetBook book(db, workingFolder, onlyAccountOf(request));
     writePage(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kPrintFileName),
-              [&](const PageSink& sink) {
-                  // One account's sheet takes the rows read for it; every account's sheet
-                  // is built from the rows they share.
-                  const bool all = IsAllAccounts(request);
-                  composeText(
-                      [&](const QString& account) {
-                          return all ? book.buildAccountSheet(account, request.periodStart)
-                                     : book.takeAccountSheet(account, request.periodStart);
-                      },
-                      request, sink);
-              },
+              [&](const PageSink& sink) { composeText(book, request, sink); },
               "cannot write the print file");
 }
 

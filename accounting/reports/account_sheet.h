@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVector>
 #include <deque>
+#include <string>
+#include <unordered_map>
 #include <optional>
 #include <vector>
 
@@ -89,31 +91,46 @@ struct AccountSheet {
 // " D ", " C " or "***" after the balance rounded to two decimals.
 QString SideMark(double sold);
 
-// The work table rows and the balance extract, read once for one operation; builds the
-// sheet of any account from them without reading again.
+// Receives a sheet as it is read: its account, each line in turn (the brought-forward
+// line first) with its balance, then the totals.
+class SheetSink {
+public:
+    virtual ~SheetSink() = default;
+    virtual void begin(const QString& account) = 0;
+    virtual void line(const SheetLine& line) = 0;
+    virtual void end(double totalDebit, double totalCredit) = 0;
+};
+
+// The sheets of one operation over the work table and the balance extract. Only the sums
+// of each account's rows are held: the rows themselves are read again, in table order, as
+// a sheet is written, so a sheet of any size goes out without being held.
 class AccountSheetBook {
 public:
-    // Reads fcontului in table order (only the rows of `onlyAccount` when given) and
-    // BALANTAF.TMP. Throws platform::DbError, or std::runtime_error when the extract
-    // cannot be read whole.
+    // Reads BALANTAF.TMP and sums the rows of fcontului of each account (only those of
+    // `onlyAccount` when given). Throws platform::DbError, or std::runtime_error when the
+    // extract cannot be read whole.
     AccountSheetBook(platform::Database& db, const QString& workingFolder,
                      const std::optional<QString>& onlyAccount = std::nullopt);
 
-    // The sheet of `account` (compared without surrounding blanks); the brought-forward
-    // line carries `periodStart` (the text of the start box).
+    // Hands the sheets of `accounts` (compared without surrounding blanks), in their order,
+    // to `sink`; the brought-forward line carries `periodStart` (the text of the start box).
+    // Each line's balance is the opening balance (the extract's closing balance less the
+    // account's movements) carried forward, so the last line holds the closing balance.
+    void writeSheets(const QStringList& accounts, const QString& periodStart, SheetSink& sink) const;
+    // One sheet held whole (small sheets and checks).
     AccountSheet buildAccountSheet(const QString& account, const QString& periodStart) const;
-    // The same sheet, made of the book's own rows when the book holds only that account's
-    // rows (read for it alone): they leave the book as the sheet takes them, so that a
-    // large account's rows are not held twice. Otherwise as buildAccountSheet.
-    AccountSheet takeAccountSheet(const QString& account, const QString& periodStart);
+
+    // Sums of an account's rows in whole cents.
+    struct Movements {
+        __int128 debit = 0;
+        __int128 credit = 0;
+    };
 
 private:
-    AccountSheet sheetOf(const QString& account, const QString& periodStart,
-                         AccountSheetBook* takeFrom) const;
-
-    std::deque<SheetLine> rows_;  // work table rows in table order; grows without copying
-    QHash<QString, std::vector<int>> byAccount_;  // row numbers by trimmed account
-    QHash<QString, double> closing_;              // first extract line of each account
+    platform::Database& db_;
+    std::optional<QString> onlyAccount_;
+    QHash<QString, double> closing_;                        // first extract line of each account
+    std::unordered_map<std::string, Movements> movements_;  // by trimmed account (UTF-8)
 };
 
 // ---- Pages ----------------------------------------------------------------------

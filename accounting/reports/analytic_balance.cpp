@@ -3,7 +3,6 @@
 #include "common/company.h"
 #include "common/fields.h"
 #include "common/money.h"
-#include "platform/files.h"
 
 namespace talmer {
 
@@ -71,26 +70,28 @@ AnalyticBalance ComputeAnalytic(const QVector<BalanceRow>& rows,
     return balance;
 }
 
-common::PrintFileWriter AnalyticPage(const AnalyticBalance& balance, BalanceLayout layout,
-                                     const QString& monthText, bool withTotals)
+void WriteAnalyticText(common::PrintFileOutput& out, const QVector<BalanceRow>& rows,
+                       const common::ChartNames& names, BalanceLayout layout,
+                       const QString& monthText, bool withTotals)
 {
-    common::PrintFileWriter w;
+    common::PrintFileWriter& w = out.writer();
     w.endLine().endLine().endLine();
     for (const QString& line : common::CompanyHeaderLines())
         w.line(line);
     w.line(TitleLine(layout));
     w.line(YearMonthLine(common::company().fiscalYear, monthText));
     WriteColumnHeads(w, layout);
-    for (const AnalyticLine& line : balance.lines)
+    AnalyticTotals totals;
+    int written = 0;
+    for (const BalanceRow& row : rows) {
+        const AnalyticLine line = MakeAnalyticLine(row, names);
+        totals.add(line);
         WriteBalanceLine(w, layout, line);
+        if (++written % kBalanceLinesPerPart == 0)
+            out.flush();
+    }
     if (withTotals)
-        WriteTotalsLine(w, layout, balance.totals.figures());
-    return w;
-}
-
-QString AnalyticHtml(const AnalyticBalance& balance, BalanceLayout layout, const QString& monthText)
-{
-    return BalanceHtml(layout, monthText, QString(), balance.lines, balance.totals.figures());
+        WriteTotalsLine(w, layout, totals.figures());
 }
 
 PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthText,
@@ -106,21 +107,16 @@ PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthT
     if (!ReadWholeChart(workingFolder, chart))
         return PageResult::ChartUnreadable;
 
-    const AnalyticBalance balance = ComputeAnalytic(rows.rows, chart);
     // A table without rows, or a row without values, ends the page before its totals: the
-    // print file keeps what was written up to there.
+    // print file keeps what was written up to there, blank lines included. A whole page
+    // goes out without its blank lines.
     const bool complete = rows.complete && !rows.rows.isEmpty();
-    const common::PrintFileWriter page = AnalyticPage(balance, layout, monthText, complete);
-    if (!page.save(workingFolder))
+    common::PrintFileOutput page(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kPrintFileName),
+                                 complete);
+    WriteAnalyticText(page, rows.rows, common::ChartNames(chart), layout, monthText, complete);
+    if (!page.commit())
         return PageResult::WriteFailed;
-    if (!complete)
-        return PageResult::NoData;
-    try {
-        common::StripBlankLines(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kPrintFileName));
-    } catch (const std::exception&) {
-        return PageResult::FilterFailed;
-    }
-    return PageResult::Written;
+    return complete ? PageResult::Written : PageResult::NoData;
 }
 
 PageResult WriteAnalyticExport(const QString& workingFolder, const QString& monthText,
@@ -137,11 +133,16 @@ PageResult WriteAnalyticExport(const QString& workingFolder, const QString& mont
     QVector<common::AccountLine> chart;
     if (!ReadWholeChart(workingFolder, chart))
         return PageResult::ChartUnreadable;
-    const AnalyticBalance balance = ComputeAnalytic(rows.rows, chart);
-    if (!platform::writeTextAtomic(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
-                                   AnalyticHtml(balance, layout, monthText)))
-        return PageResult::WriteFailed;
-    return PageResult::Written;
+    const common::ChartNames names(chart);
+    BalanceHtmlOutput page(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
+                           layout, monthText, QString());
+    AnalyticTotals totals;
+    for (const BalanceRow& row : rows.rows) {
+        const AnalyticLine line = MakeAnalyticLine(row, names);
+        totals.add(line);
+        page.line(line);
+    }
+    return page.finish(totals.figures()) ? PageResult::Written : PageResult::WriteFailed;
 }
 
 }  // namespace talmer

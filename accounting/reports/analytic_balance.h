@@ -41,15 +41,16 @@ struct AnalyticBalance {
 AnalyticBalance ComputeAnalytic(const QVector<BalanceRow>& rows,
                                 const QVector<common::AccountLine>& chart);
 
-// The text page before its blank lines are removed: three empty lines, the head, a line and
-// a dash line per account, then (when `withTotals`) the "=" line and the totals line.
-common::PrintFileWriter AnalyticPage(const AnalyticBalance& balance, BalanceLayout layout,
-                                     const QString& monthText, bool withTotals = true);
-QString AnalyticHtml(const AnalyticBalance& balance, BalanceLayout layout, const QString& monthText);
+// The text page of the rows, written into `out` line by line as each line is made: three
+// empty lines, the head, a line and a dash line per account, then (when `withTotals`) the
+// "=" line and the totals line.
+void WriteAnalyticText(common::PrintFileOutput& out, const QVector<BalanceRow>& rows,
+                       const common::ChartNames& names, BalanceLayout layout,
+                       const QString& monthText, bool withTotals);
 
 // View run: writes TIPAR.TXT of the month named by `monthText` (a month name or
-// "DENOMINARE") and removes its blank lines. On NoData the file holds the lines written
-// before the failure (the head for a table without rows).
+// "DENOMINARE") without its blank lines. On NoData the file holds the lines written
+// before the failure (the head for a table without rows), blank lines included.
 PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthText,
                              BalanceLayout layout);
 // Export run: writes TIPAR.HTM. A table without rows gives the page with zero totals.

@@ -58,13 +58,6 @@ QString amountCell(double amount, bool lastOfRow)
                       : QStringLiteral("</STRONG></FONT></TD>"));
 }
 
-void appendAmountCells(QStringList& out, const BalanceFigures& f)
-{
-    const auto values = amounts(f);
-    for (size_t i = 0; i < values.size(); ++i)
-        out << amountCell(values[i], i + 1 == values.size());
-}
-
 }  // namespace
 
 BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
@@ -186,63 +179,93 @@ void WriteTotalsLine(common::PrintFileWriter& w, BalanceLayout layout, const Bal
     writeAmountCells(w, layout, totals);
 }
 
-QString BalanceHtml(BalanceLayout layout, const QString& monthText, const QString& typeText,
-                    const QVector<BalancePageLine>& lines, const BalanceFigures& totals)
+BalanceHtmlOutput::BalanceHtmlOutput(const QString& path, BalanceLayout layout,
+                                     const QString& monthText, const QString& typeText)
+    : file_(path), withNames_(layout == BalanceLayout::WithNames)
 {
     using common::htmlEscape;
-    const bool withNames = layout == BalanceLayout::WithNames;
     const common::CompanySettings& firm = common::company();
-
-    QStringList out;
     // The page is written as UTF-8 and says so, so that the browser shows the names right.
-    out << QStringLiteral("<HTML>") << QStringLiteral("<HEAD><meta charset=\"utf-8\"></HEAD>")
-        << QStringLiteral("<BODY>")
-        << common::CompanyHeaderHtml(QStringLiteral("<BR>ADRESA:;"))
-        << QStringLiteral("<P align=center><FONT size=6><U>B A L A N T A&nbsp;&nbsp; de&nbsp;&nbsp; "
-                          "V E R I F I C A R E<BR></U></FONT></P>")
-        << QStringLiteral("<P align=left>ANUL: ") + htmlEscape(firm.fiscalYear) +
-               QStringLiteral(";  LUNA: ") + htmlEscape(monthText) + QStringLiteral("</P>");
+    add(QStringLiteral("<HTML>"));
+    add(QStringLiteral("<HEAD><meta charset=\"utf-8\"></HEAD>"));
+    add(QStringLiteral("<BODY>"));
+    add(common::CompanyHeaderHtml(QStringLiteral("<BR>ADRESA:;")));
+    add(QStringLiteral("<P align=center><FONT size=6><U>B A L A N T A&nbsp;&nbsp; de&nbsp;&nbsp; "
+                       "V E R I F I C A R E<BR></U></FONT></P>"));
+    add(QStringLiteral("<P align=left>ANUL: ") + htmlEscape(firm.fiscalYear) +
+        QStringLiteral(";  LUNA: ") + htmlEscape(monthText) + QStringLiteral("</P>"));
     if (!typeText.isNull())
-        out << QStringLiteral("<P align=left>TIPUL:") + htmlEscape(typeText) + QStringLiteral("</P>");
-    out << QStringLiteral("<P align=left>") << QStringLiteral("<TABLE id=Table1 border=1>")
-        << QStringLiteral("<TBODY>") << QStringLiteral("  <TR>")
-        << QStringLiteral("    <TD rowSpan=2>CONTUL</TD>");
-    if (withNames)
-        out << QStringLiteral("    <TD rowSpan=2>DENUMIREA</TD>");
-    out << QStringLiteral("    <TD colSpan=2>") << QStringLiteral("      <P align=center>sume precedente</P></TD>")
-        << QStringLiteral("    <TD colSpan=2>") << QStringLiteral("      <P align=center>rulaje in luna</P></TD>")
-        << QStringLiteral("    <TD colSpan=2>") << QStringLiteral("      <P align=center>total sume</P></TD>")
-        << QStringLiteral("    <TD colSpan=3>") << QStringLiteral("      <P align=center>S O L D</P></TD></TR>")
-        << QStringLiteral("  <TR>");
+        add(QStringLiteral("<P align=left>TIPUL:") + htmlEscape(typeText) + QStringLiteral("</P>"));
+    add(QStringLiteral("<P align=left>"));
+    add(QStringLiteral("<TABLE id=Table1 border=1>"));
+    add(QStringLiteral("<TBODY>"));
+    add(QStringLiteral("  <TR>"));
+    add(QStringLiteral("    <TD rowSpan=2>CONTUL</TD>"));
+    if (withNames_)
+        add(QStringLiteral("    <TD rowSpan=2>DENUMIREA</TD>"));
+    add(QStringLiteral("    <TD colSpan=2>"));
+    add(QStringLiteral("      <P align=center>sume precedente</P></TD>"));
+    add(QStringLiteral("    <TD colSpan=2>"));
+    add(QStringLiteral("      <P align=center>rulaje in luna</P></TD>"));
+    add(QStringLiteral("    <TD colSpan=2>"));
+    add(QStringLiteral("      <P align=center>total sume</P></TD>"));
+    add(QStringLiteral("    <TD colSpan=3>"));
+    add(QStringLiteral("      <P align=center>S O L D</P></TD></TR>"));
+    add(QStringLiteral("  <TR>"));
     for (int i = 0; i < 4; ++i) {
-        out << QStringLiteral("    <TD align=middle>DEBITOR</TD>");
-        out << (i < 3 ? QStringLiteral("    <TD align=middle>CREDITOR</TD>")
-                      : QStringLiteral("    <TD align=middle>CREDITOR</TD></TR>"));
+        add(QStringLiteral("    <TD align=middle>DEBITOR</TD>"));
+        add(i < 3 ? QStringLiteral("    <TD align=middle>CREDITOR</TD>")
+                  : QStringLiteral("    <TD align=middle>CREDITOR</TD></TR>"));
     }
     // This row stays empty: every line of the balance opens its own.
-    out << QStringLiteral("  <TR>");
+    add(QStringLiteral("  <TR>"));
+    flush();
+}
 
-    for (const BalancePageLine& line : lines) {
-        out << QStringLiteral("  <TR>");
-        out << QStringLiteral("    <TD>") + htmlEscape(line.code) + QStringLiteral("</TD>");
-        if (withNames)
-            out << QStringLiteral("    <TD>") + htmlEscape(line.name) + QStringLiteral("</TD>");
-        appendAmountCells(out, line.figures);
-    }
+void BalanceHtmlOutput::add(const QString& text)
+{
+    text_ += text;
+    text_ += QStringLiteral("\r\n");
+}
 
-    out << QStringLiteral("  <TR>") << QStringLiteral("    <TD>****</TD>");
-    if (withNames)
-        out << QStringLiteral("    <TD>TOTALIZARE DE VERIFICARE</TD>");
-    appendAmountCells(out, totals);
-    out << QStringLiteral("</TBODY></TABLE>")
-        << QStringLiteral("INTOCMIT") + repeated(QStringLiteral("&nbsp;"), 100)
-        << repeated(QStringLiteral("&nbsp;"), 12)
-        << repeated(QStringLiteral("&nbsp;"), 21) + QStringLiteral("VERIFICAT</P></BODY></HTML>");
+void BalanceHtmlOutput::addAmounts(const BalanceFigures& f)
+{
+    const auto values = amounts(f);
+    for (size_t i = 0; i < values.size(); ++i)
+        add(amountCell(values[i], i + 1 == values.size()));
+}
 
-    QString html;
-    for (const QString& l : out)
-        html += l + QStringLiteral("\r\n");
-    return html;
+void BalanceHtmlOutput::flush()
+{
+    file_.write(platform::encodeText(text_));
+    text_.resize(0);
+}
+
+void BalanceHtmlOutput::line(const BalancePageLine& line)
+{
+    using common::htmlEscape;
+    add(QStringLiteral("  <TR>"));
+    add(QStringLiteral("    <TD>") + htmlEscape(line.code) + QStringLiteral("</TD>"));
+    if (withNames_)
+        add(QStringLiteral("    <TD>") + htmlEscape(line.name) + QStringLiteral("</TD>"));
+    addAmounts(line.figures);
+    if (++lines_ % kBalanceLinesPerPart == 0)
+        flush();
+}
+
+bool BalanceHtmlOutput::finish(const BalanceFigures& totals)
+{
+    add(QStringLiteral("  <TR>"));
+    add(QStringLiteral("    <TD>****</TD>"));
+    if (withNames_)
+        add(QStringLiteral("    <TD>TOTALIZARE DE VERIFICARE</TD>"));
+    addAmounts(totals);
+    add(QStringLiteral("</TBODY></TABLE>"));
+    add(QStringLiteral("INTOCMIT") + repeated(QStringLiteral("&nbsp;"), 100));
+    add(repeated(QStringLiteral("&nbsp;"), 12));
+    add(repeated(QStringLiteral("&nbsp;"), 21) + QStringLiteral("VERIFICAT</P></BODY></HTML>"));
+    flush();
+    return file_.commit();
 }
 
 BalancePrintParameters PrintParameters(bool withoutNamesTicked)

@@ -10,6 +10,7 @@
 #include "common/chart.h"
 #include "common/months.h"
 #include "common/printfile.h"
+#include "platform/files.h"
 
 namespace platform {
 class Database;
@@ -97,10 +98,30 @@ void WriteBalanceLine(common::PrintFileWriter& w, BalanceLayout layout, const Ba
 // "=" line and the totals line.
 void WriteTotalsLine(common::PrintFileWriter& w, BalanceLayout layout, const BalanceFigures& totals);
 
-// Browser page. `typeText` is written as "TIPUL:" paragraph when not null (the synthetic
-// page without names). Every text that comes from the data is escaped.
-QString BalanceHtml(BalanceLayout layout, const QString& monthText, const QString& typeText,
-                    const QVector<BalancePageLine>& lines, const BalanceFigures& totals);
+// Browser page, written into `path` as it is composed: the head at once, each line as it
+// comes, the totals and the end at `finish`, which replaces the earlier file atomically
+// (false when a write failed). `typeText` is written as "TIPUL:" paragraph when not null
+// (the synthetic page without names). Every text that comes from the data is escaped.
+class BalanceHtmlOutput {
+public:
+    BalanceHtmlOutput(const QString& path, BalanceLayout layout, const QString& monthText,
+                      const QString& typeText);
+    void line(const BalancePageLine& line);
+    bool finish(const BalanceFigures& totals);
+
+private:
+    void add(const QString& text);
+    void addAmounts(const BalanceFigures& f);
+    void flush();
+
+    platform::AtomicFileWriter file_;
+    bool withNames_;
+    QString text_;
+    int lines_ = 0;
+};
+
+// Balance lines go out to their file every this many.
+inline constexpr int kBalanceLinesPerPart = 256;
 
 // Print parameters of the balance windows: font base and tab column by the check box.
 struct BalancePrintParameters {
@@ -116,8 +137,7 @@ enum class PageResult {
     NoData,          // no rows, a missing table or a row without values
     ChartUnreadable, // CONTURI.MCO cannot be read; nothing written
     WriteFailed,     // the file could not be written; the earlier file stays whole
-    ReadFailed,      // the database could not be read; nothing written
-    FilterFailed     // the page was written but the blank-line filter failed
+    ReadFailed       // the database could not be read; nothing written
 };
 
 // Reads every record of CONTURI.MCO in file order (a record cut short at the end of the file
@@ -125,3 +145,7 @@ enum class PageResult {
 bool ReadWholeChart(const QString& workingFolder, QVector<common::AccountLine>& lines);
 
 }  // namespace talmer
+
+// The rows of a month of many accounts grow without copying their texts.
+Q_DECLARE_TYPEINFO(talmer::BalanceRow, Q_RELOCATABLE_TYPE);
+

@@ -69,7 +69,7 @@ void showOperationFailed()
     platform::showMessage(QString::fromLatin1(kOperationFailedText), QString::fromLatin1(kAttentionTitle));
 }
 
-void reportFailure(QWidget* window, const QString& workingFolder, PageResult result)
+void reportFailure(QWidget* window, PageResult result)
 {
     switch (result) {
     case PageResult::Written:
@@ -82,14 +82,6 @@ void reportFailure(QWidget* window, const QString& workingFolder, PageResult res
     case PageResult::NoData:
         platform::showMessage(QString::fromLatin1(kNoDataText), QString::fromLatin1(kAttentionTitle));
         return;
-    case PageResult::FilterFailed: {
-        // The page is written but could not be filtered: it is shown in the viewer.
-        platform::showMessage(QString::fromLatin1(common::kLargeFileText), QString::fromLatin1(kAttentionTitle));
-        auto* viewer = new common::Form500(workingFolder);
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->show();
-        return;
-    }
     case PageResult::ChartUnreadable:
     case PageResult::WriteFailed:
     case PageResult::ReadFailed:
@@ -131,7 +123,7 @@ void BalanceReportWindow::viewRun()
         if (result == PageResult::Written)
             common::ShowTextReport(folder_, text1_);
         else
-            reportFailure(this, folder_, result);
+            reportFailure(this, result);
     } catch (const std::exception&) {
         showOperationFailed();
     }
@@ -146,7 +138,7 @@ void BalanceReportWindow::exportRun()
             platform::openWithAssociatedProgram(folder_ + QLatin1Char('/') +
                                                 QString::fromLatin1(common::kHtmlFileName));
         } else {
-            reportFailure(this, folder_, result);
+            reportFailure(this, result);
         }
     } catch (const std::exception&) {
         showOperationFailed();

@@ -11,15 +11,6 @@ namespace talmer {
 
 namespace {
 
-QVector<BalancePageLine> pageLines(const SyntheticBalance& balance)
-{
-    QVector<BalancePageLine> out;
-    out.reserve(balance.lines.size());
-    for (const SyntheticGroupLine& line : balance.lines)
-        out.append({line.code, line.name, GroupFigures(line)});
-    return out;
-}
-
 // Month selection, rows and chart shared by the page and the export.
 PageResult loadSynthetic(const QString& workingFolder, const QString& monthText,
                          bool withDenominare, const QString& levelText, BalanceRows& rows,
@@ -101,11 +92,11 @@ SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
     return balance;
 }
 
-common::PrintFileWriter SyntheticPage(const SyntheticBalance& balance, BalanceLayout layout,
-                                      const QString& monthText, const QString& typeText,
-                                      bool withLines)
+void WriteSyntheticText(common::PrintFileOutput& out, const SyntheticBalance& balance,
+                        BalanceLayout layout, const QString& monthText, const QString& typeText,
+                        bool withLines)
 {
-    common::PrintFileWriter w;
+    common::PrintFileWriter& w = out.writer();
     for (const QString& line : common::CompanyHeaderLines())
         w.line(line);
     w.line(TitleLine(layout));
@@ -113,20 +104,14 @@ common::PrintFileWriter SyntheticPage(const SyntheticBalance& balance, BalanceLa
     w.line(YearMonthLine(common::company().fiscalYear, monthText));
     WriteColumnHeads(w, layout);
     if (!withLines)
-        return w;
-    for (const SyntheticGroupLine& line : balance.lines)
+        return;
+    int written = 0;
+    for (const SyntheticGroupLine& line : balance.lines) {
         WriteBalanceLine(w, layout, {line.code, line.name, GroupFigures(line)});
+        if (++written % kBalanceLinesPerPart == 0)
+            out.flush();
+    }
     WriteTotalsLine(w, layout, balance.totals);
-    return w;
-}
-
-QString SyntheticHtml(const SyntheticBalance& balance, BalanceLayout layout,
-                      const QString& monthText, const QString& typeText)
-{
-    const QString type = layout == BalanceLayout::WithoutNames
-                             ? (typeText.isNull() ? QStringLiteral("") : typeText)
-                             : QString();
-    return BalanceHtml(layout, monthText, type, pageLines(balance), balance.totals);
 }
 
 PageResult WriteSyntheticPage(const QString& workingFolder, const QString& monthText,
@@ -140,8 +125,10 @@ PageResult WriteSyntheticPage(const QString& workingFolder, const QString& month
         return loaded;
     // A table without rows, or a row without values, ends the page after its head.
     const bool complete = rows.complete && !rows.rows.isEmpty();
-    const common::PrintFileWriter page = SyntheticPage(balance, layout, monthText, typeText, complete);
-    if (!page.save(workingFolder))
+    rows = BalanceRows();
+    common::PrintFileOutput page(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kPrintFileName));
+    WriteSyntheticText(page, balance, layout, monthText, typeText, complete);
+    if (!page.commit())
         return PageResult::WriteFailed;
     if (!complete)
         return PageResult::NoData;
@@ -159,10 +146,16 @@ PageResult WriteSyntheticExport(const QString& workingFolder, const QString& mon
         return loaded;
     if (!rows.complete || rows.rows.isEmpty())
         return PageResult::NoData;
-    if (!platform::writeTextAtomic(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
-                                   SyntheticHtml(balance, layout, monthText, typeText)))
-        return PageResult::WriteFailed;
-    return PageResult::Written;
+    rows = BalanceRows();
+    // The "TIPUL:" paragraph only in the page without names.
+    const QString type = layout == BalanceLayout::WithoutNames
+                             ? (typeText.isNull() ? QStringLiteral("") : typeText)
+                             : QString();
+    BalanceHtmlOutput page(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
+                           layout, monthText, type);
+    for (const SyntheticGroupLine& line : balance.lines)
+        page.line({line.code, line.name, GroupFigures(line)});
+    return page.finish(balance.totals) ? PageResult::Written : PageResult::WriteFailed;
 }
 
 }  // namespace talmer

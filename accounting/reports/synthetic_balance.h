@@ -42,14 +42,12 @@ struct SyntheticBalance {
 SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
                                   const QVector<common::AccountLine>& chart, int level);
 
-// The text page: head (company, title, "TIPUL:", year and month, column heads), then with
-// `withLines` the group lines, the "=" line and the totals line.
-common::PrintFileWriter SyntheticPage(const SyntheticBalance& balance, BalanceLayout layout,
-                                      const QString& monthText, const QString& typeText,
-                                      bool withLines = true);
-// The browser page; the "TIPUL:" paragraph only in the page without names.
-QString SyntheticHtml(const SyntheticBalance& balance, BalanceLayout layout,
-                      const QString& monthText, const QString& typeText);
+// The text page, written into `out` line by line: head (company, title, "TIPUL:", year and
+// month, column heads), then with `withLines` the group lines, the "=" line and the totals
+// line.
+void WriteSyntheticText(common::PrintFileOutput& out, const SyntheticBalance& balance,
+                        BalanceLayout layout, const QString& monthText, const QString& typeText,
+                        bool withLines);
 
 // Text page run: a month name or "DENOMINARE". On NoData TIPAR.TXT holds the head only.
 PageResult WriteSyntheticPage(const QString& workingFolder, const QString& monthText,

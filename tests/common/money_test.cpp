@@ -43,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Exactly halfway between two 15-digit forms: away from zero.
                       MoneyCase{930803355042.0625, "930803355042.06", 930803355042.06},
                       MoneyCase{-7817348911776.125, "-7817348911776.13", -7817348911776.13},
-                      MoneyCase{1913914987069445, "1913914987069450.00", 1913914987069450}));
+                      MoneyCase{1913914987069445, "1913914987069450.00", 1913914987069450},
+                      // Amounts held to the cent up to 15 digits stay as they are; one digit
+                      // more and the 15-digit form rounds them.
+                      MoneyCase{9999999999999.99, "9999999999999.99", 9999999999999.99},
+                      MoneyCase{-123456789012.34, "-123456789012.34", -123456789012.34},
+                      MoneyCase{0.07, "0.07", 0.07}, MoneyCase{-0.01, "-0.01", -0.01},
+                      MoneyCase{99999999999999.99, "100000000000000.00", 1e14},
+                      MoneyCase{1e13 + 0.01, "10000000000000.00", 1e13}));
 
 TEST(MoneyGroupedTest, UsesFixedSeparators)
 {
@@ -215,6 +222,7 @@ TEST(StripBlankLinesTest, DropsEmptyAndSpaceOnlyLines)
         {"A\nB", "A\r\nB\r\n"},
         {"", ""},
         {" x \r\n\t\r\n\r\nlast", " x \r\n\t\r\nlast\r\n"},
+        {"A\rB\r\r\n \n\rC ", "A\r\nB\r\nC \r\n"},
     };
     for (const auto& c : cases) {
         dir.write("F.TXT", c.in);

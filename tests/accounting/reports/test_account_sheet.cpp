@@ -6,6 +6,7 @@
 
 #include "accounting/reports/account_sheet.h"
 #include "common/money.h"
+#include "support/memory.h"
 #include "test_account_sheet_fixture.h"
 
 using namespace talmer;
@@ -434,4 +435,112 @@ TEST(AccountSheetPages, IncompleteRequest)
     EXPECT_TRUE(SheetRequestComplete(r));
     r.periodEnd = QStringLiteral("31-02-2004");
     EXPECT_FALSE(SheetRequestComplete(r));
+}
+
+// Every account's sheets come in the order of the list, whatever that order: a list in
+// byte order is read in one sorted pass, any other (out of order, an account twice, an
+// account with blanks) account by account; both give each account's own sheet.
+TEST(AccountSheetText, AllAccountsInTheListsOrder)
+{
+    ArchiveFolder f;
+    f.marchBook();
+    f.note("2004-03-20", "X", "", "9999", "411", 1);
+    ASSERT_EQ(ExtractAccountSheetPeriod(*f.db, f.dir.path(), "01-03-2004", "31-03-2004").status,
+              PeriodExtraction::Status::Done);
+    const QString endMark =
+        QStringLiteral("\r\n***end fisa***end fisa***end fisa***end fisa***end fisa***end fisa***end "
+                       "fisa***end fisa***end fisa***end fisa***end fisa***end fi\r\n\r\n");
+    const auto sheetOf = [&](const QString& account) {
+        SheetRequest r = request531(f);
+        r.account = account;
+        WriteAccountSheetText(*f.db, f.dir.path(), r);
+        return QString::fromUtf8(f.dir.read("TIPAR.TXT")) + endMark;
+    };
+    const QStringList lists[] = {
+        {"401", "411", "531", "9999", "TOATE CONTURILE"},
+        {"9999", "531", "401", "TOATE CONTURILE", "411"},
+        {"531", "401", "531", " 411 "},
+        {"100", "401", "5311", "9999"},
+    };
+    for (const QStringList& list : lists) {
+        QString expected;
+        for (const QString& account : list)
+            if (account != QLatin1String("TOATE CONTURILE"))
+                expected += sheetOf(account);
+        SheetRequest r = request531(f);
+        r.account = QStringLiteral("TOATE CONTURILE");
+        r.accountList = list;
+        WriteAccountSheetText(*f.db, f.dir.path(), r);
+        EXPECT_EQ(QString::fromUtf8(f.dir.read("TIPAR.TXT")), expected) << list.join(u',').toStdString();
+    }
+}
+
+// The sheets of a large work table go out as they are read: the memory a page takes does
+// not grow with the rows of the account or of the book (120,000 rows here; a sheet built
+// whole would hold over 30 MB of them).
+TEST(AccountSheetText, LargeSheetsInLittleMemory)
+{
+    ArchiveFolder f;
+    f.db->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 119999) "
+        "INSERT INTO fcontului (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC) "
+        "SELECT printf('2004-03-%02d', 1 + i / 4286), 'F' || i, 'Nota contabila ' || i, "
+        "CASE WHEN i % 3 = 0 THEN '401' ELSE '531' END, '411', (i % 1000) / 100.0, "
+        "(i % 7) / 100.0 FROM n"));
+    f.dir.write("BALANTAF.TMP", ArchiveFolder::line("531", 1000, 0, 0, 0).toUtf8());
+    for (const char* account : {"531", "TOATE CONTURILE"}) {
+        SheetRequest r = request531(f);
+        r.account = QString::fromLatin1(account);
+        r.accountList = QStringList{"401", "531", "TOATE CONTURILE"};
+        {
+            const testsupport::PeakMemory peak;
+            WriteAccountSheetText(*f.db, f.dir.path(), r);
+            EXPECT_LT(peak.growthKb(), 12 * 1024) << account;
+        }
+        {
+            const testsupport::PeakMemory peak;
+            WriteAccountSheetHtml(*f.db, f.dir.path(), r);
+            EXPECT_LT(peak.growthKb(), 12 * 1024) << account << " browser page";
+        }
+    }
+    // The last line of 531's sheet holds its closing balance.
+    const QByteArray page = f.dir.read("TIPAR.TXT");
+    EXPECT_TRUE(page.contains("| D |1000.00       |\r\n|----------|"));
+}
+
+// The rows are read twice, summed and then written: a work table changed between the two
+// reads (another program's extraction) fails the sheet instead of giving balances that do
+// not meet the closing balance.
+TEST(AccountSheetText, WorkTableChangedBetweenTheReadsFailsTheSheet)
+{
+    const char* const changes[] = {
+        "INSERT INTO fcontului (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC) "
+        "VALUES ('2004-03-31', 'N', 'noua', '531', '401', 5, 0)",
+        "UPDATE fcontului SET SUMEC = SUMEC + 1 WHERE CONT = '531'",
+        "DELETE FROM fcontului WHERE CONT = '531' AND SUMED > 0",
+    };
+    for (const char* change : changes) {
+        ArchiveFolder f;
+        f.marchBook();
+        ASSERT_EQ(ExtractAccountSheetPeriod(*f.db, f.dir.path(), "01-03-2004", "31-03-2004").status,
+                  PeriodExtraction::Status::Done);
+        for (const bool all : {false, true}) {
+            const AccountSheetBook book(*f.db, f.dir.path(), all ? std::nullopt : std::optional<QString>("531"));
+            auto other = platform::Database::open(f.dir.file("TALMER.MDB"));
+            other->exec(QString::fromLatin1(change));
+            // One account's rows read alone; every account's rows in one sorted read.
+            struct Nothing : SheetSink {
+                void begin(const QString&) override {}
+                void line(const SheetLine&) override {}
+                void end(double, double) override {}
+            } nothing;
+            if (all)
+                EXPECT_THROW(book.writeSheets({"401", "411", "531"}, "01-03-2004", nothing), std::runtime_error)
+                    << change;
+            else
+                EXPECT_THROW(book.buildAccountSheet("531", "01-03-2004"), std::runtime_error) << change;
+            ASSERT_EQ(ExtractAccountSheetPeriod(*f.db, f.dir.path(), "01-03-2004", "31-03-2004").status,
+                      PeriodExtraction::Status::Done);
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include "accounting/reports/synthetic_balance.h"
 #include "common/money.h"
 #include "support/faults.h"
+#include "support/memory.h"
 #include "test_balance_fixture.h"
 
 #include <functional>
@@ -238,4 +239,49 @@ TEST(BalancePages, FullDiskIsAWriteFailureNotAMonthWithoutData)
         EXPECT_EQ(book.read(file), QStringLiteral("earlier page"));
         EXPECT_EQ(c.write(book.path()), PageResult::Written);
     }
+}
+
+// The balance pages of a month of many accounts are written once, as they are composed:
+// the memory a page takes is that of the rows and the chart, not of the page (20,000
+// accounts here, whose analytic page held whole and read back would take over 50 MB).
+TEST(BalancePages, LargeMonthInLittleMemory)
+{
+    Book book;
+    QVector<std::pair<QString, QString>> chart;
+    for (int i = 0; i < 20000; ++i)
+        chart.append({QStringLiteral("4111.%1").arg(i, 5, 10, QLatin1Char('0')),
+                      QStringLiteral("Client număr %1 din Brașov").arg(i)});
+    book.writeChart(chart);
+    {
+        auto db = platform::Database::open(book.dir().file(QStringLiteral("TALMER.MDB")));
+        db->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
+            "INSERT INTO \"MARTIE_BAL\" (CONT, IND, INC, RUD, RUC) "
+            "SELECT printf('4111.%05d', i), i * 1.25, i * 0.75, (i % 97) * 10.5, (i % 89) * 11.25 FROM n"));
+    }
+    const QString march = QStringLiteral("MARTIE");
+    const struct {
+        const char* name;
+        std::function<PageResult()> write;
+    } pages[] = {
+        {"analytic", [&] { return WriteAnalyticPage(book.path(), march, BalanceLayout::WithNames); }},
+        {"analytic html", [&] { return WriteAnalyticExport(book.path(), march, BalanceLayout::WithNames); }},
+        {"synthetic", [&] {
+             return WriteSyntheticPage(book.path(), march, QStringLiteral("9"), QStringLiteral("T"),
+                                       BalanceLayout::WithNames);
+         }},
+        {"synthetic html", [&] {
+             return WriteSyntheticExport(book.path(), march, QStringLiteral("9"), QStringLiteral("T"),
+                                         BalanceLayout::WithoutNames);
+         }},
+    };
+    for (const auto& page : pages) {
+        const testsupport::PeakMemory peak;
+        ASSERT_EQ(page.write(), PageResult::Written) << page.name;
+        EXPECT_LT(peak.growthKb(), 20 * 1024) << page.name;
+    }
+    // The analytic page, without its blank lines: head, a line and a dash line per account,
+    // the totals.
+    ASSERT_EQ(pages[0].write(), PageResult::Written);
+    EXPECT_EQ(book.dir().read(QStringLiteral("TIPAR.TXT")).count("\r\n"), 8 + 2 * 20000 + 2);
 }

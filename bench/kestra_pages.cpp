@@ -1,0 +1,100 @@
+// kestra_pages WORKDIR analytic|synthetic: what KESTRA's report window runs for the MARTIE
+// month's analytic balance with names (or the synthetic balance of the three-digit
+// accounts): the report rows built into DUNSO.MDB, the layout bound to them and laid out
+// into pages, offscreen; prints the time of each step, the pages and the peak memory.
+// kestra_pages --make-book WORKDIR [ACCOUNTS]: writes the month of balance_book.h (50,000
+// analytic accounts by default), the company settings and DUNSO.MCO from the build's
+// installation folder, and bala.sql and sintetic.sql (see balance_book.h).
+#include "balance_book.h"
+#include "platform/application.h"
+#include "platform/messages.h"
+#include "reports/monthly/balance_display.h"
+#include "reports/monthly/report_run.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+class PrintingSink : public platform::MessageSink {
+public:
+    platform::MessageAnswer show(const platform::Message& message) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(message.title), qPrintable(message.text));
+        return platform::MessageAnswer::Ok;
+    }
+};
+
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: kestra_pages WORKDIR analytic|synthetic\n"
+                         "       kestra_pages --make-book WORKDIR [ACCOUNTS]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::setUpSuiteApplication();
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--make-book")) {
+        const QString folder = args[2];
+        bench::SetBalanceBookCompany();
+        bench::MakeBalanceBook(folder, args.size() >= 4 ? args[3].toInt() : 50000);
+        common::writeCompanySettings(folder, common::company());
+        const QString dunso = QCoreApplication::applicationDirPath() + QStringLiteral("/../install/DUNSO.MCO");
+        QFile::remove(folder + QStringLiteral("/DUNSO.MCO"));
+        if (!QFile::copy(dunso, folder + QStringLiteral("/DUNSO.MCO"))) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(dunso));
+            return 1;
+        }
+        QFile::setPermissions(folder + QStringLiteral("/DUNSO.MCO"), QFile::ReadOwner | QFile::WriteOwner);
+        return 0;
+    }
+    if (args.size() != 3)
+        return usage();
+    const QString folder = args[1];
+    const bool analytic = args[2] == QLatin1String("analytic");
+    if (!analytic && args[2] != QLatin1String("synthetic"))
+        return usage();
+    PrintingSink sink;
+    platform::setMessageSink(&sink);
+    common::setCompany(common::readCompanySettings(folder));
+    QElapsedTimer timer;
+    timer.start();
+    kestra::ReportInputs inputs;
+    inputs.month = QStringLiteral("MARTIE");
+    inputs.level = QStringLiteral("3");
+    inputs.withNames = true;
+    const auto report = analytic ? kestra::RunMonthlyAnalytic(folder, inputs)
+                                 : kestra::RunMonthlySynthetic(folder, inputs);
+    if (!report)
+        return 1;
+    const qint64 rows = timer.nsecsElapsed();
+    const auto layout = kestra::BuildBalanceLayout(report->request, *report->scratch, common::company(), 0);
+    const qint64 bound = timer.nsecsElapsed();
+    const auto pages = platform::report::layOut(layout);
+    const qint64 laid = timer.nsecsElapsed();
+    std::printf("rows %.1f ms, layout %.1f ms, pages %.1f ms (%d pages), total %.1f ms; peak %ld KB\n",
+                rows / 1e6, (bound - rows) / 1e6, (laid - bound) / 1e6, int(pages.size()), laid / 1e6,
+                peakKb());
+    platform::setMessageSink(nullptr);
+    return pages.isEmpty() ? 1 : 0;
+}
