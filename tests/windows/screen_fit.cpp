@@ -56,6 +56,7 @@ TEST_P(ScreenFit, EveryWindowFitsA1024By768ScreenCentred)
     // have: on a 1024x768 screen the frame then lies whole on it. A window the program
     // places itself must lie on that screen with its frame.
     const QRect screen = w->screen()->availableGeometry();
+    ASSERT_EQ(w->screen()->geometry(), QRect(QPoint(0, 0), kScreen));
     const QPoint frameAt = w->frameGeometry().topLeft();
     if (placesItself(c)) {
         const QRect onScreen(frameAt, framed);
@@ -65,8 +66,8 @@ TEST_P(ScreenFit, EveryWindowFitsA1024By768ScreenCentred)
     } else {
         const QPoint centred(screen.x() + (screen.width() - framed.width()) / 2,
                              screen.y() + (screen.height() - framed.height()) / 2);
-        // The test platform's screen is smaller than the largest windows and moves them
-        // back by its own frame's width (2 px).
+        // The test platform's own frame is thinner than a desktop's: its placing may
+        // differ by its width (2 px).
         EXPECT_TRUE(qAbs(frameAt.x() - centred.x()) <= 2 && qAbs(frameAt.y() - centred.y()) <= 2)
             << c.program << " " << c.window << ": " << w->width() << "x" << w->height()
             << " with its frame at " << frameAt.x() << "," << frameAt.y() << ", centred at "
