@@ -454,16 +454,16 @@ private:
                 labels_.append({current_, page.texts.size()});
                 QString text = c.text;
                 const auto [box, font] = fitted(c, rect, text);
-                page.texts.append({section.name, c.name, box, std::move(text), font, c.align, c.color,
-                                   c.background, grownLines.value(i)});
+                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
+                                   c.color, c.background, grownLines.value(i)});
                 continue;
             }
             case ControlKind::TextBox: {
                 const int col = row ? columns[i] : -1;
                 QString text = valueText(col >= 0 ? row->value(col) : QVariant(), c.pattern);
                 const auto [box, font] = fitted(c, rect, text);
-                page.texts.append({section.name, c.name, box, std::move(text), font, c.align, c.color,
-                                   c.background, {}});
+                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
+                                   c.color, c.background, {}});
                 continue;
             }
             case ControlKind::Function: {
@@ -471,8 +471,8 @@ private:
                     c.dataField.isEmpty() ? QVariant() : sums_.value(c.dataField.toUpper());
                 QString text = valueText(value, c.pattern);
                 const auto [box, font] = fitted(c, rect, text);
-                page.texts.append({section.name, c.name, box, std::move(text), font, c.align, c.color,
-                                   c.background, {}});
+                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
+                                   c.color, c.background, {}});
                 continue;
             }
             }
