@@ -1,15 +1,19 @@
-// kestra_pages WORKDIR analytic|synthetic: what KESTRA's report window runs for the MARTIE
-// month's analytic balance with names (or the synthetic balance of the three-digit
-// accounts): the report rows built into DUNSO.MDB, the layout bound to them and laid out
-// into pages, offscreen; prints the time of each step, the pages and the peak memory.
+// kestra_pages WORKDIR analytic|synthetic|period: what KESTRA's report window runs for the
+// MARTIE month's analytic balance with names (or the synthetic balance of the three-digit
+// accounts, or the analytic balance with names of the period 01-01-2026 to 31-03-2026):
+// the report rows built into DUNSO.MDB, the layout bound to them and laid out into pages,
+// offscreen; prints the time of each step, the pages and the peak memory.
 // kestra_pages --make-book WORKDIR [ACCOUNTS]: writes the month of balance_book.h (50,000
 // analytic accounts by default), the company settings and DUNSO.MCO from the build's
-// installation folder, and bala.sql and sintetic.sql (see balance_book.h).
+// installation folder, and bala.sql and sintetic.sql (see balance_book.h); and archives
+// the balances of IANUARIE (the month's opening sums) and MARTIE for the period.
 #include "balance_book.h"
+#include "common/balanceline.h"
 #include "platform/application.h"
 #include "platform/messages.h"
 #include "reports/monthly/balance_display.h"
 #include "reports/monthly/report_run.h"
+#include "reports/period/period_balance.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,7 +44,7 @@ long peakKb()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kestra_pages WORKDIR analytic|synthetic\n"
+    std::fprintf(stderr, "usage: kestra_pages WORKDIR analytic|synthetic|period\n"
                          "       kestra_pages --make-book WORKDIR [ACCOUNTS]\n");
     return 2;
 }
@@ -66,13 +70,30 @@ int main(int argc, char** argv)
             return 1;
         }
         QFile::setPermissions(folder + QStringLiteral("/DUNSO.MCO"), QFile::ReadOwner | QFile::WriteOwner);
+        // The archived balances of the period: IANUARIE with the month's opening sums,
+        // MARTIE whole.
+        auto db = platform::Database::open(folder + QStringLiteral("/TALMER.MDB"));
+        QVector<common::BalanceRow> start, end;
+        auto rows = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM \"MARTIE_BAL\" ORDER BY rowid"));
+        while (rows.step()) {
+            end.append({rows.text(0).trimmed(), rows.real(1), rows.real(2), rows.real(3), rows.real(4)});
+            start.append({end.last().cont, end.last().ind, end.last().inc, 0, 0});
+        }
+        auto archive = db->prepare(QStringLiteral("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?, ?)"));
+        for (const auto& [day, balance] : {std::pair{QStringLiteral("2026-01-01"), &start},
+                                           std::pair{QStringLiteral("2026-03-01"), &end}}) {
+            archive.bind(1, day).bind(2, common::BalanceMemo(*balance));
+            archive.run();
+            archive.reset();
+        }
         return 0;
     }
     if (args.size() != 3)
         return usage();
     const QString folder = args[1];
     const bool analytic = args[2] == QLatin1String("analytic");
-    if (!analytic && args[2] != QLatin1String("synthetic"))
+    const bool period = args[2] == QLatin1String("period");
+    if (!analytic && !period && args[2] != QLatin1String("synthetic"))
         return usage();
     PrintingSink sink;
     platform::setMessageSink(&sink);
@@ -82,9 +103,12 @@ int main(int argc, char** argv)
     kestra::ReportInputs inputs;
     inputs.month = QStringLiteral("MARTIE");
     inputs.level = QStringLiteral("3");
+    inputs.firstDate = QStringLiteral("01-01-2026");
+    inputs.secondDate = QStringLiteral("31-03-2026");
     inputs.withNames = true;
-    const auto report = analytic ? kestra::RunMonthlyAnalytic(folder, inputs)
-                                 : kestra::RunMonthlySynthetic(folder, inputs);
+    const auto report = period     ? kestra::RunPeriodAnalytic(folder, inputs)
+                        : analytic ? kestra::RunMonthlyAnalytic(folder, inputs)
+                                   : kestra::RunMonthlySynthetic(folder, inputs);
     if (!report)
         return 1;
     const qint64 rows = timer.nsecsElapsed();

@@ -9,7 +9,8 @@
 #
 # WORK_DIR receives the books when they are missing: sheet/ (a year of 1,003,390 notes,
 # account_sheet --make-book), month50k/ and month5k/ (50,000 and 5,000 analytic accounts,
-# kestra_pages --make-book). ONLY, a pattern, runs only the measures whose name holds it.
+# kestra_pages --make-book, with the archived balances of the period). ONLY, a pattern,
+# runs only the measures whose name holds it.
 set -eu
 build=$1
 work=$2
@@ -51,6 +52,8 @@ while [ "$i" -lt "$runs" ]; do
     measure kestra-analytic-50k-sql sh -c "cd '$m' && sqlite3 TALMER.MDB < bala.sql"
     measure kestra-analytic-5k "$b/kestra_pages" "$k" analytic
     measure kestra-analytic-5k-sql sh -c "cd '$k' && sqlite3 TALMER.MDB < bala.sql"
+    measure kestra-period-50k "$b/kestra_pages" "$m" period
+    measure kestra-period-5k "$b/kestra_pages" "$k" period
     i=$((i + 1))
 done
 

@@ -169,14 +169,14 @@ QString plainDecimal(double value)
 
 }  // namespace
 
-QString FormatMoney(double amount)
+namespace {
+// The text of a finite amount into `text` (at least 410 characters): "-" when it is
+// negative, at least one digit before the point and two after it; returns its length.
+int moneyText(double amount, char* text)
 {
-    if (!std::isfinite(amount))
-        return QString::number(amount);
     bool negative = false;
     char cents[400];
     int n = hundredths(amount, negative, cents);
-    char text[410];
     int t = 0;
     if (negative)
         text[t++] = '-';
@@ -191,7 +191,16 @@ QString FormatMoney(double amount)
     text[t++] = '.';
     text[t++] = cents[n - 2];
     text[t++] = cents[n - 1];
-    return QString::fromLatin1(text, t);
+    return t;
+}
+}  // namespace
+
+QString FormatMoney(double amount)
+{
+    if (!std::isfinite(amount))
+        return QString::number(amount);
+    char text[410];
+    return QString::fromLatin1(text, moneyText(amount, text));
 }
 
 double RoundMoney(double amount)
@@ -207,17 +216,25 @@ double RoundMoney(double amount)
 
 QString FormatMoneyGrouped(double amount)
 {
-    QString text = FormatMoney(amount);
     if (!std::isfinite(amount))
-        return text;
-    const bool negative = text.startsWith(u'-');
-    if (negative)
-        text.remove(0, 1);
-    const int point = text.indexOf(u'.');
-    QString intPart = text.left(point);
-    for (int k = intPart.size() - 3; k > 0; k -= 3)
-        intPart.insert(k, u',');
-    return (negative ? QStringLiteral("-") : QString()) + intPart + text.mid(point);
+        return QString::number(amount);
+    // Made in one piece: reports format every amount of every row.
+    char plain[410];
+    const int n = moneyText(amount, plain);
+    const int sign = plain[0] == '-' ? 1 : 0;
+    const int digits = n - 3 - sign;  // before the point
+    char text[410 + 140];
+    int t = 0;
+    if (sign)
+        text[t++] = '-';
+    for (int i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0)
+            text[t++] = ',';
+        text[t++] = plain[sign + i];
+    }
+    std::memcpy(text + t, plain + n - 3, 3);
+    t += 3;
+    return QString::fromLatin1(text, t);
 }
 
 bool AmountInRange(double amount)

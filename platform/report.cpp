@@ -106,11 +106,14 @@ QFont drawingFont(const Font& f, double pointSize)
     return font;
 }
 
+double measureShared(const Font& font, QString& text);
+
 // The font of a shrink-to-fit text: as designed when the text fits its width, else made
 // smaller in proportion, with a little room for the rounding of the glyphs at print size.
-Font fittedFont(const Font& designed, const QString& text, int width)
+// `text` comes back sharing the kept copy of an equal text measured before.
+Font fittedFont(const Font& designed, QString& text, int width)
 {
-    const double needed = textWidth(designed, text);
+    const double needed = measureShared(designed, text);
     if (text.isEmpty() || needed <= width || width <= 0)
         return designed;
     Font fitted = designed;
@@ -146,28 +149,44 @@ FontMeasure& measureOf(const Font& font)
         return image;
     }();
     static std::deque<FontMeasure> fonts;
+    // Texts come in runs of one font (a column of amounts): the font of the last text
+    // is looked at first.
+    static FontMeasure* last = nullptr;
+    if (last && sameFont(last->font, font))
+        return *last;
     for (FontMeasure& m : fonts)
         if (sameFont(m.font, font))
-            return m;
+            return *(last = &m);
     if (fonts.size() >= 64)
         fonts.pop_front();
     fonts.push_back({font, QFontMetricsF(drawingFont(font, font.size), &device), {}});
-    return fonts.back();
+    return *(last = &fonts.back());
 }
 
 QFontMetricsF twipMetrics(const Font& font) { return measureOf(font).metrics; }
-}  // namespace
 
-double textWidth(const Font& font, const QString& text)
+// The width of `text` in `font`, measured once per font and text. A text equal to one
+// measured before is made to share the kept copy: the many equal texts of a report (sums
+// of zero, the same sum in neighbouring columns) then hold one string between them.
+double measureShared(const Font& font, QString& text)
 {
     FontMeasure& m = measureOf(font);
-    if (const auto known = m.widths.constFind(text); known != m.widths.cend())
+    if (const auto known = m.widths.constFind(text); known != m.widths.cend()) {
+        text = known.key();
         return *known;
+    }
     if (m.widths.size() >= 8192)
         m.widths.clear();
     const double width = m.metrics.horizontalAdvance(text);
     m.widths.insert(text, width);
     return width;
+}
+}  // namespace
+
+double textWidth(const Font& font, const QString& text)
+{
+    QString measured = text;
+    return measureShared(font, measured);
 }
 
 double lineHeight(const Font& font)
@@ -228,8 +247,15 @@ public:
         : layout_(layout), geo_(geometry), sections_(layout.sections)
     {
         lines_.resize(sections_.size());
-        for (int i = 0; i < sections_.size(); ++i)
+        columns_.resize(sections_.size());
+        for (int i = 0; i < sections_.size(); ++i) {
             grow(sections_[i], lines_[i]);
+            // The data column of each text box, found once rather than on every row.
+            for (const Control& c : sections_[i].controls)
+                columns_[i].append(c.kind == ControlKind::TextBox && !c.dataField.isEmpty()
+                                       ? layout_.data.column(c.dataField)
+                                       : -1);
+        }
         // Sums of the summary functions over every row, computed once.
         for (const Section& s : layout_.sections)
             for (const Control& c : s.controls)
@@ -378,7 +404,7 @@ private:
     // smaller to fit inside its padding, but never below kSmallestFittedSize (nor below its
     // own size): a text that cannot fit so takes its padding back first, then reaches out
     // of its box into the gap beside it, away from its alignment, at that size.
-    static std::pair<QRect, Font> fitted(const Control& c, const QRect& box, const QString& text)
+    static std::pair<QRect, Font> fitted(const Control& c, const QRect& box, QString& text)
     {
         if (!c.shrinkToFit)
             return {box, c.font};
@@ -408,7 +434,9 @@ private:
         Page& page = pages_[current_];
         const int top = geo_.marginTop + y_;
         const int left = geo_.marginLeft;
-        const QHash<int, QStringList>& grownLines = lines_[&section - sections_.constData()];
+        const qsizetype sectionIndex = &section - sections_.constData();
+        const QHash<int, QStringList>& grownLines = lines_[sectionIndex];
+        const QVector<int>& columns = columns_[sectionIndex];
         for (int i = 0; i < section.controls.size(); ++i) {
             const Control& c = section.controls[i];
             const QRect rect(left + c.left, top + c.top, c.width, c.height);
@@ -424,31 +452,27 @@ private:
                 continue;
             case ControlKind::Label: {
                 labels_.append({current_, page.texts.size()});
-                const auto [box, font] = fitted(c, rect, c.text);
-                page.texts.append({section.name, c.name, box, c.text, font, c.align, c.color,
-                                   c.background, grownLines.value(i)});
+                QString text = c.text;
+                const auto [box, font] = fitted(c, rect, text);
+                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
+                                   c.color, c.background, grownLines.value(i)});
                 continue;
             }
             case ControlKind::TextBox: {
-                QVariant value;
-                if (row && !c.dataField.isEmpty()) {
-                    const int col = layout_.data.column(c.dataField);
-                    if (col >= 0)
-                        value = row->value(col);
-                }
-                const QString text = valueText(value, c.pattern);
+                const int col = row ? columns[i] : -1;
+                QString text = valueText(col >= 0 ? row->value(col) : QVariant(), c.pattern);
                 const auto [box, font] = fitted(c, rect, text);
-                page.texts.append({section.name, c.name, box, text, font, c.align, c.color,
-                                   c.background, {}});
+                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
+                                   c.color, c.background, {}});
                 continue;
             }
             case ControlKind::Function: {
                 const QVariant value =
                     c.dataField.isEmpty() ? QVariant() : sums_.value(c.dataField.toUpper());
-                const QString text = valueText(value, c.pattern);
+                QString text = valueText(value, c.pattern);
                 const auto [box, font] = fitted(c, rect, text);
-                page.texts.append({section.name, c.name, box, text, font, c.align, c.color,
-                                   c.background, {}});
+                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
+                                   c.color, c.background, {}});
                 continue;
             }
             }
@@ -460,6 +484,7 @@ private:
     PageGeometry geo_;
     QVector<Section> sections_;               // the layout's, grown labels and all
     QVector<QHash<int, QStringList>> lines_;  // per section: the lines of each grown label
+    QVector<QVector<int>> columns_;           // per section: each control's data column, or -1
     QVector<Page> pages_;
     QVector<std::pair<int, int>> labels_;
     QHash<QString, QVariant> sums_;

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace {
@@ -58,6 +59,21 @@ TEST(MoneyGroupedTest, UsesFixedSeparators)
     EXPECT_EQ(common::FormatMoneyGrouped(-999.995), QStringLiteral("-1,000.00"));
     EXPECT_EQ(common::FormatMoneyGrouped(123), QStringLiteral("123.00"));
     EXPECT_EQ(common::FormatMoneyGrouped(-0.001), QStringLiteral("0.00"));
+    EXPECT_EQ(common::FormatMoneyGrouped(-1234567890123.45), QStringLiteral("-1,234,567,890,123.45"));
+    EXPECT_EQ(common::FormatMoneyGrouped(1e17), QStringLiteral("100,000,000,000,000,000.00"));
+    EXPECT_EQ(common::FormatMoneyGrouped(std::numeric_limits<double>::infinity()), QStringLiteral("inf"));
+    // Every amount reads as its plain text with a comma before each group of three digits
+    // left of the point.
+    int amounts = 0;
+    for (double amount = 0.004; std::fabs(amount) < 2e15; amount = amount * -1.37 + (amount < 0 ? 0.03 : -0.07)) {
+        ++amounts;
+        const QString grouped = common::FormatMoneyGrouped(amount);
+        EXPECT_EQ(QString(grouped).remove(u','), common::FormatMoney(amount)) << amount;
+        const qsizetype point = grouped.indexOf(u'.');
+        for (qsizetype i = point - 1, group = 0; i >= 0 && grouped[i] != u'-'; --i, ++group)
+            EXPECT_EQ(grouped[i] == u',', group % 4 == 3) << grouped.toStdString();
+    }
+    EXPECT_GT(amounts, 100);
 }
 
 TEST(LeadingNumberTest, ReadsUpToTheFirstOtherCharacter)

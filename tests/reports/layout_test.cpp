@@ -11,6 +11,7 @@
 #include "reports/monthly/report_run.h"
 #include "reports/monthly/scratch.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -20,7 +21,9 @@
 #include "support/amount_texts.h"
 #include "support/faults.h"
 
+#include <cmath>
 #include <functional>
+#include <map>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -537,6 +540,90 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
         for (const auto& t : page.texts)
             if (t.control == "Text1" && t.text == "5311")
                 EXPECT_DOUBLE_EQ(t.font.size, 8.25);
+    }
+}
+
+// Every laid-out text and shape of a book of many rows (codes of 3 to 15 characters, names
+// long and short, amounts from zero to 13 digits, totalling rows) on the four month
+// layouts, taken down whole and compared with the pages these layouts gave when they were
+// made: each text's box, font as placed, alignment, colours and lines, each shape.
+TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
+{
+    kestratest::Book book;
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    QVector<ReportRow> rows;
+    const double amounts[] = {0, 0.01, 7.5, 123.45, 98765.43, 4567890.12, 123456789.99, 1234567890123.45};
+    for (int i = 0; i < 600; ++i) {
+        const int synthetic = 401 + i / 40;
+        QString code = QString::number(synthetic);
+        if (i % 40 != 0)
+            code += QStringLiteral(".%1").arg(i % 40, 5, 10, QChar('0'));
+        if (i % 7 == 0)
+            code += QStringLiteral(".%1").arg(i, 5, 10, QChar('0'));
+        QString name = QStringLiteral("CONT %1").arg(i);
+        if (i % 3 == 0)
+            name += QStringLiteral(" FURNIZORI DE IMOBILIZARI SI SERVICII DIVERSE");
+        ReportRow row{code, name, i % 40 == 0 ? "T" : "", {}, i + 1};
+        for (int k = 0; k < 8; ++k)
+            row.d[k] = amounts[(i * 3 + k * 5) % 8] * ((i + k) % 5 == 0 ? -1 : 1);
+        rows.append(row);
+    }
+    WriteReportRows(*db, rows);
+    const std::map<std::string, std::pair<int, QByteArray>> golden = {
+        {"month bal_den_r", {6592, "6719abffe503433dfd7ea609c492ef773b7d3a82"}},
+        {"month bal_faraden_r", {5858, "343e45d8b9c52028732cc3541d9fe8132cc4f18e"}},
+        {"month sin_den_r", {6592, "b1c7e6e99e3b7fc456563f70ae6d3eccf463a9ed"}},
+        {"month sin_faraden_r", {5858, "b90560b49b440af554045ccb21013d4e7b3644f2"}},
+        {"period bal_den_r", {6592, "e45a5a84d8f9c842352b3cf6e3783f3d9e45f6e7"}},
+        {"period bal_faraden_r", {5858, "4f4eeb22e0b9ae7c7d500e2da770d25070c63ee0"}},
+        {"period sin_den_r", {6592, "252ef6406ecc6ed3b4a530ca4ddc8d7eb474e386"}},
+        {"period sin_faraden_r", {5858, "1e9ced38e5ce6c204a04887d05a446a7a902d4f6"}},
+    };
+    std::vector<std::pair<std::string, QVector<platform::report::Page>>> laidOut;
+    for (const bool period : {false, true})
+        for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic})
+            for (const bool withNames : {true, false}) {
+                const DisplayRequest request{kind, period, withNames,
+                                             period ? PeriodHeadLine("15-01-2005", "30-06-2005")
+                                                    : MonthHeadLine("MARTIE")};
+                const auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+                laidOut.emplace_back((period ? "period " : "month ") + layout.name.toStdString(),
+                                     platform::report::layOut(layout));
+            }
+    for (const auto& [layoutName, pages] : laidOut) {
+        SCOPED_TRACE(layoutName);
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        int texts = 0;
+        int shrunk = 0;
+        for (const auto& page : pages) {
+            for (const auto& t : page.texts) {
+                ++texts;
+                shrunk += std::fmod(t.font.size * 4, 1) != 0;  // the sizes of the design are in quarters
+                digest.addData(QStringLiteral("%1|%2|%3,%4,%5,%6|%7|%8|%9|%10%11%12|%13|%14|%15|%16\n")
+                                   .arg(t.section, t.control)
+                                   .arg(t.rect.left()).arg(t.rect.top()).arg(t.rect.width()).arg(t.rect.height())
+                                   .arg(t.text, t.font.family)
+                                   .arg(t.font.size, 0, 'g', 17)
+                                   .arg(int(t.font.bold)).arg(int(t.font.italic)).arg(int(t.font.underline))
+                                   .arg(int(t.align))
+                                   .arg(t.color.name(QColor::HexArgb), t.background.isValid() ? t.background.name(QColor::HexArgb) : QStringLiteral("-"))
+                                   .arg(t.lines.join(QLatin1Char('/')))
+                                   .toUtf8());
+            }
+            for (const auto& s : page.shapes)
+                digest.addData(QStringLiteral("%1|%2,%3,%4,%5|%6\n")
+                                   .arg(int(s.kind))
+                                   .arg(s.rect.left()).arg(s.rect.top()).arg(s.rect.width()).arg(s.rect.height())
+                                   .arg(s.fill.isValid() ? s.fill.name(QColor::HexArgb) : QStringLiteral("-"))
+                                   .toUtf8());
+            digest.addData(QByteArrayView("page\n"));
+        }
+        // The book holds codes and amounts too wide for their boxes at the size of their design.
+        EXPECT_GT(shrunk, 100);
+        ASSERT_TRUE(golden.count(layoutName));
+        EXPECT_EQ(texts, golden.at(layoutName).first);
+        EXPECT_EQ(digest.result().toHex(), golden.at(layoutName).second);
     }
 }
 
