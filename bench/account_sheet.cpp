@@ -10,6 +10,7 @@
 // accounts, the twelve archived balances, sheet.sql: the same extraction and the account's
 // sheet in SQL for the sqlite3 shell (see side_by_side_sheet.sh), and sheet_all.sql: the
 // same for every account, each account's rows with their running balance.
+#include "driver.h"
 #include "accounting/reports/account_sheet.h"
 #include "common/balanceline.h"
 #include "common/company.h"
@@ -140,17 +141,7 @@ void makeBook(const QString& folder, int notes)
     platform::writeTextAtomic(folder + QStringLiteral("/sheet_all.sql"), QString::fromLatin1(kSheetAllSql));
 }
 
-// The peak resident memory of the process so far (KB), from /proc/self/status.
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
+using bench::peakKb;
 
 int usage()
 {

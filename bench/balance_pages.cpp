@@ -7,6 +7,7 @@
 // balance_pages --make-book WORKDIR [ACCOUNTS]: writes the month (50,000 analytic accounts
 // by default, see balance_book.h), and bala.sql and sintetic.sql: the same text pages in
 // SQL for the sqlite3 shell (see side_by_side_pages.sh).
+#include "driver.h"
 #include "accounting/reports/analytic_balance.h"
 #include "accounting/reports/synthetic_balance.h"
 #include "balance_book.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
+using bench::peakKb;
 
 int usage()
 {

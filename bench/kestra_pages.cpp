@@ -7,6 +7,7 @@
 // analytic accounts by default), the company settings and DUNSO.MCO from the build's
 // installation folder, and bala.sql and sintetic.sql (see balance_book.h); and archives
 // the balances of IANUARIE (the month's opening sums) and MARTIE for the period.
+#include "driver.h"
 #include "balance_book.h"
 #include "common/balanceline.h"
 #include "platform/application.h"
@@ -31,16 +32,7 @@ public:
     }
 };
 
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
+using bench::peakKb;
 
 int usage()
 {
