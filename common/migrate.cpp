@@ -166,12 +166,63 @@ bool isStoredDate(const char* p, int n)
     return QDate(parts[0], parts[1], parts[2]).isValid();
 }
 
+// The characters (code points) of a text that reads as UTF-8 and comes back from a QString
+// as the same bytes: well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
+// U+10FFFF) holding no U+FEFF (which the decoding may drop) and no noncharacter (which
+// decoders have replaced). -1 for any other text.
+int plainTextCharacters(const char* p, int n)
+{
+    int characters = 0;
+    for (int k = 0; k < n; ++characters) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        if (c < 0x80) {
+            ++k;
+            continue;
+        }
+        int length = 0;
+        char32_t point = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            point = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            point = c & 0x0F;
+            if (c == 0xE0)
+                low = 0xA0;  // no overlong form
+            if (c == 0xED)
+                high = 0x9F;  // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            point = c & 0x07;
+            if (c == 0xF0)
+                low = 0x90;  // no overlong form
+            if (c == 0xF4)
+                high = 0x8F;  // nothing beyond U+10FFFF
+        } else {
+            return -1;  // a continuation byte first, or no UTF-8 lead byte
+        }
+        if (n - k < length)
+            return -1;
+        for (int b = 1; b < length; ++b) {
+            const auto next = static_cast<unsigned char>(p[k + b]);
+            if (next < (b == 1 ? low : 0x80) || next > (b == 1 ? high : 0xBF))
+                return -1;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if (point == 0xFEFF || (point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFE) == 0xFFFE)
+            return -1;
+        k += length;
+    }
+    return characters;
+}
+
 // The value of column `col` of the current row of `read` when the new column takes it as
 // it stands and stores it unchanged in the same type, exactly as acceptValue would after
-// the field's copy mode (a null, a number into a number or yes/no column, a text of plain
-// ASCII characters that fits the column's width, a stored-form date into a date column).
-// False for every other value (texts with other characters, too long, a number written as
-// a text, a conversion, ...): that one goes through the checks value by value.
+// the field's copy mode (a null, a number into a number or yes/no column, a plain UTF-8
+// text that fits the column's width, a stored-form date into a date column). False for
+// every other value (a text too long or that is no plain UTF-8, a number written as a
+// text, a conversion, ...): that one goes through the checks value by value.
 bool movesAsItStands(sqlite3_stmt* read, int col, const platform::ColumnInfo& column,
                      CopyMode mode, Move& move)
 {
@@ -217,16 +268,12 @@ bool movesAsItStands(sqlite3_stmt* read, int col, const platform::ColumnInfo& co
         const int n = sqlite3_column_bytes(read, col);
         if (!p)
             return false;
-        for (int k = 0; k < n; ++k) {
-            const auto c = static_cast<unsigned char>(p[k]);
-            if (c == 0 || c >= 0x80)  // a NUL, or a byte of a character beyond ASCII
-                return false;
-        }
-        if (first40 && n > 40)
+        const int characters = plainTextCharacters(p, n);
+        if (characters < 0 || (first40 && characters > 40))
             return false;
         switch (column.kind) {
         case ColumnKind::Text:
-            if (column.textSize > 0 && n > column.textSize)
+            if (column.textSize > 0 && characters > column.textSize)
                 return false;
             break;
         case ColumnKind::Memo:

@@ -410,7 +410,8 @@ TEST(MigrateLiveValues, EveryValueStoredAsTheChecksGiveIt)
         qint64(-2147483648LL), qint64(9007199254740993LL), 0.0, 2.5, 3.5, -0.5, 32767.5,
         1e300, inf, -inf, QString(""), QString("   "), QString("abcde"), QString("abcdef"),
         QString("abcd "), QString("abcde   "), QString::fromUtf8("ăbcde"),
-        QString::fromUtf8("ăbcdeș"), QString(QChar(0xFEFF)) + "ab", QString("2024-02-29"),
+        QString::fromUtf8("ăbcdeș"), QString::fromUtf8("ab😀cd"), QString::fromUtf8("ab😀cde"),
+        QString(QChar(0xFEFF)) + "ab", QString(QChar(0xFFFF)) + "ab", QString("2024-02-29"),
         QString("2023-02-29"), QString("0999-01-01"), QString("1000-01-01"),
         QString("2024-13-01"), QString("15-12-2023"), QString(" 2024-01-05"), QString("12,5"),
         QString("1234.5"), QString("true"), QString("no"), QString(40, 'x'),
@@ -427,9 +428,13 @@ TEST(MigrateLiveValues, EveryValueStoredAsTheChecksGiveIt)
     qint64 id = 0;
     for (const QVariant& v : values)
         live->prepare("INSERT INTO T VALUES (?1, ?2)").bind(1, ++id).bind(2, v).run();
-    // A text holding a NUL, and one that is no UTF-8, stored as texts.
-    live->prepare("INSERT INTO T VALUES (?1, CAST(x'610062' AS TEXT))").bind(1, ++id).run();
-    live->prepare("INSERT INTO T VALUES (?1, CAST(x'61FF62' AS TEXT))").bind(1, ++id).run();
+    // Texts holding a NUL, and texts that are no UTF-8 (a stray byte, a surrogate, overlong
+    // forms, a character cut short), stored as texts.
+    for (const char* hex :
+         {"610062", "61FF62", "61EDA080", "61C0AF", "61E080AF", "61F08080AF", "61F4908080", "61E282"})
+        live->prepare(QStringLiteral("INSERT INTO T VALUES (?1, CAST(x'%1' AS TEXT))").arg(hex))
+            .bind(1, ++id)
+            .run();
 
     auto isBlank = [](const QVariant& v) {
         return !v.isValid() || v.isNull() ||
@@ -492,9 +497,10 @@ TEST(MigrateLiveValues, EveryValueStoredAsTheChecksGiveIt)
             auto rows = [&](const char* table) {
                 QStringList out;
                 platform::Statement q = copy->prepare(
-                    QStringLiteral("SELECT ID, typeof(V), quote(V) FROM %1 ORDER BY ID").arg(table));
+                    QStringLiteral("SELECT ID, typeof(V), quote(V), hex(V) FROM %1 ORDER BY ID")
+                        .arg(table));
                 while (q.step())
-                    out << q.text(0) + "|" + q.text(1) + "|" + q.text(2);
+                    out << q.text(0) + "|" + q.text(1) + "|" + q.text(2) + "|" + q.text(3);
                 return out;
             };
             EXPECT_EQ(rows("T"), rows("R"));
