@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
+#include <cmath>
 #include <map>
 #include <sqlite3.h>
 
@@ -124,6 +125,185 @@ bool textCut(const platform::ColumnInfo& column, const QVariant& old, const QVar
            !trimBlanks(before.mid(after.size())).isEmpty();
 }
 
+// How one value of a row goes into the new row: as the value acceptValue and
+// acceptConverted made of it (Checked), or taken straight from the read statement in the
+// form those would have stored, without a QVariant.
+struct Move {
+    enum Kind { Checked, Null, Integer, Real, Text } kind = Checked;
+    qint64 integer = 0;
+    double real = 0;
+    const char* text = nullptr;
+    int size = 0;
+};
+
+// A whole number as a SMALLINT or LONG column stores it: rounded to the nearest integer
+// (ties to even), within the column's range; false when out of it.
+bool integerFits(platform::ColumnKind kind, double d, qint64& out)
+{
+    const double r = std::nearbyint(d);
+    const double low = kind == platform::ColumnKind::SmallInt ? -32768.0 : -2147483648.0;
+    const double high = kind == platform::ColumnKind::SmallInt ? 32767.0 : 2147483647.0;
+    if (r < low || r > high)
+        return false;
+    out = qint64(r);
+    return true;
+}
+
+// "yyyy-mm-dd" of a valid date, exactly: the form a date column stores.
+bool isStoredDate(const char* p, int n)
+{
+    if (n != 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int start[3] = {0, 5, 8};
+    const int length[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int c = start[k]; c < start[k] + length[k]; ++c) {
+            if (p[c] < '0' || p[c] > '9')
+                return false;
+            parts[k] = parts[k] * 10 + (p[c] - '0');
+        }
+    return QDate(parts[0], parts[1], parts[2]).isValid();
+}
+
+// The characters (code points) of a text that reads as UTF-8 and comes back from a QString
+// as the same bytes: well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
+// U+10FFFF) holding no U+FEFF (which the decoding may drop) and no noncharacter (which
+// decoders have replaced). -1 for any other text.
+int plainTextCharacters(const char* p, int n)
+{
+    int characters = 0;
+    for (int k = 0; k < n; ++characters) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        if (c < 0x80) {
+            ++k;
+            continue;
+        }
+        int length = 0;
+        char32_t point = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            point = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            point = c & 0x0F;
+            if (c == 0xE0)
+                low = 0xA0;  // no overlong form
+            if (c == 0xED)
+                high = 0x9F;  // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            point = c & 0x07;
+            if (c == 0xF0)
+                low = 0x90;  // no overlong form
+            if (c == 0xF4)
+                high = 0x8F;  // nothing beyond U+10FFFF
+        } else {
+            return -1;  // a continuation byte first, or no UTF-8 lead byte
+        }
+        if (n - k < length)
+            return -1;
+        for (int b = 1; b < length; ++b) {
+            const auto next = static_cast<unsigned char>(p[k + b]);
+            if (next < (b == 1 ? low : 0x80) || next > (b == 1 ? high : 0xBF))
+                return -1;
+            point = (point << 6) | (next & 0x3F);
+        }
+        if (point == 0xFEFF || (point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFE) == 0xFFFE)
+            return -1;
+        k += length;
+    }
+    return characters;
+}
+
+// The value of column `col` of the current row of `read` when the new column takes it as
+// it stands and stores it unchanged in the same type, exactly as acceptValue would after
+// the field's copy mode (a null, a number into a number or yes/no column, a plain UTF-8
+// text that fits the column's width, a stored-form date into a date column). False for
+// every other value (a text too long or that is no plain UTF-8, a number written as a
+// text, a conversion, ...): that one goes through the checks value by value.
+bool movesAsItStands(sqlite3_stmt* read, int col, const platform::ColumnInfo& column,
+                     CopyMode mode, Move& move)
+{
+    using platform::ColumnKind;
+    const bool first40 = mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank;
+    switch (sqlite3_column_type(read, col)) {
+    case SQLITE_NULL:
+        if (mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank)
+            return false;
+        move.kind = Move::Null;
+        return true;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const bool whole = sqlite3_column_type(read, col) == SQLITE_INTEGER;
+        const qint64 i = whole ? sqlite3_column_int64(read, col) : 0;
+        const double d = whole ? double(i) : sqlite3_column_double(read, col);
+        if (!std::isfinite(d))
+            return false;
+        switch (column.kind) {
+        case ColumnKind::Double:
+            move.kind = Move::Real;
+            move.real = d;
+            return true;
+        case ColumnKind::SmallInt:
+        case ColumnKind::Long:
+            move.kind = Move::Integer;
+            return integerFits(column.kind, d, move.integer);
+        case ColumnKind::YesNo:
+            move.kind = Move::Integer;
+            move.integer = d != 0 ? 1 : 0;
+            return true;
+        case ColumnKind::Other:
+            move.kind = whole ? Move::Integer : Move::Real;
+            move.integer = i;
+            move.real = d;
+            return true;
+        default:
+            return false;
+        }
+    }
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(read, col));
+        const int n = sqlite3_column_bytes(read, col);
+        if (!p)
+            return false;
+        const int characters = plainTextCharacters(p, n);
+        if (characters < 0 || (first40 && characters > 40))
+            return false;
+        switch (column.kind) {
+        case ColumnKind::Text:
+            if (column.textSize > 0 && characters > column.textSize)
+                return false;
+            break;
+        case ColumnKind::Memo:
+        case ColumnKind::Other:
+            break;
+        case ColumnKind::DateTime:
+            if (!isStoredDate(p, n))
+                return false;
+            break;
+        default:
+            return false;
+        }
+        move.kind = Move::Text;
+        move.text = p;
+        move.size = n;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void checkBind(platform::Database& db, int rc)
+{
+    if (rc != SQLITE_OK)
+        throw platform::DbError(QStringLiteral("cannot bind a parameter: %1")
+                                    .arg(QString::fromUtf8(sqlite3_errmsg(db.handle()))),
+                                rc);
+}
+
 }  // namespace
 
 TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
@@ -193,29 +373,65 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
     };
 
     platform::Transaction transaction(copy);
+    sqlite3_stmt* const row = read.handle();
+    QVector<Move> moves(fields.size());
     QVector<QVariant> stored(fields.size());
     QVector<qint64> refused(fields.size(), 0);
     QVector<qint64> cut(fields.size(), 0);
+    QByteArray mask(fields.size(), '0');
+    QByteArray lastMask;
+    platform::Statement* insert = nullptr;
     do {
-        QByteArray mask(fields.size(), '0');
         for (int i = 0; i < fields.size(); ++i) {
+            mask[i] = '1';
+            if (movesAsItStands(row, i, fields[i].column, fields[i].mode, moves[i]))
+                continue;
+            moves[i].kind = Move::Checked;
             const QVariant old = read.value(i);
             const QVariant value = applyMode(fields[i].mode, old);
             if (platform::acceptValue(fields[i].column, value, stored[i]) ||
                 acceptConverted(fields[i].column, value, stored[i])) {
-                mask[i] = '1';
                 if (textCut(fields[i].column, old, stored[i]))
                     ++cut[i];
-            } else if (carriesData(old))
-                ++refused[i];
+            } else {
+                mask[i] = '0';
+                if (carriesData(old))
+                    ++refused[i];
+            }
         }
-        platform::Statement& insert = insertFor(mask);
+        if (!insert || mask != lastMask) {
+            insert = &insertFor(mask);
+            lastMask = mask;
+        }
+        sqlite3_stmt* const target = insert->handle();
         int param = 0;
-        for (int i = 0; i < fields.size(); ++i)
-            if (mask[i] == '1')
-                insert.bind(++param, stored[i]);
+        for (int i = 0; i < fields.size(); ++i) {
+            if (mask[i] != '1')
+                continue;
+            ++param;
+            const Move& m = moves[i];
+            switch (m.kind) {
+            case Move::Checked:
+                insert->bind(param, stored[i]);
+                break;
+            case Move::Null:
+                checkBind(copy, sqlite3_bind_null(target, param));
+                break;
+            case Move::Integer:
+                checkBind(copy, sqlite3_bind_int64(target, param, m.integer));
+                break;
+            case Move::Real:
+                checkBind(copy, sqlite3_bind_double(target, param, m.real));
+                break;
+            case Move::Text:
+                // The read statement's bytes stay valid until its next step, after this
+                // row's insert has run.
+                checkBind(copy, sqlite3_bind_text(target, param, m.text, m.size, SQLITE_STATIC));
+                break;
+            }
+        }
         try {
-            insert.run();
+            insert->run();
             ++result.rowsAdded;
         } catch (const platform::DbError&) {
             // A refused row costs that row; a lost transaction ends the copy.

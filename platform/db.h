@@ -88,6 +88,9 @@ public:
     qint64 integer(int col) const;  // NULL gives 0
     QVariant value(int col) const;  // NULL gives an invalid QVariant
 
+    // SQLite's statement, for moving values between statements without a QVariant.
+    sqlite3_stmt* handle() const { return stmt_; }
+
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;

@@ -2,6 +2,7 @@
 // order kept, missing and empty tables and missing fields skipped, unlisted tables as the
 // template holds them, the copy modes, live values converted, cut or refused, and the
 // refusals that leave the live database as it was.
+#include "common/fields.h"
 #include "common/migrate.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -12,6 +13,7 @@
 #include "support/workdir.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -389,6 +391,119 @@ TEST(MigrateLiveValues, ConvertedCutOrRefused)
                                          "Texte scurtate la latimea campului:\nARHIVA.V: 1"
                                        : common::kMigrationDoneText}));
             EXPECT_EQ(rowsOf(dir.file("L.MDB"), "ARHIVA"), QStringList({"1|" + c.stored}));
+        }
+    }
+}
+
+// Every value of every storage class reaches a column of every kind, in every copy mode,
+// in exactly the form the value checks give it (acceptValue, else acceptConverted, after
+// the copy mode; left out when neither takes it), with the cut and refused counts they
+// imply: values a column takes as they stand and those at its edges (a text of the
+// column's width and one character more, Romanian letters, numbers at a range's ends and
+// ties, infinities, dates in the stored form that are no date, bytes, a NUL).
+TEST(MigrateLiveValues, EveryValueStoredAsTheChecksGiveIt)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const QVariant values[] = {
+        QVariant(), qint64(0), qint64(1), qint64(-7), qint64(32767), qint64(32768),
+        qint64(-32768), qint64(-32769), qint64(2147483647), qint64(2147483648LL),
+        qint64(-2147483648LL), qint64(9007199254740993LL), 0.0, 2.5, 3.5, -0.5, 32767.5,
+        1e300, inf, -inf, QString(""), QString("   "), QString("abcde"), QString("abcdef"),
+        QString("abcd "), QString("abcde   "), QString::fromUtf8("ăbcde"),
+        QString::fromUtf8("ăbcdeș"), QString::fromUtf8("ab😀cd"), QString::fromUtf8("ab😀cde"),
+        QString(QChar(0xFEFF)) + "ab", QString(QChar(0xFFFF)) + "ab", QString("2024-02-29"),
+        QString("2023-02-29"), QString("0999-01-01"), QString("1000-01-01"),
+        QString("2024-13-01"), QString("15-12-2023"), QString(" 2024-01-05"), QString("12,5"),
+        QString("1234.5"), QString("true"), QString("no"), QString(40, 'x'),
+        QString(41, 'x'), QByteArray("bytes"), QByteArray("\xff\xfe", 2),
+    };
+    const char* const types[] = {"TEXT(5)", "TEXT",     "MEMO TEXT", "DOUBLE", "SMALLINT",
+                                 "LONG",    "DATETIME", "YESNO",     "BLOB"};
+    const CopyMode modes[] = {CopyMode::Direct, CopyMode::NullToBlank, CopyMode::First40,
+                              CopyMode::First40NullToBlank};
+
+    testsupport::TempWorkdir dir(false);
+    auto live = platform::Database::create(dir.file("L.MDB"));
+    live->exec("CREATE TABLE T (ID INTEGER, V)");
+    qint64 id = 0;
+    for (const QVariant& v : values)
+        live->prepare("INSERT INTO T VALUES (?1, ?2)").bind(1, ++id).bind(2, v).run();
+    // Texts holding a NUL, and texts that are no UTF-8 (a stray byte, a surrogate, overlong
+    // forms, a character cut short), stored as texts.
+    for (const char* hex :
+         {"610062", "61FF62", "61EDA080", "61C0AF", "61E080AF", "61F08080AF", "61F4908080", "61E282"})
+        live->prepare(QStringLiteral("INSERT INTO T VALUES (?1, CAST(x'%1' AS TEXT))").arg(hex))
+            .bind(1, ++id)
+            .run();
+
+    auto isBlank = [](const QVariant& v) {
+        return !v.isValid() || v.isNull() ||
+               (v.typeId() == QMetaType::QString && common::trimBlanks(v.toString()).isEmpty());
+    };
+    int file = 0;
+    for (const char* type : types) {
+        for (const CopyMode mode : modes) {
+            SCOPED_TRACE(QStringLiteral("%1, mode %2").arg(type).arg(int(mode)).toStdString());
+            auto copy = platform::Database::create(dir.file(QStringLiteral("C%1.TMP").arg(++file)));
+            copy->exec(QStringLiteral("CREATE TABLE T (ID LONG, V %1)").arg(type));
+            copy->exec(QStringLiteral("CREATE TABLE R (ID LONG, V %1)").arg(type));
+            const platform::ColumnInfo column = copy->columns("T")[1];
+
+            // What the checks give each value, one at a time.
+            qint64 refused = 0, cut = 0;
+            platform::Transaction reference(*copy);
+            platform::Statement read = live->prepare("SELECT ID, V FROM T ORDER BY rowid");
+            while (read.step()) {
+                const QVariant old = read.value(1);
+                QVariant value = old;
+                if ((mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank) &&
+                    value.typeId() == QMetaType::QString) {
+                    const QList<uint> points = value.toString().toUcs4();
+                    if (points.size() > 40)
+                        value = QString::fromUcs4(
+                            reinterpret_cast<const char32_t*>(points.constData()), 40);
+                }
+                if ((mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank) &&
+                    (!value.isValid() || value.isNull()))
+                    value = QString(" ");
+                QVariant stored;
+                if (platform::acceptValue(column, value, stored) ||
+                    common::acceptConverted(column, value, stored)) {
+                    copy->prepare("INSERT INTO R VALUES (?1, ?2)")
+                        .bind(1, read.integer(0))
+                        .bind(2, stored)
+                        .run();
+                    const QString before = old.toString(), after = stored.toString();
+                    if ((column.kind == platform::ColumnKind::Text ||
+                         column.kind == platform::ColumnKind::Memo) &&
+                        old.typeId() == QMetaType::QString &&
+                        stored.typeId() == QMetaType::QString && after.size() < before.size() &&
+                        before.startsWith(after) &&
+                        !common::trimBlanks(before.mid(after.size())).isEmpty())
+                        ++cut;
+                } else {
+                    copy->prepare("INSERT INTO R (ID) VALUES (?1)").bind(1, read.integer(0)).run();
+                    if (!isBlank(old))
+                        ++refused;
+                }
+            }
+            reference.commit();
+
+            const common::TableCopyResult r =
+                common::CopyTable(*live, *copy, {"T", {{"ID"}, {"V", mode}}, {}});
+            EXPECT_EQ(r.rowsAdded, id);
+            EXPECT_EQ(r.refused.isEmpty() ? 0 : r.refused[0].count, refused);
+            EXPECT_EQ(r.cut.isEmpty() ? 0 : r.cut[0].count, cut);
+            auto rows = [&](const char* table) {
+                QStringList out;
+                platform::Statement q = copy->prepare(
+                    QStringLiteral("SELECT ID, typeof(V), quote(V), hex(V) FROM %1 ORDER BY ID")
+                        .arg(table));
+                while (q.step())
+                    out << q.text(0) + "|" + q.text(1) + "|" + q.text(2) + "|" + q.text(3);
+                return out;
+            };
+            EXPECT_EQ(rows("T"), rows("R"));
         }
     }
 }
