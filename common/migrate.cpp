@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
@@ -100,6 +101,18 @@ bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, 
     default:
         return false;
     }
+}
+
+QVariant LiveValue(const platform::Statement& read, int col)
+{
+    if (sqlite3_column_type(read.handle(), col) != SQLITE_TEXT)
+        return read.value(col);
+    const QByteArrayView bytes = read.bytes(col);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return bytes.toByteArray();
+    return text;
 }
 
 namespace {
@@ -387,7 +400,7 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
             if (movesAsItStands(row, i, fields[i].column, fields[i].mode, moves[i]))
                 continue;
             moves[i].kind = Move::Checked;
-            const QVariant old = read.value(i);
+            const QVariant old = LiveValue(read, i);
             const QVariant value = applyMode(fields[i].mode, old);
             if (platform::acceptValue(fields[i].column, value, stored[i]) ||
                 acceptConverted(fields[i].column, value, stored[i])) {

@@ -14,6 +14,7 @@
 
 namespace platform {
 class Database;
+class Statement;
 struct ColumnInfo;
 }
 
@@ -90,6 +91,12 @@ bool TemplateHoldsDefinition(const QString& path, const DatabaseDef& def);
 // (a Romanian "1.234,50" included), a text longer than the column is cut to its width.
 // False when no form fits.
 bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored);
+
+// A live value of column `col` of the current row as the migration's checks take it: a
+// text whose bytes are no UTF-8 (a code-page text an older program stored as text) is
+// read as those bytes, which a text column keeps as they are (acceptValue), never as
+// replacement characters; every other value as the statement gives it.
+QVariant LiveValue(const platform::Statement& read, int col);
 
 struct TableCopyResult {
     TableCopyStatus status = TableCopyStatus::Copied;

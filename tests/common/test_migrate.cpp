@@ -454,7 +454,7 @@ TEST(MigrateLiveValues, EveryValueStoredAsTheChecksGiveIt)
             platform::Transaction reference(*copy);
             platform::Statement read = live->prepare("SELECT ID, V FROM T ORDER BY rowid");
             while (read.step()) {
-                const QVariant old = read.value(1);
+                const QVariant old = common::LiveValue(read, 1);
                 QVariant value = old;
                 if ((mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank) &&
                     value.typeId() == QMetaType::QString) {
@@ -578,7 +578,7 @@ TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
          {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(40), SUME DOUBLE, "
           "VALUTA TEXT(3) NOT NULL)"},
          {},
-         refusedText("ARHIVA: 4 randuri")},
+         refusedText("ARHIVA: 5 randuri")},
         {"a document NOT NULL",
          {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10) NOT NULL, EXPLIC TEXT(40), SUME DOUBLE)"},
          {},
@@ -587,8 +587,8 @@ TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
          refusedText("ARHIVA: 1 randuri")},
         {"bytes wider than their column",
          {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(3), SUME DOUBLE)"},
-         {"UPDATE ARHIVA SET EXPLIC = 'ab' WHERE rowid <> 4"},
-         refusedText("ARHIVA.EXPLIC: 1")},
+         {"UPDATE ARHIVA SET EXPLIC = 'ab' WHERE rowid < 4"},
+         refusedText("ARHIVA.EXPLIC: 2")},
     };
     // "ăâîş" in Windows-1250, stored as bytes.
     const QByteArray codePage = QByteArray::fromHex("e3e2eeba");
@@ -607,6 +607,9 @@ TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
             o->prepare("INSERT INTO ARHIVA VALUES ('2024-01-04', 'D4', ?1, 4, NULL)")
                 .bind(1, QVariant(codePage))
                 .run();
+            // The same bytes stored as a text by an older program.
+            o->exec(QStringLiteral("INSERT INTO ARHIVA VALUES ('2024-01-05', 'D5', CAST(x'%1' AS TEXT), 5, NULL)")
+                        .arg(QLatin1String(codePage.toHex())));
             for (const QString& sql : c.live)
                 o->exec(sql);
         }
@@ -626,11 +629,13 @@ TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
         }
         EXPECT_TRUE(replaced);
         EXPECT_EQ(messages.texts(), QStringList({common::kMigrationDoneText}));
-        EXPECT_EQ(rowsOf(dir.file("L.MDB"), "ARHIVA").size(), 4);
+        EXPECT_EQ(rowsOf(dir.file("L.MDB"), "ARHIVA").size(), 5);
         auto db = platform::Database::open(dir.file("L.MDB"), platform::Database::Mode::ReadOnly);
-        auto last = db->prepare("SELECT EXPLIC FROM ARHIVA ORDER BY rowid DESC LIMIT 1");
-        ASSERT_TRUE(last.step());
-        EXPECT_EQ(last.value(0), QVariant(codePage));
+        auto last = db->prepare("SELECT EXPLIC FROM ARHIVA WHERE rowid > 3 ORDER BY rowid");
+        for (int row = 4; row <= 5; ++row) {
+            ASSERT_TRUE(last.step());
+            EXPECT_EQ(last.bytes(0).toByteArray(), codePage) << "row " << row;
+        }
     }
 }
 
