@@ -72,7 +72,12 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
     std::mt19937 random(seed);
     int seen[2] = {0, 0};  // kills that found the folder in state 0 and in state 1
 
-    for (int kill = 1; kill <= kills; ++kill) {
+    // Past the set number, the kills go on (up to three times as many) until both states
+    // have been met: on a loaded machine the moments can all fall before the first rewrite
+    // is done, and a run that never met one state has not judged the rewrite in it.
+    const bool twoStates = states[0] != states[1] && kills >= 10;
+    for (int kill = 1; kill <= kills || (twoStates && kill <= 3 * kills && (seen[0] == 0 || seen[1] == 0));
+         ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         QProcess driver;
         driver.start(QStringLiteral(CRASH_DRIVER), {QString::fromLatin1(rewrite->name), work.path()});
@@ -121,7 +126,7 @@ TEST_P(KillDuringRewrite, LeavesOneOfTheTwoStatesAndAFolderThatStarts)
             break;
     }
     // The kills landed in the loop, not all before or after it: both states were met.
-    if (states[0] != states[1] && kills >= 10 && !testing::Test::HasFailure()) {
+    if (twoStates && !testing::Test::HasFailure()) {
         EXPECT_GT(seen[0], 0);
         EXPECT_GT(seen[1], 0);
     }

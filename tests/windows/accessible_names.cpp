@@ -42,10 +42,8 @@ class AccessibleNames : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(AccessibleNames, EveryControlReadsApartFromTheOthersInWords)
 {
     const WindowCase& c = GetParam();
-    testsupport::TempWorkdir dir;
-    platform::ScriptedMessages messages;
-    const windowwalk::KeepRunning keepRunning;
-    std::unique_ptr<QWidget> w(c.make(dir.path()));
+    windowwalk::Opened opened(c);
+    std::unique_ptr<QWidget>& w = opened.window;
     ASSERT_TRUE(w);
     ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
     QMap<QString, QStringList> byName;  // accessible name -> the controls that carry it

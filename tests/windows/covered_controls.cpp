@@ -23,10 +23,8 @@ class CoveredControls : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(CoveredControls, NoControlTabStopsOnLiesUnderAPanel)
 {
     const WindowCase& c = GetParam();
-    testsupport::TempWorkdir dir;
-    platform::ScriptedMessages messages;
-    const windowwalk::KeepRunning keepRunning;
-    std::unique_ptr<QWidget> w(c.make(dir.path()));
+    windowwalk::Opened opened(c);
+    std::unique_ptr<QWidget>& w = opened.window;
     ASSERT_TRUE(w);
     ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
     w->show();

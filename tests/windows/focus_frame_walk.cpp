@@ -56,10 +56,8 @@ class FocusFrameWalk : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(FocusFrameWalk, TheFocusedControlShowsAFrameOfThreeToOne)
 {
     const WindowCase& c = GetParam();
-    testsupport::TempWorkdir dir;
-    platform::ScriptedMessages messages;
-    const windowwalk::KeepRunning keepRunning;
-    std::unique_ptr<QWidget> w(c.make(dir.path()));
+    windowwalk::Opened opened(c);
+    std::unique_ptr<QWidget>& w = opened.window;
     ASSERT_TRUE(w);
     // Nothing here closes the window: the boxes hold what a person types and the focus
     // moves by setFocus between controls, whose handlers answer through the stand-in.

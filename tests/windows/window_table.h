@@ -2,10 +2,14 @@
 #pragma once
 
 #include "accounting/startup/form1.h"
+#include "platform/messages.h"
+#include "support/workdir.h"
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -43,6 +47,16 @@ inline void PrintTo(const WindowCase& c, std::ostream* os)
 struct KeepRunning {
     talmer::QuitHook previous = talmer::setQuitHook([] {});
     ~KeepRunning() { talmer::setQuitHook(previous); }
+};
+
+// A window of the table made in a fresh working folder, its messages answered by the
+// scripted stand-in and the program kept running should the walk close its menu.
+struct Opened {
+    testsupport::TempWorkdir dir;
+    platform::ScriptedMessages messages;
+    KeepRunning keepRunning;
+    std::unique_ptr<QWidget> window;
+    explicit Opened(const WindowCase& c) : window(c.make(dir.path())) {}
 };
 
 // Every window of the four programs, one line each (defined with the window walk).

@@ -101,14 +101,22 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
     const bool structureCurrent =
         state.updateIsNeeded() && profile.afterReplacement &&
         !ProbeFails(workingFolder, profile.migration.liveFile, profile.probe);
-    if (structureCurrent) {
+    // The after-step, in its own one transaction. On failure the database lacks what it
+    // adds: no "all is well", and the update stays needed, so that running it again
+    // completes it.
+    const auto afterStepDone = [&] {
         try {
             profile.afterReplacement(workingFolder);
+            return true;
         } catch (const std::exception&) {
             platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), profile.messageTitle,
                                   platform::MessageIcon::Information);
-            return UpdateResult::Abandoned;
+            return false;
         }
+    };
+    if (structureCurrent) {
+        if (!afterStepDone())
+            return UpdateResult::Abandoned;
         platform::showMessage(common::MigrationDoneText({}), migrationTitle,
                               platform::MessageIcon::Information);
         result = UpdateResult::Completed;
@@ -131,17 +139,8 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
         }
         platform::showMessage(common::MigrationDoneText(cut), migrationTitle,
                               platform::MessageIcon::Information);
-        if (profile.afterReplacement) {
-            try {
-                profile.afterReplacement(workingFolder);
-            } catch (const std::exception&) {
-                // The replaced database lacks what the after-step adds: no "all is well",
-                // and the update stays needed, so that running it again completes it.
-                platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), profile.messageTitle,
-                                      platform::MessageIcon::Information);
-                return UpdateResult::Abandoned;
-            }
-        }
+        if (profile.afterReplacement && !afterStepDone())
+            return UpdateResult::Abandoned;
         result = UpdateResult::Completed;
     }
     platform::showMessage(state.updateIsNeeded() ? QString::fromLatin1(kAllOkText)
