@@ -1,8 +1,9 @@
 // kestra_pages WORKDIR analytic|synthetic|period: what KESTRA's report window runs for the
 // MARTIE month's analytic balance with names (or the synthetic balance of the three-digit
 // accounts, or the analytic balance with names of the period 01-01-2026 to 31-03-2026):
-// the report rows built into DUNSO.MDB, the layout bound to them and laid out into pages,
-// offscreen; prints the time of each step, the pages and the peak memory.
+// the report rows built into DUNSO.MDB, the layout bound to them, its pages counted and the
+// preview window shown on the first page, offscreen; prints the time of each step, the
+// pages and the peak memory.
 // kestra_pages --make-book WORKDIR [ACCOUNTS]: writes the month of balance_book.h (50,000
 // analytic accounts by default), the company settings and DUNSO.MCO from the build's
 // installation folder, and bala.sql and sintetic.sql (see balance_book.h); and archives
@@ -12,6 +13,7 @@
 #include "common/balanceline.h"
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "platform/report_preview.h"
 #include "reports/monthly/balance_display.h"
 #include "reports/monthly/report_run.h"
 #include "reports/period/period_balance.h"
@@ -104,13 +106,18 @@ int main(int argc, char** argv)
     if (!report)
         return 1;
     const qint64 rows = timer.nsecsElapsed();
-    const auto layout = kestra::BuildBalanceLayout(report->request, *report->scratch, common::company(), 0);
+    auto layout = kestra::BuildBalanceLayout(report->request, *report->scratch, common::company(), 0);
+    kestra::ReleaseScratch(*report);
     const qint64 bound = timer.nsecsElapsed();
-    const auto pages = platform::report::layOut(layout);
-    const qint64 laid = timer.nsecsElapsed();
-    std::printf("rows %.1f ms, layout %.1f ms, pages %.1f ms (%d pages), total %.1f ms; peak %ld KB\n",
-                rows / 1e6, (bound - rows) / 1e6, (laid - bound) / 1e6, int(pages.size()), laid / 1e6,
+    auto pages = std::make_shared<const platform::report::PagedReport>(std::move(layout));
+    platform::report::PreviewWindow preview(QStringLiteral("RAPORT CONTABILITATE"));
+    preview.setReport(pages, report->scratch);
+    preview.show();
+    QCoreApplication::processEvents();
+    const qint64 shown = timer.nsecsElapsed();
+    std::printf("rows %.1f ms, layout %.1f ms, preview %.1f ms (%d pages), total %.1f ms; peak %ld KB\n",
+                rows / 1e6, (bound - rows) / 1e6, (shown - bound) / 1e6, pages->pageCount(), shown / 1e6,
                 peakKb());
     platform::setMessageSink(nullptr);
-    return pages.isEmpty() ? 1 : 0;
+    return preview.currentPage() == 0 && pages->pageCount() > 0 ? 0 : 1;
 }

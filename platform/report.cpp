@@ -239,12 +239,13 @@ std::pair<double, double> textSpan(const PlacedText& text)
     return {left, left + width};
 }
 
-namespace {
-
-class Composer {
+// Lays pages out. The constructor grows the labels, finds the data columns, sums the
+// functions and works out, from the band heights alone, which rows each page holds; page()
+// then places the texts and shapes of one page.
+class PagedReport::Composer {
 public:
-    Composer(const Layout& layout, const PageGeometry& geometry)
-        : layout_(layout), geo_(geometry), sections_(layout.sections)
+    Composer(Layout layout, const PageGeometry& geometry)
+        : layout_(std::move(layout)), geo_(geometry), sections_(layout_.sections)
     {
         lines_.resize(sections_.size());
         columns_.resize(sections_.size());
@@ -268,9 +269,63 @@ public:
                             sum += row.value(col).toDouble();
                     sums_.insert(c.dataField.toUpper(), col >= 0 ? QVariant(sum) : QVariant());
                 }
+        paginate();
     }
 
-    QVector<Page> run()
+    const Layout& layout() const { return layout_; }
+    int pageCount() const { return int(spans_.size()); }
+
+    Page page(int index) const
+    {
+        if (index < 0 || index >= spans_.size())
+            throw ReportError(QStringLiteral("no page %1 in %2").arg(index + 1).arg(layout_.name));
+        const Span& span = spans_[index];
+        Page page;
+        page.texts.reserve(texts_);
+        page.shapes.reserve(shapes_);
+        QVector<qsizetype> labels;
+        int y = 0;
+        if (index == 0 && sectionAt(1))
+            place(page, labels, y, *sectionAt(1), nullptr);
+        if (sectionAt(2))
+            place(page, labels, y, *sectionAt(2), nullptr);
+        if (const Section* detail = sectionAt(3))
+            for (int r = span.firstRow; r < span.firstRow + span.rows; ++r)
+                place(page, labels, y, *detail, &layout_.data.rows[r]);
+        if (span.reportFooter)
+            place(page, labels, y, *sectionAt(5), nullptr);
+        if (const Section* pageFooter = sectionAt(4)) {
+            y = std::max(0, geo_.contentHeight() - std::max(0, pageFooter->height));
+            place(page, labels, y, *pageFooter, nullptr);
+        }
+        // Page placeholders in label texts.
+        const QString count = QString::number(spans_.size());
+        const QString number = QString::number(index + 1);
+        for (const qsizetype label : labels) {
+            QString& text = page.texts[label].text;
+            text.replace(QLatin1String("%P"), count);
+            text.replace(QLatin1String("%p"), number);
+        }
+        return page;
+    }
+
+private:
+    // The rows of one page, from the detail band's rows, and whether the report footer
+    // closes it.
+    struct Span {
+        int firstRow = 0;
+        int rows = 0;
+        bool reportFooter = false;
+    };
+
+    const Section* sectionAt(int position) const
+    {
+        return position <= sections_.size() ? &sections_[position - 1] : nullptr;
+    }
+
+    // Where each page begins: a band goes to a new page when it would reach into the page
+    // footer, unless the page holds nothing yet but its headers.
+    void paginate()
     {
         const Section* reportHeader = sectionAt(1);
         const Section* pageHeader = sectionAt(2);
@@ -278,46 +333,47 @@ public:
         const Section* pageFooter = sectionAt(4);
         const Section* reportFooter = sectionAt(5);
         const int footerHeight = pageFooter ? std::max(0, pageFooter->height) : 0;
-        limit_ = std::max(0, geo_.contentHeight() - footerHeight);
-        if (pageFooter)
-            for (const Control& c : pageFooter->controls)
-                ++(c.kind == ControlKind::Line || c.kind == ControlKind::Box ? footerShapes_ : footerTexts_);
-
-        newPage(pageHeader, reportHeader);
+        const int limit = std::max(0, geo_.contentHeight() - footerHeight);
+        const auto height = [](const Section* s) { return s ? std::max(0, s->height) : 0; };
+        int y = 0;
+        bool fresh = true;
+        const auto newPage = [&](int firstRow) {
+            y = (spans_.isEmpty() ? height(reportHeader) : 0) + height(pageHeader);
+            spans_.append(Span{firstRow, 0, false});
+            fresh = true;
+        };
+        newPage(0);
         if (detail) {
             for (int r = 0; r < layout_.data.rows.size(); ++r) {
-                if (y_ + detail->height > limit_ && !freshPage_)
-                    newPage(pageHeader, nullptr);
-                place(*detail, &layout_.data.rows[r]);
-                freshPage_ = false;
+                if (y + detail->height > limit && !fresh)
+                    newPage(r);
+                ++spans_.last().rows;
+                y += height(detail);
+                fresh = false;
             }
         }
         if (reportFooter) {
-            if (y_ + reportFooter->height > limit_ && !freshPage_)
-                newPage(pageHeader, nullptr);
-            place(*reportFooter, nullptr);
+            if (y + reportFooter->height > limit && !fresh)
+                newPage(int(layout_.data.rows.size()));
+            spans_.last().reportFooter = true;
         }
-        if (pageFooter) {
-            for (int p = 0; p < pages_.size(); ++p) {
-                current_ = p;
-                y_ = std::max(0, geo_.contentHeight() - footerHeight);
-                place(*pageFooter, nullptr);
-            }
+        // Room for the texts and shapes of the fullest page, so that a page grows once.
+        const auto count = [](const Section* s, bool shapes) {
+            qsizetype n = 0;
+            if (s)
+                for (const Control& c : s->controls)
+                    n += (c.kind == ControlKind::Line || c.kind == ControlKind::Box) == shapes;
+            return n;
+        };
+        int mostRows = 0;
+        for (const Span& span : spans_)
+            mostRows = std::max(mostRows, span.rows);
+        for (const bool shapes : {false, true}) {
+            const qsizetype n = count(reportHeader, shapes) + count(pageHeader, shapes) +
+                                mostRows * count(detail, shapes) + count(reportFooter, shapes) +
+                                count(pageFooter, shapes);
+            (shapes ? shapes_ : texts_) = n;
         }
-        // Page placeholders in label texts.
-        const QString count = QString::number(pages_.size());
-        for (const auto& [page, index] : labels_) {
-            QString& text = pages_[page].texts[index].text;
-            text.replace(QLatin1String("%P"), count);
-            text.replace(QLatin1String("%p"), QString::number(page + 1));
-        }
-        return pages_;
-    }
-
-private:
-    const Section* sectionAt(int position) const
-    {
-        return position <= sections_.size() ? &sections_[position - 1] : nullptr;
     }
 
     // The labels of a section that may grow and whose text is wider than their box: their
@@ -360,24 +416,6 @@ private:
             sectionPush = std::max(sectionPush, shift + growth);
         }
         section.height += sectionPush;
-    }
-
-    void newPage(const Section* pageHeader, const Section* reportHeader)
-    {
-        // A page holds as many texts and shapes as the one before it, with the page footer
-        // that each page receives at the end.
-        const qsizetype texts = pages_.isEmpty() ? 0 : pages_.last().texts.size() + footerTexts_;
-        const qsizetype shapes = pages_.isEmpty() ? 0 : pages_.last().shapes.size() + footerShapes_;
-        pages_.append(Page{});
-        pages_.last().texts.reserve(texts);
-        pages_.last().shapes.reserve(shapes);
-        current_ = pages_.size() - 1;
-        y_ = 0;
-        if (reportHeader)
-            place(*reportHeader, nullptr);
-        if (pageHeader)
-            place(*pageHeader, nullptr);
-        freshPage_ = true;
     }
 
     QString valueText(const QVariant& value, const QString& pattern) const
@@ -429,10 +467,12 @@ private:
         return {r, font};
     }
 
-    void place(const Section& section, const QVector<QVariant>* row)
+    // Places a section's controls on `page` at height `y`, which moves down by the section;
+    // the labels placed go to `labels` (their page placeholders are filled in at the end).
+    void place(Page& page, QVector<qsizetype>& labels, int& y, const Section& section,
+               const QVector<QVariant>* row) const
     {
-        Page& page = pages_[current_];
-        const int top = geo_.marginTop + y_;
+        const int top = geo_.marginTop + y;
         const int left = geo_.marginLeft;
         const qsizetype sectionIndex = &section - sections_.constData();
         const QHash<int, QStringList>& grownLines = lines_[sectionIndex];
@@ -451,7 +491,7 @@ private:
                 page.shapes.append({ControlKind::Box, rect, c.background});
                 continue;
             case ControlKind::Label: {
-                labels_.append({current_, page.texts.size()});
+                labels.append(page.texts.size());
                 QString text = c.text;
                 const auto [box, font] = fitted(c, rect, text);
                 page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
@@ -477,30 +517,44 @@ private:
             }
             }
         }
-        y_ += std::max(0, section.height);
+        y += std::max(0, section.height);
     }
 
-    const Layout& layout_;
+    const Layout layout_;
     PageGeometry geo_;
     QVector<Section> sections_;               // the layout's, grown labels and all
     QVector<QHash<int, QStringList>> lines_;  // per section: the lines of each grown label
     QVector<QVector<int>> columns_;           // per section: each control's data column, or -1
-    QVector<Page> pages_;
-    QVector<std::pair<int, int>> labels_;
+    QVector<Span> spans_;                     // per page: its rows
     QHash<QString, QVariant> sums_;
-    int current_ = 0;
-    int y_ = 0;
-    int limit_ = 0;
-    bool freshPage_ = true;
-    qsizetype footerTexts_ = 0;   // texts and shapes of the page footer
-    qsizetype footerShapes_ = 0;
+    qsizetype texts_ = 0;   // texts and shapes of the fullest page
+    qsizetype shapes_ = 0;
 };
 
-}  // namespace
+PagedReport::PagedReport(Layout layout, const PageGeometry& geometry)
+    : composer_(std::make_unique<Composer>(std::move(layout), geometry))
+{
+    composer_->page(0);
+    if (composer_->pageCount() > 1)
+        composer_->page(composer_->pageCount() - 1);
+}
+
+PagedReport::~PagedReport() = default;
+
+const Layout& PagedReport::layout() const { return composer_->layout(); }
+
+int PagedReport::pageCount() const { return composer_->pageCount(); }
+
+Page PagedReport::page(int index) const { return composer_->page(index); }
 
 QVector<Page> layOut(const Layout& layout, const PageGeometry& geometry)
 {
-    return Composer(layout, geometry).run();
+    const PagedReport report(layout, geometry);
+    QVector<Page> pages;
+    pages.reserve(report.pageCount());
+    for (int i = 0; i < report.pageCount(); ++i)
+        pages.append(report.page(i));
+    return pages;
 }
 
 void paintPage(QPainter& painter, const Page& page, double scale)

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -152,9 +153,32 @@ QStringList wrapText(const Font& font, const QString& text, int width);
 // from its box, its alignment and the width of its text.
 std::pair<double, double> textSpan(const PlacedText& text);
 
-// Lays the layout out over its data source: report header on the first page, page header
+// A layout laid out over its data source: report header on the first page, page header
 // and page footer on every page (the footer at the bottom), one detail band per row, the
 // report footer after the last row. A band taller than an empty page still takes one page.
+// Which rows a page holds follows from the heights of the bands alone, so the pages are
+// counted at once; the texts of a page are placed when that page is asked for, so a report
+// of thousands of pages holds only the pages in use.
+class PagedReport {
+public:
+    // The first and the last page are laid out at once: a layout that cannot be laid out
+    // (a pattern its number formatter refuses) throws here, not when a page is shown.
+    explicit PagedReport(Layout layout, const PageGeometry& geometry = {});
+    ~PagedReport();
+    PagedReport(const PagedReport&) = delete;
+    PagedReport& operator=(const PagedReport&) = delete;
+
+    const Layout& layout() const;
+    int pageCount() const;
+    // Page `index` from 0, laid out anew on each call; throws ReportError out of range.
+    Page page(int index) const;
+
+private:
+    class Composer;
+    std::unique_ptr<Composer> composer_;
+};
+
+// Every page of the layout at once (tests, small reports).
 QVector<Page> layOut(const Layout& layout, const PageGeometry& geometry = {});
 
 // Paints one laid-out page; `scale` device pixels per twip, for the texts as for the

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace platform::report {
 
@@ -31,7 +32,7 @@ public:
         pal.setColor(QPalette::Window, Qt::white);
         setPalette(pal);
     }
-    const Page* page = nullptr;
+    std::optional<Page> page;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -80,7 +81,7 @@ PreviewWindow::PreviewWindow(const QString& caption, QWidget* parent) : QWidget(
     connect(first, &QPushButton::clicked, this, [this] { showPage(0); });
     connect(previous, &QPushButton::clicked, this, [this] { showPage(current_ - 1); });
     connect(next, &QPushButton::clicked, this, [this] { showPage(current_ + 1); });
-    connect(last, &QPushButton::clicked, this, [this] { showPage(pages_.size() - 1); });
+    connect(last, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
     connect(printButton, &QPushButton::clicked, this, [this] {
         if (!print())
             showMessage(noPrinterMessage(), windowTitle(), MessageIcon::Exclamation);
@@ -88,34 +89,47 @@ PreviewWindow::PreviewWindow(const QString& caption, QWidget* parent) : QWidget(
     applyAccessibility(this);
 }
 
-void PreviewWindow::setPages(QVector<Page> pages, std::shared_ptr<void> keepAlive)
+void PreviewWindow::setReport(std::shared_ptr<const PagedReport> report, std::shared_ptr<void> keepAlive)
 {
-    canvas_->page = nullptr;
-    pages_ = std::move(pages);
+    canvas_->page.reset();
+    report_ = std::move(report);
     keepAlive_ = std::move(keepAlive);
     showPage(0);
 }
 
+int PreviewWindow::pageCount() const
+{
+    return report_ ? report_->pageCount() : 0;
+}
+
+Page PreviewWindow::page(int index) const
+{
+    if (!report_)
+        throw ReportError(QStringLiteral("no report in %1").arg(windowTitle()));
+    return report_->page(index);
+}
+
 void PreviewWindow::showPage(int index)
 {
-    if (pages_.isEmpty()) {
+    if (pageCount() == 0) {
         current_ = 0;
-        canvas_->page = nullptr;
+        canvas_->page.reset();
         pageLabel_->setText(QString());
     } else {
-        current_ = std::clamp(index, 0, int(pages_.size()) - 1);
-        canvas_->page = &pages_[current_];
-        pageLabel_->setText(QStringLiteral("%1 / %2").arg(current_ + 1).arg(pages_.size()));
+        current_ = std::clamp(index, 0, pageCount() - 1);
+        canvas_->page = report_->page(current_);
+        pageLabel_->setText(QStringLiteral("%1 / %2").arg(current_ + 1).arg(pageCount()));
     }
     canvas_->update();
 }
 
 bool PreviewWindow::print()
 {
-    return printPages(pages_);
+    // A preview that shows nothing has nothing to print.
+    return !report_ || printPages(*report_);
 }
 
-bool printPages(const QVector<Page>& pages, const QString& pdfPath)
+bool printPages(const PagedReport& report, const QString& pdfPath)
 {
     std::unique_ptr<QPrinter> printer;
     if (pdfPath.isEmpty()) {
@@ -135,10 +149,10 @@ bool printPages(const QVector<Page>& pages, const QString& pdfPath)
     if (!painter.begin(printer.get()))
         return false;
     const double scale = printer->resolution() / 1440.0;
-    for (int i = 0; i < pages.size(); ++i) {
+    for (int i = 0; i < report.pageCount(); ++i) {
         if (i > 0 && !printer->newPage())
             return false;
-        paintPage(painter, pages[i], scale);
+        paintPage(painter, report.page(i), scale);
     }
     return painter.end();
 }

@@ -17,8 +17,11 @@ public:
     // A top-level window of `parent` (closed with it). `keepAlive` is held while the
     // preview lives (for example the database its rows came from).
     PreviewWindow(const QString& caption, QWidget* parent = nullptr);
-    void setPages(QVector<Page> pages, std::shared_ptr<void> keepAlive = {});
-    const QVector<Page>& pages() const { return pages_; }
+    // Shows the first page of `report`; a page is laid out when it is shown.
+    void setReport(std::shared_ptr<const PagedReport> report, std::shared_ptr<void> keepAlive = {});
+    int pageCount() const;
+    // Page `index` as shown and printed (laid out anew).
+    Page page(int index) const;
     int currentPage() const { return current_; }
     void showPage(int index);
     // Prints every page on the default printer; false when there is none or it fails.
@@ -28,13 +31,13 @@ private:
     class Canvas;
     Canvas* canvas_ = nullptr;
     QLabel* pageLabel_ = nullptr;
-    QVector<Page> pages_;
+    std::shared_ptr<const PagedReport> report_;
     std::shared_ptr<void> keepAlive_;
     int current_ = 0;
 };
 
-// Prints the pages on A4 landscape: on the default printer when `pdfPath` is empty
-// (false when the machine has none), else into that PDF file.
-bool printPages(const QVector<Page>& pages, const QString& pdfPath = QString());
+// Prints the pages on A4 landscape, laid out one at a time: on the default printer when
+// `pdfPath` is empty (false when the machine has none), else into that PDF file.
+bool printPages(const PagedReport& report, const QString& pdfPath = QString());
 
 }  // namespace platform::report

@@ -288,7 +288,7 @@ void Form1::runReport(QPushButton* button, Run run)
 
 void Form1::showReport(const PreparedReport& report)
 {
-    QVector<platform::report::Page> pages;
+    std::shared_ptr<const platform::report::PagedReport> pages;
     QString name;
     // A layout that cannot be laid out ends the program after its message.
     const auto layoutError = [] {
@@ -313,7 +313,7 @@ void Form1::showReport(const PreparedReport& report)
     }
     try {
         name = layout.name;
-        pages = platform::report::layOut(layout);
+        pages = std::make_shared<const platform::report::PagedReport>(std::move(layout));
     } catch (const std::exception&) {
         layoutError();
         return;
@@ -325,7 +325,7 @@ void Form1::showReport(const PreparedReport& report)
         preview->setAttribute(Qt::WA_DeleteOnClose);
     }
     // The preview keeps the scratch database open while it shows its rows.
-    preview->setPages(pages, report.scratch);
+    preview->setReport(std::move(pages), report.scratch);
     preview->show();
     preview->raise();
 }

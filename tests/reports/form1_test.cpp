@@ -59,8 +59,8 @@ protected:
 QStringList pageTexts(const platform::report::PreviewWindow* preview, const char* control)
 {
     QStringList out;
-    for (const auto& page : preview->pages())
-        out << page.textsOf(QLatin1String(control));
+    for (int i = 0; i < preview->pageCount(); ++i)
+        out << preview->page(i).textsOf(QLatin1String(control));
     return out;
 }
 
@@ -588,8 +588,8 @@ TEST_F(ReportWindow, AFooterOffsetOutOfRangeIsTakenAtTheEndOfTheScrollBar)
         click("Command2");
         auto* preview = window->preview("bal_den_r");
         ASSERT_TRUE(preview);
-        ASSERT_EQ(preview->pages().size(), 1);
-        const auto& page = preview->pages()[0];
+        ASSERT_EQ(preview->pageCount(), 1);
+        const auto page = preview->page(0);
         int lowestRow = 0;
         for (const auto& t : page.texts)
             if (t.section == "TEMP_Detail")

@@ -20,6 +20,7 @@
 
 #include "support/amount_texts.h"
 #include "support/faults.h"
+#include "support/memory.h"
 
 #include <cmath>
 #include <functional>
@@ -472,7 +473,7 @@ TEST(BalanceDisplay, AnalyticWithNamesLaidOut)
 
     // The same pages print (into a PDF here).
     const QString pdf = book.dir().file("report.pdf");
-    ASSERT_TRUE(platform::report::printPages(pages, pdf));
+    ASSERT_TRUE(platform::report::printPages(platform::report::PagedReport(layout), pdf));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
@@ -625,6 +626,59 @@ TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
         EXPECT_EQ(texts, golden.at(layoutName).first);
         EXPECT_EQ(digest.result().toHex(), golden.at(layoutName).second);
     }
+}
+
+// The preview of a report of many pages lays out the page it shows, not the whole report:
+// 20,000 accounts (over a thousand pages, whose texts laid out at once take about 60 MB)
+// shown on their first and last page take under 8 MB beyond the layout's rows, and printed
+// page by page under 16 MB. The pages shown are the pages laid out whole, numbers and all.
+TEST(BalanceDisplay, PreviewOfManyPagesHoldsThePageItShows)
+{
+    kestratest::Book book;
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    QVector<ReportRow> rows;
+    for (int i = 0; i < 20000; ++i) {
+        ReportRow row{QStringLiteral("4111.%1").arg(i, 5, 10, QChar('0')),
+                      QStringLiteral("Client număr %1 din Brașov").arg(i), "", {}, i + 1};
+        for (int k = 0; k < 8; ++k)
+            row.d[k] = (i * 8 + k) * 1.25;
+        rows.append(row);
+    }
+    WriteReportRows(*db, rows);
+    const DisplayRequest request{BalanceKind::Analytic, false, true, MonthHeadLine("MARTIE")};
+    auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+    const QVector<platform::report::Page> whole = platform::report::layOut(layout);
+    ASSERT_GT(whole.size(), 1000);
+
+    const auto report = std::make_shared<const platform::report::PagedReport>(std::move(layout));
+    const testsupport::PeakMemory peak;
+    platform::report::PreviewWindow preview(QStringLiteral("RAPORT CONTABILITATE"));
+    preview.setReport(report);
+    preview.show();
+    testsupport::pumpEvents();
+    preview.showPage(preview.pageCount() - 1);
+    testsupport::pumpEvents();
+    EXPECT_LT(peak.growthKb(), 8 * 1024);
+    ASSERT_TRUE(platform::report::printPages(*report, book.dir().file("report.pdf")));
+    EXPECT_LT(peak.growthKb(), 16 * 1024);
+
+    ASSERT_EQ(preview.pageCount(), whole.size());
+    EXPECT_EQ(preview.currentPage(), whole.size() - 1);
+    for (const int i : {0, 1, int(whole.size()) / 2, int(whole.size()) - 1}) {
+        SCOPED_TRACE(i);
+        const auto page = preview.page(i);
+        ASSERT_EQ(page.texts.size(), whole[i].texts.size());
+        ASSERT_EQ(page.shapes.size(), whole[i].shapes.size());
+        for (int t = 0; t < page.texts.size(); ++t) {
+            EXPECT_EQ(page.texts[t].control, whole[i].texts[t].control);
+            EXPECT_EQ(page.texts[t].text, whole[i].texts[t].text);
+            EXPECT_EQ(page.texts[t].rect, whole[i].texts[t].rect);
+        }
+    }
+    const auto last = preview.page(int(whole.size()) - 1);
+    EXPECT_EQ(last.textsOf("Label14"), QStringList{QString::number(whole.size())});
+    EXPECT_EQ(last.textsOf("Label18"), QStringList{QString::number(whole.size())});
 }
 
 // Amounts of 13 digits in every column of every layout, on the rows, in the control totals
