@@ -4,6 +4,7 @@
 #include "common/printfile.h"
 #include "platform/files.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <clocale>
@@ -399,6 +400,11 @@ QString NumberText(double value)
     if (!std::isfinite(value))
         return QString::number(value);
     return plainDecimal(value);
+}
+
+QString StoredNumberText(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 void StripBlankLines(const QString& path)

@@ -62,6 +62,11 @@ double TypedAmount(const QString& text);
 // zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).
 QString NumberText(double value);
 
+// A stored number with every digit it holds: the shortest plain decimal that reads back to
+// the same number (12345678901234.56, 1e20 as 100000000000000000000), for a message that
+// names an amount as it is stored, past the 15 digits of NumberText.
+QString StoredNumberText(double value);
+
 // Rewrites a text file without its blank lines (empty or spaces only); every kept
 // line ends with CR LF. Throws std::runtime_error when the file cannot be read or written.
 void StripBlankLines(const QString& path);

@@ -67,7 +67,8 @@ Half archiveNotes(platform::Database& db, const common::Month& month, const QStr
             bool numeric = true;
             const QVariant amount = read.value(5);
             const double sume = amount.toDouble(&numeric);
-            if (!numeric)
+            // An amount past the amount limit would be archived changed once rounded.
+            if (!numeric || !common::AmountInRange(sume))
                 return Half::Failed;
             add.reset();
             add.bind(1, date->toString(kDateFormat));
@@ -90,6 +91,11 @@ Half archiveBalance(platform::Database& db, const common::Month& month, const QS
             return Half::Failed;
         if (rows.isEmpty())
             return Half::Empty;
+        // The memo writes 15 significant digits: an amount past the limit would lose some.
+        for (const common::BalanceRow& row : rows)
+            for (const double amount : {row.ind, row.inc, row.rud, row.ruc})
+                if (!common::AmountInRange(amount))
+                    return Half::Failed;
         const std::optional<QDate> first =
             CalendarDate(1, QString::fromLatin1(month.code), yearText);
         if (!first)

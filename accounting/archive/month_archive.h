@@ -26,10 +26,11 @@ std::optional<QDate> ArchiveDate(const QString& noteDate, const QString& monthCo
 // The two halves of archiving one month, each run inside the caller's transaction.
 // Journal half: every note of the month journal table, in table order, added to `arhiva`
 // with SUME rounded. False (and nothing added) when the table has no rows, a note has no
-// date or amount, or no archive date can be formed.
+// date or amount, an amount past the amount limit, or no archive date can be formed.
 bool ArchiveMonthNotes(platform::Database& db, const common::Month& month, const QString& yearText);
 // Balance half: the month balance table as one `balanta` row dated the first of the
-// month. False (and nothing added) when the table has no rows or a row lacks a value.
+// month. False (and nothing added) when the table has no rows, a row lacks a value or
+// holds an amount past the amount limit.
 bool ArchiveMonthBalance(platform::Database& db, const common::Month& month,
                          const QString& yearText);
 

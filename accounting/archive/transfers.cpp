@@ -41,16 +41,36 @@ platform::Statement balanceInsert(platform::Database& db, const common::Month& t
                           .arg(quoteIdentifier(target.balanceTable())));
 }
 
-double roundedAmount(const QVariant& value)
+// The amount of the `note`-th note read (from 1), rounded to the cent; a note past the
+// amount limit refuses the transfer.
+double roundedAmount(const platform::Statement& read, int note)
 {
+    const QVariant value = read.value(5);
     bool numeric = true;
     const double amount = value.isNull() ? 0.0 : value.toDouble(&numeric);
     if (!numeric)
         throw platform::DbError(QStringLiteral("amount is not a number"));
+    if (!common::AmountInRange(amount))
+        throw NoteAmountPastLimit(
+            QStringLiteral("Nota %1 (%2 / %3) are suma %4, care depaseste limita sumelor: o suma "
+                           "poate avea cel mult %5. Jurnalul nu a fost transferat.")
+                .arg(note)
+                .arg(common::trimBlanks(read.text(3)), common::trimBlanks(read.text(4)),
+                     common::StoredNumberText(amount), common::AmountLimitText()));
     return common::RoundMoney(amount);
 }
 
 }  // namespace
+
+NoteAmountPastLimit::NoteAmountPastLimit(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+QString NoteAmountPastLimit::message() const
+{
+    return QString::fromStdString(what());
+}
 
 bool TransferJournalFromMonth(platform::Database& db, const common::Month& source,
                               const common::Month& target)
@@ -65,11 +85,12 @@ bool TransferJournalFromMonth(platform::Database& db, const common::Month& sourc
         QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
             .arg(quoteIdentifier(source.journalTable())));
     platform::Statement add = journalInsert(db, target);
+    int note = 0;
     while (read.step()) {
         add.reset();
         for (int col = 0; col < 5; ++col)
             add.bind(col + 1, read.value(col));
-        add.bind(6, roundedAmount(read.value(5)));
+        add.bind(6, roundedAmount(read, ++note));
         add.run();
     }
     transaction.commit();
@@ -87,6 +108,7 @@ bool TransferJournalFromArchive(platform::Database& db, const QString& monthCode
     read.bind(1, MonthKey(monthCode, yearText));
     platform::Statement add = journalInsert(db, target);
     bool found = false;
+    int note = 0;
     while (read.step()) {
         if (!found) {
             emptyTable(db, target.journalTable());
@@ -98,7 +120,7 @@ bool TransferJournalFromArchive(platform::Database& db, const QString& monthCode
         add.bind(1, date.toString(QStringLiteral("dd-MM-yyyy")));
         for (int col = 1; col < 5; ++col)
             add.bind(col + 1, read.value(col));
-        add.bind(6, roundedAmount(read.value(5)));
+        add.bind(6, roundedAmount(read, ++note));
         add.run();
     }
     if (!found)

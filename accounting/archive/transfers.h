@@ -6,6 +6,7 @@
 #include "common/months.h"
 
 #include <QString>
+#include <stdexcept>
 
 namespace platform {
 class Database;
@@ -13,15 +14,25 @@ class Database;
 
 namespace talmer {
 
+// A journal transfer refused whole because a note's amount is past the amount limit
+// (common::AmountInRange): rounded to the cent it would be stored changed. `message` names
+// the note, its accounts and its amount; nothing was changed.
+class NoteAmountPastLimit : public std::runtime_error {
+public:
+    explicit NoteAmountPastLimit(const QString& message);
+    QString message() const;
+};
+
 // The month journal table `target` becomes a copy of `source`'s notes, in table order,
 // texts unchanged and SUME rounded. False (nothing changed) when both are the same month
-// or the source has no rows.
+// or the source has no rows; NoteAmountPastLimit when a note's amount is past the limit.
 bool TransferJournalFromMonth(platform::Database& db, const common::Month& source,
                               const common::Month& target);
 
 // The month journal table `target` becomes the archived notes of the month whose code
 // and year are given, in archive order; DAT is written "dd-mm-yyyy". False (nothing
-// changed) when the archive holds no note of that month and year.
+// changed) when the archive holds no note of that month and year; NoteAmountPastLimit
+// when a note's amount is past the limit.
 bool TransferJournalFromArchive(platform::Database& db, const QString& monthCode,
                                 const QString& yearText, const common::Month& target);
 

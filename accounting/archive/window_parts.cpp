@@ -1,5 +1,6 @@
 #include "accounting/archive/window_parts.h"
 
+#include "accounting/archive/transfers.h"
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/combo.h"
@@ -116,6 +117,9 @@ bool withBook(const QString& workingFolder, const std::function<void(platform::D
         std::unique_ptr<platform::Database> db =
             platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"));
         work(*db);
+    } catch (const NoteAmountPastLimit& refused) {
+        showAttention(refused.message());
+        return false;
     } catch (const std::exception&) {
         // The connection is closed by now, before the message waits for the user.
         showAttention(kFailed);

@@ -168,7 +168,7 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
                     QStringLiteral("Balanta lunii %1 are la contul %2 suma %3, care depaseste "
                                    "limita sumelor: o suma poate avea cel mult %4. Operatiune "
                                    "abandonata.")
-                        .arg(balanceName, common::trimBlanks(r.cont), common::NumberText(amount),
+                        .arg(balanceName, common::trimBlanks(r.cont), common::StoredNumberText(amount),
                              limitText()));
         }
     }
@@ -250,7 +250,7 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
                             .arg(QLatin1String(month_->name))
                             .arg(readRows + 1)
                             .arg(common::trimBlanks(st.text(0)), common::trimBlanks(st.text(1)),
-                                 common::NumberText(st.real(2)), limitText());
+                                 common::StoredNumberText(st.real(2)), limitText());
                     break;
                 }
                 const qint64 amount = MoneyCents(st.real(2));

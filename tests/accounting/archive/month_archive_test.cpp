@@ -115,6 +115,23 @@ TEST(MonthArchive, OneMonthFailures)
         EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"F1"});
         EXPECT_TRUE(book.rows("balanta", {"DAT"}).isEmpty());
     }
+    // An amount past the amount limit would be archived changed: a note refuses the month,
+    // a balance row its memo. The largest amount within the limit is archived to the cent.
+    {
+        Book book;
+        book.notes("MARTIE_JUR", {{"01-03-2006", "F1", "x", "1", "2", 9999999999999.99},
+                                  {"02-03-2006", "F2", "x", "1", "2", 12345678901234.56}});
+        book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}});
+        book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1}});
+        auto db = book.open();
+        EXPECT_EQ(ArchiveOneMonth(*db, common::monthAt(3), "2006"), MonthArchiveResult::NoJournal);
+        db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\" WHERE DOC = 'F2'"));
+        db->exec(QStringLiteral("UPDATE \"MARTIE_BAL\" SET RUC = -1e20"));
+        EXPECT_EQ(ArchiveOneMonth(*db, common::monthAt(3), "2006"), MonthArchiveResult::NoBalance);
+        db.reset();
+        EXPECT_EQ(book.rows("arhiva", {"DOC", "printf('%.2f', SUME)"}), QStringList{"F1|9999999999999.99"});
+        EXPECT_TRUE(book.rows("balanta", {"DAT"}).isEmpty());
+    }
     // A year followed by letters forms no archive date: nothing is archived.
     {
         Book book;

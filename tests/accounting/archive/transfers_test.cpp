@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace talmer;
 using archivetest::Book;
 
@@ -47,6 +49,48 @@ TEST(JournalTransfer, RefusalsLeaveTheTarget)
     EXPECT_FALSE(TransferJournalFromArchive(*db, "", "2003", aprilie()));  // no month code
     db.reset();
     EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});
+}
+
+// A note past the amount limit would be stored changed once rounded to the cent: the
+// transfer is refused whole, naming the note, and the target keeps its notes. The largest
+// amount within the limit is carried to the cent.
+TEST(JournalTransfer, ANotePastTheAmountLimitRefusesTheWholeTransfer)
+{
+    Book book;
+    book.notes("MARTIE_JUR", {{"05-03-2026", "F1", "marfa", "371", "401", 9999999999999.99},
+                              {"06-03-2026", "F2", "marfa", "5311", "401", 12345678901234.56}});
+    book.notes("arhiva", {{"2004-03-05", "M1", "martie", "371", "401", 9999999999999.99},
+                          {"2004-03-06", "M2", "martie", "4111", "707", -10000000000000.0}});
+    book.notes("APRILIE_JUR", {{"01-04-2026", "KEEP", "x", "1", "2", 9}});
+    const struct {
+        const char* name;
+        std::function<bool(platform::Database&)> transfer;
+        const char* message;
+    } cases[] = {
+        {"from a month", [](platform::Database& db) { return TransferJournalFromMonth(db, martie(), aprilie()); },
+         "Nota 2 (5311 / 401) are suma 12345678901234.56, care depaseste limita sumelor: o suma "
+         "poate avea cel mult 9,999,999,999,999.99. Jurnalul nu a fost transferat."},
+        {"from the archive", [](platform::Database& db) { return TransferJournalFromArchive(db, "03", "2004", aprilie()); },
+         "Nota 2 (4111 / 707) are suma -10000000000000, care depaseste limita sumelor: o suma "
+         "poate avea cel mult 9,999,999,999,999.99. Jurnalul nu a fost transferat."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = book.open();
+        try {
+            c.transfer(*db);
+            ADD_FAILURE() << "transferred";
+        } catch (const NoteAmountPastLimit& refused) {
+            EXPECT_EQ(refused.message().toStdString(), c.message);
+        }
+        db.reset();
+        EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});
+    }
+    auto db = book.open();
+    db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\" WHERE DOC = 'F2'"));
+    ASSERT_TRUE(TransferJournalFromMonth(*db, martie(), aprilie()));
+    db.reset();
+    EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC", "printf('%.2f', SUME)"}), QStringList{"F1|9999999999999.99"});
 }
 
 TEST(JournalTransfer, FromArchiveTakesTheMonthOfTheYearWithDatesAsTyped)

@@ -193,6 +193,23 @@ TEST(ArchiveWindows, JournalTransfer)
     EXPECT_TRUE(f.menu.isVisible());
 }
 
+// A note past the amount limit refuses the journal transfer with a message naming it.
+TEST(ArchiveWindows, JournalTransferNamesANotePastTheAmountLimit)
+{
+    Book book;
+    book.notes("MARTIE_JUR", {{"05-03-2026", "F1", "marfa", "371", "401", 12345678901234.56}});
+    book.notes("APRILIE_JUR", {{"01-04-2026", "KEEP", "x", "1", "2", 9}});
+    platform::ScriptedMessages messages;
+    MenuFixture f(new TRANSFER_J(book.dir.path()));
+    chooseMonths(f.window, "MARTIE", "APRILIE");
+    press(f.window, "Command1");
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Nota 1 (371 / 401) are suma 12345678901234.56, care depaseste limita "
+                          "sumelor: o suma poate avea cel mult 9,999,999,999,999.99. Jurnalul nu a "
+                          "fost transferat."});
+    EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});
+}
+
 TEST(ArchiveWindows, TypedMonthNameIsTakenAsTyped)
 {
     // Keys typed into a month box are compared as typed: the box completes nothing, so

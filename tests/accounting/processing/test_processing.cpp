@@ -289,7 +289,7 @@ TEST(Processing, JournalAmountsAtTheLimit)
                                   "nu poate fi prelucrata: o suma poate avea cel mult "
                                   "9,999,999,999,999.99. Corectati nota in jurnal si reluati "
                                   "procedura.")
-                                  .arg(common::NumberText(stored))});
+                                  .arg(common::StoredNumberText(stored))});
         EXPECT_EQ(session.grid().text(r601, kColTurnDebit), "7.13");  // the rows before it
         EXPECT_FALSE(session.willStore());
         messages.clear();
@@ -333,10 +333,10 @@ TEST(Processing, SumsPastTheLimitAreRefusedAndNothingIsStored)
                         "sumelor: %1 Balanta lunii MARTIE nu a fost prelucrata.").arg(limit)},
         {"stored amount",
          [](ProcessingBook& b) {
-             b.addBalance("FEBRUARIE_BAL", {{"121", 1e20, 0, -1e20, 0}});
+             b.addBalance("FEBRUARIE_BAL", {{"121", 12345678901234.56, 0, -1e20, 0}});
              b.addJournal("MARTIE_JUR", {{"401", "121", 1}});
          },
-         QStringLiteral("Balanta lunii FEBRUARIE are la contul 121 suma 100000000000000000000, "
+         QStringLiteral("Balanta lunii FEBRUARIE are la contul 121 suma 12345678901234.56, "
                         "care depaseste limita sumelor: %1 Operatiune abandonata.").arg(limit)},
     };
     for (const Case& c : cases) {
