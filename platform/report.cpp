@@ -52,10 +52,12 @@ const Control& Section::control(const QString& controlName) const
 }
 
 DataSource::DataSource(QStringList columns, qsizetype rows)
-    : columns_(std::move(columns)), rows_(std::max<qsizetype>(0, rows)), data_(columns_.size())
+    : columns_(std::move(columns)),
+      rows_(std::max<qsizetype>(0, rows)),
+      values_(std::make_shared<std::vector<Column>>(columns_.size()))
 {
-    for (Column& c : data_)
-        c.kinds.resize(rows_, Null);
+    for (Column& c : *values_)
+        c.kinds.resize(std::size_t(rows_), Null);
 }
 
 DataSource::DataSource(QStringList columns, const QVector<QVector<QVariant>>& rows)
@@ -76,38 +78,41 @@ int DataSource::column(const QString& name) const
 
 DataSource::Column& DataSource::cell(qsizetype row, int col, Kind kind)
 {
-    if (row < 0 || row >= rows_ || col < 0 || col >= data_.size())
+    if (row < 0 || row >= rows_ || col < 0 || col >= columns_.size())
         throw ReportError(QStringLiteral("no value %1, %2 in a source of %3 rows and %4 columns")
-                              .arg(row).arg(col).arg(rows_).arg(data_.size()));
-    Column& c = data_[col];
-    if (c.kinds[row] == Other)
+                              .arg(row).arg(col).arg(rows_).arg(columns_.size()));
+    if (values_.use_count() > 1)
+        values_ = std::make_shared<std::vector<Column>>(*values_);
+    Column& c = (*values_)[std::size_t(col)];
+    const auto r = std::size_t(row);
+    if (c.kinds[r] == Other)
         c.others.remove(row);
-    c.kinds[row] = kind;
-    if ((kind == Number || kind == Integer) && c.numbers.isEmpty())
-        c.numbers.resize(rows_);
-    if (kind == Text && c.texts.isEmpty())
-        c.texts.resize(rows_);
+    c.kinds[r] = kind;
+    if ((kind == Number || kind == Integer) && c.numbers.empty())
+        c.numbers.resize(std::size_t(rows_));
+    if (kind == Text && c.texts.empty())
+        c.texts.resize(std::size_t(rows_));
     return c;
 }
 
 void DataSource::setNumber(qsizetype row, int col, double value)
 {
-    cell(row, col, Number).numbers[row] = std::bit_cast<qint64>(value);
+    cell(row, col, Number).numbers[std::size_t(row)] = std::bit_cast<qint64>(value);
 }
 
 void DataSource::setInteger(qsizetype row, int col, qint64 value)
 {
-    cell(row, col, Integer).numbers[row] = value;
+    cell(row, col, Integer).numbers[std::size_t(row)] = value;
 }
 
 void DataSource::setText(qsizetype row, int col, QByteArrayView utf8)
 {
     Column& c = cell(row, col, Text);
-    // The texts of a column are held in one array, placed by 32-bit offsets.
-    if (c.utf8.size() + utf8.size() > std::numeric_limits<quint32>::max())
+    // The texts of a column are held in one string, placed by 32-bit offsets.
+    if (c.utf8.size() + std::size_t(utf8.size()) > std::numeric_limits<quint32>::max())
         throw ReportError(QStringLiteral("the texts of column %1 exceed 4 GB").arg(columns_.value(col)));
-    c.texts[row] = {quint32(c.utf8.size()), quint32(utf8.size())};
-    c.utf8.append(utf8);
+    c.texts[std::size_t(row)] = {quint32(c.utf8.size()), quint32(utf8.size())};
+    c.utf8.append(utf8.data(), std::size_t(utf8.size()));
 }
 
 void DataSource::setValue(qsizetype row, int col, const QVariant& value)
@@ -141,20 +146,19 @@ void DataSource::setValue(qsizetype row, int col, const QVariant& value)
 
 QVariant DataSource::value(qsizetype row, int col) const
 {
-    if (row < 0 || row >= rows_ || col < 0 || col >= data_.size())
+    if (row < 0 || row >= rows_ || col < 0 || col >= columns_.size())
         return {};
-    const Column& c = data_[col];
-    switch (c.kinds[row]) {
+    const Column& c = (*values_)[std::size_t(col)];
+    const auto r = std::size_t(row);
+    switch (c.kinds[r]) {
     case Null:
         return {};
     case Number:
-        return std::bit_cast<double>(c.numbers[row]);
+        return std::bit_cast<double>(c.numbers[r]);
     case Integer:
-        return c.numbers[row];
-    case Text: {
-        const TextRef t = c.texts[row];
-        return QString::fromUtf8(c.utf8.constData() + t.start, t.size);
-    }
+        return c.numbers[r];
+    case Text:
+        return QString::fromUtf8(c.utf8.data() + c.texts[r].start, c.texts[r].size);
     case Other:
         return c.others.value(row);
     }
@@ -164,10 +168,10 @@ QVariant DataSource::value(qsizetype row, int col) const
 double DataSource::sum(int col) const
 {
     double sum = 0;
-    if (col < 0 || col >= data_.size())
+    if (col < 0 || col >= columns_.size())
         return sum;
-    const Column& c = data_[col];
-    for (qsizetype r = 0; r < rows_; ++r) {
+    const Column& c = (*values_)[std::size_t(col)];
+    for (std::size_t r = 0; r < std::size_t(rows_); ++r) {
         switch (c.kinds[r]) {
         case Null:
             sum += 0.0;
@@ -179,7 +183,7 @@ double DataSource::sum(int col) const
             sum += double(c.numbers[r]);
             break;
         default:
-            sum += value(r, col).toDouble();
+            sum += value(qsizetype(r), col).toDouble();
             break;
         }
     }

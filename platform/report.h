@@ -14,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -117,17 +119,18 @@ private:
         quint32 size = 0;
     };
     struct Column {
-        QVector<Kind> kinds;         // per row
-        QVector<qint64> numbers;     // per row, once a number is set: an integer, a double's bits
-        QVector<TextRef> texts;      // per row, once a text is set: its bytes in `utf8`
-        QByteArray utf8;
+        std::vector<Kind> kinds;      // per row
+        std::vector<qint64> numbers;  // per row, once a number is set: an integer, a double's bits
+        std::vector<TextRef> texts;   // per row, once a text is set: its bytes in `utf8`
+        std::string utf8;
         QHash<qsizetype, QVariant> others;
     };
     Column& cell(qsizetype row, int col, Kind kind);
 
     QStringList columns_;
     qsizetype rows_ = 0;
-    QVector<Column> data_;
+    // The values by column, shared by copies until one of them sets a value.
+    std::shared_ptr<std::vector<Column>> values_;
 };
 
 // Formats a number for a control's pattern; the owner of the layout supplies it.

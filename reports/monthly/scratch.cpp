@@ -129,25 +129,38 @@ void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows)
 namespace {
 
 // Value `sc` of the statement's row as value `col` of row `row` of `data`, of the kind it
-// has in the table.
-void putValue(platform::report::DataSource& data, qsizetype row, int col,
-              const platform::Statement& st, int sc)
+// has in the table, and as value `copy` too unless that is -1.
+void putValue(platform::report::DataSource& data, qsizetype row, const platform::Statement& st,
+              int sc, int col, int copy = -1)
 {
+    const auto put = [&](const auto& set) {
+        set(col);
+        if (copy >= 0)
+            set(copy);
+    };
     switch (sqlite3_column_type(st.handle(), sc)) {
-    case SQLITE_FLOAT:
-        data.setNumber(row, col, st.real(sc));
+    case SQLITE_FLOAT: {
+        const double value = st.real(sc);
+        put([&](int c) { data.setNumber(row, c, value); });
         return;
-    case SQLITE_INTEGER:
-        data.setInteger(row, col, st.integer(sc));
+    }
+    case SQLITE_INTEGER: {
+        const qint64 value = st.integer(sc);
+        put([&](int c) { data.setInteger(row, c, value); });
         return;
-    case SQLITE_TEXT:
-        data.setText(row, col, st.bytes(sc));
+    }
+    case SQLITE_TEXT: {
+        const QByteArrayView value = st.bytes(sc);
+        put([&](int c) { data.setText(row, c, value); });
         return;
+    }
     case SQLITE_NULL:
         return;  // a value not set is null
-    default:
-        data.setValue(row, col, st.value(sc));
+    default: {
+        const QVariant value = st.value(sc);
+        put([&](int c) { data.setValue(row, c, value); });
         return;
+    }
     }
 }
 
@@ -189,15 +202,14 @@ platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder ord
         if (next >= places.size() || places[next].first != rows.integer(0))
             throw platform::DbError(QStringLiteral("the report rows changed while read"));
         const qsizetype row = places[next++].second;
-        for (int c = 0; c < kShown; ++c)
-            putValue(data, row, c, rows, c + 1);
-        // The account sums: the amounts of an account row, 0 on a totalling row.
+        // The account sums: the amounts of an account row (NUMARD1..NUMARD8, columns 2 to
+        // 9), 0 on a totalling row.
         const bool totalling = rows.integer(kShown + 1) != 0;
-        for (int k = 0; k < 8; ++k) {
-            if (totalling)
-                data.setInteger(row, kShown + k, 0);
-            else
-                putValue(data, row, kShown + k, rows, 3 + k);
+        for (int c = 0; c < kShown; ++c) {
+            const bool amount = c >= 2 && c < 10;
+            putValue(data, row, rows, c + 1, c, amount && !totalling ? kShown + c - 2 : -1);
+            if (amount && totalling)
+                data.setInteger(row, kShown + c - 2, 0);
         }
     } while (rows.step());
     if (next != places.size())
