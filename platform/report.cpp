@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <deque>
+#include <limits>
 
 namespace platform::report {
 
@@ -49,12 +51,143 @@ const Control& Section::control(const QString& controlName) const
     return const_cast<Section*>(this)->control(controlName);
 }
 
+DataSource::DataSource(QStringList columns, qsizetype rows)
+    : columns_(std::move(columns)),
+      rows_(std::max<qsizetype>(0, rows)),
+      values_(std::make_shared<std::vector<Column>>(columns_.size()))
+{
+    for (Column& c : *values_)
+        c.kinds.resize(std::size_t(rows_), Null);
+}
+
+DataSource::DataSource(QStringList columns, const QVector<QVector<QVariant>>& rows)
+    : DataSource(std::move(columns), rows.size())
+{
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < std::min<qsizetype>(rows[r].size(), columns_.size()); ++c)
+            setValue(r, c, rows[r][c]);
+}
+
 int DataSource::column(const QString& name) const
 {
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+DataSource::Column& DataSource::cell(qsizetype row, int col, Kind kind)
+{
+    if (row < 0 || row >= rows_ || col < 0 || col >= columns_.size())
+        throw ReportError(QStringLiteral("no value %1, %2 in a source of %3 rows and %4 columns")
+                              .arg(row).arg(col).arg(rows_).arg(columns_.size()));
+    if (values_.use_count() > 1)
+        values_ = std::make_shared<std::vector<Column>>(*values_);
+    Column& c = (*values_)[std::size_t(col)];
+    const auto r = std::size_t(row);
+    if (c.kinds[r] == Other)
+        c.others.remove(row);
+    c.kinds[r] = kind;
+    if ((kind == Number || kind == Integer) && c.numbers.empty())
+        c.numbers.resize(std::size_t(rows_));
+    if (kind == Text && c.texts.empty())
+        c.texts.resize(std::size_t(rows_));
+    return c;
+}
+
+void DataSource::setNumber(qsizetype row, int col, double value)
+{
+    cell(row, col, Number).numbers[std::size_t(row)] = std::bit_cast<qint64>(value);
+}
+
+void DataSource::setInteger(qsizetype row, int col, qint64 value)
+{
+    cell(row, col, Integer).numbers[std::size_t(row)] = value;
+}
+
+void DataSource::setText(qsizetype row, int col, QByteArrayView utf8)
+{
+    Column& c = cell(row, col, Text);
+    // The texts of a column are held in one string, placed by 32-bit offsets.
+    if (c.utf8.size() + std::size_t(utf8.size()) > std::numeric_limits<quint32>::max())
+        throw ReportError(QStringLiteral("the texts of column %1 exceed 4 GB").arg(columns_.value(col)));
+    c.texts[std::size_t(row)] = {quint32(c.utf8.size()), quint32(utf8.size())};
+    c.utf8.append(utf8.data(), std::size_t(utf8.size()));
+}
+
+void DataSource::setValue(qsizetype row, int col, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        cell(row, col, Null);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        setNumber(row, col, value.toDouble());
+        return;
+    case QMetaType::LongLong:
+        setInteger(row, col, value.toLongLong());
+        return;
+    case QMetaType::QString: {
+        // A text is held as UTF-8 when it comes back the same (a lone surrogate does not).
+        const QString text = value.toString();
+        const QByteArray utf8 = text.toUtf8();
+        if (QString::fromUtf8(utf8) == text) {
+            setText(row, col, utf8);
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    cell(row, col, Other).others.insert(row, value);
+}
+
+QVariant DataSource::value(qsizetype row, int col) const
+{
+    if (row < 0 || row >= rows_ || col < 0 || col >= columns_.size())
+        return {};
+    const Column& c = (*values_)[std::size_t(col)];
+    const auto r = std::size_t(row);
+    switch (c.kinds[r]) {
+    case Null:
+        return {};
+    case Number:
+        return std::bit_cast<double>(c.numbers[r]);
+    case Integer:
+        return c.numbers[r];
+    case Text:
+        return QString::fromUtf8(c.utf8.data() + c.texts[r].start, c.texts[r].size);
+    case Other:
+        return c.others.value(row);
+    }
+    return {};
+}
+
+double DataSource::sum(int col) const
+{
+    double sum = 0;
+    if (col < 0 || col >= columns_.size())
+        return sum;
+    const Column& c = (*values_)[std::size_t(col)];
+    for (std::size_t r = 0; r < std::size_t(rows_); ++r) {
+        switch (c.kinds[r]) {
+        case Null:
+            sum += 0.0;
+            break;
+        case Number:
+            sum += std::bit_cast<double>(c.numbers[r]);
+            break;
+        case Integer:
+            sum += double(c.numbers[r]);
+            break;
+        default:
+            sum += value(qsizetype(r), col).toDouble();
+            break;
+        }
+    }
+    return sum;
 }
 
 Section& Layout::section(int position)
@@ -263,11 +396,8 @@ public:
                 if (c.kind == ControlKind::Function && !c.dataField.isEmpty() &&
                     !sums_.contains(c.dataField.toUpper())) {
                     const int col = layout_.data.column(c.dataField);
-                    double sum = 0;
-                    if (col >= 0)
-                        for (const auto& row : layout_.data.rows)
-                            sum += row.value(col).toDouble();
-                    sums_.insert(c.dataField.toUpper(), col >= 0 ? QVariant(sum) : QVariant());
+                    sums_.insert(c.dataField.toUpper(),
+                                 col >= 0 ? QVariant(layout_.data.sum(col)) : QVariant());
                 }
         paginate();
     }
@@ -286,17 +416,17 @@ public:
         QVector<qsizetype> labels;
         int y = 0;
         if (index == 0 && sectionAt(1))
-            place(page, labels, y, *sectionAt(1), nullptr);
+            place(page, labels, y, *sectionAt(1), -1);
         if (sectionAt(2))
-            place(page, labels, y, *sectionAt(2), nullptr);
+            place(page, labels, y, *sectionAt(2), -1);
         if (const Section* detail = sectionAt(3))
             for (int r = span.firstRow; r < span.firstRow + span.rows; ++r)
-                place(page, labels, y, *detail, &layout_.data.rows[r]);
+                place(page, labels, y, *detail, r);
         if (span.reportFooter)
-            place(page, labels, y, *sectionAt(5), nullptr);
+            place(page, labels, y, *sectionAt(5), -1);
         if (const Section* pageFooter = sectionAt(4)) {
             y = std::max(0, geo_.contentHeight() - std::max(0, pageFooter->height));
-            place(page, labels, y, *pageFooter, nullptr);
+            place(page, labels, y, *pageFooter, -1);
         }
         // Page placeholders in label texts.
         const QString count = QString::number(spans_.size());
@@ -344,7 +474,7 @@ private:
         };
         newPage(0);
         if (detail) {
-            for (int r = 0; r < layout_.data.rows.size(); ++r) {
+            for (int r = 0; r < layout_.data.rowCount(); ++r) {
                 if (y + detail->height > limit && !fresh)
                     newPage(r);
                 ++spans_.last().rows;
@@ -354,7 +484,7 @@ private:
         }
         if (reportFooter) {
             if (y + reportFooter->height > limit && !fresh)
-                newPage(int(layout_.data.rows.size()));
+                newPage(int(layout_.data.rowCount()));
             spans_.last().reportFooter = true;
         }
         // Room for the texts and shapes of the fullest page, so that a page grows once.
@@ -467,10 +597,11 @@ private:
         return {r, font};
     }
 
-    // Places a section's controls on `page` at height `y`, which moves down by the section;
-    // the labels placed go to `labels` (their page placeholders are filled in at the end).
+    // Places a section's controls on `page` at height `y`, which moves down by the section,
+    // its text boxes showing row `row` of the data source (none when -1); the labels
+    // placed go to `labels` (their page placeholders are filled in at the end).
     void place(Page& page, QVector<qsizetype>& labels, int& y, const Section& section,
-               const QVector<QVariant>* row) const
+               qsizetype row) const
     {
         const int top = geo_.marginTop + y;
         const int left = geo_.marginLeft;
@@ -499,8 +630,8 @@ private:
                 continue;
             }
             case ControlKind::TextBox: {
-                const int col = row ? columns[i] : -1;
-                QString text = valueText(col >= 0 ? row->value(col) : QVariant(), c.pattern);
+                const int col = row >= 0 ? columns[i] : -1;
+                QString text = valueText(col >= 0 ? layout_.data.value(row, col) : QVariant(), c.pattern);
                 const auto [box, font] = fitted(c, rect, text);
                 page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
                                    c.color, c.background, {}});

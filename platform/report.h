@@ -3,7 +3,9 @@
 // QPainter on a preview window or a printer. Tests read the laid-out pages.
 #pragma once
 
+#include <QByteArrayView>
 #include <QColor>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,9 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -78,10 +82,55 @@ struct Section {
 };
 
 // The rows a layout shows: column names and values, held by the layout (a snapshot).
-struct DataSource {
-    QStringList columns;
-    QVector<QVector<QVariant>> rows;
+// Values are held by column, compactly: a number as a double (an integer as itself), a
+// text as its UTF-8 bytes, made a QString only when a page shows it; a value of any other
+// kind (bytes) as it came. A value never set is null. Copies share the values.
+class DataSource {
+public:
+    DataSource() = default;
+    // `rows` rows of `columns`, every value null.
+    explicit DataSource(QStringList columns, qsizetype rows = 0);
+    // The rows given value by value (tests, small reports).
+    DataSource(QStringList columns, const QVector<QVector<QVariant>>& rows);
+
+    const QStringList& columns() const { return columns_; }
     int column(const QString& name) const;  // index without regard to case; -1 when absent
+    qsizetype rowCount() const { return rows_; }
+
+    // Setting a value of row `row` (from 0) and column `col` (from 0) outside the source
+    // throws ReportError.
+    void setNumber(qsizetype row, int col, double value);
+    void setInteger(qsizetype row, int col, qint64 value);
+    void setText(qsizetype row, int col, QByteArrayView utf8);
+    // A value of any kind: an invalid or null one makes the value null.
+    void setValue(qsizetype row, int col, const QVariant& value);
+
+    // The value as a QVariant: a double, a qint64, a QString, or as set; an invalid
+    // QVariant when null or outside the source.
+    QVariant value(qsizetype row, int col) const;
+    // The sum of the values of a column in row order, each taken as QVariant::toDouble
+    // takes it (a null or a text that reads as no number adds 0).
+    double sum(int col) const;
+
+private:
+    enum Kind : quint8 { Null, Number, Integer, Text, Other };
+    struct TextRef {
+        quint32 start = 0;
+        quint32 size = 0;
+    };
+    struct Column {
+        std::vector<Kind> kinds;      // per row
+        std::vector<qint64> numbers;  // per row, once a number is set: an integer, a double's bits
+        std::vector<TextRef> texts;   // per row, once a text is set: its bytes in `utf8`
+        std::string utf8;
+        QHash<qsizetype, QVariant> others;
+    };
+    Column& cell(qsizetype row, int col, Kind kind);
+
+    QStringList columns_;
+    qsizetype rows_ = 0;
+    // The values by column, shared by copies until one of them sets a value.
+    std::shared_ptr<std::vector<Column>> values_;
 };
 
 // Formats a number for a control's pattern; the owner of the layout supplies it.

@@ -85,7 +85,8 @@ Layout BuildBalanceLayout(const DisplayRequest& request, platform::Database& scr
         order = request.withNames ? RowOrder::AccountThenNumber
                 : request.period  ? RowOrder::Account
                                   : RowOrder::Number;
-    step([&] { layout.data = ReadReportRows(scratch, order); });
+    // The rows are the report: a failed read fails the layout, never shows it empty.
+    layout.data = ReadReportRows(scratch, order);
 
     // Field binding, by the column names the row set has.
     step([&] {
@@ -100,15 +101,18 @@ Layout BuildBalanceLayout(const DisplayRequest& request, platform::Database& scr
                 detail.control(QStringLiteral("Text%1").arg(i + 1)).dataField = fields[i];
     });
 
+    // The footer adds up the account sums of the rows shown (their amounts, 0 on a
+    // totalling row): the named analytic layout in labels, the others in functions over the
+    // same columns, one sum for both. No row to add up sums to 0.00 in every column: the
+    // labels never keep their design captions.
     if (totalsByLabels) {
         step([&] {
-            // No row to add up (a report without account rows) sums to 0.00 in every
-            // column, as the footer sums of the other layouts show it: the labels never
-            // keep their design captions.
-            const auto totals = ControlTotals(scratch).value_or(std::array<double, 8>{});
             auto& footer = layout.section(5);
-            for (int k = 0; k < 8; ++k)
-                SetLabelCaption(footer.control(4 + k), FormatReportNumber(totals[k], {}));
+            for (int k = 0; k < 8; ++k) {
+                const QString field = QLatin1String(kAccountSumPrefix) + QString::number(k + 1);
+                SetLabelCaption(footer.control(4 + k),
+                                FormatReportNumber(layout.data.sum(layout.data.column(field)), {}));
+            }
         });
     } else {
         step([&] {

@@ -30,7 +30,8 @@ QString MonthHeadLine(const QString& month);
 QString PeriodHeadLine(const QString& firstDate, const QString& secondDate);
 
 // The layout, initialized with the footer offset and configured for the request over the
-// rows of RAPOARTE_A in `scratch`. Each step that fails is passed over and the next runs.
+// rows of RAPOARTE_A in `scratch`. Each step that fails is passed over and the next runs,
+// but for the reading of the rows: a failed read throws platform::DbError.
 platform::report::Layout BuildBalanceLayout(const DisplayRequest& request,
                                             platform::Database& scratch,
                                             const common::CompanySettings& company,

@@ -6,6 +6,10 @@
 #include "platform/files.h"
 
 #include <QFile>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace kestra {
 
@@ -122,45 +126,95 @@ void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows)
     tx.commit();
 }
 
+namespace {
+
+// Value `sc` of the statement's row as value `col` of row `row` of `data`, of the kind it
+// has in the table, and as value `copy` too unless that is -1.
+void putValue(platform::report::DataSource& data, qsizetype row, const platform::Statement& st,
+              int sc, int col, int copy = -1)
+{
+    const auto put = [&](const auto& set) {
+        set(col);
+        if (copy >= 0)
+            set(copy);
+    };
+    switch (sqlite3_column_type(st.handle(), sc)) {
+    case SQLITE_FLOAT: {
+        const double value = st.real(sc);
+        put([&](int c) { data.setNumber(row, c, value); });
+        return;
+    }
+    case SQLITE_INTEGER: {
+        const qint64 value = st.integer(sc);
+        put([&](int c) { data.setInteger(row, c, value); });
+        return;
+    }
+    case SQLITE_TEXT: {
+        const QByteArrayView value = st.bytes(sc);
+        put([&](int c) { data.setText(row, c, value); });
+        return;
+    }
+    case SQLITE_NULL:
+        return;  // a value not set is null
+    default: {
+        const QVariant value = st.value(sc);
+        put([&](int c) { data.setValue(row, c, value); });
+        return;
+    }
+    }
+}
+
+}  // namespace
+
 platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order)
 {
     const char* orderBy = order == RowOrder::AccountThenNumber ? "TEXT1, NUMARI1, rowid"
                           : order == RowOrder::Number          ? "NUMARI1, rowid"
                                                                : "TEXT1, rowid";
-    QString accountSums;
+    // The rows are read in table order and each put in its place in the layout's order,
+    // which a read of the row ids alone gives: the sort moves keys, not whole rows. The
+    // read of the rows is under way while the ids are read, so that both see the table as
+    // one: a statement keeps its read transaction until it ends.
+    constexpr int kShown = 11;  // TEXT1 to NUMARI1
+    auto rows = db.prepare(QStringLiteral("SELECT rowid, TEXT1, TEXT2, NUMARD1, NUMARD2, NUMARD3, "
+                                          "NUMARD4, NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1, "
+                                          "%2 FROM %1 ORDER BY rowid")
+                               .arg(table(), QLatin1String(kTotallingRow)));
+    QStringList columns;
+    for (int c = 1; c <= kShown; ++c)
+        columns << rows.columnName(c);
     for (int k = 1; k <= 8; ++k)
-        accountSums += QStringLiteral(", CASE WHEN %1 THEN 0 ELSE NUMARD%2 END AS %3")
-                           .arg(QLatin1String(kTotallingRow), QString::number(k),
-                                QLatin1String(kAccountSumPrefix) + QString::number(k));
-    auto st = db.prepare(QStringLiteral("SELECT TEXT1, TEXT2, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
-                                        "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1%3 FROM %1 "
-                                        "ORDER BY %2")
-                             .arg(table(), QLatin1String(orderBy), accountSums));
-    platform::report::DataSource data;
-    for (int c = 0; c < st.columnCount(); ++c)
-        data.columns << st.columnName(c);
-    while (st.step()) {
-        QVector<QVariant> row;
-        row.reserve(st.columnCount());
-        for (int c = 0; c < st.columnCount(); ++c)
-            row.append(st.value(c));
-        data.rows.append(row);
-    }
-    return data;
-}
+        columns << QLatin1String(kAccountSumPrefix) + QString::number(k);
+    if (!rows.step())
+        return platform::report::DataSource(columns);
 
-std::optional<std::array<double, 8>> ControlTotals(platform::Database& db)
-{
-    auto st = db.prepare(QStringLiteral("SELECT SUM(NUMARD1), SUM(NUMARD2), SUM(NUMARD3), "
-                                        "SUM(NUMARD4), SUM(NUMARD5), SUM(NUMARD6), SUM(NUMARD7), "
-                                        "SUM(NUMARD8) FROM %1 WHERE NOT (%2)")
-                             .arg(table(), QLatin1String(kTotallingRow)));
-    if (!st.step() || st.isNull(0))
-        return std::nullopt;
-    std::array<double, 8> totals{};
-    for (int k = 0; k < 8; ++k)
-        totals[k] = st.real(k);
-    return totals;
+    // Each row id with its place, in the order of the ids.
+    std::vector<std::pair<qint64, qsizetype>> places;
+    auto ids = db.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2")
+                              .arg(table(), QLatin1String(orderBy)));
+    while (ids.step())
+        places.emplace_back(ids.integer(0), qsizetype(places.size()));
+    std::sort(places.begin(), places.end());
+
+    platform::report::DataSource data(columns, qsizetype(places.size()));
+    std::size_t next = 0;
+    do {
+        if (next >= places.size() || places[next].first != rows.integer(0))
+            throw platform::DbError(QStringLiteral("the report rows changed while read"));
+        const qsizetype row = places[next++].second;
+        // The account sums: the amounts of an account row (NUMARD1..NUMARD8, columns 2 to
+        // 9), 0 on a totalling row.
+        const bool totalling = rows.integer(kShown + 1) != 0;
+        for (int c = 0; c < kShown; ++c) {
+            const bool amount = c >= 2 && c < 10;
+            putValue(data, row, rows, c + 1, c, amount && !totalling ? kShown + c - 2 : -1);
+            if (amount && totalling)
+                data.setInteger(row, kShown + c - 2, 0);
+        }
+    } while (rows.step());
+    if (next != places.size())
+        throw platform::DbError(QStringLiteral("the report rows changed while read"));
+    return data;
 }
 
 }  // namespace kestra

@@ -56,10 +56,7 @@ enum class RowOrder {
 // every account once.
 inline constexpr const char* kAccountSumPrefix = "ACCOUNTD";
 // TEXT1, TEXT2, NUMARD1..NUMARD8, NUMARI1, ACCOUNTD1..ACCOUNTD8 of every row in that order
-// (ties in table order).
+// (ties in table order); throws platform::DbError when they cannot be read whole.
 platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order);
-// Sums of NUMARD1..NUMARD8 over the rows that are not totalling rows; nullopt when no
-// row qualifies.
-std::optional<std::array<double, 8>> ControlTotals(platform::Database& db);
 
 }  // namespace kestra

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,17 +121,16 @@ TEST(ScratchDatabase, NewRowsReadZeroAndTheOrdersOfTheLayouts)
                           ReportRow{"401", "F", "T", {150, 0, 0, 0, 150, 0, 150, 0}, 3}});
     auto accounts = [](const platform::report::DataSource& data) {
         QStringList out;
-        for (const auto& row : data.rows)
-            out << row[0].toString();
+        for (qsizetype r = 0; r < data.rowCount(); ++r)
+            out << data.value(r, 0).toString();
         return out.join(',');
     };
     EXPECT_EQ(accounts(ReadReportRows(*db, RowOrder::AccountThenNumber)), "401,4011,4012");
-    EXPECT_EQ(accounts(ReadReportRows(*db, RowOrder::Number)), "4011,4012,401");
-    const auto totals = ControlTotals(*db);
-    ASSERT_TRUE(totals);
-    EXPECT_EQ((*totals)[0], 150);  // the "T" row left out
+    const auto data = ReadReportRows(*db, RowOrder::Number);
+    EXPECT_EQ(accounts(data), "4011,4012,401");
+    EXPECT_EQ(data.sum(data.column("ACCOUNTD1")), 150);  // the "T" row left out
     ClearReportRows(*db);
-    EXPECT_FALSE(ControlTotals(*db));
+    EXPECT_EQ(ReadReportRows(*db, RowOrder::Number).rowCount(), 0);
 }
 
 TEST(ReportLayouts, PageFooterFollowsTheFooterOffset)
@@ -217,8 +217,8 @@ QString shownReport(const QString& folder, const char* month)
     const auto layout = BuildBalanceLayout(report->request, *report->scratch, {}, 0);
     ReleaseScratch(*report);
     QStringList shown;
-    for (const auto& row : layout.data.rows)
-        shown << row[0].toString();
+    for (qsizetype r = 0; r < layout.data.rowCount(); ++r)
+        shown << layout.data.value(r, 0).toString();
     for (int k = 101; k <= 108; ++k)
         shown << layout.section(5).control(QStringLiteral("Label%1").arg(k)).text;
     return shown.join(' ');
@@ -301,8 +301,8 @@ TEST(ScratchDatabase, TwoReportProgramsOnOneFolderEachShowTheirOwnReport)
         ::close(result[0]);
 
         QStringList shown;
-        for (const auto& row : layout.data.rows)
-            shown << row[0].toString();
+        for (qsizetype r = 0; r < layout.data.rowCount(); ++r)
+            shown << layout.data.value(r, 0).toString();
         for (int k = 101; k <= 108; ++k)
             shown << const_cast<platform::report::Layout&>(layout).section(5).control(QStringLiteral("Label%1").arg(k)).text;
         EXPECT_EQ(shown.join(' ').toStdString(), march.toStdString());
@@ -347,8 +347,7 @@ TEST(ReportLayouts, ShrunkTextsKeepAReadableSize)
         field.width = c.width;
         field.align = c.align;
         field.dataField = "TEXT1";
-        layout.data.columns = QStringList{"TEXT1"};
-        layout.data.rows = {{QVariant(code)}};
+        layout.data = platform::report::DataSource(QStringList{"TEXT1"}, {{QVariant(code)}});
         const auto pages = platform::report::layOut(layout);
         ASSERT_EQ(pages.size(), 1);
         const auto* t = pages[0].find("Text1");
@@ -383,11 +382,47 @@ TEST(ReportLayouts, ShrunkTextsKeepAReadableSize)
     }
 }
 
+// A layout's rows hold each value as it was given: numbers, integers, texts (a text that
+// UTF-8 cannot carry, a lone surrogate, included), bytes and other kinds come back of their
+// kind and value; a null comes back null, as does a value outside the rows. Sums add each
+// value as QVariant::toDouble reads it, in row order.
+TEST(ReportLayouts, RowsKeepEveryValueAsGiven)
+{
+    const QVector<QVariant> values = {QVariant(1.5),
+                                      QVariant(-0.0),
+                                      QVariant(qint64(1) << 60),
+                                      QVariant(QStringLiteral("Brașov")),
+                                      QVariant(QString("")),
+                                      QVariant(QStringLiteral(" 12.5 ")),
+                                      QVariant(QString(QChar(0xD800))),
+                                      QVariant(QByteArray("12")),
+                                      QVariant(7),
+                                      QVariant(1e300)};
+    QVector<QVector<QVariant>> rows;
+    for (const QVariant& v : values)
+        rows.append({v, QVariant()});
+    const platform::report::DataSource data({"A", "B"}, rows);
+    ASSERT_EQ(data.rowCount(), rows.size());
+    double expected = 0;
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        SCOPED_TRACE(r);
+        const QVariant got = data.value(r, 0);
+        EXPECT_EQ(got.metaType(), values[r].metaType());
+        EXPECT_EQ(got, values[r]);
+        EXPECT_FALSE(data.value(r, 1).isValid());
+        expected += values[r].toDouble();
+    }
+    EXPECT_TRUE(std::signbit(data.value(1, 0).toDouble()));
+    EXPECT_EQ(data.sum(0), expected);
+    EXPECT_EQ(data.sum(1), 0.0);
+    EXPECT_FALSE(data.value(0, 2).isValid());
+    EXPECT_FALSE(data.value(rows.size(), 0).isValid());
+}
+
 TEST(ReportLayouts, PageFooterLargerThanThePageStillEnds)
 {
     auto layout = MakeLayout(kLayoutAnalytic, 32767);
-    layout.data.columns = QStringList{"TEXT1"};
-    layout.data.rows = {{QVariant("401")}, {QVariant("402")}};
+    layout.data = platform::report::DataSource(QStringList{"TEXT1"}, {{QVariant("401")}, {QVariant("402")}});
     layout.section(3).control("Text1").dataField = "TEXT1";
     const auto pages = platform::report::layOut(layout);
     EXPECT_GE(pages.size(), 2);
@@ -632,6 +667,8 @@ TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
 // 20,000 accounts (over a thousand pages, whose texts laid out at once take about 60 MB)
 // shown on their first and last page take under 8 MB beyond the layout's rows, and printed
 // page by page under 16 MB. The pages shown are the pages laid out whole, numbers and all.
+// The layout's rows themselves, read back from the row table, take under 8 MB (held a
+// value at a time, as they once were, about 18 MB).
 TEST(BalanceDisplay, PreviewOfManyPagesHoldsThePageItShows)
 {
     kestratest::Book book;
@@ -647,7 +684,9 @@ TEST(BalanceDisplay, PreviewOfManyPagesHoldsThePageItShows)
     }
     WriteReportRows(*db, rows);
     const DisplayRequest request{BalanceKind::Analytic, false, true, MonthHeadLine("MARTIE")};
+    const testsupport::PeakMemory built;
     auto layout = BuildBalanceLayout(request, *db, kFirm, 0);
+    EXPECT_LT(built.growthKb(), 8 * 1024);
     const QVector<platform::report::Page> whole = platform::report::layOut(layout);
     ASSERT_GT(whole.size(), 1000);
 
@@ -807,6 +846,80 @@ TEST(BalanceDisplay, ControlTotalsWithoutRowsReadZero)
         EXPECT_TRUE(pages[0].textsOf("Text1").isEmpty());
         for (int k = 101; k <= 108; ++k)
             EXPECT_EQ(pages[0].textsOf(QStringLiteral("Label%1").arg(k)), QStringList{"0.00"}) << k;
+    }
+}
+
+// The rows are the report: a row table that cannot be read, damaged or held by another
+// program, fails the layout of every kind (the window then shows its layout message),
+// never lays out a report without rows or totals.
+TEST(BalanceDisplay, RowsThatCannotBeReadFailTheLayout)
+{
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged" : "held");
+        kestratest::Book book;
+        exampleScratch(book);
+        const QString path = book.dir().file("DUNSO.MDB");
+        if (damaged)
+            testsupport::damageTable(path, "RAPOARTE_A");
+        testsupport::ShortBusyTimeout shortWait(100);
+        auto db = OpenScratchDatabase(book.path());
+        std::optional<testsupport::ExclusiveHold> other;
+        if (!damaged) {
+            other.emplace(path);
+            ASSERT_TRUE(other->held());
+        }
+        for (const bool period : {false, true})
+            for (const BalanceKind kind : {BalanceKind::Analytic, BalanceKind::Synthetic})
+                for (const bool withNames : {true, false})
+                    EXPECT_THROW(BuildBalanceLayout({kind, period, withNames, "x"}, *db, kFirm, 0),
+                                 platform::DbError)
+                        << period << int(kind) << withNames;
+    }
+}
+
+// Values of every kind the row table can hold, as a program outside the suite may leave
+// them: a null shows blank and adds nothing, a text in an amount column shows as written
+// and adds nothing, bytes that read as a number show and add as that number; names keep
+// their letters. The footer sums of both analytic layouts are the same.
+TEST(BalanceDisplay, ValuesOfEveryKindShowAsTheyAreHeld)
+{
+    kestratest::Book book;
+    auto db = exampleScratch(book);
+    db->exec("DELETE FROM \"RAPOARTE_A\"");
+    db->exec("INSERT INTO \"RAPOARTE_A\" (TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
+             "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1) VALUES "
+             "('4011', 'Furnizori', '', 100, 100, 100, 100, 100, 100, 100, 100, 2), "
+             "(NULL, 'Client din Brașov', NULL, NULL, 'abc', X'3132', -0.5, 7, 0, 0, 1.25, 1)");
+    auto st = db->prepare("SELECT typeof(TEXT1), typeof(NUMARD1), typeof(NUMARD2), typeof(NUMARD3) "
+                          "FROM \"RAPOARTE_A\" WHERE NUMARI1 = 1");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(QStringList({st.text(0), st.text(1), st.text(2), st.text(3)}).join(','),
+              "null,null,text,blob");
+    st = {};
+    for (const bool withNames : {true, false}) {
+        SCOPED_TRACE(withNames);
+        const auto layout = BuildBalanceLayout(
+            {BalanceKind::Analytic, false, withNames, MonthHeadLine("MARTIE")}, *db, kFirm, 0);
+        const auto pages = platform::report::layOut(layout);
+        ASSERT_EQ(pages.size(), 1);
+        const auto& page = pages[0];
+        // Ordered by account or by number: the row without an account comes first.
+        EXPECT_EQ(page.textsOf("Text1"), (QStringList{"", "4011"}));
+        const int firstAmount = withNames ? 3 : 2;
+        if (withNames) {
+            EXPECT_EQ(page.textsOf("Text2"), (QStringList{"Client din Brașov", "Furnizori"}));
+        }
+        const QStringList amounts[] = {{"", "100.00"},      {"abc", "100.00"}, {"12.00", "100.00"},
+                                       {"-0.50", "100.00"}, {"7.00", "100.00"}, {"0.00", "100.00"},
+                                       {"0.00", "100.00"},  {"1.25", "100.00"}};
+        const QStringList totals = {"100.00", "100.00", "112.00", "99.50",
+                                    "107.00", "100.00", "100.00", "101.25"};
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(page.textsOf(QStringLiteral("Text%1").arg(firstAmount + k)), amounts[k]) << k;
+            const QString total = withNames ? QStringLiteral("Label%1").arg(101 + k)
+                                            : QStringLiteral("Function%1").arg(k + 1);
+            EXPECT_EQ(page.textsOf(total), QStringList{totals[k]}) << k;
+        }
     }
 }
 
