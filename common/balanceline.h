@@ -32,3 +32,6 @@ QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete = nullp
 bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine = nullptr);
 
 }  // namespace common
+
+// A balance of many accounts grows without copying its texts.
+Q_DECLARE_TYPEINFO(common::BalanceRow, Q_RELOCATABLE_TYPE);

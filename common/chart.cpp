@@ -85,23 +85,25 @@ void SortChart(QVector<AccountLine>& lines)
 ChartNames::ChartNames(const QVector<AccountLine>& lines) : lines_(lines)
 {
     // From the last record to the first: each record's number replaces a later one's, so
-    // every key is left with its first record.
-    first_.reserve(lines_.size());
-    for (int i = int(lines_.size()) - 1; i >= 0; --i)
-        first_.insert(trimBlanks(lines_[i].account), i);
+    // every key is left with its first record. Read through a const reference: lines_
+    // shares its records with the caller and must not be copied.
+    const QVector<AccountLine>& records = lines_;
+    first_.reserve(records.size());
+    for (qsizetype i = records.size() - 1; i >= 0; --i)
+        first_.insert(trimBlanks(QStringView(records[i].account)), int(i));
 }
 
 bool ChartNames::contains(const QString& account) const
 {
-    return first_.contains(trimBlanks(account));
+    return first_.contains(trimBlanks(QStringView(account)));
 }
 
 QString ChartNames::name(const QString& account) const
 {
-    const auto it = first_.constFind(trimBlanks(account));
+    const auto it = first_.constFind(trimBlanks(QStringView(account)));
     if (it == first_.cend())
         return QString();
-    return fitText(lines_[it.value()].name, kNameWidth);
+    return fitText(lines_.at(it.value()).name, kNameWidth);
 }
 
 QString AccountPrefix(const QString& account, int length)

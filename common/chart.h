@@ -38,8 +38,10 @@ public:
     bool contains(const QString& account) const;
     QString name(const QString& account) const;  // 40-padded name, "" when absent
 private:
-    QHash<QString, int> first_;
     QVector<AccountLine> lines_;  // implicitly shared copy: the lookup outlives its source
+    // Each trimmed account, a view into the texts of lines_ (which are never changed, so
+    // the views stay valid), with its first record.
+    QHash<QStringView, int> first_;
 };
 
 // Prefix of length p of an account: its first p characters after trimming.

@@ -45,14 +45,13 @@ QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString&
     auto st = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
                               .arg(platform::quoteIdentifier(balanceTable)));
     while (st.step()) {
-        SourceRow r;
+        SourceRow& r = rows.emplaceBack();
         r.nullAccount = st.isNull(0);
         r.account = st.text(0);
         r.ind = st.real(1);
         r.inc = st.real(2);
         r.rud = st.real(3);
         r.ruc = st.real(4);
-        rows.append(r);
     }
     return rows;
 }
@@ -63,7 +62,7 @@ QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
     QVector<ReportRow> rows;
     rows.reserve(balance.size());
     for (const SourceRow& b : balance) {
-        ReportRow r;
+        ReportRow& r = rows.emplaceBack();
         r.text1 = common::trimBlanks(b.account);
         r.text2 = names.name(b.account);
         r.d[0] = b.ind;
@@ -72,7 +71,6 @@ QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
         r.d[3] = b.ruc;
         SetTotalsAndBalance(r);
         r.numari1 = ++counter;
-        rows.append(r);
     }
     return rows;
 }
@@ -96,43 +94,63 @@ void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>&
 {
     if (accounts.isEmpty())
         return;
-    // Sums of the account rows by every prefix of their trimmed account, in one pass.
-    struct Sums {
-        std::array<double, 4> v{};
+    // Each code asked for, trimmed, with the sums of the account rows it begins, added in
+    // row order, and whether a row of the table has it as TEXT1.
+    struct Code {
+        std::array<double, 4> sums{};
+        bool summed = false;
+        bool ownRow = false;
     };
-    QHash<QString, Sums> byPrefix;
-    QHash<QString, bool> ownRow;  // TEXT1 values present in the table
-    for (const ReportRow& r : rows) {
-        ownRow.insert(r.text1, true);
+    QVector<QString> codes;  // owns the texts the keys below view
+    codes.reserve(accounts.size());
+    for (const TotallingAccount& t : accounts)
+        codes.append(common::trimBlanks(t.cont));
+    QHash<QStringView, Code> byCode;
+    QVector<qsizetype> lengths;  // the code lengths, each once
+    for (const QString& code : std::as_const(codes)) {
+        if (code.isEmpty() || byCode.contains(code))
+            continue;
+        byCode.insert(code, Code());
+        if (!lengths.contains(code.size()))
+            lengths.append(code.size());
+    }
+    for (const ReportRow& r : std::as_const(rows)) {
+        if (const auto own = byCode.find(QStringView(r.text1)); own != byCode.end())
+            own->ownRow = true;
         if (r.isTotalling())
             continue;
-        const QString account = common::trimBlanks(r.text1);
-        for (int len = 1; len <= account.size(); ++len) {
-            Sums& s = byPrefix[account.left(len)];
+        const QStringView account = common::trimBlanks(QStringView(r.text1));
+        for (const qsizetype length : std::as_const(lengths)) {
+            if (length > account.size())
+                continue;
+            const auto it = byCode.find(account.left(length));
+            if (it == byCode.end())
+                continue;
+            it->summed = true;
             for (int k = 0; k < 4; ++k)
-                s.v[k] += r.d[k];
+                it->sums[k] += r.d[k];
         }
     }
-    for (const TotallingAccount& t : accounts) {
-        const QString code = common::trimBlanks(t.cont);
-        if (code.isEmpty() || ownRow.contains(code))
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        const QString& code = codes[i];
+        if (code.isEmpty())
             continue;
-        const auto it = byPrefix.constFind(code);
-        if (it == byPrefix.cend())
+        Code& c = byCode[code];
+        if (c.ownRow || !c.summed)
             continue;
-        const Sums& s = it.value();
-        if (!(s.v[0] > 0 || s.v[1] > 0 || s.v[2] > 0 || s.v[3] > 0))
+        const std::array<double, 4>& s = c.sums;
+        if (!(s[0] > 0 || s[1] > 0 || s[2] > 0 || s[3] > 0))
             continue;
         ReportRow r;
         r.text1 = code;
-        r.text2 = common::trimBlanks(t.denumire);
+        r.text2 = common::trimBlanks(accounts[i].denumire);
         r.text3 = QStringLiteral("T");
         for (int k = 0; k < 4; ++k)
-            r.d[k] = s.v[k];
+            r.d[k] = s[k];
         SetTotalsAndBalance(r);
         r.numari1 = ++counter;
         rows.append(r);
-        ownRow.insert(code, true);
+        c.ownRow = true;
     }
 }
 

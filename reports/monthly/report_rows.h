@@ -81,3 +81,7 @@ QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, i
 QVector<SourceRow> RoundedRows(QVector<SourceRow> rows);
 
 }  // namespace kestra
+
+// Rows of a large balance grow without copying their texts.
+Q_DECLARE_TYPEINFO(kestra::ReportRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(kestra::SourceRow, Q_RELOCATABLE_TYPE);

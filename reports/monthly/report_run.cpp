@@ -150,8 +150,8 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!balance)
         return std::nullopt;
     int counter = 0;
-    const QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
-    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, rows, counter))
+    QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
+    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, std::move(rows), counter))
         return std::nullopt;
     report->request = {BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)};
     return report;

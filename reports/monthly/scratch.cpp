@@ -112,7 +112,8 @@ void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows)
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(table()));
     for (const ReportRow& r : rows) {
-        insert.reset(true);
+        // Every parameter is bound again for each row.
+        insert.reset();
         insert.bind(1, r.text1).bind(2, r.text2).bind(3, r.text3);
         for (int k = 0; k < 8; ++k)
             insert.bind(4 + k, r.d[k]);

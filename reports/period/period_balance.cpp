@@ -6,6 +6,7 @@
 #include "reports/monthly/scratch.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace kestra {
@@ -61,50 +62,57 @@ namespace {
 // The numeric value of an account text: blanks, tabs and line feeds anywhere are passed
 // over; "&H" and "&O" begin a hexadecimal or octal whole number; a "D" exponent counts as
 // "E"; a text that does not begin with a number is 0.
-double numericKey(const QString& account)
+double numericKey(QStringView account)
 {
-    QString text;
-    text.reserve(account.size());
+    QVarLengthArray<QChar, 64> text;
     for (const QChar c : account)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
-            text += c;
+            text.append(c);
     if (text.size() >= 2 && text[0] == QLatin1Char('&')) {
         const QChar radixLetter = text[1].toUpper();
         const int radix = radixLetter == QLatin1Char('H') ? 16 : radixLetter == QLatin1Char('O') ? 8 : 0;
         if (radix == 0)
             return 0;
         qint64 value = 0;
-        for (int i = 2; i < text.size(); ++i) {
-            const int digit = QStringLiteral("0123456789ABCDEF").indexOf(text[i].toUpper());
+        for (qsizetype i = 2; i < text.size(); ++i) {
+            const char16_t upper = text[i].toUpper().unicode();
+            const int digit = upper >= u'0' && upper <= u'9'   ? upper - u'0'
+                              : upper >= u'A' && upper <= u'F' ? upper - u'A' + 10
+                                                               : -1;
             if (digit < 0 || digit >= radix || value > (qint64(1) << 48))
                 break;
             value = value * radix + digit;
         }
         return double(value);
     }
-    for (int i = 0; i < text.size(); ++i)
-        if (text[i] == QLatin1Char('D') || text[i] == QLatin1Char('d')) {
-            text[i] = QLatin1Char('E');
+    for (QChar& c : text)
+        if (c == QLatin1Char('D') || c == QLatin1Char('d')) {
+            c = QLatin1Char('E');
             break;
         }
-    return common::LeadingNumber(text) + 0.0;  // -0 and 0 are one key
+    return common::LeadingNumber(QStringView(text.constData(), text.size())) + 0.0;  // -0 and 0 are one key
 }
 }  // namespace
 
-PeriodChartNames::PeriodChartNames(const QVector<common::AccountLine>& lines) : exact_(lines)
+PeriodChartNames::PeriodChartNames(const QVector<common::AccountLine>& lines)
+    : exact_(lines), lines_(lines)
 {
-    for (const common::AccountLine& line : lines) {
-        const double key = numericKey(line.account);
-        if (!numeric_.contains(key))
-            numeric_.insert(key, common::fitText(line.name, 40));
-    }
 }
 
 QString PeriodChartNames::name(const QString& account) const
 {
     if (exact_.contains(account))
         return exact_.name(account);
-    return numeric_.value(numericKey(account));
+    // The numeric values are found once, when an account first lacks its exact record.
+    if (!numeric_) {
+        numeric_.emplace();
+        for (const common::AccountLine& line : lines_) {
+            const double key = numericKey(line.account);
+            if (!numeric_->contains(key))
+                numeric_->insert(key, common::fitText(line.name, 40));
+        }
+    }
+    return numeric_->value(numericKey(account));
 }
 
 QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
@@ -112,33 +120,34 @@ QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& st
                                            const PeriodChartNames* names)
 {
     QVector<ReportRow> rows;
-    QHash<QString, int> first;  // first row of each account text
+    // The first row of each account text; the keys view the texts of the rows, which stay
+    // where they are when the rows move.
+    QHash<QStringView, qsizetype> first;
     rows.reserve(start.size() + end.size());
+    first.reserve(start.size());
     for (const common::BalanceRow& b : start) {
-        ReportRow r;
+        ReportRow& r = rows.emplaceBack();
         r.text1 = common::trimBlanks(b.cont);
         if (names)
             r.text2 = names->name(b.cont);
         r.d[0] = b.ind;
         r.d[1] = b.inc;
         if (!first.contains(r.text1))
-            first.insert(r.text1, rows.size());
-        rows.append(r);
+            first.insert(r.text1, rows.size() - 1);
     }
     for (const common::BalanceRow& b : end) {
         const QString account = common::trimBlanks(b.cont);
         const auto it = first.constFind(account);
-        int i;
+        qsizetype i;
         if (it != first.cend()) {
             i = it.value();
         } else {
-            ReportRow r;
+            i = rows.size();
+            ReportRow& r = rows.emplaceBack();
             r.text1 = account;
             if (names)
                 r.text2 = names->name(b.cont);
-            i = rows.size();
-            first.insert(account, i);
-            rows.append(r);
+            first.insert(r.text1, i);
         }
         rows[i].d[4] = b.ind + b.rud;
         rows[i].d[5] = b.inc + b.ruc;
@@ -239,9 +248,9 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     const auto balances = archivedBalances(workingFolder, *period);
     if (!balances)
         return std::nullopt;
-    const QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
+    QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
     // The period rows carry no numbers of their own: the totalling rows are numbered from 1.
-    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, rows, 0))
+    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, std::move(rows), 0))
         return std::nullopt;
     report->request = {BalanceKind::Analytic, true, inputs.withNames,
                        PeriodHeadLine(inputs.firstDate, inputs.secondDate)};

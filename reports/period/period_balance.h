@@ -42,7 +42,8 @@ public:
     QString name(const QString& account) const;  // 40-padded, "" when none
 private:
     common::ChartNames exact_;
-    QHash<double, QString> numeric_;
+    QVector<common::AccountLine> lines_;
+    mutable std::optional<QHash<double, QString>> numeric_;
 };
 
 // One row per start-month record (opening sums), the end-month totals put on the first
