@@ -111,6 +111,17 @@ QString fitText(const QString& text, int width)
     return fitted;
 }
 
+QString fitText(QStringView text, int width)
+{
+    if (width <= 0)
+        return QString();
+    if (text.size() >= width)
+        return text.left(width).toString();
+    QString fitted(width, u' ');
+    std::copy(text.cbegin(), text.cend(), fitted.begin());
+    return fitted;
+}
+
 QString trimBlanks(const QString& text)
 {
     const QStringView trimmed = trimBlanks(QStringView(text));

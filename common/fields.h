@@ -41,6 +41,7 @@ private:
 
 // A value cut or blank-padded on the right to exactly `width` characters.
 QString fitText(const QString& text, int width);
+QString fitText(QStringView text, int width);
 // Blanks (spaces only) removed at both ends.
 QString trimBlanks(const QString& text);
 QStringView trimBlanks(QStringView text);

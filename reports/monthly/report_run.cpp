@@ -74,28 +74,24 @@ bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder
     return StoreRows(scratch, rows);
 }
 
-std::optional<QVector<common::AccountLine>> WholeChart(const QString& workingFolder)
-{
-    // Every record, however long the chart: a name left out of the list would print blank.
-    bool chartOk = false;
-    auto chart = common::ReadChart(workingFolder, 0, &chartOk);
-    if (!chartOk) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
-        return std::nullopt;
-    }
-    return chart;
-}
-
 std::optional<LevelGroups> GroupsAtLevel(const QString& workingFolder, const QString& levelText)
 {
-    bool chartOk = false;
-    const auto chart = common::ReadChart(workingFolder, 0, &chartOk);
-    const auto level = GroupLevel(levelText);
-    if (!chartOk || chart.isEmpty() || !level) {
+    // Every record, however long the chart; a level that cannot be used fails the same way
+    // whatever the chart holds.
+    LevelGroups groups;
+    bool whole = false;
+    if (const auto level = GroupLevel(levelText)) {
+        if (const std::optional<QString> text = common::ReadChartText(workingFolder)) {
+            groups.level = *level;
+            groups.groups = common::BuildPrefixGroups(*text, *level, &whole);
+        }
+    }
+    // An empty chart makes no group.
+    if (!whole || groups.groups.isEmpty()) {
         ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
         return std::nullopt;
     }
-    return LevelGroups{*level, common::BuildPrefixGroups(chart, *level)};
+    return groups;
 }
 
 }  // namespace run
@@ -139,10 +135,9 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!month)
         return std::nullopt;
     // The names need the whole chart, as the groups of the synthetic balance do.
-    const auto chart = run::WholeChart(workingFolder);
-    if (!chart)
+    const auto names = run::WholeChartNames<common::ChartNames>(workingFolder);
+    if (!names)
         return std::nullopt;
-    const common::ChartNames names(*chart);
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
@@ -150,7 +145,7 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!balance)
         return std::nullopt;
     int counter = 0;
-    QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
+    QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, *names, counter);
     if (!run::StoreAnalyticRows(*report->scratch, workingFolder, std::move(rows), counter))
         return std::nullopt;
     report->request = {BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)};

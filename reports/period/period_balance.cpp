@@ -99,6 +99,11 @@ PeriodChartNames::PeriodChartNames(const QVector<common::AccountLine>& lines)
 {
 }
 
+PeriodChartNames::PeriodChartNames(const QString& chartText, bool* whole)
+    : exact_(chartText, whole), text_(chartText)
+{
+}
+
 QString PeriodChartNames::name(const QString& account) const
 {
     if (exact_.contains(account))
@@ -106,10 +111,20 @@ QString PeriodChartNames::name(const QString& account) const
     // The numeric values are found once, when an account first lacks its exact record.
     if (!numeric_) {
         numeric_.emplace();
-        for (const common::AccountLine& line : lines_) {
-            const double key = numericKey(line.account);
+        auto add = [this](QStringView account, QStringView name) {
+            const double key = numericKey(account);
             if (!numeric_->contains(key))
-                numeric_->insert(key, common::fitText(line.name, 40));
+                numeric_->insert(key, common::fitText(name, 40));
+        };
+        if (text_.isNull()) {
+            for (const common::AccountLine& line : lines_)
+                add(line.account, line.name);
+        } else {
+            // The records as ReadChart fits them: the account's first 15 characters (its
+            // blanks count for nothing here).
+            common::ForEachChartRecord(text_, 0, [&](QStringView account, QStringView name) {
+                add(account.left(15), name);
+            });
         }
     }
     return numeric_->value(numericKey(account));
@@ -238,17 +253,16 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     if (!period)
         return std::nullopt;
     ResetScratchDatabase(workingFolder);
-    const auto chart = run::WholeChart(workingFolder);
-    if (!chart)
+    const auto names = run::WholeChartNames<PeriodChartNames>(workingFolder);
+    if (!names)
         return std::nullopt;
-    const PeriodChartNames names(*chart);
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
     const auto balances = archivedBalances(workingFolder, *period);
     if (!balances)
         return std::nullopt;
-    QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
+    QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &*names);
     // The period rows carry no numbers of their own: the totalling rows are numbered from 1.
     if (!run::StoreAnalyticRows(*report->scratch, workingFolder, std::move(rows), 0))
         return std::nullopt;

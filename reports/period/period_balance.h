@@ -39,10 +39,14 @@ ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstD
 class PeriodChartNames {
 public:
     explicit PeriodChartNames(const QVector<common::AccountLine>& lines);
+    // From a chart's text, as common::ChartNames.
+    PeriodChartNames(const QString& chartText, bool* whole);
     QString name(const QString& account) const;  // 40-padded, "" when none
 private:
     common::ChartNames exact_;
+    // The records the numeric values are found in: the list, or the chart's text.
     QVector<common::AccountLine> lines_;
+    QString text_;
     mutable std::optional<QHash<double, QString>> numeric_;
 };
 
