@@ -35,24 +35,32 @@ void SetTotalsAndBalance(ReportRow& row)
     SetFinalBalance(row);
 }
 
-QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable)
+void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balanceTable,
+                            const std::function<void(const SourceRow&)>& row)
 {
     auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
                                        platform::Database::Mode::ReadOnly);
-    QVector<SourceRow> rows;
     if (!db->hasTable(balanceTable))
-        return rows;
+        return;
     auto st = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
                               .arg(platform::quoteIdentifier(balanceTable)));
+    SourceRow r;
     while (st.step()) {
-        SourceRow& r = rows.emplaceBack();
         r.nullAccount = st.isNull(0);
         r.account = st.text(0);
         r.ind = st.real(1);
         r.inc = st.real(2);
         r.rud = st.real(3);
         r.ruc = st.real(4);
+        row(r);
     }
+}
+
+QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable)
+{
+    QVector<SourceRow> rows;
+    ForEachMonthBalanceRow(workingFolder, balanceTable,
+                           [&rows](const SourceRow& r) { rows.append(r); });
     return rows;
 }
 
@@ -61,18 +69,23 @@ QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
 {
     QVector<ReportRow> rows;
     rows.reserve(balance.size());
-    for (const SourceRow& b : balance) {
-        ReportRow& r = rows.emplaceBack();
-        r.text1 = common::trimBlanks(b.account);
-        r.text2 = names.name(b.account);
-        r.d[0] = b.ind;
-        r.d[1] = b.inc;
-        r.d[2] = b.rud;
-        r.d[3] = b.ruc;
-        SetTotalsAndBalance(r);
-        r.numari1 = ++counter;
-    }
+    for (const SourceRow& b : balance)
+        rows.append(MonthAnalyticRow(b, names, counter));
     return rows;
+}
+
+ReportRow MonthAnalyticRow(const SourceRow& balance, const common::ChartNames& names, int& counter)
+{
+    ReportRow r;
+    r.text1 = common::trimBlanks(balance.account);
+    r.text2 = names.name(balance.account);
+    r.d[0] = balance.ind;
+    r.d[1] = balance.inc;
+    r.d[2] = balance.rud;
+    r.d[3] = balance.ruc;
+    SetTotalsAndBalance(r);
+    r.numari1 = ++counter;
+    return r;
 }
 
 QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder)
@@ -94,48 +107,55 @@ void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>&
 {
     if (accounts.isEmpty())
         return;
-    // Each code asked for, trimmed, with the sums of the account rows it begins, added in
-    // row order, and whether a row of the table has it as TEXT1.
-    struct Code {
-        std::array<double, 4> sums{};
-        bool summed = false;
-        bool ownRow = false;
-    };
-    QVector<QString> codes;  // owns the texts the keys below view
-    codes.reserve(accounts.size());
-    for (const TotallingAccount& t : accounts)
-        codes.append(common::trimBlanks(t.cont));
-    QHash<QStringView, Code> byCode;
-    QVector<qsizetype> lengths;  // the code lengths, each once
-    for (const QString& code : std::as_const(codes)) {
-        if (code.isEmpty() || byCode.contains(code))
+    TotallingSums sums(accounts);
+    for (const ReportRow& r : std::as_const(rows))
+        sums.add(r);
+    rows += sums.rows(counter);
+}
+
+TotallingSums::TotallingSums(const QVector<TotallingAccount>& accounts) : accounts_(accounts)
+{
+    codes_.reserve(accounts_.size());
+    for (const TotallingAccount& t : std::as_const(accounts_))
+        codes_.append(common::trimBlanks(t.cont));
+    for (const QString& code : std::as_const(codes_)) {
+        if (code.isEmpty() || byCode_.contains(code))
             continue;
-        byCode.insert(code, Code());
-        if (!lengths.contains(code.size()))
-            lengths.append(code.size());
+        byCode_.insert(code, Code());
+        if (!lengths_.contains(code.size()))
+            lengths_.append(code.size());
     }
-    for (const ReportRow& r : std::as_const(rows)) {
-        if (const auto own = byCode.find(QStringView(r.text1)); own != byCode.end())
-            own->ownRow = true;
-        if (r.isTotalling())
+}
+
+void TotallingSums::add(const ReportRow& row)
+{
+    if (byCode_.isEmpty())
+        return;
+    if (const auto own = byCode_.find(QStringView(row.text1)); own != byCode_.end())
+        own->ownRow = true;
+    if (row.isTotalling())
+        return;
+    const QStringView account = common::trimBlanks(QStringView(row.text1));
+    for (const qsizetype length : std::as_const(lengths_)) {
+        if (length > account.size())
             continue;
-        const QStringView account = common::trimBlanks(QStringView(r.text1));
-        for (const qsizetype length : std::as_const(lengths)) {
-            if (length > account.size())
-                continue;
-            const auto it = byCode.find(account.left(length));
-            if (it == byCode.end())
-                continue;
-            it->summed = true;
-            for (int k = 0; k < 4; ++k)
-                it->sums[k] += r.d[k];
-        }
+        const auto it = byCode_.find(account.left(length));
+        if (it == byCode_.end())
+            continue;
+        it->summed = true;
+        for (int k = 0; k < 4; ++k)
+            it->sums[k] += row.d[k];
     }
-    for (qsizetype i = 0; i < accounts.size(); ++i) {
-        const QString& code = codes[i];
+}
+
+QVector<ReportRow> TotallingSums::rows(int& counter)
+{
+    QVector<ReportRow> out;
+    for (qsizetype i = 0; i < accounts_.size(); ++i) {
+        const QString& code = codes_[i];
         if (code.isEmpty())
             continue;
-        Code& c = byCode[code];
+        Code& c = byCode_[code];
         if (c.ownRow || !c.summed)
             continue;
         const std::array<double, 4>& s = c.sums;
@@ -143,15 +163,16 @@ void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>&
             continue;
         ReportRow r;
         r.text1 = code;
-        r.text2 = common::trimBlanks(accounts[i].denumire);
+        r.text2 = common::trimBlanks(accounts_[i].denumire);
         r.text3 = QStringLiteral("T");
         for (int k = 0; k < 4; ++k)
             r.d[k] = s[k];
         SetTotalsAndBalance(r);
         r.numari1 = ++counter;
-        rows.append(r);
+        out.append(r);
         c.ownRow = true;
     }
+    return out;
 }
 
 std::optional<int> GroupLevel(const QString& text)

@@ -8,6 +8,8 @@
 #include "reports/monthly/report_rows.h"
 #include "reports/monthly/scratch.h"
 
+#include <stdexcept>
+
 namespace kestra {
 
 void ReleaseScratch(const PreparedReport& report)
@@ -141,13 +143,46 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
-    const auto balance = monthRows(workingFolder, *month);
-    if (!balance)
-        return std::nullopt;
+    // The totalling accounts are read first; a failure to read them counts once the month
+    // is known to hold rows, as the steps come.
+    std::optional<QVector<TotallingAccount>> totalling;
+    try {
+        totalling = ReadTotallingAccounts(workingFolder);
+    } catch (const std::exception&) {
+    }
+    // Each row of the month goes into RAPOARTE_A as it is read, summed for the totalling
+    // rows on its way, with no list of the rows held; the rows are kept only once all of
+    // them and the totalling rows are in.
+    TotallingSums totals(totalling.value_or(QVector<TotallingAccount>()));
+    std::optional<ReportRowWriter> writer;
     int counter = 0;
-    QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, *names, counter);
-    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, std::move(rows), counter))
+    try {
+        ForEachMonthBalanceRow(workingFolder, month->balanceTable(), [&](const SourceRow& b) {
+            const ReportRow row = MonthAnalyticRow(b, *names, counter);
+            totals.add(row);
+            if (!writer)
+                writer.emplace(*report->scratch);
+            writer->add(row);
+        });
+    } catch (const std::exception&) {
+        // The month could not be read, or its rows not stored.
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
         return std::nullopt;
+    }
+    if (counter == 0) {
+        run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    try {
+        if (!totalling)
+            throw std::runtime_error("TOTALIZARI cannot be read");
+        for (const ReportRow& row : totals.rows(counter))
+            writer->add(row);
+        writer->commit();
+    } catch (const std::exception&) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
     report->request = {BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)};
     return report;
 }
@@ -166,11 +201,12 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
-    const auto balance = monthRows(workingFolder, *month);
+    auto balance = monthRows(workingFolder, *month);
     if (!balance)
         return std::nullopt;
-    if (!run::StoreRows(*report->scratch,
-                        SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance))))
+    // The rows are rounded where they stand: nothing else reads them.
+    if (!run::StoreRows(*report->scratch, SumPrefixGroups(groups->groups, groups->level,
+                                                          RoundedRows(std::move(*balance)))))
         return std::nullopt;
     report->request = {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)};
     return report;

@@ -104,23 +104,44 @@ void ClearReportRows(platform::Database& db)
 
 void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows)
 {
-    platform::Transaction tx(db);
+    ReportRowWriter writer(db);
+    for (const ReportRow& r : rows)
+        writer.add(r);
+    writer.commit();
+}
+
+namespace {
+platform::Statement emptiedAndPrepared(platform::Database& db)
+{
     db.exec(QStringLiteral("DELETE FROM ") + table());
-    auto insert = db.prepare(
+    return db.prepare(
         QStringLiteral("INSERT INTO %1 (TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
                        "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(table()));
-    for (const ReportRow& r : rows) {
-        // Every parameter is bound again for each row.
-        insert.reset();
-        insert.bind(1, r.text1).bind(2, r.text2).bind(3, r.text3);
-        for (int k = 0; k < 8; ++k)
-            insert.bind(4 + k, r.d[k]);
-        insert.bind(12, r.numari1);
-        insert.run();
-    }
-    tx.commit();
+}
+}  // namespace
+
+ReportRowWriter::ReportRowWriter(platform::Database& db)
+    : transaction_(db), insert_(emptiedAndPrepared(db))
+{
+}
+
+void ReportRowWriter::add(const ReportRow& r)
+{
+    // Every parameter is bound again for each row.
+    insert_.reset();
+    insert_.bind(1, r.text1).bind(2, r.text2).bind(3, r.text3);
+    for (int k = 0; k < 8; ++k)
+        insert_.bind(4 + k, r.d[k]);
+    insert_.bind(12, r.numari1);
+    insert_.run();
+}
+
+void ReportRowWriter::commit()
+{
+    insert_ = platform::Statement();
+    transaction_.commit();
 }
 
 platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order)
