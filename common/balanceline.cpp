@@ -86,6 +86,15 @@ bool readAmount(QStringView value, double& out)
 bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine)
 {
     rows.clear();
+    if (ForEachBalanceRecord(text, [&rows](BalanceRow&& row) { rows.append(std::move(row)); }, badLine))
+        return true;
+    rows.clear();
+    return false;
+}
+
+bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceRow&&)>& record,
+                          int* badLine)
+{
     FieldReader reader(text);
     // The values of the line being read, views into the text: the first five, and how many.
     QStringView values[5];
@@ -104,7 +113,7 @@ bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* bad
                            readAmount(values[3], row.rud) && readAmount(values[4], row.ruc);
         if (whole) {
             row.cont = cont.toString();
-            rows.append(std::move(row));
+            record(std::move(row));
         }
         count = 0;
         return whole;
@@ -128,7 +137,6 @@ bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* bad
     }
     if (whole && closeLine())
         return true;
-    rows.clear();
     if (badLine)
         *badLine = line;
     return false;

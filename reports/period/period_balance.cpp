@@ -134,45 +134,54 @@ QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& st
                                            const QVector<common::BalanceRow>& end,
                                            const PeriodChartNames* names)
 {
-    QVector<ReportRow> rows;
-    // The first row of each account text; the keys view the texts of the rows, which stay
-    // where they are when the rows move.
-    QHash<QStringView, qsizetype> first;
-    rows.reserve(start.size() + end.size());
-    first.reserve(start.size());
-    for (const common::BalanceRow& b : start) {
-        ReportRow& r = rows.emplaceBack();
-        r.text1 = common::trimBlanks(b.cont);
-        if (names)
-            r.text2 = names->name(b.cont);
-        r.d[0] = b.ind;
-        r.d[1] = b.inc;
-        if (!first.contains(r.text1))
-            first.insert(r.text1, rows.size() - 1);
+    PeriodRows rows(names);
+    for (const common::BalanceRow& b : start)
+        rows.addStart(b);
+    for (const common::BalanceRow& b : end)
+        rows.addEnd(b);
+    return rows.take();
+}
+
+void PeriodRows::addStart(const common::BalanceRow& b)
+{
+    ReportRow& r = rows_.emplaceBack();
+    r.text1 = common::trimBlanks(b.cont);
+    if (names_)
+        r.text2 = names_->name(b.cont);
+    r.d[0] = b.ind;
+    r.d[1] = b.inc;
+    if (!first_.contains(r.text1))
+        first_.insert(r.text1, rows_.size() - 1);
+}
+
+void PeriodRows::addEnd(const common::BalanceRow& b)
+{
+    const QString account = common::trimBlanks(b.cont);
+    const auto it = first_.constFind(account);
+    qsizetype i;
+    if (it != first_.cend()) {
+        i = it.value();
+    } else {
+        i = rows_.size();
+        ReportRow& r = rows_.emplaceBack();
+        r.text1 = account;
+        if (names_)
+            r.text2 = names_->name(b.cont);
+        first_.insert(r.text1, i);
     }
-    for (const common::BalanceRow& b : end) {
-        const QString account = common::trimBlanks(b.cont);
-        const auto it = first.constFind(account);
-        qsizetype i;
-        if (it != first.cend()) {
-            i = it.value();
-        } else {
-            i = rows.size();
-            ReportRow& r = rows.emplaceBack();
-            r.text1 = account;
-            if (names)
-                r.text2 = names->name(b.cont);
-            first.insert(r.text1, i);
-        }
-        rows[i].d[4] = b.ind + b.rud;
-        rows[i].d[5] = b.inc + b.ruc;
-    }
-    for (ReportRow& r : rows) {
+    rows_[i].d[4] = b.ind + b.rud;
+    rows_[i].d[5] = b.inc + b.ruc;
+}
+
+QVector<ReportRow> PeriodRows::take()
+{
+    for (ReportRow& r : rows_) {
         r.d[2] = r.d[4] - r.d[0];
         r.d[3] = r.d[5] - r.d[1];
         SetFinalBalance(r);
     }
-    return rows;
+    first_.clear();
+    return std::move(rows_);
 }
 
 QVector<SourceRow> PeriodLines(const QVector<ReportRow>& accountRows)
@@ -215,33 +224,38 @@ std::optional<PeriodMonths> checkPeriod(const ReportInputs& inputs)
     return PeriodMonths{*start, *end};
 }
 
-// The two archived balances; a month not archived shows its message, a balance that
-// cannot be read (the database, or a memo with a line that is no whole record: an amount
-// that is no number within the amount limit, an account that is no account) shows the
-// failure: a report without the records that could not be read would be wrong.
-std::optional<std::pair<QVector<common::BalanceRow>, QVector<common::BalanceRow>>>
-archivedBalances(const QString& workingFolder, const PeriodMonths& period)
+// The rows of the two archived balances, each record going into `rows` as its memo is read;
+// a month not archived shows its message, a balance that cannot be read (the database, or
+// a memo with a line that is no whole record: an amount that is no number within the
+// amount limit, an account that is no account) shows the failure and gives false: a
+// report without the records that could not be read would be wrong.
+bool archivedRows(const QString& workingFolder, const PeriodMonths& period, PeriodRows& rows)
 {
-    QVector<common::BalanceRow> balances[2];
     const QDate days[2] = {period.start, period.end};
     for (int i = 0; i < 2; ++i) {
         QString memo;
         switch (ReadArchivedMemo(workingFolder, days[i], memo)) {
         case ArchiveLookup::Missing:
             run::ShowRefusal(QLatin1String(kNotArchivedText), QStringLiteral("ATENTIE"));
-            return std::nullopt;
+            return false;
         case ArchiveLookup::Failed:
             run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
-            return std::nullopt;
+            return false;
         case ArchiveLookup::Found:
             break;
         }
-        if (!common::ReadBalanceRecords(memo, balances[i])) {
+        const bool read = common::ForEachBalanceRecord(memo, [&](common::BalanceRow&& b) {
+            if (i == 0)
+                rows.addStart(b);
+            else
+                rows.addEnd(b);
+        });
+        if (!read) {
             run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
-            return std::nullopt;
+            return false;
         }
     }
-    return std::make_pair(balances[0], balances[1]);
+    return true;
 }
 
 }  // namespace
@@ -259,12 +273,11 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
-    const auto balances = archivedBalances(workingFolder, *period);
-    if (!balances)
+    PeriodRows rows(&*names);
+    if (!archivedRows(workingFolder, *period, rows))
         return std::nullopt;
-    QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &*names);
     // The period rows carry no numbers of their own: the totalling rows are numbered from 1.
-    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, std::move(rows), 0))
+    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, rows.take(), 0))
         return std::nullopt;
     report->request = {BalanceKind::Analytic, true, inputs.withNames,
                        PeriodHeadLine(inputs.firstDate, inputs.secondDate)};
@@ -284,11 +297,10 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
-    const auto balances = archivedBalances(workingFolder, *period);
-    if (!balances)
+    PeriodRows rows(nullptr);
+    if (!archivedRows(workingFolder, *period, rows))
         return std::nullopt;
-    const QVector<ReportRow> accounts =
-        BuildPeriodAnalyticRows(balances->first, balances->second, nullptr);
+    const QVector<ReportRow> accounts = rows.take();
     if (!run::StoreRows(*report->scratch,
                         SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts))))
         return std::nullopt;
