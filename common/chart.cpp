@@ -114,6 +114,8 @@ ChartNames::ChartNames(const QVector<AccountLine>& lines) : lines_(lines)
 
 ChartNames::ChartNames(const QString& chartText, bool* whole) : text_(chartText)
 {
+    // A record takes 62 characters as the editor writes it.
+    first_.reserve(text_.size() / 62 + 1);
     // Each account as ReadChart fits it, trimmed: the blanks it would be padded with go
     // again.
     const bool read = ForEachChartRecord(text_, 0, [this](QStringView account, QStringView name) {
