@@ -18,17 +18,18 @@ const char* const kTotallingRow = "TRIM(COALESCE(TEXT3, '')) = 'T'";
 
 namespace {
 
-// The template opens as a database and holds the report row table with its fields.
-bool templateWhole(const QString& path)
+// The template opened, when it opens as a database and holds the report row table with
+// its fields; the copy is then made through the same connection.
+std::unique_ptr<platform::Database> wholeTemplate(const QString& path)
 {
     try {
         auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
         db->prepare(QStringLiteral("SELECT TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
                                    "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1 FROM %1 LIMIT 0")
                         .arg(table()));
-        return true;
+        return db;
     } catch (const std::exception&) {
-        return false;
+        return nullptr;
     }
 }
 
@@ -40,7 +41,8 @@ ScratchReset MakeScratchDatabase(const QString& workingFolder)
     const QString templ = workingFolder + QLatin1Char('/') + QLatin1String(kScratchTemplate);
     if (!QFile::exists(templ))
         return ScratchReset::TemplateMissing;
-    if (!templateWhole(templ))
+    const std::unique_ptr<platform::Database> source = wholeTemplate(templ);
+    if (!source)
         return ScratchReset::TemplateDamaged;
     platform::FileLock lock(live, platform::FileLock::Kind::Exclusive);
     if (!lock.held())
@@ -57,7 +59,7 @@ ScratchReset MakeScratchDatabase(const QString& workingFolder)
     }
     if (!platform::removeJournals(live))
         return ScratchReset::CopyFailed;
-    switch (platform::copyDatabase(templ, live, platform::Database::Mode::ReadOnly)) {
+    switch (platform::copyDatabase(*source, live)) {
     case platform::DatabaseCopy::Done:
         return ScratchReset::Done;
     case platform::DatabaseCopy::Busy:
