@@ -8,8 +8,6 @@
 #include "reports/monthly/report_rows.h"
 #include "reports/monthly/scratch.h"
 
-#include <stdexcept>
-
 namespace kestra {
 
 void ReleaseScratch(const PreparedReport& report)
@@ -173,9 +171,11 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
         run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
         return std::nullopt;
     }
+    if (!totalling) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
     try {
-        if (!totalling)
-            throw std::runtime_error("TOTALIZARI cannot be read");
         for (const ReportRow& row : totals.rows(counter))
             writer->add(row);
         writer->commit();
