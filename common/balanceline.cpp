@@ -68,9 +68,9 @@ namespace {
 
 // An amount of a record: empty is 0; otherwise the whole value must be a number within
 // the amount limit as it will be stored (AmountInRange).
-bool readAmount(const QString& value, double& out)
+bool readAmount(QStringView value, double& out)
 {
-    const QString text = trimBlanks(value);
+    const QStringView text = trimBlanks(value);
     if (text.isEmpty()) {
         out = 0;
         return true;
@@ -86,27 +86,40 @@ bool readAmount(const QString& value, double& out)
 bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine)
 {
     rows.clear();
+    if (ForEachBalanceRecord(text, [&rows](BalanceRow&& row) { rows.append(std::move(row)); }, badLine))
+        return true;
+    rows.clear();
+    return false;
+}
+
+bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceRow&&)>& record,
+                          int* badLine)
+{
     FieldReader reader(text);
-    QStringList values;
+    // The values of the line being read, views into the text: the first five, and how many.
+    QStringView values[5];
+    int count = 0;
     int line = 0;
     // Turns the values of one line into a record; false when they make none.
     auto closeLine = [&] {
-        if (values.isEmpty())
+        if (count == 0)
             return true;
         BalanceRow row;
-        row.cont = trimBlanks(values[0]);
+        const QStringView cont = trimBlanks(values[0]);
         // An account holding a quote or a control character is no account a record can
         // carry (the chart refuses it too).
-        const bool whole = values.size() == 5 && !row.cont.isEmpty() && !hasQuoteOrControl(row.cont) &&
+        const bool whole = count == 5 && !cont.isEmpty() && !hasQuoteOrControl(cont) &&
                            readAmount(values[1], row.ind) && readAmount(values[2], row.inc) &&
                            readAmount(values[3], row.rud) && readAmount(values[4], row.ruc);
-        if (whole)
-            rows.append(row);
-        values.clear();
+        if (whole) {
+            row.cont = cont.toString();
+            record(std::move(row));
+        }
+        count = 0;
         return whole;
     };
     bool whole = true;
-    while (std::optional<QString> value = reader.next()) {
+    while (std::optional<QStringView> value = reader.nextView()) {
         if (reader.line() != line) {
             whole = closeLine();
             if (!whole)
@@ -118,11 +131,12 @@ bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* bad
             whole = false;
             break;
         }
-        values.append(*value);
+        if (count < 5)
+            values[count] = *value;
+        ++count;
     }
     if (whole && closeLine())
         return true;
-    rows.clear();
     if (badLine)
         *badLine = line;
     return false;

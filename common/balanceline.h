@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace common {
 
@@ -30,5 +31,13 @@ QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete = nullp
 // `rows` emptied and the 1-based number of the first line that is no such record in
 // `badLine`, when any line is not.
 bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine = nullptr);
+// The same records handed to `record` one by one as they are read, without a list of
+// them; on false the records handed over before the first line that is no record count
+// for nothing.
+bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceRow&&)>& record,
+                          int* badLine = nullptr);
 
 }  // namespace common
+
+// A balance of many accounts grows without copying its texts.
+Q_DECLARE_TYPEINFO(common::BalanceRow, Q_RELOCATABLE_TYPE);

@@ -3,6 +3,7 @@
 #include "common/fields.h"
 #include "platform/files.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace common {
@@ -18,30 +19,31 @@ QString AccountLineText(const QString& account, const QString& name)
            fitText(name, kNameWidth) + QStringLiteral("\"\r\n");
 }
 
-QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok)
+std::optional<QString> ReadChartText(const QString& workingFolder)
 {
-    QVector<AccountLine> lines;
     bool readOk = false;
-    const QString text =
+    QString text =
         platform::readTextFile(platform::pathIn(workingFolder, QString::fromLatin1(kChartFileName)),
                                &readOk);
-    if (!readOk) {
-        if (ok)
-            *ok = false;
-        return lines;
-    }
+    if (!readOk)
+        return std::nullopt;
+    return text;
+}
+
+bool ForEachChartRecord(const QString& text, int limit,
+                        const std::function<void(QStringView account, QStringView name)>& record)
+{
     bool whole = true;
-    // A record takes 62 characters as the editor writes it.
-    lines.reserve(limit > 0 ? std::min<qsizetype>(limit, text.size() / 62 + 1) : text.size() / 62 + 1);
+    int count = 0;
     FieldReader reader(text);
     while (!reader.atEnd()) {
-        if (limit > 0 && lines.size() >= limit)
+        if (limit > 0 && count >= limit)
             break;
-        const std::optional<QString> account = reader.next();
+        const std::optional<QStringView> account = reader.nextView();
         if (!account)
             break;
         const bool accountCut = reader.lastWasCut();
-        const std::optional<QString> name = reader.next();
+        const std::optional<QStringView> name = reader.nextView();
         if (!name) {
             // A record without its name: the file ends in the middle of a record.
             whole = false;
@@ -56,8 +58,26 @@ QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok
             whole = false;
             continue;
         }
-        lines.append({fitText(*account, kAccountWidth), fitText(*name, kNameWidth)});
+        record(*account, *name);
+        ++count;
     }
+    return whole;
+}
+
+QVector<AccountLine> ReadChart(const QString& workingFolder, int limit, bool* ok)
+{
+    QVector<AccountLine> lines;
+    const std::optional<QString> text = ReadChartText(workingFolder);
+    if (!text) {
+        if (ok)
+            *ok = false;
+        return lines;
+    }
+    // A record takes 62 characters as the editor writes it.
+    lines.reserve(limit > 0 ? std::min<qsizetype>(limit, text->size() / 62 + 1) : text->size() / 62 + 1);
+    const bool whole = ForEachChartRecord(*text, limit, [&](QStringView account, QStringView name) {
+        lines.append({fitText(account, kAccountWidth), fitText(name, kNameWidth)});
+    });
     if (ok)
         *ok = whole;
     return lines;
@@ -84,24 +104,41 @@ void SortChart(QVector<AccountLine>& lines)
 
 ChartNames::ChartNames(const QVector<AccountLine>& lines) : lines_(lines)
 {
-    // From the last record to the first: each record's number replaces a later one's, so
-    // every key is left with its first record.
-    first_.reserve(lines_.size());
-    for (int i = int(lines_.size()) - 1; i >= 0; --i)
-        first_.insert(trimBlanks(lines_[i].account), i);
+    // Read through a const reference: lines_ shares its records with the caller and must
+    // not be copied.
+    const QVector<AccountLine>& records = lines_;
+    first_.reserve(records.size());
+    for (const AccountLine& line : records)
+        add(trimBlanks(QStringView(line.account)), fitText(line.name, kNameWidth));
+}
+
+ChartNames::ChartNames(const QString& chartText, bool* whole) : text_(chartText)
+{
+    // A record takes 62 characters as the editor writes it.
+    first_.reserve(text_.size() / 62 + 1);
+    // Each account as ReadChart fits it, trimmed: the blanks it would be padded with go
+    // again.
+    const bool read = ForEachChartRecord(text_, 0, [this](QStringView account, QStringView name) {
+        add(trimBlanks(account.left(kAccountWidth)), fitText(name, kNameWidth));
+    });
+    if (whole)
+        *whole = read;
+}
+
+void ChartNames::add(QStringView key, const QString& name)
+{
+    if (!first_.contains(key))
+        first_.insert(key, name);
 }
 
 bool ChartNames::contains(const QString& account) const
 {
-    return first_.contains(trimBlanks(account));
+    return first_.contains(trimBlanks(QStringView(account)));
 }
 
 QString ChartNames::name(const QString& account) const
 {
-    const auto it = first_.constFind(trimBlanks(account));
-    if (it == first_.cend())
-        return QString();
-    return fitText(lines_[it.value()].name, kNameWidth);
+    return first_.value(trimBlanks(QStringView(account)));
 }
 
 QString AccountPrefix(const QString& account, int length)
@@ -109,18 +146,52 @@ QString AccountPrefix(const QString& account, int length)
     return trimBlanks(account).left(std::max(0, length));
 }
 
+namespace {
+
+// The groups in order of first occurrence, record by record; the prefixes seen are views
+// into the records' texts, which outlive the collection.
+class PrefixGroupCollector {
+public:
+    explicit PrefixGroupCollector(int length) : length_(std::max(0, length)) {}
+    // The group of `account` (its prefix once trimmed) with `name` when it is new.
+    template <class Name>
+    void add(QStringView account, const Name& name)
+    {
+        const QStringView prefix = trimBlanks(account).left(length_);
+        if (seen_.contains(prefix))
+            return;
+        seen_.insert(prefix);
+        groups_.append({prefix.toString(), name()});
+    }
+    QVector<PrefixGroup> groups() const { return groups_; }
+
+private:
+    int length_;
+    QSet<QStringView> seen_;
+    QVector<PrefixGroup> groups_;
+};
+
+}  // namespace
+
 QVector<PrefixGroup> BuildPrefixGroups(const QVector<AccountLine>& lines, int length)
 {
-    QVector<PrefixGroup> groups;
-    QHash<QString, int> seen;
-    for (const AccountLine& line : lines) {
-        const QString prefix = AccountPrefix(line.account, length);
-        if (seen.contains(prefix))
-            continue;
-        seen.insert(prefix, groups.size());
-        groups.append({prefix, line.name});
-    }
-    return groups;
+    PrefixGroupCollector groups(length);
+    for (const AccountLine& line : lines)
+        groups.add(line.account, [&] { return line.name; });
+    return groups.groups();
+}
+
+QVector<PrefixGroup> BuildPrefixGroups(const QString& chartText, int length, bool* whole)
+{
+    PrefixGroupCollector groups(length);
+    const bool read = ForEachChartRecord(chartText, 0, [&](QStringView account, QStringView name) {
+        // The account and the name as ReadChart fits them (the account's padding is
+        // trimmed again).
+        groups.add(account.left(kAccountWidth), [&] { return fitText(name, kNameWidth); });
+    });
+    if (whole)
+        *whole = read;
+    return groups.groups();
 }
 
 PrefixGroupSums::PrefixGroupSums(const QVector<PrefixGroup>& groups, int length) : length_(length)

@@ -3,7 +3,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QVector>
+#include <functional>
+#include <optional>
 
 namespace common {
 
@@ -28,6 +31,15 @@ QString AccountLineText(const QString& account, const QString& name);
 QVector<AccountLine> ReadChart(const QString& workingFolder, int limit = kChartListLimit,
                                bool* ok = nullptr);
 
+// The text of CONTURI.MCO, decoded; nullopt when the file cannot be opened or read.
+std::optional<QString> ReadChartText(const QString& workingFolder);
+// The records of a chart's text as ReadChart reads them, in file order, `limit` at most
+// (0 = all): each record's account and name, as written (not yet fitted), go to `record`.
+// False when the text is not read whole (as ReadChart's `ok`). Large charts are looked up
+// or grouped this way without a list of their records.
+bool ForEachChartRecord(const QString& text, int limit,
+                        const std::function<void(QStringView account, QStringView name)>& record);
+
 // Chart order: by the 15-padded account, character code by character code; stable.
 void SortChart(QVector<AccountLine>& lines);
 
@@ -35,11 +47,19 @@ void SortChart(QVector<AccountLine>& lines);
 class ChartNames {
 public:
     explicit ChartNames(const QVector<AccountLine>& lines);
+    // From a chart's text (ReadChartText), its records read as ReadChart reads them;
+    // `whole` as ReadChart's `ok`.
+    ChartNames(const QString& chartText, bool* whole);
     bool contains(const QString& account) const;
     QString name(const QString& account) const;  // 40-padded name, "" when absent
 private:
-    QHash<QString, int> first_;
-    QVector<AccountLine> lines_;  // implicitly shared copy: the lookup outlives its source
+    void add(QStringView key, const QString& name);  // the first record of each key counts
+    // What the keys below view: implicitly shared copies of the records or of the text,
+    // never changed, so that the lookup outlives its source.
+    QVector<AccountLine> lines_;
+    QString text_;
+    // Each trimmed account with the 40-padded name of its first record.
+    QHash<QStringView, QString> first_;
 };
 
 // Prefix of length p of an account: its first p characters after trimming.
@@ -51,6 +71,8 @@ struct PrefixGroup {
 };
 // One group per distinct prefix of length p, in order of first occurrence in the file.
 QVector<PrefixGroup> BuildPrefixGroups(const QVector<AccountLine>& lines, int length);
+// The same from a chart's text (ReadChartText); `whole` as ReadChart's `ok`.
+QVector<PrefixGroup> BuildPrefixGroups(const QString& chartText, int length, bool* whole);
 
 // The sums of one prefix group over the balance rows added to it.
 struct GroupSums {

@@ -25,6 +25,14 @@ bool FieldReader::atEnd() const
 
 std::optional<QString> FieldReader::next()
 {
+    const std::optional<QStringView> value = nextView();
+    if (!value)
+        return std::nullopt;
+    return value->toString();
+}
+
+std::optional<QStringView> FieldReader::nextView()
+{
     const int n = text_.size();
     // Passes one line end (CR LF, LF or CR) at pos_.
     auto skipLineEnd = [&] {
@@ -48,13 +56,13 @@ std::optional<QString> FieldReader::next()
 
     line_ = curLine_;
     lastCut_ = false;
-    QString value;
+    QStringView value;
     if (text_.at(pos_) == u'"') {
         lastQuoted_ = true;
         int close = text_.indexOf(u'"', pos_ + 1);
         if (close < 0)
             close = n;
-        value = text_.mid(pos_ + 1, close - pos_ - 1);
+        value = QStringView(text_).mid(pos_ + 1, close - pos_ - 1);
         curLine_ += int(value.count(u'\n'));
         pos_ = qMin(close + 1, n);
         // Whatever follows the closing quote up to the next comma or line end is dropped.
@@ -68,7 +76,7 @@ std::optional<QString> FieldReader::next()
         const int start = pos_;
         while (pos_ < n && text_.at(pos_) != u',' && !isLineEnd(text_.at(pos_)))
             ++pos_;
-        value = trimBlanks(text_.mid(start, pos_ - start));
+        value = trimBlanks(QStringView(text_).mid(start, pos_ - start));
     }
     // The delimiter after the value (a comma or one line end) belongs to it.
     lastComma_ = pos_ < n && text_.at(pos_) == u',';
@@ -103,10 +111,30 @@ QString fitText(const QString& text, int width)
     return fitted;
 }
 
+QString fitText(QStringView text, int width)
+{
+    if (width <= 0)
+        return QString();
+    if (text.size() >= width)
+        return text.left(width).toString();
+    QString fitted(width, u' ');
+    std::copy(text.cbegin(), text.cend(), fitted.begin());
+    return fitted;
+}
+
 QString trimBlanks(const QString& text)
 {
-    int start = 0;
-    int end = text.size();
+    const QStringView trimmed = trimBlanks(QStringView(text));
+    // A text without blanks around it is kept as it is, without a copy.
+    if (trimmed.size() == text.size())
+        return text;
+    return trimmed.toString();
+}
+
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
     while (start < end && text.at(start) == u' ')
         ++start;
     while (end > start && text.at(end - 1) == u' ')
@@ -114,7 +142,7 @@ QString trimBlanks(const QString& text)
     return text.mid(start, end - start);
 }
 
-bool hasQuoteOrBreak(const QString& text)
+bool hasQuoteOrBreak(QStringView text)
 {
     for (QChar c : text)
         if (c == u'"' || c == u'\r' || c == u'\n')
@@ -122,7 +150,7 @@ bool hasQuoteOrBreak(const QString& text)
     return false;
 }
 
-bool hasQuoteOrControl(const QString& text)
+bool hasQuoteOrControl(QStringView text)
 {
     for (QChar c : text)
         if (c == u'"' || c.unicode() < 0x20)

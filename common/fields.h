@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace common {
@@ -15,6 +16,9 @@ public:
     explicit FieldReader(QString text);
     bool atEnd() const;            // no more values (only blanks and line ends remain)
     std::optional<QString> next(); // next value; nullopt at the end
+    // The same value as a view into the text read, without a copy: valid while the reader
+    // lives.
+    std::optional<QStringView> nextView();
     bool lastWasQuoted() const { return lastQuoted_; }
     // True when text other than blanks followed the closing quote of the last value up to
     // its comma or line end: the value held a double quote of its own, which ended it early
@@ -37,12 +41,16 @@ private:
 
 // A value cut or blank-padded on the right to exactly `width` characters.
 QString fitText(const QString& text, int width);
+QString fitText(QStringView text, int width);
 // Blanks (spaces only) removed at both ends.
 QString trimBlanks(const QString& text);
+QStringView trimBlanks(QStringView text);
 // True when `text` holds a double quote or a line break (cannot go into a quoted field).
-bool hasQuoteOrBreak(const QString& text);
+bool hasQuoteOrBreak(QStringView text);
+inline bool hasQuoteOrBreak(const QString& text) { return hasQuoteOrBreak(QStringView(text)); }
 // True when `text` holds a double quote or any control character (below U+0020: a line
 // break, a NUL, \x01 ...): no account of a record can hold one.
-bool hasQuoteOrControl(const QString& text);
+bool hasQuoteOrControl(QStringView text);
+inline bool hasQuoteOrControl(const QString& text) { return hasQuoteOrControl(QStringView(text)); }
 
 }  // namespace common

@@ -22,10 +22,15 @@ namespace {
 // Reads a number written with "." as the decimal point. The C library's own strtod
 // follows the process locale, which a Qt application takes from the user's settings
 // (a "," decimal point on a Romanian desktop), so it reads through the "C" locale.
-double parseNumber(const QByteArray& latin)
+double parseNumber(const char* latin)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtod_l(latin.constData(), nullptr, cLocale);
+    return strtod_l(latin, nullptr, cLocale);
+}
+
+double parseNumber(const QByteArray& latin)
+{
+    return parseNumber(latin.constData());
 }
 
 // The amount's decimal form with 15 significant digits: `digits` holds exactly 15
@@ -300,14 +305,53 @@ double LeadingNumber(QStringView text)
         if (expDigits > 0)
             i = j;
     }
-    return parseNumber(text.mid(start, i - start).toLatin1());
+    // The number's characters are all ASCII: a short one is read from the stack.
+    const qsizetype length = i - start;
+    char latin[64];
+    if (length >= qsizetype(sizeof latin))
+        return parseNumber(text.mid(start, length).toLatin1());
+    for (qsizetype k = 0; k < length; ++k)
+        latin[k] = char(text[start + k].unicode());
+    latin[length] = 0;
+    return parseNumber(latin);
 }
 
-bool IsPlainNumber(const QString& text)
+bool IsPlainNumber(QStringView text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    return number.match(text).hasMatch();
+    // [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?, the whole text; as with the
+    // regular expression's "$", one line feed may end it.
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto digits = [&](qsizetype& k) {
+        const qsizetype from = k;
+        while (k < n && text[k].unicode() >= u'0' && text[k].unicode() <= u'9')
+            ++k;
+        return k - from;
+    };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    if (digits(i) > 0) {
+        if (i < n && text[i] == u'.') {
+            ++i;
+            digits(i);
+        }
+    } else {
+        if (i >= n || text[i] != u'.')
+            return false;
+        ++i;
+        if (digits(i) == 0)
+            return false;
+    }
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits(i) == 0)
+            return false;
+    }
+    return i == n;
 }
 
 bool ParseRomanianNumber(const QString& text, double& out)

@@ -35,7 +35,8 @@ double LeadingNumber(QStringView text);
 // True when the whole text is a number in plain decimal notation: optional sign, digits
 // with an optional "." and decimals (or "." and decimals), optional exponent ("12",
 // "-3.5", ".5", "1e3"). No blanks, no grouping, no comma.
-bool IsPlainNumber(const QString& text);
+bool IsPlainNumber(QStringView text);
+inline bool IsPlainNumber(const QString& text) { return IsPlainNumber(QStringView(text)); }
 
 // A number written the Romanian way, the whole text (blanks around it allowed): optional
 // sign, digits with optional "." thousands separators in groups of three, optional ","

@@ -347,6 +347,22 @@ Statement& Statement::bind(int index, const QString& value)
 {
     if (!stmt_)
         throw DbError(QStringLiteral("statement not prepared"));
+    // A short text of ASCII characters only (most values) is its own UTF-8: narrowed on
+    // the stack, without an allocation; SQLite copies it.
+    constexpr qsizetype kShort = 128;
+    if (value.size() <= kShort) {
+        char ascii[kShort];
+        qsizetype n = 0;
+        for (const QChar c : value) {
+            if (c.unicode() >= 0x80)
+                break;
+            ascii[n++] = char(c.unicode());
+        }
+        if (n == value.size()) {
+            checkBind(db_, sqlite3_bind_text(stmt_, index, ascii, int(n), SQLITE_TRANSIENT));
+            return *this;
+        }
+    }
     const QByteArray utf8 = value.toUtf8();
     checkBind(db_, sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()),
                                      SQLITE_TRANSIENT));

@@ -247,17 +247,60 @@ QByteArray encodeText(const QString& text)
 
 QString readTextFile(const QString& path, bool* ok)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
-    const bool good = file.error() == QFileDevice::NoError;
     if (ok)
-        *ok = good;
-    return good ? decodeText(bytes) : QString();
+        *ok = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Decoded as UTF-8 a block at a time, so that the file's bytes are never held whole
+    // beside their text (a chart of many accounts). Each block is cut after its last line
+    // end, where no character can be cut; only the file's first block may begin with a
+    // byte order mark that is dropped. This is decodeText's reading of the whole file.
+    constexpr qint64 kBlock = 1 << 16;
+    QString text;
+    text.reserve(file.size());  // UTF-8 never gives more UTF-16 units than bytes
+    QByteArray buffer;
+    bool first = true;
+    for (;;) {
+        const qsizetype had = buffer.size();
+        buffer.resize(had + kBlock);
+        const qint64 got = file.read(buffer.data() + had, kBlock);
+        if (got < 0)
+            return {};
+        buffer.resize(had + got);
+        qsizetype cut = buffer.size();
+        if (got > 0) {
+            cut = qMax(buffer.lastIndexOf('\n'), buffer.lastIndexOf('\r')) + 1;
+            if (cut == 0)
+                continue;  // a line longer than the block: read on
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            first ? QStringDecoder::Flag::Stateless
+                                  : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const qsizetype size = text.size();
+        text.resize(size + utf8.requiredSpace(cut));
+        const QChar* end = utf8.appendToBuffer(text.data() + size, QByteArrayView(buffer.constData(), cut));
+        text.resize(end - text.constData());
+        if (utf8.hasError()) {
+            // Not UTF-8: the whole file is read again as decodeText reads it.
+            text = QString();
+            if (!file.seek(0))
+                return {};
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return {};
+            if (ok)
+                *ok = true;
+            return decodeText(bytes);
+        }
+        buffer.remove(0, cut);
+        first = false;
+        if (got == 0)
+            break;
+    }
+    if (ok)
+        *ok = true;
+    return text;
 }
 
 QStringList splitLines(const QString& text)

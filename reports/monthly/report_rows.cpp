@@ -35,25 +35,32 @@ void SetTotalsAndBalance(ReportRow& row)
     SetFinalBalance(row);
 }
 
-QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable)
+void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balanceTable,
+                            const std::function<void(const SourceRow&)>& row)
 {
     auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
                                        platform::Database::Mode::ReadOnly);
-    QVector<SourceRow> rows;
     if (!db->hasTable(balanceTable))
-        return rows;
+        return;
     auto st = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
                               .arg(platform::quoteIdentifier(balanceTable)));
+    SourceRow r;
     while (st.step()) {
-        SourceRow r;
         r.nullAccount = st.isNull(0);
         r.account = st.text(0);
         r.ind = st.real(1);
         r.inc = st.real(2);
         r.rud = st.real(3);
         r.ruc = st.real(4);
-        rows.append(r);
+        row(r);
     }
+}
+
+QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable)
+{
+    QVector<SourceRow> rows;
+    ForEachMonthBalanceRow(workingFolder, balanceTable,
+                           [&rows](const SourceRow& r) { rows.append(r); });
     return rows;
 }
 
@@ -62,19 +69,23 @@ QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
 {
     QVector<ReportRow> rows;
     rows.reserve(balance.size());
-    for (const SourceRow& b : balance) {
-        ReportRow r;
-        r.text1 = common::trimBlanks(b.account);
-        r.text2 = names.name(b.account);
-        r.d[0] = b.ind;
-        r.d[1] = b.inc;
-        r.d[2] = b.rud;
-        r.d[3] = b.ruc;
-        SetTotalsAndBalance(r);
-        r.numari1 = ++counter;
-        rows.append(r);
-    }
+    for (const SourceRow& b : balance)
+        rows.append(MonthAnalyticRow(b, names, counter));
     return rows;
+}
+
+ReportRow MonthAnalyticRow(const SourceRow& balance, const common::ChartNames& names, int& counter)
+{
+    ReportRow r;
+    r.text1 = common::trimBlanks(balance.account);
+    r.text2 = names.name(balance.account);
+    r.d[0] = balance.ind;
+    r.d[1] = balance.inc;
+    r.d[2] = balance.rud;
+    r.d[3] = balance.ruc;
+    SetTotalsAndBalance(r);
+    r.numari1 = ++counter;
+    return r;
 }
 
 QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder)
@@ -96,44 +107,72 @@ void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>&
 {
     if (accounts.isEmpty())
         return;
-    // Sums of the account rows by every prefix of their trimmed account, in one pass.
-    struct Sums {
-        std::array<double, 4> v{};
-    };
-    QHash<QString, Sums> byPrefix;
-    QHash<QString, bool> ownRow;  // TEXT1 values present in the table
-    for (const ReportRow& r : rows) {
-        ownRow.insert(r.text1, true);
-        if (r.isTotalling())
+    TotallingSums sums(accounts);
+    for (const ReportRow& r : std::as_const(rows))
+        sums.add(r);
+    rows += sums.rows(counter);
+}
+
+TotallingSums::TotallingSums(const QVector<TotallingAccount>& accounts) : accounts_(accounts)
+{
+    codes_.reserve(accounts_.size());
+    for (const TotallingAccount& t : std::as_const(accounts_))
+        codes_.append(common::trimBlanks(t.cont));
+    for (const QString& code : std::as_const(codes_)) {
+        if (code.isEmpty() || byCode_.contains(code))
             continue;
-        const QString account = common::trimBlanks(r.text1);
-        for (int len = 1; len <= account.size(); ++len) {
-            Sums& s = byPrefix[account.left(len)];
-            for (int k = 0; k < 4; ++k)
-                s.v[k] += r.d[k];
-        }
+        byCode_.insert(code, Code());
+        if (!lengths_.contains(code.size()))
+            lengths_.append(code.size());
     }
-    for (const TotallingAccount& t : accounts) {
-        const QString code = common::trimBlanks(t.cont);
-        if (code.isEmpty() || ownRow.contains(code))
+}
+
+void TotallingSums::add(const ReportRow& row)
+{
+    if (byCode_.isEmpty())
+        return;
+    if (const auto own = byCode_.find(QStringView(row.text1)); own != byCode_.end())
+        own->ownRow = true;
+    if (row.isTotalling())
+        return;
+    const QStringView account = common::trimBlanks(QStringView(row.text1));
+    for (const qsizetype length : std::as_const(lengths_)) {
+        if (length > account.size())
             continue;
-        const auto it = byPrefix.constFind(code);
-        if (it == byPrefix.cend())
+        const auto it = byCode_.find(account.left(length));
+        if (it == byCode_.end())
             continue;
-        const Sums& s = it.value();
-        if (!(s.v[0] > 0 || s.v[1] > 0 || s.v[2] > 0 || s.v[3] > 0))
+        it->summed = true;
+        for (int k = 0; k < 4; ++k)
+            it->sums[k] += row.d[k];
+    }
+}
+
+QVector<ReportRow> TotallingSums::rows(int& counter)
+{
+    QVector<ReportRow> out;
+    for (qsizetype i = 0; i < accounts_.size(); ++i) {
+        const QString& code = codes_[i];
+        if (code.isEmpty())
+            continue;
+        Code& c = byCode_[code];
+        if (c.ownRow || !c.summed)
+            continue;
+        const std::array<double, 4>& s = c.sums;
+        if (!(s[0] > 0 || s[1] > 0 || s[2] > 0 || s[3] > 0))
             continue;
         ReportRow r;
         r.text1 = code;
-        r.text2 = common::trimBlanks(t.denumire);
+        r.text2 = common::trimBlanks(accounts_[i].denumire);
         r.text3 = QStringLiteral("T");
         for (int k = 0; k < 4; ++k)
-            r.d[k] = s.v[k];
+            r.d[k] = s[k];
         SetTotalsAndBalance(r);
         r.numari1 = ++counter;
-        rows.append(r);
-        ownRow.insert(code, true);
+        out.append(r);
+        c.ownRow = true;
     }
+    return out;
 }
 
 std::optional<int> GroupLevel(const QString& text)

@@ -5,9 +5,11 @@
 #include "common/balanceline.h"
 #include "common/chart.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -44,11 +46,16 @@ struct SourceRow {
 // table does not exist. Amounts without a value read 0. Throws platform::DbError when the
 // database cannot be read (busy, damaged, missing file): that is a failure, not "no data".
 QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable);
+// The same rows handed to `row` one by one as they are read, without a list of them.
+void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balanceTable,
+                            const std::function<void(const SourceRow&)>& row);
 
 // One report row per balance row, in order, numbered from 1 (the counter ends at the
 // number of rows); the name is that of the first chart record with the same account text.
 QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
                                           const common::ChartNames& names, int& counter);
+// The report row of one balance row, numbered ++counter.
+ReportRow MonthAnalyticRow(const SourceRow& balance, const common::ChartNames& names, int& counter);
 
 struct TotallingAccount {
     QString cont;
@@ -64,6 +71,30 @@ QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder);
 // Rows are numbered on from `counter`. A blank code adds nothing.
 void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>& accounts,
                       int& counter);
+
+// The same rows from the table's rows handed over one by one (`add`, in table order), so
+// that the rows need not be held: `rows` then gives the "T" rows AddTotallingRows appends.
+class TotallingSums {
+public:
+    explicit TotallingSums(const QVector<TotallingAccount>& accounts);
+    TotallingSums(const TotallingSums&) = delete;
+    TotallingSums& operator=(const TotallingSums&) = delete;
+    void add(const ReportRow& row);
+    QVector<ReportRow> rows(int& counter);
+
+private:
+    // A code asked for, trimmed, with the sums of the account rows it begins, added in row
+    // order, and whether a row of the table has it as TEXT1.
+    struct Code {
+        std::array<double, 4> sums{};
+        bool summed = false;
+        bool ownRow = false;
+    };
+    QVector<TotallingAccount> accounts_;
+    QVector<QString> codes_;          // owns the texts the keys below view
+    QHash<QStringView, Code> byCode_;
+    QVector<qsizetype> lengths_;      // the code lengths, each once
+};
 
 // The group level of the box: the leading number with blanks ignored, rounded half to
 // even; nullopt when it is negative or too large for 32 bits.
@@ -81,3 +112,7 @@ QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, i
 QVector<SourceRow> RoundedRows(QVector<SourceRow> rows);
 
 }  // namespace kestra
+
+// Rows of a large balance grow without copying their texts.
+Q_DECLARE_TYPEINFO(kestra::ReportRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(kestra::SourceRow, Q_RELOCATABLE_TYPE);

@@ -74,28 +74,24 @@ bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder
     return StoreRows(scratch, rows);
 }
 
-std::optional<QVector<common::AccountLine>> WholeChart(const QString& workingFolder)
-{
-    // Every record, however long the chart: a name left out of the list would print blank.
-    bool chartOk = false;
-    auto chart = common::ReadChart(workingFolder, 0, &chartOk);
-    if (!chartOk) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
-        return std::nullopt;
-    }
-    return chart;
-}
-
 std::optional<LevelGroups> GroupsAtLevel(const QString& workingFolder, const QString& levelText)
 {
-    bool chartOk = false;
-    const auto chart = common::ReadChart(workingFolder, 0, &chartOk);
-    const auto level = GroupLevel(levelText);
-    if (!chartOk || chart.isEmpty() || !level) {
+    // Every record, however long the chart; a level that cannot be used fails the same way
+    // whatever the chart holds.
+    LevelGroups groups;
+    bool whole = false;
+    if (const auto level = GroupLevel(levelText)) {
+        if (const std::optional<QString> text = common::ReadChartText(workingFolder)) {
+            groups.level = *level;
+            groups.groups = common::BuildPrefixGroups(*text, *level, &whole);
+        }
+    }
+    // An empty chart makes no group.
+    if (!whole || groups.groups.isEmpty()) {
         ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
         return std::nullopt;
     }
-    return LevelGroups{*level, common::BuildPrefixGroups(chart, *level)};
+    return groups;
 }
 
 }  // namespace run
@@ -139,20 +135,54 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     if (!month)
         return std::nullopt;
     // The names need the whole chart, as the groups of the synthetic balance do.
-    const auto chart = run::WholeChart(workingFolder);
-    if (!chart)
+    const auto names = run::WholeChartNames<common::ChartNames>(workingFolder);
+    if (!names)
         return std::nullopt;
-    const common::ChartNames names(*chart);
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
-    const auto balance = monthRows(workingFolder, *month);
-    if (!balance)
-        return std::nullopt;
+    // The totalling accounts are read first; a failure to read them counts once the month
+    // is known to hold rows, as the steps come.
+    std::optional<QVector<TotallingAccount>> totalling;
+    try {
+        totalling = ReadTotallingAccounts(workingFolder);
+    } catch (const std::exception&) {
+    }
+    // Each row of the month goes into RAPOARTE_A as it is read, summed for the totalling
+    // rows on its way, with no list of the rows held; the rows are kept only once all of
+    // them and the totalling rows are in.
+    TotallingSums totals(totalling.value_or(QVector<TotallingAccount>()));
+    std::optional<ReportRowWriter> writer;
     int counter = 0;
-    const QVector<ReportRow> rows = BuildMonthAnalyticRows(*balance, names, counter);
-    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, rows, counter))
+    try {
+        ForEachMonthBalanceRow(workingFolder, month->balanceTable(), [&](const SourceRow& b) {
+            const ReportRow row = MonthAnalyticRow(b, *names, counter);
+            totals.add(row);
+            if (!writer)
+                writer.emplace(*report->scratch);
+            writer->add(row);
+        });
+    } catch (const std::exception&) {
+        // The month could not be read, or its rows not stored.
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
         return std::nullopt;
+    }
+    if (counter == 0) {
+        run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    if (!totalling) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    try {
+        for (const ReportRow& row : totals.rows(counter))
+            writer->add(row);
+        writer->commit();
+    } catch (const std::exception&) {
+        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
     report->request = {BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)};
     return report;
 }
@@ -171,11 +201,12 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
-    const auto balance = monthRows(workingFolder, *month);
+    auto balance = monthRows(workingFolder, *month);
     if (!balance)
         return std::nullopt;
-    if (!run::StoreRows(*report->scratch,
-                        SumPrefixGroups(groups->groups, groups->level, RoundedRows(*balance))))
+    // The rows are rounded where they stand: nothing else reads them.
+    if (!run::StoreRows(*report->scratch, SumPrefixGroups(groups->groups, groups->level,
+                                                          RoundedRows(std::move(*balance)))))
         return std::nullopt;
     report->request = {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)};
     return report;

@@ -75,10 +75,23 @@ bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder
                        QVector<ReportRow> rows, int counter);
 void ShowRefusal(const QString& text, const QString& title);
 
-// The whole chart, for the account names of an analytic balance. A chart that cannot be
-// read whole shows "OPERATIUNE ESUATA" and gives nothing: the balance would show accounts
-// without their names.
-std::optional<QVector<common::AccountLine>> WholeChart(const QString& workingFolder);
+// The account names of the whole chart for an analytic balance (common::ChartNames, or
+// any lookup made from a chart's text with a `whole` flag), made from the chart's text
+// without a list of its records. A chart that cannot be read whole shows "OPERATIUNE
+// ESUATA" and gives nothing: the balance would show accounts without their names.
+template <class Names>
+std::optional<Names> WholeChartNames(const QString& workingFolder)
+{
+    std::optional<Names> names;
+    bool whole = false;
+    if (const std::optional<QString> text = common::ReadChartText(workingFolder))
+        names.emplace(*text, &whole);
+    if (!whole) {
+        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+    return names;
+}
 
 // The chart's prefix groups at the level typed in the level box, with that level. A chart
 // that cannot be read whole, an empty chart or an unusable level shows "OPERATIUNE

@@ -22,17 +22,18 @@ const char* const kTotallingRow = "TRIM(COALESCE(TEXT3, '')) = 'T'";
 
 namespace {
 
-// The template opens as a database and holds the report row table with its fields.
-bool templateWhole(const QString& path)
+// The template opened, when it opens as a database and holds the report row table with
+// its fields; the copy is then made through the same connection.
+std::unique_ptr<platform::Database> wholeTemplate(const QString& path)
 {
     try {
         auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
         db->prepare(QStringLiteral("SELECT TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
                                    "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1 FROM %1 LIMIT 0")
                         .arg(table()));
-        return true;
+        return db;
     } catch (const std::exception&) {
-        return false;
+        return nullptr;
     }
 }
 
@@ -44,7 +45,8 @@ ScratchReset MakeScratchDatabase(const QString& workingFolder)
     const QString templ = workingFolder + QLatin1Char('/') + QLatin1String(kScratchTemplate);
     if (!QFile::exists(templ))
         return ScratchReset::TemplateMissing;
-    if (!templateWhole(templ))
+    const std::unique_ptr<platform::Database> source = wholeTemplate(templ);
+    if (!source)
         return ScratchReset::TemplateDamaged;
     platform::FileLock lock(live, platform::FileLock::Kind::Exclusive);
     if (!lock.held())
@@ -61,7 +63,7 @@ ScratchReset MakeScratchDatabase(const QString& workingFolder)
     }
     if (!platform::removeJournals(live))
         return ScratchReset::CopyFailed;
-    switch (platform::copyDatabase(templ, live, platform::Database::Mode::ReadOnly)) {
+    switch (platform::copyDatabase(*source, live)) {
     case platform::DatabaseCopy::Done:
         return ScratchReset::Done;
     case platform::DatabaseCopy::Busy:
@@ -108,22 +110,44 @@ void ClearReportRows(platform::Database& db)
 
 void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows)
 {
-    platform::Transaction tx(db);
+    ReportRowWriter writer(db);
+    for (const ReportRow& r : rows)
+        writer.add(r);
+    writer.commit();
+}
+
+namespace {
+platform::Statement emptiedAndPrepared(platform::Database& db)
+{
     db.exec(QStringLiteral("DELETE FROM ") + table());
-    auto insert = db.prepare(
+    return db.prepare(
         QStringLiteral("INSERT INTO %1 (TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
                        "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(table()));
-    for (const ReportRow& r : rows) {
-        insert.reset(true);
-        insert.bind(1, r.text1).bind(2, r.text2).bind(3, r.text3);
-        for (int k = 0; k < 8; ++k)
-            insert.bind(4 + k, r.d[k]);
-        insert.bind(12, r.numari1);
-        insert.run();
-    }
-    tx.commit();
+}
+}  // namespace
+
+ReportRowWriter::ReportRowWriter(platform::Database& db)
+    : transaction_(db), insert_(emptiedAndPrepared(db))
+{
+}
+
+void ReportRowWriter::add(const ReportRow& r)
+{
+    // Every parameter is bound again for each row.
+    insert_.reset();
+    insert_.bind(1, r.text1).bind(2, r.text2).bind(3, r.text3);
+    for (int k = 0; k < 8; ++k)
+        insert_.bind(4 + k, r.d[k]);
+    insert_.bind(12, r.numari1);
+    insert_.run();
+}
+
+void ReportRowWriter::commit()
+{
+    insert_ = platform::Statement();
+    transaction_.commit();
 }
 
 namespace {

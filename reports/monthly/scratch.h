@@ -2,6 +2,7 @@
 // table RAPOARTE_A rewritten by each report and read back in a layout's order.
 #pragma once
 
+#include "platform/db.h"
 #include "platform/report.h"
 #include "reports/monthly/report_rows.h"
 
@@ -9,10 +10,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-
-namespace platform {
-class Database;
-}
 
 namespace kestra {
 
@@ -44,6 +41,19 @@ std::shared_ptr<platform::Database> OpenScratchDatabase(const QString& workingFo
 void ClearReportRows(platform::Database& db);
 // Empties RAPOARTE_A and writes `rows` in order, in one transaction.
 void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows);
+// The same for rows handed over one by one: RAPOARTE_A is emptied when it is made, each row
+// added in order, and nothing is kept unless commit() is reached (the transaction is rolled
+// back when the writer goes without it). Throws platform::DbError.
+class ReportRowWriter {
+public:
+    explicit ReportRowWriter(platform::Database& db);
+    void add(const ReportRow& row);
+    void commit();
+
+private:
+    platform::Transaction transaction_;
+    platform::Statement insert_;
+};
 
 // The row orders of the layouts.
 enum class RowOrder {

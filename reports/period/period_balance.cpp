@@ -6,6 +6,7 @@
 #include "reports/monthly/scratch.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace kestra {
@@ -61,94 +62,126 @@ namespace {
 // The numeric value of an account text: blanks, tabs and line feeds anywhere are passed
 // over; "&H" and "&O" begin a hexadecimal or octal whole number; a "D" exponent counts as
 // "E"; a text that does not begin with a number is 0.
-double numericKey(const QString& account)
+double numericKey(QStringView account)
 {
-    QString text;
-    text.reserve(account.size());
+    QVarLengthArray<QChar, 64> text;
     for (const QChar c : account)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
-            text += c;
+            text.append(c);
     if (text.size() >= 2 && text[0] == QLatin1Char('&')) {
         const QChar radixLetter = text[1].toUpper();
         const int radix = radixLetter == QLatin1Char('H') ? 16 : radixLetter == QLatin1Char('O') ? 8 : 0;
         if (radix == 0)
             return 0;
         qint64 value = 0;
-        for (int i = 2; i < text.size(); ++i) {
-            const int digit = QStringLiteral("0123456789ABCDEF").indexOf(text[i].toUpper());
+        for (qsizetype i = 2; i < text.size(); ++i) {
+            const char16_t upper = text[i].toUpper().unicode();
+            const int digit = upper >= u'0' && upper <= u'9'   ? upper - u'0'
+                              : upper >= u'A' && upper <= u'F' ? upper - u'A' + 10
+                                                               : -1;
             if (digit < 0 || digit >= radix || value > (qint64(1) << 48))
                 break;
             value = value * radix + digit;
         }
         return double(value);
     }
-    for (int i = 0; i < text.size(); ++i)
-        if (text[i] == QLatin1Char('D') || text[i] == QLatin1Char('d')) {
-            text[i] = QLatin1Char('E');
+    for (QChar& c : text)
+        if (c == QLatin1Char('D') || c == QLatin1Char('d')) {
+            c = QLatin1Char('E');
             break;
         }
-    return common::LeadingNumber(text) + 0.0;  // -0 and 0 are one key
+    return common::LeadingNumber(QStringView(text.constData(), text.size())) + 0.0;  // -0 and 0 are one key
 }
 }  // namespace
 
-PeriodChartNames::PeriodChartNames(const QVector<common::AccountLine>& lines) : exact_(lines)
+PeriodChartNames::PeriodChartNames(const QVector<common::AccountLine>& lines)
+    : exact_(lines), lines_(lines)
 {
-    for (const common::AccountLine& line : lines) {
-        const double key = numericKey(line.account);
-        if (!numeric_.contains(key))
-            numeric_.insert(key, common::fitText(line.name, 40));
-    }
+}
+
+PeriodChartNames::PeriodChartNames(const QString& chartText, bool* whole)
+    : exact_(chartText, whole), text_(chartText)
+{
 }
 
 QString PeriodChartNames::name(const QString& account) const
 {
     if (exact_.contains(account))
         return exact_.name(account);
-    return numeric_.value(numericKey(account));
+    // The numeric values are found once, when an account first lacks its exact record.
+    if (!numeric_) {
+        numeric_.emplace();
+        auto add = [this](QStringView account, QStringView name) {
+            const double key = numericKey(account);
+            if (!numeric_->contains(key))
+                numeric_->insert(key, common::fitText(name, 40));
+        };
+        if (text_.isNull()) {
+            for (const common::AccountLine& line : lines_)
+                add(line.account, line.name);
+        } else {
+            // The records as ReadChart fits them: the account's first 15 characters (its
+            // blanks count for nothing here).
+            common::ForEachChartRecord(text_, 0, [&](QStringView account, QStringView name) {
+                add(account.left(15), name);
+            });
+        }
+    }
+    return numeric_->value(numericKey(account));
 }
 
 QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
                                            const QVector<common::BalanceRow>& end,
                                            const PeriodChartNames* names)
 {
-    QVector<ReportRow> rows;
-    QHash<QString, int> first;  // first row of each account text
-    rows.reserve(start.size() + end.size());
-    for (const common::BalanceRow& b : start) {
-        ReportRow r;
-        r.text1 = common::trimBlanks(b.cont);
-        if (names)
-            r.text2 = names->name(b.cont);
-        r.d[0] = b.ind;
-        r.d[1] = b.inc;
-        if (!first.contains(r.text1))
-            first.insert(r.text1, rows.size());
-        rows.append(r);
+    PeriodRows rows(names);
+    for (const common::BalanceRow& b : start)
+        rows.addStart(b);
+    for (const common::BalanceRow& b : end)
+        rows.addEnd(b);
+    return rows.take();
+}
+
+void PeriodRows::addStart(const common::BalanceRow& b)
+{
+    ReportRow& r = rows_.emplaceBack();
+    r.text1 = common::trimBlanks(b.cont);
+    if (names_)
+        r.text2 = names_->name(b.cont);
+    r.d[0] = b.ind;
+    r.d[1] = b.inc;
+    if (!first_.contains(r.text1))
+        first_.insert(r.text1, rows_.size() - 1);
+}
+
+void PeriodRows::addEnd(const common::BalanceRow& b)
+{
+    const QString account = common::trimBlanks(b.cont);
+    const auto it = first_.constFind(account);
+    qsizetype i;
+    if (it != first_.cend()) {
+        i = it.value();
+    } else {
+        i = rows_.size();
+        ReportRow& r = rows_.emplaceBack();
+        r.text1 = account;
+        if (names_)
+            r.text2 = names_->name(b.cont);
+        first_.insert(r.text1, i);
     }
-    for (const common::BalanceRow& b : end) {
-        const QString account = common::trimBlanks(b.cont);
-        const auto it = first.constFind(account);
-        int i;
-        if (it != first.cend()) {
-            i = it.value();
-        } else {
-            ReportRow r;
-            r.text1 = account;
-            if (names)
-                r.text2 = names->name(b.cont);
-            i = rows.size();
-            first.insert(account, i);
-            rows.append(r);
-        }
-        rows[i].d[4] = b.ind + b.rud;
-        rows[i].d[5] = b.inc + b.ruc;
-    }
-    for (ReportRow& r : rows) {
+    rows_[i].d[4] = b.ind + b.rud;
+    rows_[i].d[5] = b.inc + b.ruc;
+}
+
+QVector<ReportRow> PeriodRows::take()
+{
+    for (ReportRow& r : rows_) {
         r.d[2] = r.d[4] - r.d[0];
         r.d[3] = r.d[5] - r.d[1];
         SetFinalBalance(r);
     }
-    return rows;
+    first_.clear();
+    return std::move(rows_);
 }
 
 QVector<SourceRow> PeriodLines(const QVector<ReportRow>& accountRows)
@@ -191,33 +224,38 @@ std::optional<PeriodMonths> checkPeriod(const ReportInputs& inputs)
     return PeriodMonths{*start, *end};
 }
 
-// The two archived balances; a month not archived shows its message, a balance that
-// cannot be read (the database, or a memo with a line that is no whole record: an amount
-// that is no number within the amount limit, an account that is no account) shows the
-// failure: a report without the records that could not be read would be wrong.
-std::optional<std::pair<QVector<common::BalanceRow>, QVector<common::BalanceRow>>>
-archivedBalances(const QString& workingFolder, const PeriodMonths& period)
+// The rows of the two archived balances, each record going into `rows` as its memo is read;
+// a month not archived shows its message, a balance that cannot be read (the database, or
+// a memo with a line that is no whole record: an amount that is no number within the
+// amount limit, an account that is no account) shows the failure and gives false: a
+// report without the records that could not be read would be wrong.
+bool archivedRows(const QString& workingFolder, const PeriodMonths& period, PeriodRows& rows)
 {
-    QVector<common::BalanceRow> balances[2];
     const QDate days[2] = {period.start, period.end};
     for (int i = 0; i < 2; ++i) {
         QString memo;
         switch (ReadArchivedMemo(workingFolder, days[i], memo)) {
         case ArchiveLookup::Missing:
             run::ShowRefusal(QLatin1String(kNotArchivedText), QStringLiteral("ATENTIE"));
-            return std::nullopt;
+            return false;
         case ArchiveLookup::Failed:
             run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
-            return std::nullopt;
+            return false;
         case ArchiveLookup::Found:
             break;
         }
-        if (!common::ReadBalanceRecords(memo, balances[i])) {
+        const bool read = common::ForEachBalanceRecord(memo, [&](common::BalanceRow&& b) {
+            if (i == 0)
+                rows.addStart(b);
+            else
+                rows.addEnd(b);
+        });
+        if (!read) {
             run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
-            return std::nullopt;
+            return false;
         }
     }
-    return std::make_pair(balances[0], balances[1]);
+    return true;
 }
 
 }  // namespace
@@ -229,19 +267,17 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     if (!period)
         return std::nullopt;
     ResetScratchDatabase(workingFolder);
-    const auto chart = run::WholeChart(workingFolder);
-    if (!chart)
+    const auto names = run::WholeChartNames<PeriodChartNames>(workingFolder);
+    if (!names)
         return std::nullopt;
-    const PeriodChartNames names(*chart);
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
-    const auto balances = archivedBalances(workingFolder, *period);
-    if (!balances)
+    PeriodRows rows(&*names);
+    if (!archivedRows(workingFolder, *period, rows))
         return std::nullopt;
-    const QVector<ReportRow> rows = BuildPeriodAnalyticRows(balances->first, balances->second, &names);
     // The period rows carry no numbers of their own: the totalling rows are numbered from 1.
-    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, rows, 0))
+    if (!run::StoreAnalyticRows(*report->scratch, workingFolder, rows.take(), 0))
         return std::nullopt;
     report->request = {BalanceKind::Analytic, true, inputs.withNames,
                        PeriodHeadLine(inputs.firstDate, inputs.secondDate)};
@@ -261,11 +297,10 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
     auto report = run::OpenEmptiedScratch(workingFolder, inputs);
     if (!report)
         return std::nullopt;
-    const auto balances = archivedBalances(workingFolder, *period);
-    if (!balances)
+    PeriodRows rows(nullptr);
+    if (!archivedRows(workingFolder, *period, rows))
         return std::nullopt;
-    const QVector<ReportRow> accounts =
-        BuildPeriodAnalyticRows(balances->first, balances->second, nullptr);
+    const QVector<ReportRow> accounts = rows.take();
     if (!run::StoreRows(*report->scratch,
                         SumPrefixGroups(groups->groups, groups->level, PeriodLines(accounts))))
         return std::nullopt;

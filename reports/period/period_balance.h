@@ -39,10 +39,15 @@ ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstD
 class PeriodChartNames {
 public:
     explicit PeriodChartNames(const QVector<common::AccountLine>& lines);
+    // From a chart's text, as common::ChartNames.
+    PeriodChartNames(const QString& chartText, bool* whole);
     QString name(const QString& account) const;  // 40-padded, "" when none
 private:
     common::ChartNames exact_;
-    QHash<double, QString> numeric_;
+    // The records the numeric values are found in: the list, or the chart's text.
+    QVector<common::AccountLine> lines_;
+    QString text_;
+    mutable std::optional<QHash<double, QString>> numeric_;
 };
 
 // One row per start-month record (opening sums), the end-month totals put on the first
@@ -51,6 +56,25 @@ private:
 QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
                                            const QVector<common::BalanceRow>& end,
                                            const PeriodChartNames* names);
+// The same rows from the records handed over one by one: every start-month record first,
+// then the end-month ones.
+class PeriodRows {
+public:
+    explicit PeriodRows(const PeriodChartNames* names) : names_(names) {}
+    PeriodRows(const PeriodRows&) = delete;
+    PeriodRows& operator=(const PeriodRows&) = delete;
+    void addStart(const common::BalanceRow& b);
+    void addEnd(const common::BalanceRow& b);
+    // The rows with their turnover and final balance.
+    QVector<ReportRow> take();
+
+private:
+    const PeriodChartNames* names_;
+    QVector<ReportRow> rows_;
+    // The first row of each account text; the keys view the texts of the rows, which stay
+    // where they are when the rows move.
+    QHash<QStringView, qsizetype> first_;
+};
 
 // The per-account rows in ascending account order as balance rows of the groups
 // (opening debit and credit, turnover debit and credit); rows without an account left out.

@@ -137,11 +137,15 @@ private:
 // the Romanian way; every other text keeps its leading-number reading.
 TEST(PlainNumberTest, WholeTextInPlainDecimalNotation)
 {
-    for (const char* text : {"12", "-3.5", "+0.", ".5", "1e3", "2.5E-2"})
+    // One line feed may end the text (a quoted value of a record can hold it).
+    for (const char* text : {"12", "-3.5", "+0.", ".5", "1e3", "2.5E-2", "1.e5", "+.5e-3", "12\n"})
         EXPECT_TRUE(common::IsPlainNumber(QString::fromLatin1(text))) << text;
     for (const char* text : {"", " 12", "12 ", "1,5", "1.234,50", "1.2.3", "e3", ".", "-", "12a", "0x10",
-                             "inf", "nan", "1e"})
+                             "inf", "nan", "1e", "1e+", "+", "-.", ".e1", "\n", "12\n\n", "12\r\n", "\n12"})
         EXPECT_FALSE(common::IsPlainNumber(QString::fromLatin1(text))) << text;
+    // Digits are ASCII digits only.
+    EXPECT_FALSE(common::IsPlainNumber(QString::fromUtf8("\xd9\xa3")));
+    EXPECT_FALSE(common::IsPlainNumber(QString::fromUtf8("1\xef\xbc\x92")));
 }
 
 TEST(TypedAmountTest, WholeTypedNumbersAsMeantOtherTextsByTheirLeadingNumber)

@@ -259,6 +259,38 @@ TEST(Files, DecodesUtf8OrWindows1250)
     EXPECT_TRUE(ok);
 }
 
+// A text file larger than the blocks it is decoded in reads as its bytes decoded whole:
+// characters of two, three and four bytes at every place against the blocks' ends, lines
+// ended by CR LF, LF and CR, a byte order mark dropped only at the start (one after a line
+// end that ends a block is a character), a line longer than a block, and a file that turns
+// out not to be UTF-8 only near its end read as Windows-1250.
+TEST(Files, ReadTextFileIsItsBytesDecodedWhole)
+{
+    QTemporaryDir dir;
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray letters = QStringLiteral("a\u0103\u20AC\U0001F600").toUtf8();  // 1+2+3+4 bytes
+    QVector<QByteArray> files;
+    for (int shift = 0; shift < 10; ++shift) {
+        QByteArray bytes = bom + QByteArray(shift, 'x');
+        for (int i = 0; bytes.size() < 300000; ++i)
+            bytes += letters + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+        files << bytes;
+    }
+    files << QByteArray(65535, 'x') + "\n" + bom + "y\n";   // the mark begins the second block
+    files << QByteArray(200000, 'z') + letters + "\r\n" + letters;  // one line over three blocks
+    files << files[3] + "\xCE" "ncas\xE3" "ri\r\n";            // not UTF-8 at its end
+    files << QByteArray() << bom << QByteArray("\r\n\r\n");
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = dir.path() + QStringLiteral("/t%1.txt").arg(i);
+        ASSERT_TRUE(writeFileAtomic(path, files[i]));
+        bool ok = false;
+        EXPECT_EQ(readTextFile(path, &ok), decodeText(files[i])) << i;
+        EXPECT_TRUE(ok) << i;
+    }
+    EXPECT_EQ(readTextFile(dir.path() + "/t10.txt").mid(65535, 3), QStringLiteral("\n\uFEFFy"));
+    EXPECT_TRUE(readTextFile(dir.path() + "/t12.txt").endsWith(QStringLiteral("Încasări\r\n")));
+}
+
 TEST(Files, SplitLines)
 {
     const struct {

@@ -321,6 +321,43 @@ TEST_F(ReportWindow, ABusyDatabaseIsAFailureNotAMonthWithoutData)
     }
 }
 
+// The monthly analytic rows go into the scratch database as the month is read: a month
+// table damaged part of the way through fails the report, and the rows stored before the
+// damage was met are not kept.
+TEST_F(ReportWindow, AMonthDamagedPartWayKeepsNoneOfItsRows)
+{
+    QVector<kestratest::Amounts> rows;
+    std::vector<QByteArray> accounts;
+    for (int i = 0; i < 3000; ++i)
+        accounts.push_back("4011." + QByteArray::number(i));
+    for (const QByteArray& account : accounts)
+        rows.append({account.constData(), 1, 0, 0, 0});
+    book.balance("FEBRUARIE_BAL", rows);
+    // The table's last leaf is the file's last page: overwritten, it is met only after the
+    // rows of the pages before it.
+    {
+        QFile talmer(book.dir().file("TALMER.MDB"));
+        ASSERT_TRUE(talmer.open(QIODevice::ReadWrite));
+        const qint64 pageSize = 4096;
+        ASSERT_EQ(talmer.size() % pageSize, 0);
+        ASSERT_TRUE(talmer.seek(talmer.size() - pageSize));
+        ASSERT_EQ(talmer.write(QByteArray(pageSize, char(0xA5))), pageSize);
+    }
+    int readBeforeTheDamage = 0;
+    EXPECT_THROW(ForEachMonthBalanceRow(book.path(), "FEBRUARIE_BAL",
+                                        [&](const SourceRow&) { ++readBeforeTheDamage; }),
+                 platform::DbError);
+    ASSERT_GT(readBeforeTheDamage, 100);
+
+    platform::ScriptedMessages messages;
+    child<QComboBox>("Combo1")->setCurrentText("FEBRUARIE");
+    click("Command2");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+    EXPECT_FALSE(window->preview("bal_den_r"));
+    auto scratch = platform::Database::open(book.dir().file("DUNSO.MDB"), platform::Database::Mode::ReadOnly);
+    EXPECT_EQ(scratch->count("RAPOARTE_A"), 0);
+}
+
 // Another report program holding DUNSO.MDB for its own report: each report button says
 // the database is not this program's alone, once, shows nothing and shows its caption
 // again; once the other has let go, a run shows its report.

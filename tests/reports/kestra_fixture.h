@@ -53,13 +53,17 @@ public:
     void balance(const QString& table, const QVector<Amounts>& rows) const
     {
         auto db = open();
-        auto st = db->prepare(QStringLiteral("INSERT INTO %1 (CONT, IND, INC, RUD, RUC) VALUES (?,?,?,?,?)")
-                                  .arg(platform::quoteIdentifier(table)));
-        for (const Amounts& r : rows) {
-            st.reset(true);
-            st.bind(1, QString::fromLatin1(r.cont)).bind(2, r.ind).bind(3, r.inc).bind(4, r.rud).bind(5, r.ruc);
-            st.run();
+        platform::Transaction tx(*db);
+        {
+            auto st = db->prepare(QStringLiteral("INSERT INTO %1 (CONT, IND, INC, RUD, RUC) VALUES (?,?,?,?,?)")
+                                      .arg(platform::quoteIdentifier(table)));
+            for (const Amounts& r : rows) {
+                st.reset(true);
+                st.bind(1, QString::fromLatin1(r.cont)).bind(2, r.ind).bind(3, r.inc).bind(4, r.rud).bind(5, r.ruc);
+                st.run();
+            }
         }
+        tx.commit();
     }
 
     void totalling(const QVector<std::pair<QString, QString>>& rows) const

@@ -213,15 +213,24 @@ TEST(PeriodAnalyticRows, OpeningFromStartTotalsFromEnd)
 
 // The exact account names first; the numeric value only names an account that no chart
 // record has as it stands.
+// Names made from the chart's text (as the report reads it) are those made from its records.
 TEST(PeriodAnalyticRows, NamesByTheExactAccountThenByItsNumericValue)
 {
-    const PeriodChartNames names(chartOf({{"401.1", "Furnizori"}, {"4011", "Furnizori interni"},
-                                          {"16", "Sasesprezece"}, {"100", "Suta"},
-                                          {"CASA", "Casa"}, {"BANCA", "Banca"},
-                                          {"401.00023", "Furnizor 23"},
-                                          {"401.00023.0001", "Furnizor 23 filiala 1"},
-                                          {"401.00023.0002", "Furnizor 23 filiala 2"},
-                                          {"0401.1", "Furnizori (alt cod)"}}));
+    const QVector<common::AccountLine> chart =
+        chartOf({{"401.1", "Furnizori"}, {"4011", "Furnizori interni"},
+                 {"16", "Sasesprezece"}, {"100", "Suta"},
+                 {"CASA", "Casa"}, {"BANCA", "Banca"},
+                 {"401.00023", "Furnizor 23"},
+                 {"401.00023.0001", "Furnizor 23 filiala 1"},
+                 {"401.00023.0002", "Furnizor 23 filiala 2"},
+                 {"0401.1", "Furnizori (alt cod)"}});
+    QString chartText;
+    for (const common::AccountLine& line : chart)
+        chartText += common::AccountLineText(line.account, line.name);
+    bool whole = false;
+    const PeriodChartNames fromText(chartText, &whole);
+    EXPECT_TRUE(whole);
+    const PeriodChartNames fromList(chart);
     const struct {
         const char* account;
         const char* name;
@@ -234,9 +243,10 @@ TEST(PeriodAnalyticRows, NamesByTheExactAccountThenByItsNumericValue)
                  {"401.00023.0002", "Furnizor 23 filiala 2"},
                  {" 401.00023.0002 ", "Furnizor 23 filiala 2"},
                  {"401.00023.0003", "Furnizor 23"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(names.name(QString::fromLatin1(c.account)).trimmed(), QString::fromLatin1(c.name))
-            << c.account;
+    for (const PeriodChartNames* names : {&fromList, &fromText})
+        for (const auto& c : cases)
+            EXPECT_EQ(names->name(QString::fromLatin1(c.account)).trimmed(), QString::fromLatin1(c.name))
+                << c.account;
 }
 
 TEST(PeriodDates, DayBeforeMonth)

@@ -163,6 +163,52 @@ TEST(PrefixGroups, OneGroupPerPrefixInFirstOccurrenceOrder)
     EXPECT_EQ(common::AccountPrefix(QStringLiteral("  4011 "), 2), QStringLiteral("40"));
 }
 
+// The names and the groups the reports make straight from the chart's text are those of
+// the records ReadChart reads: values fitted (an account cut at 15 characters, a name at
+// 40), the first record of an account counting, a record with a quote left out and the
+// chart then not whole.
+TEST(ChartText, NamesAndGroupsAreThoseOfTheRecordsReadChartReads)
+{
+    TempWorkdir dir(false);
+    const QByteArray records = record("401", "FURNIZORI") + "\"4011\",\"CLIENTI\"\r\n" +
+                               "\" 401  \",\"ALT NUME\"\r\n" + "4012 , FARA GHILIMELE \r\n" +
+                               "\"1234567890123456789\",\"" + QByteArray(50, 'N') + "\"\r\n" +
+                               "\"123456789012345\",\"DUPA TAIERE\"\r\n" + record("5", "CLASA 5") +
+                               "\"  \",\"FARA CONT\"\r\n";
+    const QStringList probes = {"401", " 401 ", "4011", "4012", "1234567890123456789", "123456789012345",
+                                "5", "", "999", "40"};
+    for (const QByteArray& text : {records, records + "40\"1,\"X\"\r\n" + record("402", "Y")}) {
+        dir.write("CONTURI.MCO", text);
+        bool listWhole = false;
+        const QVector<AccountLine> chart = common::ReadChart(dir.path(), 0, &listWhole);
+        const std::optional<QString> chartText = common::ReadChartText(dir.path());
+        ASSERT_TRUE(chartText);
+        bool whole = !listWhole;
+        const common::ChartNames fromText(*chartText, &whole);
+        EXPECT_EQ(whole, listWhole);
+        const common::ChartNames fromList(chart);
+        for (const QString& probe : probes) {
+            EXPECT_EQ(fromText.contains(probe), fromList.contains(probe)) << probe.toStdString();
+            EXPECT_EQ(fromText.name(probe), fromList.name(probe)) << probe.toStdString();
+        }
+        for (int length = 0; length <= 16; ++length) {
+            whole = !listWhole;
+            const QVector<common::PrefixGroup> groups = common::BuildPrefixGroups(*chartText, length, &whole);
+            EXPECT_EQ(whole, listWhole);
+            const QVector<common::PrefixGroup> expected = common::BuildPrefixGroups(chart, length);
+            ASSERT_EQ(groups.size(), expected.size()) << length;
+            for (qsizetype i = 0; i < groups.size(); ++i) {
+                EXPECT_EQ(groups[i].prefix, expected[i].prefix) << length;
+                EXPECT_EQ(groups[i].name, expected[i].name) << length;
+            }
+        }
+    }
+    EXPECT_EQ(common::ChartNames(QStringLiteral("\"401\",\"A\"\r\n"), nullptr).name("401"),
+              common::fitText(QStringLiteral("A"), 40));
+    dir.remove("CONTURI.MCO");
+    EXPECT_FALSE(common::ReadChartText(dir.path()));
+}
+
 // An account whose prefix ends in a blank ("401 01" at length 4) is summed into the chart's
 // group of that prefix, under its name and in chart order, never on a line of its own.
 TEST(PrefixGroups, SumsFindTheGroupOfAPrefixEndingInABlank)
