@@ -580,9 +580,10 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
 }
 
 // Every laid-out text and shape of a book of many rows (codes of 3 to 15 characters, names
-// long and short, amounts from zero to 13 digits, totalling rows) on the four month
-// layouts, taken down whole and compared with the pages these layouts gave when they were
-// made: each text's box, font as placed, alignment, colours and lines, each shape.
+// long, short, blank and with Romanian letters, amounts from zero to 13 digits, totalling
+// rows) on the four month layouts, taken down whole and compared with the pages these
+// layouts gave when they were made: each text's box, font as placed, alignment, colours
+// and lines, each shape.
 TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
 {
     kestratest::Book book;
@@ -600,6 +601,10 @@ TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
         QString name = QStringLiteral("CONT %1").arg(i);
         if (i % 3 == 0)
             name += QStringLiteral(" FURNIZORI DE IMOBILIZARI SI SERVICII DIVERSE");
+        if (i % 13 == 0)
+            name += QStringLiteral(" ȘTEFĂNEȘTI ÎNTREPRINDERE ŢARĂ Şi ţâşnire");
+        if (i % 11 == 0)
+            name = QString();  // a blank name
         ReportRow row{code, name, i % 40 == 0 ? "T" : "", {}, i + 1};
         for (int k = 0; k < 8; ++k)
             row.d[k] = amounts[(i * 3 + k * 5) % 8] * ((i + k) % 5 == 0 ? -1 : 1);
@@ -607,13 +612,13 @@ TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
     }
     WriteReportRows(*db, rows);
     const std::map<std::string, std::pair<int, QByteArray>> golden = {
-        {"month bal_den_r", {6592, "6719abffe503433dfd7ea609c492ef773b7d3a82"}},
+        {"month bal_den_r", {6592, "c59fbe1ce5d0e5d34de9ab7155293ac00d7e700b"}},
         {"month bal_faraden_r", {5858, "343e45d8b9c52028732cc3541d9fe8132cc4f18e"}},
-        {"month sin_den_r", {6592, "b1c7e6e99e3b7fc456563f70ae6d3eccf463a9ed"}},
+        {"month sin_den_r", {6592, "64443713bc988a8c36d7425511d4213aa1059155"}},
         {"month sin_faraden_r", {5858, "b90560b49b440af554045ccb21013d4e7b3644f2"}},
-        {"period bal_den_r", {6592, "e45a5a84d8f9c842352b3cf6e3783f3d9e45f6e7"}},
+        {"period bal_den_r", {6592, "9f8ebf2ad501395ef7d3d66a348033bb94e3fe3e"}},
         {"period bal_faraden_r", {5858, "4f4eeb22e0b9ae7c7d500e2da770d25070c63ee0"}},
-        {"period sin_den_r", {6592, "252ef6406ecc6ed3b4a530ca4ddc8d7eb474e386"}},
+        {"period sin_den_r", {6592, "979cffb4e4fee3f33858acaa8ecf2515c83853e7"}},
         {"period sin_faraden_r", {5858, "1e9ced38e5ce6c204a04887d05a446a7a902d4f6"}},
     };
     std::vector<std::pair<std::string, QVector<platform::report::Page>>> laidOut;
