@@ -243,6 +243,20 @@ QString FormatMoneyGrouped(double amount)
     return QString::fromLatin1(text, t);
 }
 
+QString FormatCentsGrouped(qint64 cents)
+{
+    // Unsigned, so that the most negative sum has a size too.
+    const quint64 size = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    const QString whole = QString::number(size / 100);
+    QString text = cents < 0 ? QStringLiteral("-") : QString();
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            text += QLatin1Char(',');
+        text += whole[i];
+    }
+    return text + QStringLiteral(".%1").arg(size % 100, 2, 10, QLatin1Char('0'));
+}
+
 bool AmountInRange(double amount)
 {
     // The amount as it is stored and written back: 9999999999999.995 rounds to 1e13.

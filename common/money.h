@@ -13,6 +13,9 @@ double RoundMoney(double amount);
 QString FormatMoney(double amount);
 // "#,##0.00" with "," grouping and "." decimals, whatever the system locale.
 QString FormatMoneyGrouped(double amount);
+// A sum in whole cents as "#,##0.00", every digit exact: a sum past the amount limit,
+// which a message names, included.
+QString FormatCentsGrouped(qint64 cents);
 
 // One amount limit for every box, reader, writer and sum: amounts are finite and, rounded
 // as they are stored (RoundMoney), under 1e13 in size, at most 9,999,999,999,999.99. The

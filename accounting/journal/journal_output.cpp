@@ -7,6 +7,8 @@
 #include "common/printfile.h"
 #include "platform/files.h"
 
+#include <cstdlib>
+
 namespace talmer {
 
 namespace {
@@ -14,6 +16,28 @@ namespace {
 const QString kEquals(106, QLatin1Char('='));
 
 }  // namespace
+
+QString JournalPagesRefusal(const JournalGrid& grid)
+{
+    // The total in whole cents, as exact as the amounts it adds.
+    qint64 cents = 0;
+    for (int r = 1; r <= grid.noteCount(); ++r) {
+        const QString typed = grid.cell(r, ColSume);
+        const double amount = common::RoundMoney(common::TypedAmount(typed));
+        if (!common::AmountInRange(amount))
+            return QStringLiteral("Nota de pe randul %1 are suma %2, care depaseste limita "
+                                  "sumelor: o suma poate avea cel mult %3. Pagina jurnalului nu "
+                                  "a fost scrisa.")
+                .arg(r)
+                .arg(common::trimBlanks(typed), common::AmountLimitText());
+        cents += qRound64(amount * 100);
+    }
+    if (std::abs(cents) > qint64(999999999999999))
+        return QStringLiteral("Totalul notelor, %1, depaseste limita sumelor: o suma poate avea "
+                              "cel mult %2. Pagina jurnalului nu a fost scrisa.")
+            .arg(common::FormatCentsGrouped(cents), common::AmountLimitText());
+    return QString();
+}
 
 QString JournalPageText(const JournalGrid& grid, const QString& monthText)
 {

@@ -13,6 +13,14 @@ using platform::quoteIdentifier;
 
 namespace {
 
+// A stored amount as the grid shows it: its money text, or every digit it holds when it is
+// past the amount limit (the money text would show it changed; the save then names it).
+QString amountText(double amount)
+{
+    return common::AmountInRange(amount) ? common::FormatMoney(amount)
+                                         : common::StoredNumberText(amount);
+}
+
 const QString kTemplateTable = QStringLiteral("NOTE TIP");
 const QString kSortTable = QStringLiteral("ORDONARE");
 
@@ -53,7 +61,7 @@ qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, Jour
             continue;
         rows.append({select.text(0), select.text(1), select.text(2), select.text(3),
                      select.text(4),
-                     select.isNull(5) ? QString() : common::FormatMoney(select.real(5))});
+                     select.isNull(5) ? QString() : amountText(select.real(5))});
     }
     grid.setNoteCount(0);
     grid.replaceAll(rows);

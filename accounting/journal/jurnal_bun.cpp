@@ -66,6 +66,9 @@ const QString kNothingSelected =
 const QString kSaveRefusedAmount = QStringLiteral(
     "Nota de pe randul %1 are suma %2, care depaseste limita sumelor: o suma poate avea cel "
     "mult %3. Jurnalul nu a fost salvat.");
+const QString kOrderRefusedAmount = QStringLiteral(
+    "Nota de pe randul %1 are suma %2, care depaseste limita sumelor: o suma poate avea cel "
+    "mult %3. Jurnalul nu a fost ordonat.");
 const QString kTemplateAmountPastLimit = QStringLiteral(
     "O nota selectata are o suma care depaseste limita sumelor: o suma poate avea cel mult %1. "
     "Nota tip nu a fost salvata.");
@@ -872,6 +875,14 @@ void JURNAL_BUN::orderJournal()
         failure();
         return;
     }
+    // Ordering stores the notes rounded to the cent: an amount past the limit would change.
+    if (const int row = FirstRowPastAmountLimit(grid_)) {
+        platform::showMessage(
+            kOrderRefusedAmount.arg(row).arg(common::trimBlanks(grid_.cell(row, ColSume)),
+                                             common::AmountLimitText()),
+            kAttention, platform::MessageIcon::Exclamation);
+        return;
+    }
     try {
         OrderJournal(*db_, *month, QDate::currentDate(), grid_);
     } catch (const std::exception&) {
@@ -886,6 +897,10 @@ void JURNAL_BUN::orderJournal()
 void JURNAL_BUN::writePage(PageWriter write, const std::function<void()>& then)
 {
     grid_.countNoteRows();
+    if (const QString refusal = JournalPagesRefusal(grid_); !refusal.isEmpty()) {
+        platform::showMessage(refusal, kAttention, platform::MessageIcon::Exclamation);
+        return;
+    }
     try {
         if (!write(folder_, grid_, combo1_->currentText())) {
             failure();

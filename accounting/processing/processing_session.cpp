@@ -137,7 +137,7 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
         failRun(
             QStringLiteral("Suma %1 a contului %2 (%3) depaseste limita sumelor: o suma poate "
                            "avea cel mult %4. Balanta lunii %5 nu a fost prelucrata.")
-                .arg(common::FormatMoneyGrouped(MoneyFromCents(grid_.cents(row, column))),
+                .arg(common::FormatCentsGrouped(grid_.cents(row, column)),
                      common::trimBlanks(grid_.account(row)), TrialBalance::headerText(column),
                      limitText(), QLatin1String(month->name)),
             QStringLiteral("WARNING"));

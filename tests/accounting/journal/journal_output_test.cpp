@@ -124,4 +124,36 @@ TEST_F(JournalOutput, EmptyJournalHasHeadsAndZeroTotal)
     EXPECT_TRUE(JournalHtmlText(empty, QStringLiteral("MAI")).contains(QStringLiteral("<TD>0.00</TD></TR>")));
 }
 
+// A page is made only when every amount and the total are within the amount limit: its
+// money texts would show them changed. The total is named to the cent, grouped.
+TEST_F(JournalOutput, AmountsAndTotalsPastTheLimitRefuseThePages)
+{
+    EXPECT_EQ(JournalPagesRefusal(grid), QString());
+    const QString limit = QStringLiteral("o suma poate avea cel mult 9,999,999,999,999.99. "
+                                         "Pagina jurnalului nu a fost scrisa.");
+    const struct {
+        QStringList amounts;
+        QString refusal;
+    } cases[] = {
+        {{"9999999999999.99", "-9999999999999.99"}, QString()},
+        {{"9999999999999.99", "9999999999999.98"},
+         "Totalul notelor, 19,999,999,999,999.97, depaseste limita sumelor: " + limit},
+        {{"-9999999999999.99", "-0.02"},
+         "Totalul notelor, -10,000,000,000,000.01, depaseste limita sumelor: " + limit},
+        {{"5", "12345678901234.56"},
+         "Nota de pe randul 2 are suma 12345678901234.56, care depaseste limita sumelor: " + limit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amounts.join(' ').toStdString());
+        JournalGrid notes;
+        for (int r = 0; r < c.amounts.size(); ++r) {
+            notes.setCell(r + 1, ColContd, "531");
+            notes.setCell(r + 1, ColContc, "411");
+            notes.setCell(r + 1, ColSume, c.amounts[r]);
+        }
+        notes.countNoteRows();
+        EXPECT_EQ(JournalPagesRefusal(notes), c.refusal);
+    }
+}
+
 }  // namespace

@@ -462,11 +462,29 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     {
         auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
         db->exec(QStringLiteral("INSERT INTO \"MAI_JUR\" VALUES ('01-05-2026','D','E','531','411',10)"));
-        db->exec(QStringLiteral("INSERT INTO \"MAI_JUR\" VALUES ('02-05-2026','D','E','531','411',1e20)"));
+        db->exec(QStringLiteral("INSERT INTO \"MAI_JUR\" VALUES ('02-05-2026','D','E','531','411',12345678901234.56)"));
     }
     QPointer<JURNAL_BUN> w = open();
     chooseMonth(w, QStringLiteral("MAI"));
     ASSERT_EQ(w->grid().noteCount(), 2);
+    // The grid shows the amount as stored, every digit (its money text would read
+    // 12345678901234.60); the journal's pages and its ordering refuse it, naming it.
+    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("12345678901234.56"));
+    const QString pageRefused = QStringLiteral(
+        "Nota de pe randul 2 are suma 12345678901234.56, care depaseste limita sumelor: o suma "
+        "poate avea cel mult 9,999,999,999,999.99. Pagina jurnalului nu a fost scrisa.");
+    dir.write("TIPAR.TXT", "earlier page");
+    for (const char* button : {"Command7", "Command5", "Command6"})
+        press(w, button);
+    press(w, "Command8");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{pageRefused, pageRefused, pageRefused,
+                           "Nota de pe randul 2 are suma 12345678901234.56, care depaseste limita "
+                           "sumelor: o suma poate avea cel mult 9,999,999,999,999.99. Jurnalul nu a "
+                           "fost ordonat."}));
+    EXPECT_EQ(dir.read("TIPAR.TXT"), QByteArray("earlier page"));
+    EXPECT_EQ(storedDates(QStringLiteral("MAI_JUR")), QStringList({"01-05-2026", "02-05-2026"}));
+    messages.clear();
     // F2 on that cell keeps it as it is, with no message, until it is corrected.
     auto* grid1 = child<QTableView>(w, "Grid1");
     auto* editor = child<QLineEdit>(w, "txtGrid");
@@ -475,8 +493,8 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     key(grid1, Qt::Key_F2);
     key(editor, Qt::Key_Backspace);
     EXPECT_TRUE(messages.texts().isEmpty());
-    EXPECT_EQ(editor->text(), QStringLiteral("100000000000000000000.0"));
-    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("100000000000000000000.00"));
+    EXPECT_EQ(editor->text(), QStringLiteral("12345678901234.5"));
+    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("12345678901234.56"));
     key(editor, Qt::Key_Return);
     // Nor is it kept as a note template, which could not be brought back.
     w->grid().setSelection(1, 2);
@@ -490,8 +508,8 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     messages.clear();
     w->grid().setCell(1, ColSume, QStringLiteral("20"));
     const QString refused = QStringLiteral(
-        "Nota de pe randul 2 are suma 100000000000000000000.00, care depaseste limita sumelor: o "
-        "suma poate avea cel mult 9,999,999,999,999.99. Jurnalul nu a fost salvat.");
+        "Nota de pe randul 2 are suma 12345678901234.56, care depaseste limita sumelor: o suma "
+        "poate avea cel mult 9,999,999,999,999.99. Jurnalul nu a fost salvat.");
     press(w, "Command3");
     EXPECT_EQ(messages.texts(), QStringList{refused});
     EXPECT_EQ(storedDates(QStringLiteral("MAI_JUR")), QStringList({"01-05-2026", "02-05-2026"}));

@@ -311,11 +311,12 @@ TEST(Processing, SumsPastTheLimitAreRefusedAndNothingIsStored)
     } cases[] = {
         {"three notes on one account",
          [](ProcessingBook& b) {
-             b.addJournal("MARTIE_JUR", {{"121", "401.1", 9999999999999.0},
-                                         {"121", "701", 9999999999999.0},
-                                         {"121", "411", 9999999999999.0}});
+             b.addJournal("MARTIE_JUR", {{"121", "401.1", 9999999999999.99},
+                                         {"121", "701", 9999999999999.99},
+                                         {"121", "411", 9999999999999.99}});
          },
-         QStringLiteral("Suma 29,999,999,999,997.00 a contului 121 (DEBIT RULAJE) depaseste limita "
+         // Named to the cent: its 15 digits would say 29,999,999,999,999.90.
+         QStringLiteral("Suma 29,999,999,999,999.97 a contului 121 (DEBIT RULAJE) depaseste limita "
                         "sumelor: %1 Balanta lunii MARTIE nu a fost prelucrata.").arg(limit)},
         {"opening sum and turnover",
          [](ProcessingBook& b) {
