@@ -315,7 +315,7 @@ TEST(Processing, SumsPastTheLimitAreRefusedAndNothingIsStored)
                                          {"121", "701", 9999999999999.99},
                                          {"121", "411", 9999999999999.99}});
          },
-         // Named to the cent: its 15 digits would say 29,999,999,999,999.90.
+         // Named to the cent: its 15 digits would say 30,000,000,000,000.00.
          QStringLiteral("Suma 29,999,999,999,999.97 a contului 121 (DEBIT RULAJE) depaseste limita "
                         "sumelor: %1 Balanta lunii MARTIE nu a fost prelucrata.").arg(limit)},
         {"opening sum and turnover",
