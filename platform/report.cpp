@@ -402,7 +402,6 @@ public:
         paginate();
     }
 
-    const Layout& layout() const { return layout_; }
     int pageCount() const { return int(spans_.size()); }
 
     Page page(int index) const
@@ -671,8 +670,6 @@ PagedReport::PagedReport(Layout layout, const PageGeometry& geometry)
 }
 
 PagedReport::~PagedReport() = default;
-
-const Layout& PagedReport::layout() const { return composer_->layout(); }
 
 int PagedReport::pageCount() const { return composer_->pageCount(); }
 

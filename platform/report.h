@@ -217,7 +217,6 @@ public:
     PagedReport(const PagedReport&) = delete;
     PagedReport& operator=(const PagedReport&) = delete;
 
-    const Layout& layout() const;
     int pageCount() const;
     // Page `index` from 0, laid out anew on each call; throws ReportError out of range.
     Page page(int index) const;

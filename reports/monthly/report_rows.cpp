@@ -64,16 +64,6 @@ QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString&
     return rows;
 }
 
-QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
-                                          const common::ChartNames& names, int& counter)
-{
-    QVector<ReportRow> rows;
-    rows.reserve(balance.size());
-    for (const SourceRow& b : balance)
-        rows.append(MonthAnalyticRow(b, names, counter));
-    return rows;
-}
-
 ReportRow MonthAnalyticRow(const SourceRow& balance, const common::ChartNames& names, int& counter)
 {
     ReportRow r;

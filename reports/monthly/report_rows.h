@@ -50,11 +50,8 @@ QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString&
 void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balanceTable,
                             const std::function<void(const SourceRow&)>& row);
 
-// One report row per balance row, in order, numbered from 1 (the counter ends at the
-// number of rows); the name is that of the first chart record with the same account text.
-QVector<ReportRow> BuildMonthAnalyticRows(const QVector<SourceRow>& balance,
-                                          const common::ChartNames& names, int& counter);
-// The report row of one balance row, numbered ++counter.
+// The report row of one balance row, numbered ++counter (the rows of a month in order are
+// numbered from 1); the name is that of the first chart record with the same account text.
 ReportRow MonthAnalyticRow(const SourceRow& balance, const common::ChartNames& names, int& counter);
 
 struct TotallingAccount {

@@ -94,11 +94,6 @@ double numericKey(QStringView account)
 }
 }  // namespace
 
-PeriodChartNames::PeriodChartNames(const QVector<common::AccountLine>& lines)
-    : exact_(lines), lines_(lines)
-{
-}
-
 PeriodChartNames::PeriodChartNames(const QString& chartText, bool* whole)
     : exact_(chartText, whole), text_(chartText)
 {
@@ -116,30 +111,13 @@ QString PeriodChartNames::name(const QString& account) const
             if (!numeric_->contains(key))
                 numeric_->insert(key, common::fitText(name, 40));
         };
-        if (text_.isNull()) {
-            for (const common::AccountLine& line : lines_)
-                add(line.account, line.name);
-        } else {
-            // The records as ReadChart fits them: the account's first 15 characters (its
-            // blanks count for nothing here).
-            common::ForEachChartRecord(text_, 0, [&](QStringView account, QStringView name) {
-                add(account.left(15), name);
-            });
-        }
+        // The records as ReadChart fits them: the account's first 15 characters (its
+        // blanks count for nothing here).
+        common::ForEachChartRecord(text_, 0, [&](QStringView account, QStringView name) {
+            add(account.left(15), name);
+        });
     }
     return numeric_->value(numericKey(account));
-}
-
-QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
-                                           const QVector<common::BalanceRow>& end,
-                                           const PeriodChartNames* names)
-{
-    PeriodRows rows(names);
-    for (const common::BalanceRow& b : start)
-        rows.addStart(b);
-    for (const common::BalanceRow& b : end)
-        rows.addEnd(b);
-    return rows.take();
 }
 
 void PeriodRows::addStart(const common::BalanceRow& b)

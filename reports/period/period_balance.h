@@ -38,26 +38,19 @@ ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstD
 // has that account, by its numeric value (the first chart record of that value).
 class PeriodChartNames {
 public:
-    explicit PeriodChartNames(const QVector<common::AccountLine>& lines);
     // From a chart's text, as common::ChartNames.
     PeriodChartNames(const QString& chartText, bool* whole);
     QString name(const QString& account) const;  // 40-padded, "" when none
 private:
     common::ChartNames exact_;
-    // The records the numeric values are found in: the list, or the chart's text.
-    QVector<common::AccountLine> lines_;
-    QString text_;
+    QString text_;  // the records the numeric values are found in
     mutable std::optional<QHash<double, QString>> numeric_;
 };
 
-// One row per start-month record (opening sums), the end-month totals put on the first
-// row with the same account or on a new row; turnover and final balance on every row.
-// Rows are not numbered.
-QVector<ReportRow> BuildPeriodAnalyticRows(const QVector<common::BalanceRow>& start,
-                                           const QVector<common::BalanceRow>& end,
-                                           const PeriodChartNames* names);
-// The same rows from the records handed over one by one: every start-month record first,
-// then the end-month ones.
+// The period analytic rows from the records handed over one by one, every start-month
+// record first, then the end-month ones: one row per start-month record (opening sums), the
+// end-month totals put on the first row with the same account or on a new row; turnover
+// and final balance on every row. Rows are not numbered.
 class PeriodRows {
 public:
     explicit PeriodRows(const PeriodChartNames* names) : names_(names) {}

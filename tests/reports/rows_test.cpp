@@ -17,6 +17,26 @@ QVector<common::AccountLine> chartOf(const QVector<std::pair<QString, QString>>&
     return lines;
 }
 
+// The chart's text, as CONTURI.MCO holds it.
+QString chartTextOf(const QVector<common::AccountLine>& chart)
+{
+    QString text;
+    for (const common::AccountLine& line : chart)
+        text += common::AccountLineText(line.account, line.name);
+    return text;
+}
+
+QVector<ReportRow> periodRows(const QVector<common::BalanceRow>& start,
+                              const QVector<common::BalanceRow>& end, const PeriodChartNames* names)
+{
+    PeriodRows rows(names);
+    for (const common::BalanceRow& b : start)
+        rows.addStart(b);
+    for (const common::BalanceRow& b : end)
+        rows.addEnd(b);
+    return rows.take();
+}
+
 SourceRow src(const char* account, double ind, double inc, double rud, double ruc)
 {
     return {QString::fromLatin1(account), false, ind, inc, rud, ruc};
@@ -52,7 +72,9 @@ TEST(MonthAnalyticRows, TotalsFinalBalancesNamesAndNumbers)
         src("5311", 1, 0, 0, 0),      // the same account twice: two rows
     };
     int counter = 0;
-    const auto rows = BuildMonthAnalyticRows(balance, names, counter);
+    QVector<ReportRow> rows;
+    for (const SourceRow& b : balance)
+        rows.append(MonthAnalyticRow(b, names, counter));
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(counter, 5);
     expectAmounts(rows[0], {100, 0, 50, 30, 150, 30, 120, 0});
@@ -177,15 +199,18 @@ TEST(PrefixGroups, MonthlyAmountsAreRoundedBeforeTheyAreAdded)
 
 TEST(PeriodAnalyticRows, OpeningFromStartTotalsFromEnd)
 {
-    const PeriodChartNames names(chartOf({{"401.1", "Furnizori"}, {"4010", "Furnizori bis"},
-                                          {"5311", "Casa"}}));
+    bool whole = false;
+    const PeriodChartNames names(chartTextOf(chartOf({{"401.1", "Furnizori"}, {"4010", "Furnizori bis"},
+                                                      {"5311", "Casa"}})),
+                                 &whole);
+    ASSERT_TRUE(whole);
     const QVector<common::BalanceRow> start = {{"401.10", 100, 20, 5, 5},
                                                {"5311", 50, 0, 0, 0},   // only in the start month
                                                {"5311", 7, 0, 0, 0}};   // twice: second row
     const QVector<common::BalanceRow> end = {{"401.10", 100, 20, 300, 50},
                                              {"704", 0, 0, 0, 80},      // only in the end month
                                              {"704", 0, 10, 0, 90}};    // twice: replaces
-    const auto rows = BuildPeriodAnalyticRows(start, end, &names);
+    const auto rows = periodRows(start, end, &names);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].text1, "401.10");
     EXPECT_EQ(rows[0].text2, common::fitText("Furnizori", 40));  // 401.1 and 401.10 match
@@ -213,7 +238,6 @@ TEST(PeriodAnalyticRows, OpeningFromStartTotalsFromEnd)
 
 // The exact account names first; the numeric value only names an account that no chart
 // record has as it stands.
-// Names made from the chart's text (as the report reads it) are those made from its records.
 TEST(PeriodAnalyticRows, NamesByTheExactAccountThenByItsNumericValue)
 {
     const QVector<common::AccountLine> chart =
@@ -224,13 +248,9 @@ TEST(PeriodAnalyticRows, NamesByTheExactAccountThenByItsNumericValue)
                  {"401.00023.0001", "Furnizor 23 filiala 1"},
                  {"401.00023.0002", "Furnizor 23 filiala 2"},
                  {"0401.1", "Furnizori (alt cod)"}});
-    QString chartText;
-    for (const common::AccountLine& line : chart)
-        chartText += common::AccountLineText(line.account, line.name);
     bool whole = false;
-    const PeriodChartNames fromText(chartText, &whole);
+    const PeriodChartNames names(chartTextOf(chart), &whole);
     EXPECT_TRUE(whole);
-    const PeriodChartNames fromList(chart);
     const struct {
         const char* account;
         const char* name;
@@ -243,10 +263,9 @@ TEST(PeriodAnalyticRows, NamesByTheExactAccountThenByItsNumericValue)
                  {"401.00023.0002", "Furnizor 23 filiala 2"},
                  {" 401.00023.0002 ", "Furnizor 23 filiala 2"},
                  {"401.00023.0003", "Furnizor 23"}};
-    for (const PeriodChartNames* names : {&fromList, &fromText})
-        for (const auto& c : cases)
-            EXPECT_EQ(names->name(QString::fromLatin1(c.account)).trimmed(), QString::fromLatin1(c.name))
-                << c.account;
+    for (const auto& c : cases)
+        EXPECT_EQ(names.name(QString::fromLatin1(c.account)).trimmed(), QString::fromLatin1(c.name))
+            << c.account;
 }
 
 TEST(PeriodDates, DayBeforeMonth)
