@@ -155,6 +155,43 @@ TEST(ArchiveWindows, AllMonthsArchiveThatFailsSaysSoAndChangesNothing)
     EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
 }
 
+// One month archived whole or not at all: a balance that cannot be archived (a row past
+// the amount limit, a row without an amount, no rows) refuses the month with its message
+// and leaves the archived notes and both earlier memos of the month as they were.
+TEST(ArchiveWindows, AMonthRefusedOnItsBalanceLeavesTheArchiveAsItWas)
+{
+    const struct {
+        const char* label;
+        const char* fault;  // a statement that spoils MARTIE_BAL
+    } cases[] = {
+        {"a row past the amount limit", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, 1e16, 0, 0)"},
+        {"a row without an amount", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, NULL, 0, 0)"},
+        {"no rows", "DELETE FROM MARTIE_BAL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Book book;
+        book.notes("MARTIE_JUR", {{"15-03-2006", "F1", "marfa", "371", "401", 10}});
+        book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}});
+        book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1}});
+        book.archivedBalance("2006-03-01", "\"OLD            \",1,0,0,0\r\n");
+        book.archivedBalance("2006-03-01", "\"OLD2           \",2,0,0,0\r\n");
+        book.open()->exec(QString::fromLatin1(c.fault));
+        const QStringList notes = book.rows("arhiva", {"DAT", "DOC", "SUME"});
+        const QStringList memos = book.rows("balanta", {"DAT", "BALANTA"});
+        platform::ScriptedMessages messages;
+        MenuFixture f(new arhiva(book.dir.path()));
+        auto* text1 = control<QLineEdit>(f.window, "Text1");
+        text1->setText("2006");
+        typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
+        press(f.window, "Command1");
+        EXPECT_EQ(messages.texts(), QStringList{"DATE INCOMPLETE sau BALANTA NU EXISTA IN LUNA "
+                                                "SELECTATA - OPERATIUNE ESUATA"});
+        EXPECT_EQ(book.rows("arhiva", {"DAT", "DOC", "SUME"}), notes);
+        EXPECT_EQ(book.rows("balanta", {"DAT", "BALANTA"}), memos);
+    }
+}
+
 TEST(ArchiveWindows, JournalTransfer)
 {
     Book book;
