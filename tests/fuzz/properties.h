@@ -24,8 +24,11 @@ QString checkCompany(const QByteArray& input);
 // amount finite, in range and kept to the cent by a file, and re-written and re-read it
 // is the same note.
 QString checkNoteLines(const QByteArray& input);
-// BalanceLine records and the money texts: NumberText/LeadingNumber round trip, no
-// "-0.00", a balance re-written reads back rounded and otherwise the same.
+// BalanceLine records (the archived memos) and the money texts: NumberText/LeadingNumber
+// round trip, no "-0.00"; the one reader accepts only records whose accounts a record can
+// carry and whose amounts are the numbers written, within the amount limit; a text of one
+// record a line reads the same with records over lines; a balance re-written reads back
+// rounded and otherwise the same.
 QString checkBalanceLines(const QByteArray& input);
 // File text decoding (UTF-8, else Windows-1250) and its UTF-8 write-back.
 QString checkDecoding(const QByteArray& input);

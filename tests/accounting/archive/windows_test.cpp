@@ -302,6 +302,59 @@ TEST(ArchiveWindows, BalanceTransferFromTheArchive)
     EXPECT_TRUE(f.menu.isVisible());
 }
 
+// An archived memo is read by the one BalanceLine reader: a memo that is no BalanceLine
+// text fails the transfer and the redenomination from the archive with their failure
+// message, and nothing changes. Each memo has a sound record before the damaged one.
+TEST(ArchiveWindows, ADamagedArchivedMemoIsRefusedWithNothingChanged)
+{
+    const char* const damaged[] = {
+        "\"5121           \",abc,0,0,0\r\n",    // no number
+        "\"5121           \",nan,0,0,0\r\n",    // no number either
+        "\"5121           \",1e400,0,0,0\r\n",  // past a double
+        "\"5121           \",1e16,0,0,0\r\n",   // past the amount limit
+        "\"\",0,100,0,0\r\n",                 // an empty account
+        "\"51\"21,0,100,0,0\r\n",              // an account cut by a quote of its own
+        "\"5121           \",12abc,0,0,0\r\n",  // a number followed by letters
+    };
+    const struct {
+        const char* label;
+        QWidget* (*make)(const QString& folder);
+        const char* failure;
+    } windows[] = {
+        {"balance transfer", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); },
+         "DATE INCOMPLETE (nu exista arhiva,nu exista selectie, nu exista date in luna selectata, "
+         "se incearca transferul in aceeasi luna, etc.) - OPERATIUNE ESUATA"},
+        {"redenomination", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         "DATE INCOMPLETE (nu exista arhiva, nu exista selectie, nu exista date in luna "
+         "selectata, etc.) - OPERATIUNE ESUATA"},
+    };
+    for (const auto& window : windows) {
+        for (const char* record : damaged) {
+            SCOPED_TRACE(testing::Message() << window.label << ": " << record);
+            Book book;
+            book.archivedBalance("2009-03-01", QStringLiteral("\"401            \",1250.5,0,300,0\r\n") +
+                                                   QString::fromLatin1(record));
+            book.balance("APRILIE_BAL", {{"KEEP", 1, 0, 0, 0}});
+            book.balance("DENOMINARE_BAL", {{"OLD", 1, 0, 0, 0}});
+            platform::ScriptedMessages messages;
+            MenuFixture f(window.make(book.dir.path()));
+            auto* text1 = control<QLineEdit>(f.window, "Text1");
+            if (f.window->findChild<QComboBox*>("Combo2"))
+                chooseMonths(f.window, "MARTIE", "APRILIE");
+            else
+                typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
+            text1->setText("2009");
+            control<QCheckBox>(f.window, "Check1")->setChecked(true);
+            const QByteArray before = book.dir.read("TALMER.MDB");
+            press(f.window, "Command1");
+            EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(window.failure)});
+            EXPECT_TRUE(book.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
+            EXPECT_EQ(book.rows("APRILIE_BAL", {"CONT"}), QStringList{"KEEP"});
+            EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}), QStringList{"OLD"});
+        }
+    }
+}
+
 TEST(ArchiveWindows, RedenominationWithWorkAreaReload)
 {
     Book book;
