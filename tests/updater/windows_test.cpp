@@ -339,9 +339,11 @@ TEST(UpdaterWindowLoss, ATemplateThatWouldLoseDataChangesNothing)
 // the tables and fields that only the first window's list carries. The second window's test
 // asks for the update for the marked lines: the update fills their agents, in place, and
 // every other table keeps its rows.
-TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
+// The enterprise database of the current structure whose sale lines still carry the
+// marker (documents 5, 6 and 5 again; only document 5 has a receivable, by "Ion"), with
+// rows in tables and fields that only the first window's list carries. Returns it.
+QString markedEnterprise(const testsupport::TempWorkdir& dir)
 {
-    testsupport::TempWorkdir dir;
     installTemplate(dir, "TIRBALONE.MCO");
     const QString live = dir.file("TIRBALONE.MDB");
     makeDatabase(common::EnterpriseSchema(), live,
@@ -356,6 +358,13 @@ TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
                   "INSERT INTO INTRARI (NRINIE, NRAVIZ) VALUES (1, 7)",
                   "INSERT INTO MISC_INTERNA (MARF, PVANZ) VALUES ('M', 12.5)",
                   "INSERT INTO AV_EXP (NRINIE, AGENT) VALUES (1, 'Ion')"});
+    return live;
+}
+
+TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
+{
+    testsupport::TempWorkdir dir;
+    const QString live = markedEnterprise(dir);
     const QStringList kept = {"DEVIZ_SERV", "AGENT",   "MARFA_DET",    "STOC_MIN", "DEVIZ_COMP",
                               "CLIENT",     "INTRARI", "MISC_INTERNA", "AV_EXP",   "INCASARI"};
     QMap<QString, QStringList> before;
@@ -391,13 +400,7 @@ TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
 TEST(Form51Update, ADatabaseHeldAtThePressIsInUseAndNeverMigrated)
 {
     testsupport::TempWorkdir dir;
-    installTemplate(dir, "TIRBALONE.MCO");
-    const QString live = dir.file("TIRBALONE.MDB");
-    makeDatabase(common::EnterpriseSchema(), live,
-                 {"INSERT INTO IESIRI (NRINIE, AGENT) VALUES (5, '\\/'), (6, '\\/')",
-                  "INSERT INTO INCASARI (NRNIR, AGENT) VALUES (5, 'Ion')",
-                  "INSERT INTO DEVIZ_SERV (NRDEVIZ, SERVICIU) VALUES (1, 'revizie')",
-                  "INSERT INTO AGENT (AGENT, CODAGENT) VALUES ('Ion', 'A1')"});
+    const QString live = markedEnterprise(dir);
     const QStringList before = testsupport::databaseContents(live);
     const int busyMs = 1000;
     testsupport::ShortBusyTimeout shortWait(busyMs);
@@ -429,8 +432,8 @@ TEST(Form51Update, ADatabaseHeldAtThePressIsInUseAndNeverMigrated)
     messages.clear();
     form.findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
-    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
-    EXPECT_EQ(rows(live, "DEVIZ_SERV", "NRDEVIZ, SERVICIU"), QStringList{"1|revizie"});
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT", "5|Ion"}));
+    EXPECT_EQ(rows(live, "DEVIZ_SERV", "NRDEVIZ, SERVICIU"), (QStringList{"1|revizie", "2|vopsit"}));
     EXPECT_FALSE(dir.exists("TIRBALONE.TMP"));
 }
 
