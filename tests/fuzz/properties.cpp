@@ -330,6 +330,54 @@ QString checkAcceptedRecords(const QString& text, const QVector<common::BalanceR
     return {};
 }
 
+// Accepted records written back as a memo (BalanceMemo) read back, records one a line or
+// over lines, as a month balance stores them: each account cut to 15, each amount rounded;
+// and written again they give the same text.
+QString checkWrittenBack(const QVector<common::BalanceRow>& rows, common::RecordSpan span)
+{
+    QVector<common::BalanceRow> again;
+    if (!common::ReadBalanceRecords(common::BalanceMemo(rows), again, nullptr, span))
+        return QStringLiteral("a written balance is refused");
+    if (again.size() != rows.size())
+        return QStringLiteral("a written balance reads back as %1 of %2 records")
+            .arg(again.size())
+            .arg(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const common::BalanceRow& row = rows[i];
+        const common::BalanceRow& back = again[i];
+        if (back.cont != common::trimBlanks(row.cont.left(15)) ||
+            back.ind != common::RoundMoney(row.ind) || back.inc != common::RoundMoney(row.inc) ||
+            back.rud != common::RoundMoney(row.rud) || back.ruc != common::RoundMoney(row.ruc))
+            return QStringLiteral("balance record %1 changed by the round trip: ").arg(i + 1) +
+                   common::BalanceLineText(row).trimmed();
+        if (common::BalanceLineText(back) != common::BalanceLineText(row))
+            return QStringLiteral("balance record %1 is written differently after a re-read").arg(i + 1);
+    }
+    return {};
+}
+
+// BalanceLine text through the one reader with records of `span`: a refused text gives no
+// records and names one of its lines; accepted records keep checkAcceptedRecords and, in
+// either span, checkWrittenBack.
+QString checkBalanceText(const QString& text, common::RecordSpan span)
+{
+    QVector<common::BalanceRow> rows;
+    int badLine = 0;
+    if (!common::ReadBalanceRecords(text, rows, &badLine, span)) {
+        if (!rows.isEmpty())
+            return QStringLiteral("a refused text returned records");
+        if (badLine < 1 || badLine > int(text.count(u'\n') + text.count(u'\r')) + 1)
+            return QStringLiteral("the bad line %1 is not a line of the text").arg(badLine);
+        return {};
+    }
+    if (const QString fault = checkAcceptedRecords(text, rows); !fault.isEmpty())
+        return fault;
+    for (const common::RecordSpan back : {common::RecordSpan::RunsOverLines, common::RecordSpan::OneLine})
+        if (const QString fault = checkWrittenBack(rows, back); !fault.isEmpty())
+            return fault;
+    return {};
+}
+
 }  // namespace
 
 QString checkBalanceLines(const QByteArray& input)
@@ -345,48 +393,16 @@ QString checkBalanceLines(const QByteArray& input)
         if (!fault.isEmpty())
             return fault + QStringLiteral(" (read from ") + shown(*value) + u')';
     }
-    // The text read as an archived memo is read (records that may run over lines) and as
-    // one record a line.
-    const int lines = int(text.count(u'\n') + text.count(u'\r')) + 1;
-    QVector<common::BalanceRow> rows;
-    int badLine = 0;
-    const bool read = common::ReadBalanceRecords(text, rows, &badLine, common::RecordSpan::RunsOverLines);
-    QVector<common::BalanceRow> lineRows;
-    const bool readByLine = common::ReadBalanceRecords(text, lineRows, nullptr, common::RecordSpan::OneLine);
-    if (readByLine && (!read || lineRows.size() != rows.size()))
-        return QStringLiteral("a text of one record a line is not read the same with records over lines");
-    if (!read) {
-        if (!rows.isEmpty())
-            return QStringLiteral("a refused text returned records");
-        if (badLine < 1 || badLine > lines)
-            return QStringLiteral("the bad line %1 is not a line of the text").arg(badLine);
-        return {};
-    }
-    if (const QString fault = checkAcceptedRecords(text, rows); !fault.isEmpty())
+    // Read as an archived memo is read (records that may run over lines) and one record a
+    // line: a text of one record a line is the same records either way.
+    if (const QString fault = checkBalanceText(text, common::RecordSpan::RunsOverLines); !fault.isEmpty())
         return fault;
-    // Written back as a memo, the records read back cut to 15 and rounded, by either span.
-    const QString memo = common::BalanceMemo(rows);
-    for (const common::RecordSpan span : {common::RecordSpan::RunsOverLines, common::RecordSpan::OneLine}) {
-        QVector<common::BalanceRow> again;
-        if (!common::ReadBalanceRecords(memo, again, nullptr, span))
-            return QStringLiteral("a written balance is refused");
-        if (again.size() != rows.size())
-            return QStringLiteral("a written balance reads back as %1 of %2 records")
-                .arg(again.size())
-                .arg(rows.size());
-        for (int i = 0; i < rows.size(); ++i) {
-            const common::BalanceRow& row = rows[i];
-            const common::BalanceRow& back = again[i];
-            const QString account = common::trimBlanks(common::fitText(row.cont, 15));
-            if (back.cont != account || back.ind != common::RoundMoney(row.ind) ||
-                back.inc != common::RoundMoney(row.inc) || back.rud != common::RoundMoney(row.rud) ||
-                back.ruc != common::RoundMoney(row.ruc))
-                return QStringLiteral("balance record %1 changed by the round trip: ").arg(i + 1) +
-                       common::BalanceLineText(row).trimmed();
-            if (common::BalanceLineText(back) != common::BalanceLineText(row))
-                return QStringLiteral("balance record %1 is written differently after a re-read").arg(i + 1);
-        }
-    }
+    QVector<common::BalanceRow> byLine;
+    QVector<common::BalanceRow> over;
+    if (common::ReadBalanceRecords(text, byLine, nullptr, common::RecordSpan::OneLine) &&
+        (!common::ReadBalanceRecords(text, over, nullptr, common::RecordSpan::RunsOverLines) ||
+         over.size() != byLine.size()))
+        return QStringLiteral("a text of one record a line is not read the same with records over lines");
     return {};
 }
 
@@ -529,45 +545,7 @@ QString checkPackage(const QByteArray& input)
 
 QString checkWorkAreaBalance(const QByteArray& input)
 {
-    const QString text = platform::decodeText(input);
-    QVector<common::BalanceRow> rows;
-    int badLine = 0;
-    if (!common::ReadBalanceRecords(text, rows, &badLine)) {
-        if (!rows.isEmpty())
-            return QStringLiteral("a refused file returned records");
-        if (badLine < 0 || badLine > int(text.count(u'\n') + text.count(u'\r')) + 1)
-            return QStringLiteral("the bad line %1 is past the end").arg(badLine);
-        return {};
-    }
-    for (const common::BalanceRow& row : rows) {
-        if (row.cont.isEmpty() || row.cont != common::trimBlanks(row.cont))
-            return QStringLiteral("account empty or not trimmed: ") + shown(row.cont);
-        if (common::hasQuoteOrBreak(row.cont) || common::hasQuoteOrControl(row.cont))
-            return QStringLiteral("an accepted account no chart record can carry: ") + shown(row.cont);
-        for (double amount : {row.ind, row.inc, row.rud, row.ruc}) {
-            if (!std::isfinite(amount))
-                return QStringLiteral("an accepted amount is not finite");
-            if (const QString fault = checkAmountToTheCent(amount); !fault.isEmpty())
-                return fault;
-        }
-    }
-    // The month balance stores each account cut to 15 and each amount rounded; written
-    // back as a balance, it reads back the same.
-    QVector<common::BalanceRow> back;
-    if (!common::ReadBalanceRecords(common::BalanceMemo(rows), back))
-        return QStringLiteral("an accepted balance written back is refused");
-    if (back.size() != rows.size())
-        return QStringLiteral("an accepted balance reads back as %1 of %2 records")
-            .arg(back.size())
-            .arg(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const common::BalanceRow& row = rows[i];
-        if (back[i].cont != common::trimBlanks(row.cont.left(15)) ||
-            back[i].ind != common::RoundMoney(row.ind) || back[i].inc != common::RoundMoney(row.inc) ||
-            back[i].rud != common::RoundMoney(row.rud) || back[i].ruc != common::RoundMoney(row.ruc))
-            return QStringLiteral("record %1 changed by the round trip: ").arg(i + 1) + shown(row.cont);
-    }
-    return {};
+    return checkBalanceText(platform::decodeText(input), common::RecordSpan::OneLine);
 }
 
 QString checkTotallingList(const QByteArray& input)

@@ -36,9 +36,8 @@ QString checkDecoding(const QByteArray& input);
 // point outside: nothing written outside, no accepted name with "..".
 QString checkPackage(const QByteArray& input);
 
-// BALANTA.<month> (the work-area balance files): an accepted file holds only accounts a
-// chart record can carry and amounts a file keeps to the cent, and written back it reads
-// the same.
+// BALANTA.<month> (the work-area balance files), one record a line: the same checks of
+// what the one BalanceLine reader accepts as for the memos.
 QString checkWorkAreaBalance(const QByteArray& input);
 // cont_tot.mco imported into the totalling accounts grid: at most 449 rows, accounts and
 // names fitted and trimmed, the choices the accounts.
