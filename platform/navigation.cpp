@@ -130,8 +130,8 @@ void centreOnScreen(QWidget* window)
     const QSize frame = window->frameGeometry().size().expandedTo(
         window->size() + QSize(2 * kFrameBorder, kFrameTitleBar + kFrameBorder));
     const QRect area = screen->availableGeometry();
-    window->move(area.x() + (area.width() - frame.width()) / 2,
-                 area.y() + (area.height() - frame.height()) / 2);
+    window->move(area.x() + std::max(0, (area.width() - frame.width()) / 2),
+                 area.y() + std::max(0, (area.height() - frame.height()) / 2));
 }
 
 void centreNewWindows()

@@ -22,7 +22,8 @@ constexpr int kSmallestScreenWidth = 1024;
 constexpr int kSmallestScreenHeight = 768;
 
 // Places `window`'s frame (as it will be, when it has none yet) in the middle of the
-// screen's free area, at the window's present size.
+// screen's free area, at the window's present size. A frame larger than that area keeps
+// its top left corner on it, so that its title bar and its left side can be reached.
 void centreOnScreen(QWidget* window);
 
 // From now on, every window of the program that has not been placed by the program is
