@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -158,6 +159,7 @@ void JURNAL_BUN::buildControls()
     grid1_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid1_->setTabKeyNavigation(false);
     grid1_->installEventFilter(this);
+    grid1_->viewport()->installEventFilter(this);
     connect(grid1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { takeHighlightedRows(); });
     connect(grid1_, &QAbstractItemView::doubleClicked, this, [this] { copyRowToBoxes(); });
@@ -313,14 +315,18 @@ void JURNAL_BUN::buildControls()
     frame3_->setGeometry(twipsRect(1500, 600, 9000, 6000));
     drive1_ = new QComboBox(frame3_);
     drive1_->setObjectName(QStringLiteral("Drive1"));
-    drive1_->setGeometry(twipsRect(150, 360, 4200, 315));
+    drive1_->setGeometry(twipsRect(1080, 360, 3270, 315));
+    // A combo box reads out its value (the drive): its label names it.
+    auto* label8 = new QLabel(QStringLiteral("UNITATE"), frame3_);
+    label8->setObjectName(QStringLiteral("Label8"));
+    label8->setGeometry(twipsRect(150, 360, 900, 315));
+    platform::setLabelFor(label8, drive1_);
     dir1_ = new QListWidget(frame3_);
     dir1_->setObjectName(QStringLiteral("Dir1"));
     dir1_->setGeometry(twipsRect(150, 780, 4200, 4500));
     file1_ = new QListWidget(frame3_);
     file1_->setObjectName(QStringLiteral("File1"));
     // The frame's title names the panel; each list says what it holds.
-    drive1_->setAccessibleName(QStringLiteral("UNITATE"));
     dir1_->setAccessibleName(QStringLiteral("FOLDERE"));
     file1_->setAccessibleName(QStringLiteral("FISIERE"));
     file1_->setGeometry(twipsRect(4500, 360, 4350, 4920));
@@ -605,6 +611,8 @@ bool JURNAL_BUN::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == grid1_ && type == QEvent::KeyPress)
         return gridKey(static_cast<QKeyEvent*>(event));
+    if (watched == grid1_->viewport())
+        return gridMouse(event);
     if (watched == txtGrid_) {
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -715,6 +723,28 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     return true;
 }
 
+bool JURNAL_BUN::gridMouse(QEvent* event)
+{
+    // The grid highlights one run of rows. A Ctrl+click, which picks single rows elsewhere,
+    // would here highlight every row from the last click to this one, and ELIMINA SELECTIA
+    // would remove them all: it does nothing, and neither does the drag that follows it.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        ctrlClick_ = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
+        return ctrlClick_;
+    case QEvent::MouseMove:
+        return ctrlClick_;
+    case QEvent::MouseButtonRelease: {
+        const bool swallowed = ctrlClick_;
+        ctrlClick_ = false;
+        return swallowed;
+    }
+    default:
+        return false;
+    }
+}
+
 void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
 {
     const int row = currentRow();
@@ -727,6 +757,7 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     txtGrid_->setText(editText_);
     txtGrid_->blockSignals(false);
     cellEditorChanged();  // the cell gets its own text back, amounts as money text
+    cellAtStart_ = grid_.cell(editRow_, editColumn_);
 
     const QRect cell = grid1_->visualRect(grid_.index(editRow_ - 1, editColumn_));
     shad_->setGeometry(cell);
@@ -768,14 +799,18 @@ void JURNAL_BUN::cellEditorChanged()
     if (editColumn_ == ColSume && !common::AmountInRange(amount)) {
         // A cell that already holds such an amount (stored so) keeps it while the editor
         // corrects it; a change that makes one out of an amount within the limit is
-        // refused and the editor takes back its text.
+        // refused.
         if (!common::AmountInRange(common::TypedAmount(editText_))) {
             editText_ = text;
             return;
         }
+        // The cell has followed the text typed so far, an amount nobody meant: it holds
+        // again what it held when the editor opened on it.
+        editText_ = cellAtStart_;
         txtGrid_->blockSignals(true);
         txtGrid_->setText(editText_);
         txtGrid_->blockSignals(false);
+        grid_.setCell(editRow_, editColumn_, cellAtStart_);
         hideCellEditor();
         grid1_->setFocus();
         platform::showMessage(common::AmountRefusedText(text), kAttention,

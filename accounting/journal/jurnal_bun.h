@@ -67,6 +67,8 @@ private:
 
     // Grid keys and the cell editor.
     bool gridKey(class QKeyEvent* event);
+    // Mouse events on the grid's viewport; true for those the grid must not act on.
+    bool gridMouse(QEvent* event);
     void placeCellEditor(bool caretAtEnd);
     void hideCellEditor();
     // The cell editor's accessible name: "CELULA" and the header of the column it edits, so
@@ -116,6 +118,8 @@ private:
     int editRow_ = 0;
     int editColumn_ = 0;
     QString editText_;  // the cell editor's last accepted text
+    QString cellAtStart_;  // the edited cell's text when the editor opened on it
+    bool ctrlClick_ = false;  // a press with Ctrl on the grid, until its release
 
     QTableView* grid1_ = nullptr;
     QLineEdit* text_[9] = {};  // Text1..Text8 at 1..8
