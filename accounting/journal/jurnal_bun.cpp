@@ -993,9 +993,7 @@ void JURNAL_BUN::saveTemplate()
         platform::showMessage(kTemplateAmountPastLimit.arg(common::AmountLimitText()), kAttention,
                               platform::MessageIcon::Exclamation);
     } else {
-        QString text;
-        for (const Note& note : notes)
-            text += NoteLineText(note);
+        const QString text = SelectionTemplateText(grid_);
         try {
             if (!db_)
                 throw std::runtime_error("no database");
