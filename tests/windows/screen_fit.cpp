@@ -36,11 +36,8 @@ TEST_P(ScreenFit, EveryWindowFitsA1024By768ScreenCentred)
 {
     const WindowCase& c = GetParam();
     windowwalk::Opened opened(c);
+    ASSERT_TRUE(opened.asSeen(windowwalk::Seen::Shown));
     std::unique_ptr<QWidget>& w = opened.window;
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
-    w->show();
-    QApplication::processEvents();
     const QSize framed = w->size() + kFrame;
     EXPECT_TRUE(framed.width() <= kScreen.width() && framed.height() <= kScreen.height())
         << c.program << " " << c.window << ": " << w->width() << "x" << w->height()
