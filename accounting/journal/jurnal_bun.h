@@ -1,6 +1,8 @@
 // The journal window JURNAL_BUN: the notes of one month in a grid, entered through the
 // edit boxes or the cell editor, saved into the month journal table, ordered, kept as
-// note templates, imported from note files, viewed, printed and exported.
+// note templates, imported from note files, viewed, printed and exported. The grid's
+// keys, mouse and cell editor live in jurnal_bun_grid.cpp, the panels over the grid
+// (templates, import) in jurnal_bun_panels.cpp.
 #pragma once
 
 #include "accounting/journal/journal_grid.h"
@@ -18,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class QValidator;
 
 namespace platform {
 class Database;
@@ -48,6 +51,11 @@ protected:
 
 private:
     void buildControls();
+    // The grid and its cell editor; `noQuotes` keeps quotes and line breaks out of a note.
+    void buildGrid(QValidator* noQuotes);
+    // The three panels over the grid, shown by the buttons IMPORT DATE, IMPORT NOTE TIP and
+    // SALVARE NOTE TIP.
+    void buildPanels(QPushButton* command9, QPushButton* command10, QPushButton* command11);
     void activate();
     void fillTemplateList();
     // Shows one of the frames over the grid, hiding the other two, and gives `focus` (if any)
@@ -104,7 +112,6 @@ private:
     // with a message and the grid stays as it was.
     void bringNotes(const QString& source, const QString& text, bool replace);
 
-    platform::Database* database();
     void failure();
 
     QString folder_;
