@@ -306,9 +306,8 @@ Outcome run(const QuestionCase& c, bool closeInside)
             return;
         pressed = true;
         QAbstractButton* close = closeButtonOf(alive);
-        EXPECT_TRUE(close) << c.name;
-        if (close)
-            EXPECT_TRUE(testsupport::pressAccessibly(close)) << c.name;
+        ASSERT_TRUE(close) << c.name;
+        EXPECT_TRUE(testsupport::pressAccessibly(close)) << c.name;
     });
     c.act(window, scene);
     testsupport::pumpEvents();
