@@ -41,6 +41,19 @@ const QString kTemplateAmountPastLimit = QStringLiteral(
 const QString kUnwritableNote = QStringLiteral(
     "O nota selectata contine ghilimele sau un sfarsit de rand si nu poate fi salvata ca nota tip.");
 
+// A panel over the grid, hidden until its button shows it.
+QGroupBox* makePanel(QWidget* window, const char* name, const QString& title, const QString& tooltip,
+                     const QRect& place)
+{
+    auto* panel = new QGroupBox(title, window);
+    panel->setObjectName(QLatin1String(name));
+    panel->setToolTip(tooltip);
+    panel->setGeometry(place);
+    panel->setAutoFillBackground(true);
+    panel->hide();
+    return panel;
+}
+
 QString malformedMessage(const QString& source, const NoteLinesRead& read)
 {
     return QStringLiteral("%1 are o inregistrare gresita la linia %2 (%3). Nu s-a importat nimic.")
@@ -54,27 +67,22 @@ QString malformedMessage(const QString& source, const NoteLinesRead& read)
 void JURNAL_BUN::buildPanels(QPushButton* command9, QPushButton* command10, QPushButton* command11)
 {
     // Frame1: save the selection as a template.
-    frame1_ = new QGroupBox(QStringLiteral("SALVEZ SUB  DENUMIREA"), this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setToolTip(QStringLiteral("Aici se inscrie denumirea sub care se salveaza"));
-    frame1_->setGeometry(twipsRect(3000, 2400, 5400, 1500));
+    frame1_ = makePanel(this, "Frame1", QStringLiteral("SALVEZ SUB  DENUMIREA"),
+                        QStringLiteral("Aici se inscrie denumirea sub care se salveaza"),
+                        twipsRect(3000, 2400, 5400, 1500));
     text_[8] = new QLineEdit(frame1_);
     text_[8]->setObjectName(QStringLiteral("Text8"));
     text_[8]->setGeometry(twipsRect(150, 360, 5100, 300));
     auto* command13 = makeButton(frame1_, "Command13", QStringLiteral("OK"), twipsRect(150, 900, 1500, 375));
     auto* command12 = makeButton(frame1_, "Command12", QStringLiteral("ASCUNDE"),
                                  twipsRect(3750, 900, 1500, 375));
-    frame1_->setAutoFillBackground(true);
-    frame1_->hide();
     connect(command11, &QPushButton::clicked, this, [this] { showFrame(frame1_, text_[8]); });
     connect(command13, &QPushButton::clicked, this, [this] { saveTemplate(); });
     connect(command12, &QPushButton::clicked, frame1_, &QWidget::hide);
 
     // Frame2: bring a template back.
-    frame2_ = new QGroupBox(QStringLiteral("IMPORT NOTE CONTABILE TIP"), this);
-    frame2_->setObjectName(QStringLiteral("Frame2"));
-    frame2_->setToolTip(QStringLiteral("Faceti o selectie"));
-    frame2_->setGeometry(twipsRect(3000, 2400, 6000, 1500));
+    frame2_ = makePanel(this, "Frame2", QStringLiteral("IMPORT NOTE CONTABILE TIP"),
+                        QStringLiteral("Faceti o selectie"), twipsRect(3000, 2400, 6000, 1500));
     combo2_ = new QComboBox(frame2_);
     combo2_->setObjectName(QStringLiteral("Combo2"));
     platform::takeTextAsTyped(combo2_);
@@ -84,18 +92,14 @@ void JURNAL_BUN::buildPanels(QPushButton* command9, QPushButton* command10, QPus
                                  twipsRect(2250, 900, 1500, 375));
     auto* command15 = makeButton(frame2_, "Command15", QStringLiteral("ASCUNDE"),
                                  twipsRect(4350, 900, 1500, 375));
-    frame2_->setAutoFillBackground(true);
-    frame2_->hide();
     connect(command10, &QPushButton::clicked, this, [this] { showFrame(frame2_, combo2_); });
     connect(command14, &QPushButton::clicked, this, [this] { bringTemplate(false); });
     connect(command16, &QPushButton::clicked, this, [this] { bringTemplate(true); });
     connect(command15, &QPushButton::clicked, frame2_, &QWidget::hide);
 
     // Frame3: import of a note file, picked by drive, folder and file.
-    frame3_ = new QGroupBox(QStringLiteral("IMPORT DATE CONTABILE DIN FISIER EXTERN"), this);
-    frame3_->setObjectName(QStringLiteral("Frame3"));
-    frame3_->setToolTip(QStringLiteral("Faceti o selectie"));
-    frame3_->setGeometry(twipsRect(1500, 600, 9000, 6000));
+    frame3_ = makePanel(this, "Frame3", QStringLiteral("IMPORT DATE CONTABILE DIN FISIER EXTERN"),
+                        QStringLiteral("Faceti o selectie"), twipsRect(1500, 600, 9000, 6000));
     drive1_ = new QComboBox(frame3_);
     drive1_->setObjectName(QStringLiteral("Drive1"));
     drive1_->setGeometry(twipsRect(1080, 360, 3270, 315));
@@ -119,8 +123,6 @@ void JURNAL_BUN::buildPanels(QPushButton* command9, QPushButton* command10, QPus
                                  twipsRect(2250, 5400, 1500, 375));
     auto* command18 = makeButton(frame3_, "Command18", QStringLiteral("ASCUNDE"),
                                  twipsRect(7350, 5400, 1500, 375));
-    frame3_->setAutoFillBackground(true);
-    frame3_->hide();
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))

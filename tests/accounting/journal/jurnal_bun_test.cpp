@@ -87,6 +87,16 @@ protected:
             child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i + 1)))->setText(values[i]);
         press(w, "Command1");
     }
+    QList<double> storedAmounts(const QString& table)
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        platform::Statement s = db->prepare(
+            QStringLiteral("SELECT SUME FROM %1 ORDER BY rowid").arg(platform::quoteIdentifier(table)));
+        QList<double> amounts;
+        while (s.step())
+            amounts << s.real(0);
+        return amounts;
+    }
     QStringList storedDates(const QString& table)
     {
         auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
@@ -522,12 +532,8 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     EXPECT_TRUE(w.isNull());
     ASSERT_EQ(messages.texts().size(), 3);
     EXPECT_EQ(messages.texts()[1], refused);
-    {
-        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
-        platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
-        ASSERT_TRUE(s.step());
-        EXPECT_EQ(s.real(0), 10);
-    }
+    ASSERT_FALSE(storedAmounts(QStringLiteral("MAI_JUR")).isEmpty());
+    EXPECT_EQ(storedAmounts(QStringLiteral("MAI_JUR")).first(), 10);
 
     // Corrected in the cell editor, the journal is saved.
     messages.clear();
@@ -544,12 +550,7 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     key(editor, Qt::Key_Return);
     press(w, "Command3");
     EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
-    auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
-    platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
-    QList<double> stored;
-    while (s.step())
-        stored << s.real(0);
-    EXPECT_EQ(stored, (QList<double>{10, 7}));
+    EXPECT_EQ(storedAmounts(QStringLiteral("MAI_JUR")), (QList<double>{10, 7}));
     w->close();
 }
 
@@ -868,12 +869,7 @@ TEST_F(JournalWindow, ARefusedAmountInTheCellEditorLeavesTheCellAsItWas)
     messages.clear();
     press(w, "Command3");
     EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
-    auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
-    platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
-    QList<double> stored;
-    while (s.step())
-        stored << s.real(0);
-    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(storedAmounts(QStringLiteral("MAI_JUR")), expected);
     w->close();
 }
 
