@@ -10,15 +10,15 @@
 // accounts, the twelve archived balances, sheet.sql: the same extraction and the account's
 // sheet in SQL for the sqlite3 shell (see side_by_side_sheet.sh), and sheet_all.sql: the
 // same for every account, each account's rows with their running balance.
-#include "driver.h"
 #include "accounting/reports/account_sheet.h"
 #include "common/balanceline.h"
 #include "common/company.h"
 #include "common/schema.h"
 #include "common/viewer.h"
+#include "driver.h"
 #include "platform/application.h"
+#include "platform/atomic_file.h"
 #include "platform/db.h"
-#include "platform/files.h"
 #include "platform/messages.h"
 
 #include <QApplication>

@@ -2,7 +2,8 @@
 
 #include "common/fields.h"
 #include "common/printfile.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/text_decoding.h"
 
 #include <QLocale>
 #include <QRegularExpression>

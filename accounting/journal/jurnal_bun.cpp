@@ -10,11 +10,11 @@
 #include "platform/access.h"
 #include "platform/combo.h"
 #include "platform/db.h"
-#include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "platform/text_decoding.h"
 #include "platform/triggers.h"
 #include "platform/twips.h"
 

@@ -4,7 +4,7 @@
 #include "common/money.h"
 #include "common/printfile.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
 
 #include <QDate>
 #include <QSet>
