@@ -312,12 +312,6 @@ QVector<ScratchRow> VerifyDebts(const QString& workingFolder, const DebtCheckCon
     return left;
 }
 
-QVector<ScratchRow> ReadScratchRows(const QString& workingFolder, const DebtCheckConfig& config)
-{
-    auto db = openProduct(workingFolder, config);
-    return readScratch(*db);
-}
-
 QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>& rows)
 {
     const QString rule(74, u'=');
