@@ -636,3 +636,30 @@ TEST_F(ReportWindow, AFooterOffsetOutOfRangeIsTakenAtTheEndOfTheScrollBar)
         EXPECT_EQ(page.textsOf("Text1").size(), 4);
     }
 }
+
+// A report button is disabled while its report runs, and the focus moves on meanwhile: once
+// the report is shown and its preview closed, the focus is back on the button that ran it,
+// so that the next Enter runs that report again, not the one on the button after it.
+TEST_F(ReportWindow, TheFocusComesBackToTheButtonThatRanTheReport)
+{
+    platform::ScriptedMessages messages;
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    for (const auto& [button, layout] : {std::pair{"Command2", "bal_den_r"}, std::pair{"Command1", "sin_den_r"}}) {
+        SCOPED_TRACE(button);
+        QApplication::setActiveWindow(window);
+        auto* pressed = child<QPushButton>(button);
+        pressed->setFocus(Qt::TabFocusReason);
+        testsupport::pumpEvents();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(pressed, &enter);
+        testsupport::pumpEvents();
+        auto* preview = window->preview(QLatin1String(layout));
+        ASSERT_TRUE(preview);
+        ASSERT_TRUE(preview->isVisible());
+        preview->close();
+        QApplication::setActiveWindow(window);
+        testsupport::pumpEvents();
+        EXPECT_EQ(window->focusWidget(), pressed);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("\n").toStdString();
+}

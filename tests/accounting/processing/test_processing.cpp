@@ -393,6 +393,26 @@ TEST(Processing, MissingPreviousBalanceAsksAndGoesOnOnlyOnYes)
     }
 }
 
+// The visit ending while the run asks about the missing previous balance (the window
+// closed from inside the question) stores nothing: the grid holds no run's sums yet.
+TEST(Processing, AVisitEndedWhileTheRunAsksStoresNothing)
+{
+    ProcessingBook book;
+    book.addJournal("MARTIE_JUR", {{"601", "401", 30}});
+    book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
+    platform::ScriptedMessages messages;
+    ProcessingSession session(book.dir.path());
+    session.load();
+    bool stored = true;
+    messages.whileShown([&](const platform::Message& m) {
+        if (m.buttons == platform::MessageButtons::YesNo)
+            stored = session.finish();
+    });
+    session.run("MARTIE", false);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(storedBalance(book, "MARTIE_BAL"), QStringList{"OLD|1.00|0.00|0.00|0.00"});
+}
+
 TEST(Processing, StoredBalanceIsReadBackByTheNextMonth)
 {
     ProcessingBook book;
