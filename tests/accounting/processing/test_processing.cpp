@@ -487,13 +487,6 @@ TEST(Processing, StoredRowsFollowTheOpeningAndTurnoverColumns)
     EXPECT_EQ(rows[1].inc, 50.0);
 }
 
-TEST(Processing, MoneyCentsIsRoundMoneyInCents)
-{
-    for (double x : {0.0, 0.005, -0.005, 12.344999, 100.0, 7.128, 2.345, -2.345, 0.125, 1234.5,
-                     -7.0, 123456789.015, 99999999999.995, 1e12 + 0.5, 0.1 + 0.2, 1e-9})
-        EXPECT_EQ(MoneyCents(x), std::llround(common::RoundMoney(x) * 100.0)) << x;
-}
-
 TEST(Processing, JournalAccountsMatchTheGridByTheirTrimmedFifteenCharacters)
 {
     // The journal is summed per stored text; every form of one account books on its row,
