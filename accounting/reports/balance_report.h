@@ -11,7 +11,7 @@
 #include "common/months.h"
 #include "common/past_limit.h"
 #include "common/printfile.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
 
 namespace platform {
 class Database;
