@@ -72,7 +72,7 @@ void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balance
         for (int k = 0; k < 4; ++k)
             if (!common::AmountInRange(amounts[k]))
                 throw common::AmountPastLimit(false, common::trimBlanks(r.account), k,
-                                      common::StoredNumberText(amounts[k]));
+                                              common::StoredNumberText(amounts[k]));
         row(r);
     }
 }

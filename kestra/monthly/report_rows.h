@@ -33,7 +33,6 @@ struct ReportRow {
     bool isTotalling() const;  // TEXT3 "T"
 };
 
-
 // The sums of a report are taken in whole cents (common::CentsSum), each amount as it is
 // stored: the cents of amount `column` of `row`, and the amount of a sum of the row's,
 // refused (common::AmountPastLimit) when past the limit.
