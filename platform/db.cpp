@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
@@ -25,6 +26,11 @@ DbError::DbError(const QString& message, int code)
 bool DbError::busy() const
 {
     return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED;
+}
+
+bool DbError::refused() const
+{
+    return (code_ & 0xff) == SQLITE_CONSTRAINT || (code_ & 0xff) == SQLITE_MISMATCH;
 }
 
 QString quoteIdentifier(const QString& name)
@@ -539,6 +545,259 @@ QVariant Statement::value(int col) const
     }
 }
 
+StorageClass Statement::storageClass(int col) const
+{
+    if (!stmt_)
+        return StorageClass::Null;
+    switch (sqlite3_column_type(stmt_, col)) {
+    case SQLITE_INTEGER:
+        return StorageClass::Integer;
+    case SQLITE_FLOAT:
+        return StorageClass::Real;
+    case SQLITE_TEXT:
+        return StorageClass::Text;
+    case SQLITE_BLOB:
+        return StorageClass::Blob;
+    default:
+        return StorageClass::Null;
+    }
+}
+
+StoredValue Statement::stored(int col) const
+{
+    StoredValue v;
+    v.storage = storageClass(col);
+    switch (v.storage) {
+    case StorageClass::Integer:
+        v.integer = sqlite3_column_int64(stmt_, col);
+        break;
+    case StorageClass::Real:
+        v.real = sqlite3_column_double(stmt_, col);
+        break;
+    case StorageClass::Text:
+    case StorageClass::Blob: {
+        // The bytes as stored: a blob's view of a text converts nothing.
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+        v.bytes = QByteArray(p ? p : "", sqlite3_column_bytes(stmt_, col));
+        break;
+    }
+    case StorageClass::Null:
+        break;
+    }
+    return v;
+}
+
+Statement& Statement::bindText(int index, QByteArrayView bytes)
+{
+    if (!stmt_)
+        throw DbError(QStringLiteral("statement not prepared"));
+    checkBind(db_, sqlite3_bind_text(stmt_, index, bytes.data() ? bytes.data() : "",
+                                     int(bytes.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const StoredValue& value)
+{
+    switch (value.storage) {
+    case StorageClass::Null:
+        return bindNull(index);
+    case StorageClass::Integer:
+        return bind(index, value.integer);
+    case StorageClass::Real:
+        return bind(index, value.real);
+    case StorageClass::Text:
+        return bindText(index, value.bytes);
+    case StorageClass::Blob:
+        if (!stmt_)
+            throw DbError(QStringLiteral("statement not prepared"));
+        checkBind(db_, sqlite3_bind_blob(stmt_, index, value.bytes.constData(),
+                                         int(value.bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Values moved between statements as they are stored
+
+namespace {
+
+// The code points of well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
+// U+10FFFF); -1 for bytes that are no UTF-8.
+qsizetype utf8Characters(const char* p, qsizetype n)
+{
+    qsizetype characters = 0;
+    for (qsizetype k = 0; k < n; ++characters) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        if (c < 0x80) {
+            ++k;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;  // no overlong form
+            if (c == 0xED)
+                high = 0x9F;  // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;  // no overlong form
+            if (c == 0xF4)
+                high = 0x8F;  // nothing beyond U+10FFFF
+        } else {
+            return -1;  // a continuation byte first, or no UTF-8 lead byte
+        }
+        if (n - k < length)
+            return -1;
+        for (int b = 1; b < length; ++b) {
+            const auto next = static_cast<unsigned char>(p[k + b]);
+            if (next < (b == 1 ? low : 0x80) || next > (b == 1 ? high : 0xBF))
+                return -1;
+        }
+        k += length;
+    }
+    return characters;
+}
+
+// "yyyy-mm-dd" of a valid date, exactly: the form a date column stores.
+bool isStoredDate(const char* p, int n)
+{
+    if (n != 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int start[3] = {0, 5, 8};
+    const int length[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int c = start[k]; c < start[k] + length[k]; ++c) {
+            if (p[c] < '0' || p[c] > '9')
+                return false;
+            parts[k] = parts[k] * 10 + (p[c] - '0');
+        }
+    return QDate(parts[0], parts[1], parts[2]).isValid();
+}
+
+// Whether a double holds the whole number exactly.
+bool exactAsDouble(qint64 i)
+{
+    const double d = double(i);
+    return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && qint64(d) == i;
+}
+
+}  // namespace
+
+qsizetype storedCharacters(QByteArrayView bytes)
+{
+    const qsizetype characters = utf8Characters(bytes.data(), bytes.size());
+    return characters < 0 ? bytes.size() : characters;
+}
+
+bool keepsAsItStands(const Statement& from, int col, const ColumnInfo& column, int maxCharacters)
+{
+    sqlite3_stmt* const read = from.handle();
+    const int type = sqlite3_column_type(read, col);
+    if (type == SQLITE_NULL)
+        return true;
+    if (column.kind == ColumnKind::Other)
+        return true;
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        const bool whole = type == SQLITE_INTEGER;
+        const qint64 i = whole ? sqlite3_column_int64(read, col) : 0;
+        const double d = whole ? double(i) : sqlite3_column_double(read, col);
+        switch (column.kind) {
+        case ColumnKind::Double:
+            return whole ? exactAsDouble(i) : std::isfinite(d);
+        case ColumnKind::SmallInt:
+        case ColumnKind::Long: {
+            const double low = column.kind == ColumnKind::SmallInt ? -32768.0 : -2147483648.0;
+            const double high = column.kind == ColumnKind::SmallInt ? 32767.0 : 2147483647.0;
+            return d == std::trunc(d) && d >= low && d <= high;
+        }
+        case ColumnKind::YesNo:
+            return d == 0 || d == 1;
+        default:
+            return false;
+        }
+    }
+    // A text or a blob: its bytes as stored.
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(read, col));
+    const int n = sqlite3_column_bytes(read, col);
+    switch (column.kind) {
+    case ColumnKind::Text:
+    case ColumnKind::Memo: {
+        const qsizetype characters = storedCharacters(QByteArrayView(p, n));
+        if (column.kind == ColumnKind::Text && column.textSize > 0 && characters > column.textSize)
+            return false;
+        return maxCharacters < 0 || characters <= maxCharacters;
+    }
+    case ColumnKind::DateTime:
+        return type == SQLITE_TEXT && isStoredDate(p, n);
+    default:
+        return false;
+    }
+}
+
+void moveValue(const Statement& from, int col, Statement& to, int param)
+{
+    sqlite3_stmt* const read = from.handle();
+    sqlite3_stmt* const target = to.handle();
+    int rc = SQLITE_OK;
+    switch (sqlite3_column_type(read, col)) {
+    case SQLITE_NULL:
+        rc = sqlite3_bind_null(target, param);
+        break;
+    case SQLITE_INTEGER:
+        rc = sqlite3_bind_int64(target, param, sqlite3_column_int64(read, col));
+        break;
+    case SQLITE_FLOAT:
+        rc = sqlite3_bind_double(target, param, sqlite3_column_double(read, col));
+        break;
+    case SQLITE_TEXT: {
+        // The bytes stay valid until the read statement's next step.
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(read, col));
+        rc = sqlite3_bind_text(target, param, p, sqlite3_column_bytes(read, col), SQLITE_STATIC);
+        break;
+    }
+    default: {
+        const void* p = sqlite3_column_blob(read, col);
+        rc = sqlite3_bind_blob(target, param, p, sqlite3_column_bytes(read, col), SQLITE_STATIC);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        fail(sqlite3_db_handle(target), QStringLiteral("cannot bind a parameter"));
+}
+
+bool sameStoredValue(const Statement& a, int colA, const Statement& b, int colB)
+{
+    sqlite3_stmt* const x = a.handle();
+    sqlite3_stmt* const y = b.handle();
+    const int type = sqlite3_column_type(x, colA);
+    if (type != sqlite3_column_type(y, colB))
+        return false;
+    switch (type) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(x, colA) == sqlite3_column_int64(y, colB);
+    case SQLITE_FLOAT: {
+        const double p = sqlite3_column_double(x, colA);
+        const double q = sqlite3_column_double(y, colB);
+        return std::memcmp(&p, &q, sizeof p) == 0;
+    }
+    default: {
+        const void* p = sqlite3_column_blob(x, colA);
+        const int n = sqlite3_column_bytes(x, colA);
+        const void* q = sqlite3_column_blob(y, colB);
+        return n == sqlite3_column_bytes(y, colB) && (n == 0 || std::memcmp(p, q, size_t(n)) == 0);
+    }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Transaction: BEGIN IMMEDIATE at the outermost level (the write lock is taken at once,
 // so two programs never deadlock upgrading); a savepoint when one is already open.
@@ -773,6 +1032,11 @@ qint64 Database::count(const QString& table)
     Statement st = prepare(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(name));
     st.step();
     return st.integer(0);
+}
+
+bool Database::inTransaction() const
+{
+    return db_ && !sqlite3_get_autocommit(db_);
 }
 
 qint64 Database::lastInsertRowId() const
