@@ -1,5 +1,5 @@
 // The pawn-shop and commercial-management updates: their probes, and migrations of small
-// old databases with the running balances rebuilt and the listed tables and fields only.
+// old databases with the running balances rebuilt and every table and field carried.
 #include "fixtures.h"
 
 #include "common/schema_products.h"
@@ -166,10 +166,13 @@ TEST(CommercialUpdateTest, BothWindowsRebuildTheBooksAndCopyTheirOwnLists)
         const updater::UpdaterProfile& profile;
         QStringList client, marfa, bancaAn;
     };
+    // The second window's list names fewer fields and tables: what both sides have is
+    // carried all the same.
     const Case cases[] = {
         {"first window", updater::CommercialUpdaterProfile(), {"C1|A1|B-01-XYZ|~"}, {"M1|2.5|5940001"},
          {"BCR|1000.0"}},
-        {"second window", updater::SecondCommercialUpdaterProfile(), {"C1|~|~|~"}, {"M1|2.5|~"}, {}},
+        {"second window", updater::SecondCommercialUpdaterProfile(), {"C1|A1|B-01-XYZ|~"},
+         {"M1|2.5|5940001"}, {"BCR|1000.0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +195,7 @@ TEST(CommercialUpdateTest, BothWindowsRebuildTheBooksAndCopyTheirOwnLists)
         EXPECT_EQ(rows(live, "CLIENT", "CLIENT, AGENT, NR_MIJ, DATE_SUPLIMENTARE"), c.client);
         EXPECT_EQ(rows(live, "MARFA", "DENUMIRE, PRETA, CODBARE"), c.marfa);
         EXPECT_EQ(rows(live, "BANCA_AN", "DENUMIRE, SOLD_INITIAL"), c.bancaAn);
-        EXPECT_TRUE(rows(live, "RAPOARTE", "*").isEmpty());
+        EXPECT_EQ(rows(live, "RAPOARTE", "TEXT1"), QStringList{"scratch"});
 
         // A second press without a new test touches nothing.
         messages.clear();
