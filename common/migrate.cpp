@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <QRegularExpression>
 #include <QTime>
@@ -348,6 +349,38 @@ QString columnList(const QVector<CarriedColumn>& columns, bool live)
     return names.join(QStringLiteral(", "));
 }
 
+// One value's part of a column digest: its storage class and bytes, a number by its value
+// (a whole number the same in either class, as a column's type may store it either way).
+quint64 valueDigest(const platform::StoredView& v)
+{
+    switch (v.storage) {
+    case StorageClass::Null:
+        return 0x9e3779b97f4a7c15ULL;
+    case StorageClass::Integer:
+        return qHash(v.integer, 1);
+    case StorageClass::Real:
+        if (v.real == std::trunc(v.real) && std::fabs(v.real) < 9007199254740992.0)
+            return qHash(qint64(v.real), 1);
+        return qHash(v.real, 2);
+    case StorageClass::Text:
+        return qHashBits(v.bytes, size_t(v.size), 3);
+    case StorageClass::Blob:
+        return qHashBits(v.bytes, size_t(v.size), 4);
+    }
+    return 0;
+}
+
+platform::StoredView viewOf(const StoredValue& v)
+{
+    return {v.storage, v.integer, v.real, v.bytes.constData(), int(v.bytes.size())};
+}
+
+// A column digest taking one more value, in row order.
+void addToDigest(quint64& digest, const platform::StoredView& v)
+{
+    digest = (digest ^ valueDigest(v)) * 0x100000001b3ULL + 0x2545f4914f6cdd1dULL;
+}
+
 }  // namespace
 
 TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
@@ -408,6 +441,13 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
 
     platform::Transaction transaction(copy);
     QVector<bool> moved(fields.size());
+    QVector<platform::StoredView> views(fields.size());
+    // A field left out takes its column's default.
+    QVector<StoredValue> defaults(fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        defaults[i] = storedOf(fields[i].column.defaultValue, true);
+    QVector<quint64> digests(fields.size(), 0);
+    bool valuesLost = false;
     QVector<StoredValue> stored(fields.size());
     QVector<qint64> cut(fields.size(), 0);
     QByteArray mask(fields.size(), '0');
@@ -418,8 +458,9 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
             const int col = i + 1;
             const CarriedColumn& f = fields[i];
             mask[i] = '1';
-            moved[i] = !(isNullToBlank(f.mode) && read.isNull(col)) &&
-                       platform::keepsAsItStands(read, col, f.column, isFirst40(f.mode) ? 40 : -1);
+            views[i] = read.view(col);
+            moved[i] = !(isNullToBlank(f.mode) && views[i].storage == StorageClass::Null) &&
+                       platform::keepsAsItStands(views[i], f.column, isFirst40(f.mode) ? 40 : -1);
             if (moved[i])
                 continue;
             // Converted, cut or made blank as the column and the copy mode ask, and kept
@@ -427,7 +468,7 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
             const QVariant old = LiveValue(read, col);
             QVariant value = applyMode(f.mode, old);
             QVariant checked;
-            const bool liveText = read.storageClass(col) == StorageClass::Text;
+            const bool liveText = views[i].storage == StorageClass::Text;
             if ((platform::acceptValue(f.column, value, checked) ||
                  acceptConverted(f.column, value, checked)) &&
                 changeAllowed(f, read.stored(col), stored[i] = storedOf(checked, liveText))) {
@@ -435,6 +476,10 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
                     ++cut[i];
             } else {
                 mask[i] = '0';
+                // A value that held something is lost here: only the comparison value by
+                // value can count it.
+                if (!holdsNothing(read.stored(col)))
+                    valuesLost = true;
             }
         }
         if (!insert || mask != lastMask) {
@@ -447,13 +492,17 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
                 continue;
             ++param;
             if (moved[i])
-                platform::moveValue(read, i + 1, *insert, param);
+                insert->bind(param, views[i]);
             else
                 insert->bind(param, stored[i]);
         }
         try {
             insert->run();
             ++result.rowsAdded;
+            for (int i = 0; i < fields.size(); ++i)
+                addToDigest(digests[i], mask[i] != '1' ? viewOf(defaults[i])
+                                        : moved[i]    ? views[i]
+                                                      : viewOf(stored[i]));
         } catch (const platform::DbError& e) {
             // A refused row costs that row; any other failure ends the copy.
             if (!e.refused() || !copy.inTransaction())
@@ -463,11 +512,52 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
         }
     } while (read.step());
     transaction.commit();
+    if (!valuesLost)
+        result.digests = digests;
     for (int i = 0; i < fields.size(); ++i)
         if (cut[i] > 0)
             result.cut.append({entry.table, fields[i].column.name, cut[i]});
     return result;
 }
+
+namespace {
+
+// Whether the new rows hold, column by column, exactly the values the copy gave them, and
+// as many rows: read from the copy alone, by the digests the copy took.
+bool copiedAsGiven(platform::Database& copy, const TableCopyResult& copied,
+                   const QStringList& rewritten)
+{
+    if (!copied.leftOut.isEmpty() || copied.digests.size() != copied.carried.size())
+        return false;
+    QVector<int> compared;
+    for (int i = 0; i < copied.carried.size(); ++i)
+        if (!namedIn(rewritten, copied.carried[i].live) &&
+            !namedIn(rewritten, copied.carried[i].column.name))
+            compared.append(i);
+    QVector<CarriedColumn> columns;
+    for (int i : compared)
+        columns.append(copied.carried[i]);
+    platform::Statement read = copy.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
+            .arg(columns.isEmpty() ? QStringLiteral("NULL") : columnList(columns, false),
+                 platform::quoteIdentifier(copied.copyTable)));
+    read.bind(1, copied.templateLastRow);
+    QVector<quint64> digests(columns.size(), 0);
+    qint64 rows = 0;
+    while (read.step()) {
+        ++rows;
+        for (int j = 0; j < columns.size(); ++j)
+            addToDigest(digests[j], read.view(j));
+    }
+    if (rows != copied.rowsAdded)
+        return false;
+    for (int j = 0; j < columns.size(); ++j)
+        if (digests[j] != copied.digests[compared[j]])
+            return false;
+    return true;
+}
+
+}  // namespace
 
 QVector<RefusedValues> CompareCopiedTable(platform::Database& live, platform::Database& copy,
                                           const TableCopyResult& copied,
@@ -480,6 +570,8 @@ QVector<RefusedValues> CompareCopiedTable(platform::Database& live, platform::Da
         if (!namedIn(rewritten, c.live) && !namedIn(rewritten, c.column.name))
             columns.append(c);
     const QString copyName = platform::quoteIdentifier(copied.copyTable);
+    if (copiedAsGiven(copy, copied, rewritten))
+        return {};
     platform::Statement liveRead = live.prepare(
         QStringLiteral("SELECT rowid%1 FROM %2 ORDER BY rowid")
             .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columnList(columns, true),
@@ -508,7 +600,7 @@ QVector<RefusedValues> CompareCopiedTable(platform::Database& live, platform::Da
         }
         ++copyRows;
         for (int i = 0; i < columns.size(); ++i)
-            if (!platform::sameStoredValue(liveRead, i + 1, copyRead, i) &&
+            if (!platform::sameStoredValue(liveRead.view(i + 1), copyRead.view(i)) &&
                 !changeAllowed(columns[i], liveRead.stored(i + 1), copyRead.stored(i)))
                 ++differ[i];
     }

@@ -134,6 +134,11 @@ struct TableCopyResult {
     // Texts stored shorter than they were (cut to the column or by the copy mode), losing
     // more than blanks, counted per field.
     QVector<RefusedValues> cut;
+    // Per carried column, a digest of the values the copy gave the new rows, in row order,
+    // when every live value was given as it stood or changed only as the migration may: a
+    // copy that holds them as given needs no value-by-value comparison. Empty when a value
+    // that held something was left out.
+    QVector<quint64> digests;
 };
 
 // Appends every row of `entry`'s table of `live`, in table order, to the same table of

@@ -696,21 +696,16 @@ qsizetype storedCharacters(QByteArrayView bytes)
     return characters < 0 ? bytes.size() : characters;
 }
 
-bool keepsAsItStands(const Statement& from, int col, const ColumnInfo& column, int maxCharacters)
+bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxCharacters)
 {
-    sqlite3_stmt* const read = from.handle();
-    const int type = sqlite3_column_type(read, col);
-    if (type == SQLITE_NULL)
+    if (value.storage == StorageClass::Null || column.kind == ColumnKind::Other)
         return true;
-    if (column.kind == ColumnKind::Other)
-        return true;
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        const bool whole = type == SQLITE_INTEGER;
-        const qint64 i = whole ? sqlite3_column_int64(read, col) : 0;
-        const double d = whole ? double(i) : sqlite3_column_double(read, col);
+    if (value.storage == StorageClass::Integer || value.storage == StorageClass::Real) {
+        const bool whole = value.storage == StorageClass::Integer;
+        const double d = whole ? double(value.integer) : value.real;
         switch (column.kind) {
         case ColumnKind::Double:
-            return whole ? exactAsDouble(i) : std::isfinite(d);
+            return whole ? exactAsDouble(value.integer) : std::isfinite(d);
         case ColumnKind::SmallInt:
         case ColumnKind::Long: {
             const double low = column.kind == ColumnKind::SmallInt ? -32768.0 : -2147483648.0;
@@ -724,77 +719,90 @@ bool keepsAsItStands(const Statement& from, int col, const ColumnInfo& column, i
         }
     }
     // A text or a blob: its bytes as stored.
-    const auto* p = static_cast<const char*>(sqlite3_column_blob(read, col));
-    const int n = sqlite3_column_bytes(read, col);
     switch (column.kind) {
     case ColumnKind::Text:
     case ColumnKind::Memo: {
-        const qsizetype characters = storedCharacters(QByteArrayView(p, n));
+        const qsizetype characters = storedCharacters(QByteArrayView(value.bytes, value.size));
         if (column.kind == ColumnKind::Text && column.textSize > 0 && characters > column.textSize)
             return false;
         return maxCharacters < 0 || characters <= maxCharacters;
     }
     case ColumnKind::DateTime:
-        return type == SQLITE_TEXT && isStoredDate(p, n);
+        return value.storage == StorageClass::Text && isStoredDate(value.bytes, value.size);
     default:
         return false;
     }
 }
 
-void moveValue(const Statement& from, int col, Statement& to, int param)
+StoredView Statement::view(int col) const
 {
-    sqlite3_stmt* const read = from.handle();
-    sqlite3_stmt* const target = to.handle();
-    int rc = SQLITE_OK;
-    switch (sqlite3_column_type(read, col)) {
-    case SQLITE_NULL:
-        rc = sqlite3_bind_null(target, param);
-        break;
+    StoredView v;
+    if (!stmt_)
+        return v;
+    switch (sqlite3_column_type(stmt_, col)) {
     case SQLITE_INTEGER:
-        rc = sqlite3_bind_int64(target, param, sqlite3_column_int64(read, col));
+        v.storage = StorageClass::Integer;
+        v.integer = sqlite3_column_int64(stmt_, col);
         break;
     case SQLITE_FLOAT:
-        rc = sqlite3_bind_double(target, param, sqlite3_column_double(read, col));
+        v.storage = StorageClass::Real;
+        v.real = sqlite3_column_double(stmt_, col);
         break;
-    case SQLITE_TEXT: {
-        // The bytes stay valid until the read statement's next step.
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(read, col));
-        rc = sqlite3_bind_text(target, param, p, sqlite3_column_bytes(read, col), SQLITE_STATIC);
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        // The bytes as stored (a blob's view of a text converts nothing), then their length:
+        // the order SQLite asks for.
+        v.storage = sqlite3_column_type(stmt_, col) == SQLITE_TEXT ? StorageClass::Text : StorageClass::Blob;
+        v.bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+        v.size = sqlite3_column_bytes(stmt_, col);
+        if (!v.bytes)
+            v.bytes = "";
+        break;
+    default:
         break;
     }
-    default: {
-        const void* p = sqlite3_column_blob(read, col);
-        rc = sqlite3_bind_blob(target, param, p, sqlite3_column_bytes(read, col), SQLITE_STATIC);
-        break;
-    }
-    }
-    if (rc != SQLITE_OK)
-        fail(sqlite3_db_handle(target), QStringLiteral("cannot bind a parameter"));
+    return v;
 }
 
-bool sameStoredValue(const Statement& a, int colA, const Statement& b, int colB)
+Statement& Statement::bind(int index, const StoredView& value)
 {
-    sqlite3_stmt* const x = a.handle();
-    sqlite3_stmt* const y = b.handle();
-    const int type = sqlite3_column_type(x, colA);
-    if (type != sqlite3_column_type(y, colB))
+    if (!stmt_)
+        throw DbError(QStringLiteral("statement not prepared"));
+    int rc = SQLITE_OK;
+    switch (value.storage) {
+    case StorageClass::Null:
+        rc = sqlite3_bind_null(stmt_, index);
+        break;
+    case StorageClass::Integer:
+        rc = sqlite3_bind_int64(stmt_, index, value.integer);
+        break;
+    case StorageClass::Real:
+        rc = sqlite3_bind_double(stmt_, index, value.real);
+        break;
+    case StorageClass::Text:
+        rc = sqlite3_bind_text(stmt_, index, value.bytes, value.size, SQLITE_STATIC);
+        break;
+    case StorageClass::Blob:
+        rc = sqlite3_bind_blob(stmt_, index, value.bytes, value.size, SQLITE_STATIC);
+        break;
+    }
+    checkBind(db_, rc);
+    return *this;
+}
+
+bool sameStoredValue(const StoredView& a, const StoredView& b)
+{
+    if (a.storage != b.storage)
         return false;
-    switch (type) {
-    case SQLITE_NULL:
+    switch (a.storage) {
+    case StorageClass::Null:
         return true;
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(x, colA) == sqlite3_column_int64(y, colB);
-    case SQLITE_FLOAT: {
-        const double p = sqlite3_column_double(x, colA);
-        const double q = sqlite3_column_double(y, colB);
-        return std::memcmp(&p, &q, sizeof p) == 0;
-    }
-    default: {
-        const void* p = sqlite3_column_blob(x, colA);
-        const int n = sqlite3_column_bytes(x, colA);
-        const void* q = sqlite3_column_blob(y, colB);
-        return n == sqlite3_column_bytes(y, colB) && (n == 0 || std::memcmp(p, q, size_t(n)) == 0);
-    }
+    case StorageClass::Integer:
+        return a.integer == b.integer;
+    case StorageClass::Real:
+        return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
+    default:
+        return a.size == b.size && (a.size == 0 || std::memcmp(a.bytes, b.bytes, size_t(a.size)) == 0);
     }
 }
 

@@ -55,6 +55,16 @@ struct StoredValue {
     QByteArray bytes;    // Text and Blob
 };
 
+// One stored value of a statement's current row, seen where the statement holds it: good
+// until the statement steps on or is reset.
+struct StoredView {
+    StorageClass storage = StorageClass::Null;
+    qint64 integer = 0;           // Integer
+    double real = 0;              // Real
+    const char* bytes = nullptr;  // Text and Blob
+    int size = 0;
+};
+
 // Parses a declared type such as "TEXT(10)", "DOUBLE", "DATETIME".
 ColumnInfo parseColumnType(const QString& name, const QString& declaredType);
 
@@ -87,6 +97,10 @@ public:
     Statement& bindText(int index, QByteArrayView bytes);
     // Binds a value in its own storage class.
     Statement& bind(int index, const StoredValue& value);
+    // Binds a value of another statement's current row as it is stored, without a copy: the
+    // binding is good until that statement steps on. Moving a value from one statement to
+    // another is `to.bind(param, from.view(col))`.
+    Statement& bind(int index, const StoredView& value);
 
     // Runs one step: true when a row is available, false when done. Throws on error.
     bool step();
@@ -108,6 +122,7 @@ public:
     QVariant value(int col) const;  // NULL gives an invalid QVariant
     StorageClass storageClass(int col) const;
     StoredValue stored(int col) const;  // the value with its storage class and bytes
+    StoredView view(int col) const;     // the same, without a copy
 
     // SQLite's statement (the database layer's own use and benchmarks).
     sqlite3_stmt* handle() const { return stmt_; }
@@ -121,24 +136,18 @@ private:
 // points of well-formed UTF-8, else one a byte (a text of another code page).
 qsizetype storedCharacters(QByteArrayView bytes);
 
-// Whether a column of `column`'s declared kind keeps the value of column `col` of the
-// current row of `from` exactly as it stands, with its storage class and bytes, or as a
-// number at its exact value: a null; a number for DOUBLE when a double holds it exactly, a
-// whole number within the range for SMALLINT and LONG, 0 or 1 for YESNO; a text or a blob
-// within the column's width (and `maxCharacters`, when not negative) for a text or memo
-// column; a date in its stored form for a date column; anything for a column of no
-// declared kind. False for every other value: it needs a check of its own (acceptValue).
-bool keepsAsItStands(const Statement& from, int col, const ColumnInfo& column,
-                     int maxCharacters = -1);
+// Whether a column of `column`'s declared kind keeps `value` exactly as it stands, with its
+// storage class and bytes, or as a number at its exact value: a null; a number for DOUBLE
+// when a double holds it exactly, a whole number within the range for SMALLINT and LONG, 0
+// or 1 for YESNO; a text or a blob within the column's width (and `maxCharacters`, when not
+// negative) for a text or memo column; a date in its stored form for a date column;
+// anything for a column of no declared kind. False for every other value: it needs a check
+// of its own (acceptValue).
+bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxCharacters = -1);
 
-// Binds the value of column `col` of the current row of `from` to parameter `param` of
-// `to` as it is stored (storage class and bytes), without a copy: the binding is good
-// until `from` steps on.
-void moveValue(const Statement& from, int col, Statement& to, int param);
-
-// Whether the current values of two statements are the same stored value: the same
-// storage class and the same bytes (a number the same bits).
-bool sameStoredValue(const Statement& a, int colA, const Statement& b, int colB);
+// Whether two stored values are the same: the same storage class and the same bytes (a
+// number the same bits).
+bool sameStoredValue(const StoredView& a, const StoredView& b);
 
 class Database;
 

@@ -45,6 +45,7 @@ struct Product {
     const char* name;
     Run run;
     const char* liveFile;
+    const char* copyFile;
     const char* templateFile;  // null: the folder's own TALMER.MCO
     const common::DatabaseDef* schema;  // null: the folder's own TALMER.MDB
     // A table of the copy list, as the list names it, with an amount and a text column.
@@ -59,16 +60,16 @@ struct Product {
 
 const Product kProducts[] = {
     {"REFRESH", [](const QString& folder) { talmer::RunAccountingRefresh(folder); }, "TALMER.MDB",
-     nullptr, nullptr, "ARHIVA", "SUME", "EXPLIC", "DENOMINARE_BAL", nullptr,
+     "TALMER.TMP", nullptr, nullptr, "ARHIVA", "SUME", "EXPLIC", "DENOMINARE_BAL", nullptr,
      "INSERT INTO DENOMINARE_BAL VALUES ('401', 1.5, 2, 3, 4)"},
-    {"Form7", pressUpdate<updater::Form7>(), "TALMER.MDB", nullptr, nullptr, "ARHIVA", "SUME",
+    {"Form7", pressUpdate<updater::Form7>(), "TALMER.MDB", "TALMER.TMP", nullptr, nullptr, "ARHIVA", "SUME",
      "EXPLIC", "DENOMINARE_BAL", nullptr, "INSERT INTO DENOMINARE_BAL VALUES ('401', 1.5, 2, 3, 4)"},
-    {"Form8", pressUpdate<updater::Form8>(), "ZOLPEN.MDB", "ZOLPEN.MCO", &common::PawnShopSchema(),
+    {"Form8", pressUpdate<updater::Form8>(), "ZOLPEN.MDB", "ZOLPEN.TMP", "ZOLPEN.MCO", &common::PawnShopSchema(),
      "ZOLPEN", "SUMA", "NUME", "GARANTII", "CREATE TABLE GARANTII (BUN TEXT(50), VALOARE DOUBLE)",
      "INSERT INTO GARANTII VALUES ('inel', 120.5)"},
-    {"Form6", pressUpdate<updater::Form6>(), "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(),
+    {"Form6", pressUpdate<updater::Form6>(), "ZUMP.MDB", "ZUMPTERA.TMP", "ZUMPTERA.MCO", &common::CommercialSchema(),
      "MARFA", "PRET", "DENUMIRE", "RAPOARTE", nullptr, "INSERT INTO RAPOARTE (TEXT1) VALUES ('r')"},
-    {"Form5", pressUpdate<updater::Form5>(), "TIRBALONE.MDB", "TIRBALONE.MCO",
+    {"Form5", pressUpdate<updater::Form5>(), "TIRBALONE.MDB", "TIRBALONE.TMP", "TIRBALONE.MCO",
      &common::EnterpriseSchema(), "MARFA", "PRET", "DENUMIRE", "RAPOARTE", nullptr,
      "INSERT INTO RAPOARTE (TEXT1) VALUES ('r')"},
 };
@@ -189,6 +190,7 @@ TEST_P(CarryTest, CarriedWholeOrRefusedWithNothingChanged)
         return;
     }
     EXPECT_EQ(messages.texts().first(), common::kMigrationDoneText);
+    EXPECT_TRUE(dir.exists(p.copyFile));  // the database was migrated, not left as it was
     EXPECT_EQ(storedRows(live, filled(c.kept, p)), before);
 }
 
