@@ -32,38 +32,6 @@ QString BalanceMemo(const QVector<BalanceRow>& rows)
     return memo;
 }
 
-QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete)
-{
-    // Blank lines are no records; the reader below passes over them.
-    FieldReader reader(text);
-    QVector<BalanceRow> rows;
-    bool whole = true;
-    while (!reader.atEnd()) {
-        QString values[5];
-        int got = 0;
-        for (; got < 5; ++got) {
-            const std::optional<QString> value = reader.next();
-            if (!value)
-                break;
-            values[got] = *value;
-        }
-        if (got < 5) {
-            whole = false;
-            break;
-        }
-        BalanceRow row;
-        row.cont = trimBlanks(values[0]);
-        row.ind = LeadingNumber(values[1]);
-        row.inc = LeadingNumber(values[2]);
-        row.rud = LeadingNumber(values[3]);
-        row.ruc = LeadingNumber(values[4]);
-        rows.append(row);
-    }
-    if (complete)
-        *complete = whole;
-    return rows;
-}
-
 namespace {
 
 // An amount of a record: empty is 0; otherwise the whole value must be a number within
@@ -83,25 +51,29 @@ bool readAmount(QStringView value, double& out)
 
 }  // namespace
 
-bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine)
+bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine,
+                        RecordSpan span)
 {
     rows.clear();
-    if (ForEachBalanceRecord(text, [&rows](BalanceRow&& row) { rows.append(std::move(row)); }, badLine))
+    if (ForEachBalanceRecord(
+            text, [&rows](BalanceRow&& row) { rows.append(std::move(row)); }, badLine, span))
         return true;
     rows.clear();
     return false;
 }
 
 bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceRow&&)>& record,
-                          int* badLine)
+                          int* badLine, RecordSpan span)
 {
     FieldReader reader(text);
-    // The values of the line being read, views into the text: the first five, and how many.
+    // The values of the record being read, views into the text: the first five, and how
+    // many.
     QStringView values[5];
     int count = 0;
-    int line = 0;
-    // Turns the values of one line into a record; false when they make none.
-    auto closeLine = [&] {
+    int recordLine = 0;  // the line the record being read starts on
+    int lastLine = 0;    // the line of the last value read
+    // Turns the values read into a record; false when they make none.
+    auto closeRecord = [&] {
         if (count == 0)
             return true;
         BalanceRow row;
@@ -120,12 +92,18 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
     };
     bool whole = true;
     while (std::optional<QStringView> value = reader.nextView()) {
-        if (reader.line() != line) {
-            whole = closeLine();
-            if (!whole)
-                break;
-            line = reader.line();
+        // A line end closes the record, unless a record that may run over lines still
+        // lacks values; values after the fifth on one line make the record no record.
+        if (reader.line() != lastLine) {
+            if (span == RecordSpan::OneLine || count >= 5) {
+                whole = closeRecord();
+                if (!whole)
+                    break;
+            }
+            lastLine = reader.line();
         }
+        if (count == 0)
+            recordLine = reader.line();
         // A value ended early by a quote of its own is not the value written.
         if (reader.lastWasCut()) {
             whole = false;
@@ -135,10 +113,10 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
             values[count] = *value;
         ++count;
     }
-    if (whole && closeLine())
+    if (whole && closeRecord())
         return true;
     if (badLine)
-        *badLine = line;
+        *badLine = recordLine;
     return false;
 }
 

@@ -17,25 +17,28 @@ struct BalanceRow {
 QString BalanceLineText(const BalanceRow& row);
 // The memo of a whole balance: one record per row, in order.
 QString BalanceMemo(const QVector<BalanceRow>& rows);
-// Reads BalanceLine text: blank lines dropped, five values a record; accounts are
-// returned trimmed. `complete` is false when the last record has fewer than five values
-// (that record is not returned).
-QVector<BalanceRow> ReadBalanceLines(const QString& text, bool* complete = nullptr);
+// Where a record of BalanceLine text may end. Records are written one a line; an
+// archived memo is also read with records that run over lines.
+enum class RecordSpan {
+    OneLine,        // every line that is not blank holds exactly one record
+    RunsOverLines,  // a record starts a line and, holding fewer than five values at its
+                    // line end, goes on over the next lines (a line end separates values)
+};
 
-// Reads BalanceLine text record by record, line by line as written: every line that is
-// not blank holds exactly one record, a non-empty account without a double quote or a
-// control character (common::hasQuoteOrControl) and four amounts, each amount
-// a number with "." as the decimal point within the amount limit (common::AmountInRange;
-// an empty one counts as 0), and no value
-// cut short by a double quote of its own. Accounts are returned trimmed. False, with
-// `rows` emptied and the 1-based number of the first line that is no such record in
-// `badLine`, when any line is not.
-bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine = nullptr);
+// Reads BalanceLine text record by record: every record a non-empty account without a
+// double quote or a control character (common::hasQuoteOrControl) and four amounts,
+// each amount a number with "." as the decimal point within the amount limit
+// (common::AmountInRange; an empty one counts as 0), and no value cut short by a double
+// quote of its own; blank lines are no records. Accounts are returned trimmed. False,
+// with `rows` emptied and the 1-based line where the first text that is no such record
+// begins in `badLine`, when any is not: the text is then read as nothing.
+bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine = nullptr,
+                        RecordSpan span = RecordSpan::OneLine);
 // The same records handed to `record` one by one as they are read, without a list of
-// them; on false the records handed over before the first line that is no record count
+// them; on false the records handed over before the first text that is no record count
 // for nothing.
 bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceRow&&)>& record,
-                          int* badLine = nullptr);
+                          int* badLine = nullptr, RecordSpan span = RecordSpan::OneLine);
 
 }  // namespace common
 

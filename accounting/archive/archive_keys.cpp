@@ -73,6 +73,18 @@ std::optional<QString> FindArchivedBalance(platform::Database& db, const QString
     return find.text(0);
 }
 
+ArchivedBalanceRead ReadArchivedBalance(platform::Database& db, const QString& monthCode,
+                                        const QString& yearText, QVector<common::BalanceRow>& rows)
+{
+    rows.clear();
+    const std::optional<QString> memo = FindArchivedBalance(db, monthCode, yearText);
+    if (!memo)
+        return ArchivedBalanceRead::NotFound;
+    if (!common::ReadBalanceRecords(*memo, rows, nullptr, common::RecordSpan::RunsOverLines))
+        return ArchivedBalanceRead::Unreadable;
+    return ArchivedBalanceRead::Read;
+}
+
 bool IsNoneText(const QString& boxText)
 {
     return common::trimBlanks(boxText) == QLatin1String("NONE");

@@ -2,6 +2,8 @@
 // ("mm-yyyy") and of a year ("yyyy"), and the first archived balance of a month.
 #pragma once
 
+#include "common/balanceline.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -34,6 +36,16 @@ std::optional<QDate> CalendarDate(int day, const QString& monthCode, const QStri
 // archive holds none for that month and year.
 std::optional<QString> FindArchivedBalance(platform::Database& db, const QString& monthCode,
                                            const QString& yearText);
+
+enum class ArchivedBalanceRead { Read, NotFound, Unreadable };
+
+// The records of the first archived balance of the month, as common::ReadBalanceRecords
+// reads a memo (a record may run over lines). NotFound when the archive holds no balance
+// of that month and year; Unreadable, with `rows` empty, when the memo is no BalanceLine
+// text: a record short of five values, an amount that is no number within the amount
+// limit, an account that is no account.
+ArchivedBalanceRead ReadArchivedBalance(platform::Database& db, const QString& monthCode,
+                                        const QString& yearText, QVector<common::BalanceRow>& rows);
 
 // True when the text, trimmed of blanks, reads "NONE" (a month box never chosen).
 bool IsNoneText(const QString& boxText);

@@ -139,13 +139,15 @@ MonthArchiveResult ArchiveOneMonth(platform::Database& db, const common::Month& 
     platform::Transaction transaction(db);
     deleteWhere(db, kArhiva, MonthKeyCondition(), key);
     deleteWhere(db, kBalanta, MonthKeyCondition(), key);
-    // A month whose notes cannot be archived keeps its archive as it was: the removal
-    // above is rolled back with the transaction.
+    // The month is archived whole or not at all: a month whose notes or balance cannot be
+    // archived keeps its archive as it was, the removal above rolled back with the
+    // transaction.
     if (!ArchiveMonthNotes(db, month, yearText))
         return MonthArchiveResult::NoJournal;
-    const bool balance = ArchiveMonthBalance(db, month, yearText);
+    if (!ArchiveMonthBalance(db, month, yearText))
+        return MonthArchiveResult::NoBalance;
     transaction.commit();
-    return balance ? MonthArchiveResult::Done : MonthArchiveResult::NoBalance;
+    return MonthArchiveResult::Done;
 }
 
 const common::Month* ArchiveYear(platform::Database& db, const QString& yearText)

@@ -35,13 +35,14 @@ bool ArchiveMonthBalance(platform::Database& db, const common::Month& month,
                          const QString& yearText);
 
 enum class MonthArchiveResult {
-    Done,          // notes and balance archived
-    NoJournal,     // nothing changed: no notes, or a note could not be archived
-    NoBalance,     // notes archived; the month has no archived balance now
+    Done,       // notes and balance archived
+    NoJournal,  // nothing changed: no notes, or a note could not be archived
+    NoBalance,  // nothing changed: no balance rows, or a balance row could not be archived
 };
 
 // Replaces the month's rows of both archive tables by the month's notes and balance,
-// in one transaction. Throws platform::DbError when the database fails (nothing changed).
+// in one transaction committed only when both are archived: a refused month leaves the
+// archive as it was. Throws platform::DbError when the database fails (nothing changed).
 MonthArchiveResult ArchiveOneMonth(platform::Database& db, const common::Month& month,
                                    const QString& yearText);
 

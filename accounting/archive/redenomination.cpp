@@ -126,13 +126,13 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
 RedenominationResult RedenominateArchived(platform::Database& db, const QString& monthCode,
                                           const QString& yearText, const QString& account)
 {
-    const std::optional<QString> memo = FindArchivedBalance(db, monthCode, yearText);
-    if (!memo)
-        return RedenominationResult::NotFound;
-    bool complete = true;
-    const QVector<common::BalanceRow> rows = common::ReadBalanceLines(*memo, &complete);
-    if (!complete)
-        return RedenominationResult::Unreadable;
+    // The memo is read whole before DENOMINARE_BAL is touched: a memo that is no
+    // BalanceLine text changes nothing.
+    QVector<common::BalanceRow> rows;
+    const ArchivedBalanceRead read = ReadArchivedBalance(db, monthCode, yearText, rows);
+    if (read != ArchivedBalanceRead::Read)
+        return read == ArchivedBalanceRead::NotFound ? RedenominationResult::NotFound
+                                                     : RedenominationResult::Unreadable;
     platform::Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDenominare)));
     platform::Statement add = balanceInsert(db, kDenominare);

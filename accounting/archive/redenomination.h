@@ -34,8 +34,8 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
 enum class RedenominationResult { Done, NotFound, Unreadable };
 
 // The same from the first archived balance of the month and year; accounts cut to 15
-// characters and trimmed. NotFound and Unreadable (a memo ending inside a record)
-// change nothing.
+// characters and trimmed. NotFound, and Unreadable (a memo that is no BalanceLine text,
+// ReadArchivedBalance), change nothing.
 RedenominationResult RedenominateArchived(platform::Database& db, const QString& monthCode,
                                           const QString& yearText, const QString& account);
 

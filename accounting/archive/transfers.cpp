@@ -154,13 +154,13 @@ ArchiveTransferResult TransferBalanceFromArchive(platform::Database& db, const Q
                                                  const QString& yearText,
                                                  const common::Month& target)
 {
-    const std::optional<QString> memo = FindArchivedBalance(db, monthCode, yearText);
-    if (!memo)
-        return ArchiveTransferResult::NotFound;
-    bool complete = true;
-    const QVector<common::BalanceRow> rows = common::ReadBalanceLines(*memo, &complete);
-    if (!complete)
-        return ArchiveTransferResult::Unreadable;
+    // The memo is read whole before the target is touched: a memo that is no BalanceLine
+    // text changes nothing.
+    QVector<common::BalanceRow> rows;
+    const ArchivedBalanceRead read = ReadArchivedBalance(db, monthCode, yearText, rows);
+    if (read != ArchivedBalanceRead::Read)
+        return read == ArchivedBalanceRead::NotFound ? ArchiveTransferResult::NotFound
+                                                     : ArchiveTransferResult::Unreadable;
     platform::Transaction transaction(db);
     emptyTable(db, target.balanceTable());
     platform::Statement add = balanceInsert(db, target);

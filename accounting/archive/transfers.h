@@ -46,8 +46,8 @@ enum class ArchiveTransferResult { Done, NotFound, Unreadable };
 
 // The month balance table `target` becomes the records of the first archived balance
 // of the month and year that have an amount other than 0 (tested before rounding),
-// accounts cut to 15 characters and trimmed, amounts rounded. NotFound or Unreadable
-// (a memo ending inside a record) change nothing.
+// accounts cut to 15 characters and trimmed, amounts rounded. NotFound, or Unreadable (a
+// memo that is no BalanceLine text, ReadArchivedBalance), change nothing.
 ArchiveTransferResult TransferBalanceFromArchive(platform::Database& db, const QString& monthCode,
                                                  const QString& yearText,
                                                  const common::Month& target);

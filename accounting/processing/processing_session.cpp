@@ -1,7 +1,7 @@
 #include "accounting/processing/processing_session.h"
 
-#include "accounting/processing/byte_key_index.h"
 #include "accounting/processing/closing_run.h"
+#include "accounting/processing/journal_turnover.h"
 #include "accounting/processing/month_balance.h"
 #include "accounting/processing/scheme_store.h"
 #include "common/chart.h"
@@ -46,6 +46,27 @@ struct RefusedAmount : std::runtime_error {
 
 QString limitText() { return common::AmountLimitText(); }
 
+
+// Books a journal's turnover in the grid, reporting unknown accounts in the order the
+// journal names them.
+void bookTurnover(TrialBalance& grid, MissingAccounts& missing, const JournalTurnover& turnover)
+{
+    grid.beginBatch();
+    for (int i = 0; i < turnover.accounts.size(); ++i) {
+        const QString key = common::fitText(QString::fromUtf8(turnover.accounts.key(i)), 15);
+        const int row = grid.findAccount(key);
+        if (row < 0) {
+            missing.report(key);
+            continue;
+        }
+        const AccountTurnover& sums = turnover.sums[i];
+        if (sums.onDebit)
+            grid.addTo(row, kColTurnDebit, sums.debit);
+        if (sums.onCredit)
+            grid.addTo(row, kColTurnCredit, sums.credit);
+    }
+    grid.endBatch();
+}
 
 void showFailure()
 {
@@ -200,101 +221,39 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
 
 ProcessingSession::RunResult ProcessingSession::readTurnover()
 {
-    // Turnover per account text as the journal stores it, summed in cents (exactly what
-    // adding each rounded amount to the rounded cell gives), in order of first appearance.
-    // Rows are read as bytes and summed per distinct account; only the distinct accounts
-    // become texts and are looked up in the grid.
-    struct Sums {
-        qint64 debit = 0, credit = 0;
-        bool onDebit = false, onCredit = false;
-    };
-    ByteKeyIndex index;
-    QVector<Sums> sums;
-    auto slot = [&](QByteArrayView account) {
-        const int n = index.slot(account);
-        if (n == sums.size())
-            sums.append(Sums{});
-        return n;
-    };
-
-    int readRows = 0;
-    bool missing = false;  // no table, or a table without rows
-    bool failed = false;   // stopped at a row that could not be read
-    QString refused;       // the message naming a note whose amount cannot be processed
+    JournalTurnover turnover;
     try {
         if (!db_)
             throw platform::DbError(QStringLiteral("no database"));
-        // A journal table that is not there is the missing journal; a database that
-        // cannot be read is a failure, never "no journal".
-        if (!db_->hasTable(month_->journalTable())) {
-            missing = true;
-        } else {
-            platform::Statement st = db_->prepare(
-                QStringLiteral("SELECT CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
-                    .arg(platform::quoteIdentifier(month_->journalTable())));
-            while (st.step()) {
-                // A row is read when it has both accounts and a number for its amount
-                // within the amount limit. A refused amount is named with its note: the
-                // journal is there, it holds a note that cannot be processed.
-                const QByteArrayView debit = st.bytes(0);
-                const QByteArrayView credit = st.bytes(1);
-                if (debit.isNull() || credit.isNull() || !st.isNumber(2)) {
-                    failed = true;
-                    break;
-                }
-                if (st.isNumber(2) && !common::AmountInRange(st.real(2))) {
-                    refused =
-                        QStringLiteral("Jurnalul lunii %1 are la nota %2 (%3 / %4) suma %5, care "
-                                       "nu poate fi prelucrata: o suma poate avea cel mult %6. "
-                                       "Corectati nota in jurnal si reluati procedura.")
-                            .arg(QLatin1String(month_->name))
-                            .arg(readRows + 1)
-                            .arg(common::trimBlanks(st.text(0)), common::trimBlanks(st.text(1)),
-                                 common::StoredNumberText(st.real(2)), limitText());
-                    break;
-                }
-                const qint64 amount = MoneyCents(st.real(2));
-                const int d = slot(debit);
-                const int c = slot(credit);
-                sums[d].debit += amount;
-                sums[d].onDebit = true;
-                sums[c].credit += amount;
-                sums[c].onCredit = true;
-                ++readRows;
-            }
-        }
+        // A database that cannot be read is a failure, never "no journal".
+        turnover = ReadJournalTurnover(*db_, month_->journalTable());
     } catch (const std::exception&) {
         return failRun(QLatin1String(kFailure), QStringLiteral("WARNING"));
     }
-
-    // Book what was read, reporting unknown accounts in the order the journal names them.
-    grid_.beginBatch();
-    for (int i = 0; i < index.size(); ++i) {
-        const QString key = common::fitText(QString::fromUtf8(index.key(i)), 15);
-        const int row = grid_.findAccount(key);
-        if (row < 0) {
-            missing_.report(key);
-            continue;
-        }
-        if (sums[i].onDebit)
-            grid_.addTo(row, kColTurnDebit, sums[i].debit);
-        if (sums[i].onCredit)
-            grid_.addTo(row, kColTurnCredit, sums[i].credit);
-    }
-    grid_.endBatch();
-
-    if (!refused.isEmpty()) {
-        // As for a row that cannot be read, the rows before it stay on screen; nothing is
-        // stored.
+    // What was read is booked, also before a note the reading stopped at: those rows stay
+    // on screen, and nothing is stored.
+    bookTurnover(grid_, missing_, turnover);
+    switch (turnover.status) {
+    case JournalTurnover::Status::PastLimit:
+        // The journal is there, it holds a note that cannot be processed: named.
         storeOnClose_ = false;
-        platform::showMessage(refused, QStringLiteral("WARNING"), platform::MessageIcon::Critical);
+        platform::showMessage(
+            QStringLiteral("Jurnalul lunii %1 are la nota %2 (%3 / %4) suma %5, care nu poate fi "
+                           "prelucrata: o suma poate avea cel mult %6. Corectati nota in jurnal "
+                           "si reluati procedura.")
+                .arg(QLatin1String(month_->name))
+                .arg(turnover.notesRead + 1)
+                .arg(turnover.refusedDebit, turnover.refusedCredit,
+                     common::StoredNumberText(turnover.refusedAmount), limitText()),
+            QStringLiteral("WARNING"), platform::MessageIcon::Critical);
         return RunResult::AmountRefused;
-    }
-    if (!failed && readRows == 0)
-        missing = true;
-    if (missing || failed) {
+    case JournalTurnover::Status::Missing:
+    case JournalTurnover::Status::Unreadable:
         platform::showMessage(QLatin1String(kNoJournal), QStringLiteral("WARNING"));
-        return missing ? RunResult::JournalMissing : RunResult::JournalUnreadable;
+        return turnover.status == JournalTurnover::Status::Missing ? RunResult::JournalMissing
+                                                                   : RunResult::JournalUnreadable;
+    case JournalTurnover::Status::Read:
+        break;
     }
     grid_.computeTotalsAndBalances();
     return RunResult::Complete;

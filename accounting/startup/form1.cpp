@@ -7,6 +7,7 @@
 #include "accounting/startup/windows.h"
 #include "common/chart.h"
 #include "common/company.h"
+#include "common/migrate.h"
 #include "platform/access.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
@@ -133,6 +134,13 @@ bool Form1::showFirst()
                 "lucru. Revedeti instructiunile de la update sau contactati producatorul."),
             QStringLiteral("TALMER"), platform::MessageIcon::Information,
             platform::MessageButtons::Ok);
+        releaseInstanceLock(folder_);
+        return false;
+    case SeparatorTest::Busy:
+        // Another program holds the database: it is there, but nothing could be read.
+        platform::showMessage(QString::fromLatin1(common::kNotExclusiveText),
+                              QStringLiteral("TALMER"), platform::MessageIcon::Information,
+                              platform::MessageButtons::Ok);
         releaseInstanceLock(folder_);
         return false;
     }

@@ -141,34 +141,48 @@ DailyCopies makeDailyCopies(const QString& workingFolder, const QDate& today)
 SeparatorTest runSeparatorTest(const QString& workingFolder)
 {
     // The amount as the program writes it with grouping, read back through its own
-    // decimal symbol: "," groups, "." decimals.
+    // decimal symbol: "," groups, "." decimals. A double is stored and read back bit for
+    // bit, so the number NUMARD1 would store is the number read back: the test needs no
+    // row written.
     const QString written = QStringLiteral("154,785.48");
     const double expected = 154785.48;
     try {
-        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"));
-        if (!db->hasTable(QStringLiteral("RAP")))
+        auto db = platform::Database::open(platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB")));
+        const QString table = db->tableName(QStringLiteral("RAP"));
+        if (table.isEmpty())
             return SeparatorTest::Failed;
-        const QString table = platform::quoteIdentifier(QStringLiteral("RAP"));
-        double readBack = 0;
-        {
-            platform::Transaction transaction(*db);
-            db->prepare(QStringLiteral("INSERT INTO %1 (\"TEXT1\", \"NUMARD1\") VALUES (?, ?)")
-                            .arg(table))
-                .bind(1, QString(30, u'z'))
-                .bind(2, common::LeadingNumber(QString(written).remove(u',')))
-                .run();
-            {
-                platform::Statement last = db->prepare(
-                    QStringLiteral("SELECT \"NUMARD1\" FROM %1 ORDER BY rowid DESC LIMIT 1").arg(table));
-                if (!last.step())
-                    return SeparatorTest::Failed;
-                readBack = last.real(0);
+        const QList<platform::ColumnInfo> columns = db->columns(table);
+        // The field takes the value as a new row would store it; false when it is missing
+        // or refuses it.
+        const auto takes = [&](const char* field, const QVariant& value, QVariant& stored) {
+            for (const platform::ColumnInfo& column : columns) {
+                if (column.name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                    return platform::acceptValue(column, value, stored);
             }
-            // Every row of RAP goes, not only the test row.
-            db->exec(QStringLiteral("DELETE FROM %1").arg(table));
-            transaction.commit();
+            return false;
+        };
+        QVariant text;
+        QVariant number;
+        if (!takes("TEXT1", QString(30, u'z'), text) ||
+            !takes("NUMARD1", common::LeadingNumber(QString(written).remove(u',')), number))
+            return SeparatorTest::Failed;
+
+        // RAP is empty outside the test; rows an earlier program left go now. While another
+        // program reads the database they cannot go: they stay for the next start.
+        const QString quoted = platform::quoteIdentifier(table);
+        if (db->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted)).step()) {
+            try {
+                platform::Transaction transaction(*db);
+                db->exec(QStringLiteral("DELETE FROM %1").arg(quoted));
+                transaction.commit();
+            } catch (const platform::DbError& e) {
+                if (!e.busy())
+                    throw;
+            }
         }
-        return readBack == expected ? SeparatorTest::Passed : SeparatorTest::Mismatch;
+        return number.toDouble() == expected ? SeparatorTest::Passed : SeparatorTest::Mismatch;
+    } catch (const platform::DbError& e) {
+        return e.busy() ? SeparatorTest::Busy : SeparatorTest::Failed;
     } catch (const std::exception&) {
         return SeparatorTest::Failed;
     }

@@ -36,10 +36,15 @@ bool holdsInstanceLock(const QString& workingFolder);
 enum class DailyCopies { Made, DatabaseDamaged };
 DailyCopies makeDailyCopies(const QString& workingFolder, const QDate& today);
 
-enum class SeparatorTest { Passed, Mismatch, Failed };
-// Stores the text "154,785.48" as a number in RAP through the decimal symbol the
-// program uses, reads it back and compares; then empties RAP. Failed when the
-// database or the table cannot be used.
+enum class SeparatorTest { Passed, Mismatch, Failed, Busy };
+// Takes the text "154,785.48" through the decimal symbol the program uses into the number
+// RAP's NUMARD1 would store and compares it with 154785.48; then empties RAP. Whether the
+// database is there with RAP and its fields is read from its own description, so another
+// program reading it (KESTRA over a month) never fails the test: rows an earlier program
+// left in RAP stay for the next start while such a program keeps RAP from being emptied.
+// Failed when TALMER.MDB is missing, is no database, or lacks RAP or a field of it; Busy
+// when another program held the database past the busy timeout, so that nothing could be
+// read.
 SeparatorTest runSeparatorTest(const QString& workingFolder);
 
 // True when the chart of accounts file can be opened for reading.

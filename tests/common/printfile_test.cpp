@@ -57,10 +57,9 @@ TEST(BalanceLineTest, MemoRoundTrip)
     EXPECT_TRUE(memo.endsWith(QStringLiteral("\r\n")));
 
     // A memo written with an extra line end and blank lines reads the same.
-    bool complete = false;
-    const QVector<common::BalanceRow> back =
-        common::ReadBalanceLines(memo + QStringLiteral("\r\n   \r\n"), &complete);
-    EXPECT_TRUE(complete);
+    QVector<common::BalanceRow> back;
+    ASSERT_TRUE(common::ReadBalanceRecords(memo + QStringLiteral("\r\n   \r\n"), back, nullptr,
+                                           common::RecordSpan::RunsOverLines));
     ASSERT_EQ(back.size(), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(back[i].cont, rows[i].cont);
@@ -71,15 +70,14 @@ TEST(BalanceLineTest, MemoRoundTrip)
     }
 }
 
-TEST(BalanceLineTest, ShortLastRecordIsIncomplete)
+TEST(BalanceLineTest, ShortLastRecordRefusesTheText)
 {
-    bool complete = true;
-    const auto rows =
-        common::ReadBalanceLines(QStringLiteral("\"401\",1,2,3,4\r\n\"402\",.5,2\r\n"), &complete);
-    EXPECT_FALSE(complete);
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].cont, QStringLiteral("401"));
-    EXPECT_EQ(rows[0].ruc, 4);
+    QVector<common::BalanceRow> rows;
+    int badLine = 0;
+    EXPECT_FALSE(common::ReadBalanceRecords(QStringLiteral("\"401\",1,2,3,4\r\n\"402\",.5,2\r\n"),
+                                            rows, &badLine, common::RecordSpan::RunsOverLines));
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_EQ(badLine, 2);
 }
 
 }  // namespace

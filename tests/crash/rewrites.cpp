@@ -249,7 +249,8 @@ bool runUpdate(const QString& folder, const updater::UpdaterProfile& profile)
     const updater::UpdateResult result = updater::ExecuteUpdate(folder, profile, state);
     return result == updater::UpdateResult::Completed ||
            (result == updater::UpdateResult::NotRun &&
-            !updater::ProbeFails(folder, profile.migration.liveFile, profile.probe));
+            updater::ReadProbe(folder, profile.migration.liveFile, profile.probe) ==
+                updater::ProbeResult::Passes);
 }
 
 // The update of a product database from an old book. State 0 and 1 each start from an

@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -273,6 +274,112 @@ QString checkNoteLines(const QByteArray& input)
     return {};
 }
 
+namespace {
+
+// The number a whole text states, read by the C library in the "C" locale (an amount too
+// small for a double is the nearest one); `whole` false when the text is not all number.
+double statedNumber(const QString& text, bool* whole)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QByteArray latin = text.toLatin1();
+    char* end = nullptr;
+    const double value = strtod_l(latin.constData(), &end, cLocale);
+    *whole = !latin.isEmpty() && end == latin.constData() + latin.size() &&
+             QString::fromLatin1(latin) == text;
+    return value;
+}
+
+// The properties of the records the one BalanceLine reader accepted from `text`: the
+// records are the text's values five at a time, none cut by a quote of its own, each
+// account a non-empty trimmed account without a quote or a control character, each amount
+// the number its value states (empty: 0), finite, within the amount limit and kept to the
+// cent by a file.
+QString checkAcceptedRecords(const QString& text, const QVector<common::BalanceRow>& rows)
+{
+    common::FieldReader reader(text);
+    for (const common::BalanceRow& row : rows) {
+        QString values[5];
+        for (QString& value : values) {
+            const std::optional<QString> next = reader.next();
+            if (!next)
+                return QStringLiteral("more records accepted than the text holds");
+            if (reader.lastWasCut())
+                return QStringLiteral("an accepted value was cut by a quote of its own: ") + shown(*next);
+            value = *next;
+        }
+        if (row.cont.isEmpty() || row.cont != common::trimBlanks(values[0]))
+            return QStringLiteral("an accepted account is empty or not its value: ") + shown(row.cont);
+        if (common::hasQuoteOrControl(row.cont))
+            return QStringLiteral("an accepted account no record can carry: ") + shown(row.cont);
+        const double amounts[4] = {row.ind, row.inc, row.rud, row.ruc};
+        for (int i = 0; i < 4; ++i) {
+            const QString value = values[i + 1].trimmed();
+            bool number = true;
+            const double stated = value.isEmpty() ? 0.0 : statedNumber(value, &number);
+            if (!number || stated != amounts[i])
+                return QStringLiteral("an accepted amount is not the number its value states: ") +
+                       shown(values[i + 1]);
+            if (!std::isfinite(amounts[i]) || !common::AmountInRange(amounts[i]))
+                return QStringLiteral("an accepted amount is past the amount limit: ") + shown(values[i + 1]);
+            if (const QString fault = checkAmountToTheCent(amounts[i]); !fault.isEmpty())
+                return fault;
+        }
+    }
+    if (reader.next())
+        return QStringLiteral("the text holds values past its accepted records");
+    return {};
+}
+
+// Accepted records written back as a memo (BalanceMemo) read back, records one a line or
+// over lines, as a month balance stores them: each account cut to 15, each amount rounded;
+// and written again they give the same text.
+QString checkWrittenBack(const QVector<common::BalanceRow>& rows, common::RecordSpan span)
+{
+    QVector<common::BalanceRow> again;
+    if (!common::ReadBalanceRecords(common::BalanceMemo(rows), again, nullptr, span))
+        return QStringLiteral("a written balance is refused");
+    if (again.size() != rows.size())
+        return QStringLiteral("a written balance reads back as %1 of %2 records")
+            .arg(again.size())
+            .arg(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const common::BalanceRow& row = rows[i];
+        const common::BalanceRow& back = again[i];
+        if (back.cont != common::trimBlanks(row.cont.left(15)) ||
+            back.ind != common::RoundMoney(row.ind) || back.inc != common::RoundMoney(row.inc) ||
+            back.rud != common::RoundMoney(row.rud) || back.ruc != common::RoundMoney(row.ruc))
+            return QStringLiteral("balance record %1 changed by the round trip: ").arg(i + 1) +
+                   common::BalanceLineText(row).trimmed();
+        if (common::BalanceLineText(back) != common::BalanceLineText(row))
+            return QStringLiteral("balance record %1 is written differently after a re-read").arg(i + 1);
+    }
+    return {};
+}
+
+// BalanceLine text through the one reader with records of `span`: a refused text gives no
+// records and names one of its lines; accepted records keep checkAcceptedRecords and, in
+// either span, checkWrittenBack.
+QString checkBalanceText(const QString& text, common::RecordSpan span)
+{
+    QVector<common::BalanceRow> rows;
+    int badLine = 0;
+    if (!common::ReadBalanceRecords(text, rows, &badLine, span)) {
+        if (!rows.isEmpty())
+            return QStringLiteral("a refused text returned records");
+        if (badLine < 1 || badLine > int(text.count(u'\n') + text.count(u'\r')) + 1)
+            return QStringLiteral("the bad line %1 is not a line of the text").arg(badLine);
+        return {};
+    }
+    if (const QString fault = checkAcceptedRecords(text, rows); !fault.isEmpty())
+        return fault;
+    for (const common::RecordSpan back : {common::RecordSpan::RunsOverLines, common::RecordSpan::OneLine})
+        if (const QString fault = checkWrittenBack(rows, back); !fault.isEmpty())
+            return fault;
+    return {};
+}
+
+}  // namespace
+
 QString checkBalanceLines(const QByteArray& input)
 {
     const QString text = platform::decodeText(input);
@@ -286,36 +393,16 @@ QString checkBalanceLines(const QByteArray& input)
         if (!fault.isEmpty())
             return fault + QStringLiteral(" (read from ") + shown(*value) + u')';
     }
-    bool complete = false;
-    const QVector<common::BalanceRow> rows = common::ReadBalanceLines(text, &complete);
-    QVector<common::BalanceRow> writable;
-    for (const common::BalanceRow& row : rows) {
-        if (row.cont != common::trimBlanks(row.cont))
-            return QStringLiteral("account not trimmed: ") + shown(row.cont);
-        if (common::hasQuoteOrBreak(row.cont) || !std::isfinite(row.ind) || !std::isfinite(row.inc) ||
-            !std::isfinite(row.rud) || !std::isfinite(row.ruc))
-            continue;
-        writable.append(row);
-    }
-    const QString memo = common::BalanceMemo(writable);
-    bool againComplete = false;
-    const QVector<common::BalanceRow> again = common::ReadBalanceLines(memo, &againComplete);
-    if (!againComplete || again.size() != writable.size())
-        return QStringLiteral("a written balance reads back as %1 of %2 records")
-            .arg(again.size())
-            .arg(writable.size());
-    for (int i = 0; i < writable.size(); ++i) {
-        const common::BalanceRow& row = writable[i];
-        const common::BalanceRow& back = again[i];
-        const QString account = common::trimBlanks(common::fitText(row.cont, 15));
-        if (back.cont != account || back.ind != common::RoundMoney(row.ind) ||
-            back.inc != common::RoundMoney(row.inc) || back.rud != common::RoundMoney(row.rud) ||
-            back.ruc != common::RoundMoney(row.ruc))
-            return QStringLiteral("balance record %1 changed by the round trip: ").arg(i + 1) +
-                   common::BalanceLineText(row).trimmed();
-        if (common::BalanceLineText(back) != common::BalanceLineText(row))
-            return QStringLiteral("balance record %1 is written differently after a re-read").arg(i + 1);
-    }
+    // Read as an archived memo is read (records that may run over lines) and one record a
+    // line: a text of one record a line is the same records either way.
+    if (const QString fault = checkBalanceText(text, common::RecordSpan::RunsOverLines); !fault.isEmpty())
+        return fault;
+    QVector<common::BalanceRow> byLine;
+    QVector<common::BalanceRow> over;
+    if (common::ReadBalanceRecords(text, byLine, nullptr, common::RecordSpan::OneLine) &&
+        (!common::ReadBalanceRecords(text, over, nullptr, common::RecordSpan::RunsOverLines) ||
+         over.size() != byLine.size()))
+        return QStringLiteral("a text of one record a line is not read the same with records over lines");
     return {};
 }
 
@@ -458,45 +545,7 @@ QString checkPackage(const QByteArray& input)
 
 QString checkWorkAreaBalance(const QByteArray& input)
 {
-    const QString text = platform::decodeText(input);
-    QVector<common::BalanceRow> rows;
-    int badLine = 0;
-    if (!common::ReadBalanceRecords(text, rows, &badLine)) {
-        if (!rows.isEmpty())
-            return QStringLiteral("a refused file returned records");
-        if (badLine < 0 || badLine > int(text.count(u'\n') + text.count(u'\r')) + 1)
-            return QStringLiteral("the bad line %1 is past the end").arg(badLine);
-        return {};
-    }
-    for (const common::BalanceRow& row : rows) {
-        if (row.cont.isEmpty() || row.cont != common::trimBlanks(row.cont))
-            return QStringLiteral("account empty or not trimmed: ") + shown(row.cont);
-        if (common::hasQuoteOrBreak(row.cont) || common::hasQuoteOrControl(row.cont))
-            return QStringLiteral("an accepted account no chart record can carry: ") + shown(row.cont);
-        for (double amount : {row.ind, row.inc, row.rud, row.ruc}) {
-            if (!std::isfinite(amount))
-                return QStringLiteral("an accepted amount is not finite");
-            if (const QString fault = checkAmountToTheCent(amount); !fault.isEmpty())
-                return fault;
-        }
-    }
-    // The month balance stores each account cut to 15 and each amount rounded; written
-    // back as a balance, it reads back the same.
-    QVector<common::BalanceRow> back;
-    if (!common::ReadBalanceRecords(common::BalanceMemo(rows), back))
-        return QStringLiteral("an accepted balance written back is refused");
-    if (back.size() != rows.size())
-        return QStringLiteral("an accepted balance reads back as %1 of %2 records")
-            .arg(back.size())
-            .arg(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const common::BalanceRow& row = rows[i];
-        if (back[i].cont != common::trimBlanks(row.cont.left(15)) ||
-            back[i].ind != common::RoundMoney(row.ind) || back[i].inc != common::RoundMoney(row.inc) ||
-            back[i].rud != common::RoundMoney(row.rud) || back[i].ruc != common::RoundMoney(row.ruc))
-            return QStringLiteral("record %1 changed by the round trip: ").arg(i + 1) + shown(row.cont);
-    }
-    return {};
+    return checkBalanceText(platform::decodeText(input), common::RecordSpan::OneLine);
 }
 
 QString checkTotallingList(const QByteArray& input)

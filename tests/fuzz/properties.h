@@ -24,8 +24,11 @@ QString checkCompany(const QByteArray& input);
 // amount finite, in range and kept to the cent by a file, and re-written and re-read it
 // is the same note.
 QString checkNoteLines(const QByteArray& input);
-// BalanceLine records and the money texts: NumberText/LeadingNumber round trip, no
-// "-0.00", a balance re-written reads back rounded and otherwise the same.
+// BalanceLine records (the archived memos) and the money texts: NumberText/LeadingNumber
+// round trip, no "-0.00"; the one reader accepts only records whose accounts a record can
+// carry and whose amounts are the numbers written, within the amount limit; a text of one
+// record a line reads the same with records over lines; a balance re-written reads back
+// rounded and otherwise the same.
 QString checkBalanceLines(const QByteArray& input);
 // File text decoding (UTF-8, else Windows-1250) and its UTF-8 write-back.
 QString checkDecoding(const QByteArray& input);
@@ -33,9 +36,8 @@ QString checkDecoding(const QByteArray& input);
 // point outside: nothing written outside, no accepted name with "..".
 QString checkPackage(const QByteArray& input);
 
-// BALANTA.<month> (the work-area balance files): an accepted file holds only accounts a
-// chart record can carry and amounts a file keeps to the cent, and written back it reads
-// the same.
+// BALANTA.<month> (the work-area balance files), one record a line: the same checks of
+// what the one BalanceLine reader accepts as for the memos.
 QString checkWorkAreaBalance(const QByteArray& input);
 // cont_tot.mco imported into the totalling accounts grid: at most 449 rows, accounts and
 // names fitted and trimmed, the choices the accounts.

@@ -142,10 +142,10 @@ struct FillCase {
 TEST(SaleAgentsTest, FillsEveryLineOnlyWhenTheFirstCarriesTheMarker)
 {
     const FillCase cases[] = {
-        {"marker: every line rewritten",
-         {"1,'\\/'", "1,'Vechi'", "2,'\\/'", "3,NULL"},
+        {"marker: every marked line filled, an agent a line holds kept",
+         {"1,'\\/'", "1,'Vechi'", "NULL,'Pop'", "2,'\\/'", "3,'\\/'", "3,NULL"},
          {"1,'Ana'", "1,'Dan'", "3,''"},
-         {"Ana", "Ana", "NECUNOSCUT", ""}},
+         {"Ana", "Vechi", "Pop", "NECUNOSCUT", "", "~"}},
         {"marker with a blank", {"1,'\\/ '", "2,'\\/'"}, {"1,'Ana'"}, {"\\/ ", "\\/"}},
         {"a slash alone", {"1,'/'", "2,'\\/'"}, {"1,'Ana'"}, {"/", "\\/"}},
         {"null first agent", {"1,NULL", "2,'\\/'"}, {"1,'Ana'"}, {"~", "\\/"}},

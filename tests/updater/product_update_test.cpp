@@ -21,7 +21,8 @@ namespace {
 
 using namespace updatertest;
 using updater::ExecuteUpdate;
-using updater::ProbeFails;
+using updater::ProbeResult;
+using updater::ReadProbe;
 using updater::TestUpdateNeeded;
 using updater::UpdateResult;
 
@@ -45,17 +46,18 @@ TEST(ProbeTest, ADatabaseOfTheCurrentTemplatePassesEveryWindowsProbe)
         const QString live = dir.file(c.profile.migration.liveFile);
         makeDatabase(c.schema, live);
         // The probe value must be one that the template's column takes.
-        EXPECT_FALSE(ProbeFails(dir.path(), c.profile.migration.liveFile, c.profile.probe));
+        EXPECT_EQ(ReadProbe(dir.path(), c.profile.migration.liveFile, c.profile.probe),
+                  ProbeResult::Passes);
         EXPECT_TRUE(rows(live, c.profile.probe.table, "*").isEmpty());
     }
 }
 
-TEST(PawnShopUpdateTest, WritingProbeNeedsTheFieldAndStoresNoRow)
+TEST(PawnShopUpdateTest, ProbeNeedsTheFieldAndStoresNoRow)
 {
     testsupport::TempWorkdir dir(false);
     const auto& profile = updater::PawnShopUpdaterProfile();
     const QString live = dir.file("ZOLPEN.MDB");
-    EXPECT_TRUE(ProbeFails(dir.path(), "ZOLPEN.MDB", profile.probe));  // no database
+    EXPECT_EQ(ReadProbe(dir.path(), "ZOLPEN.MDB", profile.probe), ProbeResult::Fails);  // no database
     EXPECT_FALSE(dir.exists("ZOLPEN.MDB"));
 
     makeDatabase(common::PawnShopSchema(), live, {"INSERT INTO CASA (DEBIT) VALUES (1)"});

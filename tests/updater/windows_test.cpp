@@ -1,9 +1,11 @@
 // Every updater window through its main road, offscreen: the test finds an old database,
 // the update migrates it, and the window closes (ending the program) or stays open.
 #include "fixtures.h"
+#include "support/faults.h"
 #include "support/screen.h"
 
 #include "common/schema_products.h"
+#include "platform/filelock.h"
 #include "platform/messages.h"
 #include "updater/accounting/form7.h"
 #include "updater/accounting/form8.h"
@@ -18,8 +20,10 @@
 #include <QPushButton>
 #include <QGroupBox>
 #include <QTextEdit>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -114,27 +118,136 @@ TEST_P(UpdaterWindowTest, TestThenUpdateOnAnOldDatabase)
     EXPECT_EQ(s.ends, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, UpdaterWindowTest,
-    ::testing::Values(
-        WindowCase{"Form7", maker<updater::Form7>(), "update baza de date TALMER", "TALMER.MDB",
-                   "TALMER.MCO", nullptr, "TOTALIZARI", "VERIFICARE", "TALMER.mdb", true, false},
-        WindowCase{"Form8", maker<updater::Form8>(), "update baza de date ZOLPEN", "ZOLPEN.MDB",
-                   "ZOLPEN.MCO", &common::PawnShopSchema(), "CASA", "VERIFICARE", "ZOLPEN.mdb", true,
-                   false},
-        WindowCase{"Form6", maker<updater::Form6>(), "update baza de date gestiune comerciala",
-                   "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(), "BANCA_AN",
-                   "GESTIUNE COMERCIALA", "ZUMP.mdb", false, false},
-        WindowCase{"Form61", maker<updater::Form61>(), "update baza de date gestiune comerciala",
-                   "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(), "RAPOARTE",
-                   "GESTIUNE COMERCIALA", "ZUMP.mdb", false, true},
-        WindowCase{"Form5", maker<updater::Form5>(), "update baza de date gestiune de intreprindere",
-                   "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "MARFA_DET",
-                   "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, false},
-        WindowCase{"Form51", maker<updater::Form51>(), "update baza de date gestiune de intreprindere",
-                   "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "IESIRI",
-                   "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, true}),
-    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+const WindowCase kWindows[] = {
+    WindowCase{"Form7", maker<updater::Form7>(), "update baza de date TALMER", "TALMER.MDB",
+               "TALMER.MCO", nullptr, "TOTALIZARI", "VERIFICARE", "TALMER.mdb", true, false},
+    WindowCase{"Form8", maker<updater::Form8>(), "update baza de date ZOLPEN", "ZOLPEN.MDB",
+               "ZOLPEN.MCO", &common::PawnShopSchema(), "CASA", "VERIFICARE", "ZOLPEN.mdb", true,
+               false},
+    WindowCase{"Form6", maker<updater::Form6>(), "update baza de date gestiune comerciala",
+               "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(), "BANCA_AN",
+               "GESTIUNE COMERCIALA", "ZUMP.mdb", false, false},
+    WindowCase{"Form61", maker<updater::Form61>(), "update baza de date gestiune comerciala",
+               "ZUMP.MDB", "ZUMPTERA.MCO", &common::CommercialSchema(), "RAPOARTE",
+               "GESTIUNE COMERCIALA", "ZUMP.mdb", false, true},
+    WindowCase{"Form5", maker<updater::Form5>(), "update baza de date gestiune de intreprindere",
+               "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "MARFA_DET",
+               "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, false},
+    WindowCase{"Form51", maker<updater::Form51>(), "update baza de date gestiune de intreprindere",
+               "TIRBALONE.MDB", "TIRBALONE.MCO", &common::EnterpriseSchema(), "IESIRI",
+               "GESTIUNE DE INTREPRINDERE", "tirbalone.mdb", false, true},
+};
+
+std::string windowName(const ::testing::TestParamInfo<WindowCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, UpdaterWindowTest, ::testing::ValuesIn(kWindows), windowName);
+
+// A write by a program outside the suite large enough that its pages reach the file
+// before it commits.
+const char* const kSpillingWrite =
+    "CREATE TABLE OUTSIDE_WORK (X TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+    "i + 1 FROM n WHERE i < 2000) INSERT INTO OUTSIDE_WORK SELECT printf('%0500d', i) FROM n";
+const QString kInUseText =
+    QStringLiteral("Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.");
+
+// A row in every table of the database, so that an update run on it shows in its rows.
+void fillEveryTable(const QString& path)
+{
+    auto db = platform::Database::open(path);
+    QStringList tables;
+    {
+        auto st = db->prepare("SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (st.step())
+            tables << st.text(0);
+    }
+    for (const QString& t : tables)
+        db->exec("INSERT INTO " + platform::quoteIdentifier(t) + " DEFAULT VALUES");
+}
+
+// Another program holding a database of the current structure while the window's test
+// reads it. A writer whose changes are still in its cache leaves the description readable:
+// the test finds the database current. A writer whose pages reached the file, or an
+// operation replacing the database, keeps it from being read past the busy timeout: the
+// test says the database is in use and sets no flag. Either way the update pressed once
+// the other program is done has nothing to run, and the database keeps every row.
+class UpdaterWindowBusyTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(UpdaterWindowBusyTest, AnotherProgramsHoldNeverAsksForTheUpdate)
+{
+    const WindowCase& c = GetParam();
+    struct Hold {
+        const char* name;
+        std::function<std::shared_ptr<void>(const QString& live)> take;
+        bool busy;
+    };
+    const Hold holds[] = {
+        {"a writer whose changes are in its cache",
+         [](const QString& live) -> std::shared_ptr<void> {
+             std::shared_ptr<platform::Database> db = platform::Database::open(live);
+             db->exec("BEGIN IMMEDIATE; CREATE TABLE OUTSIDE_WORK (X TEXT)");
+             return db;
+         },
+         false},
+        {"an outside writer whose pages reached the file",
+         [](const QString& live) -> std::shared_ptr<void> {
+             auto writer = std::make_shared<testsupport::OutsideWriter>(live, kSpillingWrite);
+             EXPECT_TRUE(writer->held());
+             return writer;
+         },
+         true},
+        {"an operation replacing the database",
+         [](const QString& live) -> std::shared_ptr<void> {
+             auto lock = std::make_shared<platform::FileLock>(live, platform::FileLock::Kind::Exclusive);
+             EXPECT_TRUE(lock->exclusive());
+             return lock;
+         },
+         true},
+    };
+    testsupport::TempWorkdir dir;
+    const QString live = dir.file(c.live);
+    if (c.schema) {
+        installTemplate(dir, c.templateFile);
+        makeDatabase(*c.schema, live);
+    }
+    fillEveryTable(live);
+    const QStringList before = testsupport::databaseContents(live);
+    const QString copy = QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.");
+    testsupport::ShortBusyTimeout shortWait;
+
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.name);
+        RecordingState s;
+        std::unique_ptr<QWidget> window(c.make(dir.path(), s.state));
+        window->show();
+        platform::ScriptedMessages messages;
+        {
+            const auto hold = h.take(live);
+            window->findChild<QPushButton*>("Command3")->click();
+        }
+        EXPECT_EQ(messages.texts(),
+                  QStringList{h.busy ? kInUseText : "Baza de date este modificata conform acestor cerinte."});
+        EXPECT_EQ(messages.shown().value(0).title, c.title);
+        if (h.busy) {
+            EXPECT_FALSE(s.state.updateNeeded.has_value());
+            EXPECT_EQ(s.state.testDone, 0);
+        } else {
+            EXPECT_EQ(s.state.updateNeeded, 0);
+        }
+
+        messages.clear();
+        window->findChild<QPushButton*>("Command1")->click();
+        EXPECT_EQ(messages.texts(), QStringList{"Nu a fost facut testul!!! sau nu este nevoie de update."});
+        EXPECT_TRUE(testsupport::integrityOk(live));
+        EXPECT_EQ(testsupport::databaseContents(live), before);
+        EXPECT_FALSE(dir.exists(copy));
+        EXPECT_EQ(s.ends, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, UpdaterWindowBusyTest, ::testing::ValuesIn(kWindows), windowName);
 
 // A template that would lose live data: a table or a column of the copy list that holds
 // data and has no place in it, or rows its table refuses (here a unique index over values
@@ -226,9 +339,11 @@ TEST(UpdaterWindowLoss, ATemplateThatWouldLoseDataChangesNothing)
 // the tables and fields that only the first window's list carries. The second window's test
 // asks for the update for the marked lines: the update fills their agents, in place, and
 // every other table keeps its rows.
-TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
+// The enterprise database of the current structure whose sale lines still carry the
+// marker (documents 5, 6 and 5 again; only document 5 has a receivable, by "Ion"), with
+// rows in tables and fields that only the first window's list carries. Returns it.
+QString markedEnterprise(const testsupport::TempWorkdir& dir)
 {
-    testsupport::TempWorkdir dir;
     installTemplate(dir, "TIRBALONE.MCO");
     const QString live = dir.file("TIRBALONE.MDB");
     makeDatabase(common::EnterpriseSchema(), live,
@@ -243,6 +358,13 @@ TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
                   "INSERT INTO INTRARI (NRINIE, NRAVIZ) VALUES (1, 7)",
                   "INSERT INTO MISC_INTERNA (MARF, PVANZ) VALUES ('M', 12.5)",
                   "INSERT INTO AV_EXP (NRINIE, AGENT) VALUES (1, 'Ion')"});
+    return live;
+}
+
+TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
+{
+    testsupport::TempWorkdir dir;
+    const QString live = markedEnterprise(dir);
     const QStringList kept = {"DEVIZ_SERV", "AGENT",   "MARFA_DET",    "STOC_MIN", "DEVIZ_COMP",
                               "CLIENT",     "INTRARI", "MISC_INTERNA", "AV_EXP",   "INCASARI"};
     QMap<QString, QStringList> before;
@@ -269,6 +391,86 @@ TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
     EXPECT_EQ(s.state.updateNeeded, 0);
     form.findChild<QPushButton*>("Command2")->click();
     EXPECT_EQ(s.ends, 1);
+}
+
+// The second window reads the structure again at the press: a database another program
+// holds past the busy timeout is in use, never a database to migrate, even when that
+// program is done a moment later (before a migration would have read the database). Once
+// it is done, the press fills the owed agents in place.
+TEST(Form51Update, ADatabaseHeldAtThePressIsInUseAndNeverMigrated)
+{
+    testsupport::TempWorkdir dir;
+    const QString live = markedEnterprise(dir);
+    const QStringList before = testsupport::databaseContents(live);
+    const int busyMs = 1000;
+    testsupport::ShortBusyTimeout shortWait(busyMs);
+
+    RecordingState s;
+    updater::Form51 form(dir.path(), s.state);
+    form.show();
+    platform::ScriptedMessages messages;
+    form.findChild<QPushButton*>("Command3")->click();
+    ASSERT_EQ(s.state.updateNeeded, 1);  // the lines wait for their agents
+    messages.clear();
+    {
+        testsupport::OutsideWriter writer(live, kSpillingWrite);
+        ASSERT_TRUE(writer.held());
+        std::thread done([&writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(busyMs * 17 / 10));
+            writer.release();
+        });
+        form.findChild<QPushButton*>("Command1")->click();
+        done.join();
+    }
+    EXPECT_EQ(messages.texts(), QStringList{kInUseText});
+    EXPECT_EQ(messages.shown().value(0).title, "VERIFICARE");
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    EXPECT_TRUE(testsupport::integrityOk(live));
+    EXPECT_EQ(testsupport::databaseContents(live), before);
+    EXPECT_FALSE(dir.exists("TIRBALONE.TMP"));
+
+    messages.clear();
+    form.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT", "5|Ion"}));
+    EXPECT_EQ(rows(live, "DEVIZ_SERV", "NRDEVIZ, SERVICIU"), (QStringList{"1|revizie", "2|vopsit"}));
+    EXPECT_FALSE(dir.exists("TIRBALONE.TMP"));
+}
+
+// An old enterprise database brought to the current structure by the first window: its
+// sale lines wait for their agents. The enterprise program then records sales with the
+// agents the user chose. The second window's test and update fill the waiting lines and
+// leave the chosen agents as they are.
+TEST(Form51Update, TheFillKeepsTheAgentsOfLinesRecordedSinceTheFirstWindow)
+{
+    testsupport::TempWorkdir dir;
+    installTemplate(dir, "TIRBALONE.MCO");
+    const QString live = dir.file("TIRBALONE.MDB");
+    makeDatabase(common::EnterpriseSchema(), live,
+                 {"DROP TABLE MARFA_DET", "DROP TABLE IESIRI",
+                  "CREATE TABLE IESIRI (NRINIE LONG, CANT DOUBLE)",
+                  "INSERT INTO IESIRI VALUES (5, 1), (6, 2)",
+                  "INSERT INTO INCASARI (NRNIR, AGENT) VALUES (5, 'Ion'), (7, 'Dan')"});
+    RecordingState s;
+    platform::ScriptedMessages messages;
+    {
+        updater::Form5 first(dir.path(), s.state);
+        first.show();
+        first.findChild<QPushButton*>("Command3")->click();
+        first.findChild<QPushButton*>("Command1")->click();
+        ASSERT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|\\/", "6|\\/"}));
+    }
+    exec(live, {"INSERT INTO IESIRI (NRINIE, AGENT) VALUES (7, 'ION'), (8, 'ION')"});
+
+    updater::Form51 second(dir.path(), s.state);
+    second.show();
+    messages.clear();
+    second.findChild<QPushButton*>("Command3")->click();
+    second.findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(messages.texts(), (QStringList{needs("tirbalone.mdb"), "**OPERATIUNE EXECUTATA**",
+                                             "Totul este OK . "}));
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"),
+              (QStringList{"5|Ion", "6|NECUNOSCUT", "7|ION", "8|ION"}));
 }
 
 // The enterprise update names each table on its button as it is copied, and the end: each

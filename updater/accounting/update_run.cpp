@@ -25,52 +25,50 @@ QString NeedsUpdateText(const QString& fileName)
            fileName + QLatin1Char('.');
 }
 
-bool ProbeFails(const QString& workingFolder, const QString& liveFile, const UpdateProbe& probe)
+ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
+                      const UpdateProbe& probe)
 {
     const QString path = platform::pathIn(workingFolder, liveFile);
     if (!QFileInfo(path).isFile())
-        return true;
+        return ProbeResult::Fails;
     try {
         auto db = platform::Database::open(path);
-        const QString table = db->tableName(probe.table);
-        if (table.isEmpty())
-            return true;
+        const QList<platform::ColumnInfo> columns = db->columns(probe.table);
+        if (columns.isEmpty())
+            return ProbeResult::Fails;  // no such table
         if (probe.field.isEmpty())
-            return false;
-        platform::ColumnInfo column;
-        bool found = false;
-        for (const platform::ColumnInfo& c : db->columns(table)) {
-            if (c.name.compare(probe.field, Qt::CaseInsensitive) == 0) {
-                column = c;
-                found = true;
-                break;
-            }
+            return ProbeResult::Passes;
+        for (const platform::ColumnInfo& column : columns) {
+            if (column.name.compare(probe.field, Qt::CaseInsensitive) != 0)
+                continue;
+            QVariant stored;
+            return platform::acceptValue(column, probe.value, stored) ? ProbeResult::Passes
+                                                                      : ProbeResult::Fails;
         }
-        QVariant stored;
-        if (!found || !platform::acceptValue(column, probe.value, stored))
-            return true;
-        // The new row must really be taken (a read-only file refuses it); it is rolled back.
-        platform::Transaction transaction(*db);
-        db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (?1)")
-                        .arg(platform::quoteIdentifier(table), platform::quoteIdentifier(column.name)))
-            .bind(1, stored)
-            .run();
-        return false;  // the transaction rolls back here
+        return ProbeResult::Fails;
+    } catch (const platform::DbError& e) {
+        return e.busy() ? ProbeResult::Busy : ProbeResult::Fails;
     } catch (const std::exception&) {
-        return true;
+        return ProbeResult::Fails;
     }
 }
 
 namespace {
 
-bool AfterStepOwed(const QString& workingFolder, const UpdaterProfile& profile)
+// What the test finds: the probe, then the after-step the database may still owe.
+ProbeResult ReadStructure(const QString& workingFolder, const UpdaterProfile& profile)
 {
-    if (!profile.afterStepOwed)
-        return false;
+    const ProbeResult probe = ReadProbe(workingFolder, profile.migration.liveFile, profile.probe);
+    if (probe != ProbeResult::Passes || !profile.afterStepOwed)
+        return probe;
+    // A failure to tell whether the after-step is owed counts as owed, unless the database
+    // was held by another program.
     try {
-        return profile.afterStepOwed(workingFolder);
+        return profile.afterStepOwed(workingFolder) ? ProbeResult::Fails : ProbeResult::Passes;
+    } catch (const platform::DbError& e) {
+        return e.busy() ? ProbeResult::Busy : ProbeResult::Fails;
     } catch (const std::exception&) {
-        return true;
+        return ProbeResult::Fails;
     }
 }
 
@@ -79,12 +77,15 @@ bool AfterStepOwed(const QString& workingFolder, const UpdaterProfile& profile)
 void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profile,
                       UpdaterState& state)
 {
-    state.updateNeeded = 0;
+    const ProbeResult found = ReadStructure(workingFolder, profile);
+    if (found == ProbeResult::Busy) {
+        platform::showMessage(QString::fromLatin1(common::kNotExclusiveText), profile.messageTitle,
+                              platform::MessageIcon::Information);
+        return;
+    }
+    state.updateNeeded = found == ProbeResult::Fails ? 1 : 0;
     if (profile.setsTestDone)
         state.testDone = 1;
-    if (ProbeFails(workingFolder, profile.migration.liveFile, profile.probe) ||
-        AfterStepOwed(workingFolder, profile))
-        state.updateNeeded = 1;
     platform::showMessage(state.updateIsNeeded() ? NeedsUpdateText(profile.fileNameInMessage)
                                                  : QString::fromLatin1(kUpToDateText),
                           profile.messageTitle, platform::MessageIcon::Information);
@@ -96,10 +97,18 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
     const QString migrationTitle = QStringLiteral("VERIFICARE");
     UpdateResult result = UpdateResult::NotRun;
     // A database that already has the structure (its probe passes now) is never migrated
-    // again: only the after-step it still owes runs, alone, in one transaction.
-    const bool structureCurrent =
-        state.updateIsNeeded() && profile.migration.afterCopy &&
-        !ProbeFails(workingFolder, profile.migration.liveFile, profile.probe);
+    // again: only the after-step it still owes runs, alone, in one transaction. A database
+    // another program holds tells nothing now: it is in use, and nothing is run.
+    const ProbeResult atPress = state.updateIsNeeded() && profile.migration.afterCopy
+                                    ? ReadProbe(workingFolder, profile.migration.liveFile, profile.probe)
+                                    : ProbeResult::Fails;
+    if (atPress == ProbeResult::Busy) {
+        if (!profile.silentInUse)
+            platform::showMessage(common::MigrationMessage(common::MigrationOutcome::InUse),
+                                  migrationTitle, platform::MessageIcon::Information);
+        return UpdateResult::Abandoned;
+    }
+    const bool structureCurrent = atPress == ProbeResult::Passes;
     if (state.updateIsNeeded()) {
         // The migration, or the after-step alone; either changes everything or nothing.
         common::MigrationOutcome outcome = common::MigrationOutcome::Failed;

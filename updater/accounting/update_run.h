@@ -13,8 +13,8 @@
 
 namespace updater {
 
-// What only the current structure has. With `field` empty the table only has to open;
-// otherwise a new row of the table must take `value` in `field` (the row is never kept).
+// What only the current structure has. With `field` empty the table only has to be there;
+// otherwise the table must have `field`, and the field's declared kind must take `value`.
 struct UpdateProbe {
     QString table;
     QString field;
@@ -46,12 +46,23 @@ inline constexpr const char* kNoTestText = "Nu a fost facut testul!!! sau nu est
 inline constexpr const char* kAllOkText = "Totul este OK . ";
 QString NeedsUpdateText(const QString& fileName);
 
-// True when the live database fails the probe (missing, not a database, in exclusive use,
-// without the table or field, or refusing the value). Never changes the database.
-bool ProbeFails(const QString& workingFolder, const QString& liveFile, const UpdateProbe& probe);
+// What the live database's description says of a probe.
+enum class ProbeResult {
+    Passes,  // the database has the table, and the field that takes the value
+    Fails,   // no file, no database, or the table or the field missing or refusing the value
+    Busy,    // another program held the database past the busy timeout: nothing is known
+};
+
+// Reads the probe from the live database's own description (its tables, its columns and
+// what their declared kinds refuse), never from a write: a program that reads or writes
+// the database meanwhile is never taken for a missing structure. Never changes the
+// database.
+ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
+                      const UpdateProbe& probe);
 
 // The test: sets the flags from the probe (and the profile's owed after-step) and shows
-// its one message.
+// its one message. A database another program holds gives the "not exclusive" message
+// and leaves the flags as they were: nothing was found.
 void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profile,
                       UpdaterState& state);
 
@@ -65,7 +76,8 @@ enum class UpdateResult {
 // The update: migrates only when the latest test found it needed, shows the migration's
 // messages and the closing message, and clears the flag unless the migration was abandoned.
 // A profile with an after-step of its own whose probe passes at the press is not migrated:
-// that step runs alone, then the done and closing messages.
+// that step runs alone, then the done and closing messages; when another program holds the
+// database at the press, the update is abandoned as a migration of a database in use.
 UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& profile,
                            UpdaterState& state);
 

@@ -159,14 +159,6 @@ common::MigrationProfile enterpriseMigration()
 
 }  // namespace
 
-QStringList ServiceTables()
-{
-    QStringList names;
-    for (const TableFields& t : serviceTables())
-        names.append(QString::fromLatin1(t.table));
-    return names;
-}
-
 UpdaterProfile EnterpriseUpdaterProfile(std::function<void(const QString& table)> progress)
 {
     UpdaterProfile p;

@@ -17,9 +17,6 @@ namespace updater {
 // Probe: MARFA_DET takes "I" in DENUMIRE.
 UpdaterProfile EnterpriseUpdaterProfile(std::function<void(const QString& table)> progress);
 
-// The six service tables that Form5 copies after CLIENT_SERV, in their order.
-QStringList ServiceTables();
-
 // Form51: 39 tables, every field copied directly except FUR of BANCA and of CASA, cut to
 // 40 characters; after a completed migration the missing sales agents are filled in.
 // Probe: IESIRI takes "EXIG" in AGENT.

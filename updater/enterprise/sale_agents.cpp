@@ -22,8 +22,8 @@ bool documentNumber(const QVariant& v, double& out)
     return ok;
 }
 
-// The fill starts only when the first sale line carries the marker.
-bool firstLineMarked(const QVariant& agent)
+// A sale line whose agent is still to be filled: it carries the marker exactly.
+bool marked(const QVariant& agent)
 {
     return agent.typeId() == QMetaType::QString &&
            agent.toString() == QLatin1String(common::kAgentToFillMarker);
@@ -58,7 +58,7 @@ void FillSaleAgents(platform::Database& db)
     }
     if (lines.empty())
         return;
-    if (!firstLineMarked(lines.front().agent))
+    if (!marked(lines.front().agent))
         return;
 
     // The agent of the first receivable of each document, in table order.
@@ -78,9 +78,12 @@ void FillSaleAgents(platform::Database& db)
         QStringLiteral("UPDATE %1 SET \"AGENT\" = ?1 WHERE rowid = ?2").arg(platform::quoteIdentifier(sales)));
     platform::Transaction transaction(db);
     for (const Line& line : lines) {
+        // A line that holds an agent keeps it: the user or the enterprise program chose it.
+        if (!marked(line.agent))
+            continue;
         double number = 0;
         if (!documentNumber(line.document, number))
-            break;  // a line without a document number ends the fill; earlier lines stay filled
+            break;  // a marked line without a document number ends the fill; earlier lines stay filled
         const auto it = agents.find(number);
         write.reset(true);
         if (it == agents.end())
@@ -115,7 +118,7 @@ bool SaleAgentsToFill(const QString& workingFolder)
         QStringLiteral("SELECT \"NRINIE\", \"AGENT\" FROM %1 ORDER BY rowid LIMIT 1")
             .arg(platform::quoteIdentifier(sales)));
     double number = 0;
-    return first.step() && firstLineMarked(first.value(1)) && documentNumber(first.value(0), number);
+    return first.step() && marked(first.value(1)) && documentNumber(first.value(0), number);
 }
 
 }  // namespace updater

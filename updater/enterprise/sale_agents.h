@@ -1,7 +1,8 @@
 // Fill of missing sales agents in the enterprise-management database: when the first sale
-// line (IESIRI) still carries the marker "\/" in AGENT, every sale line gets the agent of
-// the first client receivable (INCASARI) of its document (NRNIR equal to the line's
-// NRINIE), or "NECUNOSCUT" when the document has none.
+// line (IESIRI) still carries the marker "\/" in AGENT, every sale line that carries it
+// gets the agent of the first client receivable (INCASARI) of its document (NRNIR equal to
+// the line's NRINIE), or "NECUNOSCUT" when the document has none. A line that holds an
+// agent keeps it.
 #pragma once
 
 #include <QString>
@@ -14,8 +15,9 @@ namespace updater {
 
 inline constexpr const char* kUnknownAgent = "NECUNOSCUT";
 
-// Works on TIRBALONE.MDB of the folder. Shows nothing. Stops at the first sale line whose
-// document number is empty or not a number; the lines before it keep their new agents.
+// Works on TIRBALONE.MDB of the folder. Shows nothing. Stops at the first marked sale line
+// whose document number is empty or not a number; the lines before it keep their new
+// agents.
 // Throws platform::DbError when the database cannot be read or written; no line is then
 // changed.
 void FillSaleAgents(const QString& workingFolder);

@@ -104,19 +104,20 @@ TEST(MonthArchive, OneMonthFailures)
         EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
         EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
     }
-    // Notes but no balance: the notes are archived, the month has no archived balance.
+    // Notes but no balance: refused, and the earlier archive of the month is kept.
     {
         Book book;
         book.notes("MARTIE_JUR", {{"01-03-2006", "F1", "x", "1", "2", 5}});
+        book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1}});
         book.archivedBalance("2006-03-01", "\"OLD            \",1,0,0,0\r\n");
         auto db = book.open();
         EXPECT_EQ(ArchiveOneMonth(*db, common::monthAt(3), "2006"), MonthArchiveResult::NoBalance);
         db.reset();
-        EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"F1"});
-        EXPECT_TRUE(book.rows("balanta", {"DAT"}).isEmpty());
+        EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
+        EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
     }
-    // An amount past the amount limit would be archived changed: a note refuses the month,
-    // a balance row its memo. The largest amount within the limit is archived to the cent.
+    // An amount past the amount limit would be archived changed: a note or a balance row
+    // refuses the month. The largest amount within the limit is archived to the cent.
     {
         Book book;
         book.notes("MARTIE_JUR", {{"01-03-2006", "F1", "x", "1", "2", 9999999999999.99},
@@ -128,9 +129,13 @@ TEST(MonthArchive, OneMonthFailures)
         db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\" WHERE DOC = 'F2'"));
         db->exec(QStringLiteral("UPDATE \"MARTIE_BAL\" SET RUC = -1e20"));
         EXPECT_EQ(ArchiveOneMonth(*db, common::monthAt(3), "2006"), MonthArchiveResult::NoBalance);
+        EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
+        EXPECT_TRUE(book.rows("balanta", {"DAT"}).isEmpty());
+        db->exec(QStringLiteral("UPDATE \"MARTIE_BAL\" SET RUC = 0"));
+        EXPECT_EQ(ArchiveOneMonth(*db, common::monthAt(3), "2006"), MonthArchiveResult::Done);
         db.reset();
         EXPECT_EQ(book.rows("arhiva", {"DOC", "printf('%.2f', SUME)"}), QStringList{"F1|9999999999999.99"});
-        EXPECT_TRUE(book.rows("balanta", {"DAT"}).isEmpty());
+        EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
     }
     // A year followed by letters forms no archive date: nothing is archived.
     {

@@ -216,6 +216,43 @@ TEST(BalanceRecords, OneRecordALineAndTheFirstBadLine)
     EXPECT_TRUE(rows.isEmpty());
 }
 
+// An archived memo is read with records that may run over lines: a record starts a line
+// and, short of five values at its line end, goes on over the next lines. One record a
+// line stays the rule of the work-area files.
+TEST(BalanceRecords, ARecordMayRunOverLinesButStartsALine)
+{
+    const struct {
+        const char* label;
+        const char* text;
+        int overLines;  // records read, or minus the line the first bad record starts on
+        int oneLine;
+    } cases[] = {
+        {"one record a line", "\"401\",1,0,0,0\r\n\r\n\"402\",0,1,0,0\r\n", 2, 2},
+        {"a record over two lines", "\"401\",1,0,0,0\r\n\"A\",-12.25,.5,\r\n0,0\r\n", 2, -2},
+        {"a record over three lines", "\"A\",1\r\n2\r\n  \r\n3,4\r\n\"B\",1,0,0,0\r\n", 2, -1},
+        {"ends inside a record", "\"401\",1,0,0,0\r\n\"402\",1,\r\n2\r\n", -2, -2},
+        {"two records on one line", "\"401\",1,0,0,0,\"402\",1,0,0,0\r\n", -1, -1},
+        // A decimal comma adds a value to each line: five such lines would make six
+        // records of shifted values.
+        {"a decimal comma on every line",
+         "\"401\",1250,5,0,0,0\r\n\"402\",2,5,0,0,0\r\n\"403\",3,5,0,0,0\r\n"
+         "\"404\",4,5,0,0,0\r\n\"405\",5,5,0,0,0\r\n",
+         -1, -1},
+        {"a record that runs on with six values", "\"401\",1,0\r\n0,0,0\r\n\"402\",1,0,0,0\r\n", -1, -1},
+        {"an account holding a line break", "\"401\",1,0,0,0\r\n\"51\r\n21\",0,1,0,0\r\n", -2, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& [span, expected] : {std::pair{common::RecordSpan::RunsOverLines, c.overLines},
+                                              std::pair{common::RecordSpan::OneLine, c.oneLine}}) {
+            QVector<common::BalanceRow> rows;
+            int bad = 0;
+            const bool read = common::ReadBalanceRecords(QString::fromLatin1(c.text), rows, &bad, span);
+            EXPECT_EQ(read ? int(rows.size()) : -bad, expected) << (span == common::RecordSpan::OneLine);
+        }
+    }
+}
+
 TEST(WorkAreaReload, UnreadableFileLeavesTheTableAndAnEmptyFileEmptiesIt)
 {
     Book book;

@@ -155,6 +155,43 @@ TEST(ArchiveWindows, AllMonthsArchiveThatFailsSaysSoAndChangesNothing)
     EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
 }
 
+// One month archived whole or not at all: a balance that cannot be archived (a row past
+// the amount limit, a row without an amount, no rows) refuses the month with its message
+// and leaves the archived notes and both earlier memos of the month as they were.
+TEST(ArchiveWindows, AMonthRefusedOnItsBalanceLeavesTheArchiveAsItWas)
+{
+    const struct {
+        const char* label;
+        const char* fault;  // a statement that spoils MARTIE_BAL
+    } cases[] = {
+        {"a row past the amount limit", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, 1e16, 0, 0)"},
+        {"a row without an amount", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, NULL, 0, 0)"},
+        {"no rows", "DELETE FROM MARTIE_BAL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Book book;
+        book.notes("MARTIE_JUR", {{"15-03-2006", "F1", "marfa", "371", "401", 10}});
+        book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}});
+        book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1}});
+        book.archivedBalance("2006-03-01", "\"OLD            \",1,0,0,0\r\n");
+        book.archivedBalance("2006-03-01", "\"OLD2           \",2,0,0,0\r\n");
+        book.open()->exec(QString::fromLatin1(c.fault));
+        const QStringList notes = book.rows("arhiva", {"DAT", "DOC", "SUME"});
+        const QStringList memos = book.rows("balanta", {"DAT", "BALANTA"});
+        platform::ScriptedMessages messages;
+        MenuFixture f(new arhiva(book.dir.path()));
+        auto* text1 = control<QLineEdit>(f.window, "Text1");
+        text1->setText("2006");
+        typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
+        press(f.window, "Command1");
+        EXPECT_EQ(messages.texts(), QStringList{"DATE INCOMPLETE sau BALANTA NU EXISTA IN LUNA "
+                                                "SELECTATA - OPERATIUNE ESUATA"});
+        EXPECT_EQ(book.rows("arhiva", {"DAT", "DOC", "SUME"}), notes);
+        EXPECT_EQ(book.rows("balanta", {"DAT", "BALANTA"}), memos);
+    }
+}
+
 TEST(ArchiveWindows, JournalTransfer)
 {
     Book book;
@@ -263,6 +300,59 @@ TEST(ArchiveWindows, BalanceTransferFromTheArchive)
     f.window->close();
     testsupport::pumpEvents();
     EXPECT_TRUE(f.menu.isVisible());
+}
+
+// An archived memo is read by the one BalanceLine reader: a memo that is no BalanceLine
+// text fails the transfer and the redenomination from the archive with their failure
+// message, and nothing changes. Each memo has a sound record before the damaged one.
+TEST(ArchiveWindows, ADamagedArchivedMemoIsRefusedWithNothingChanged)
+{
+    const char* const damaged[] = {
+        "\"5121           \",abc,0,0,0\r\n",    // no number
+        "\"5121           \",nan,0,0,0\r\n",    // no number either
+        "\"5121           \",1e400,0,0,0\r\n",  // past a double
+        "\"5121           \",1e16,0,0,0\r\n",   // past the amount limit
+        "\"\",0,100,0,0\r\n",                 // an empty account
+        "\"51\"21,0,100,0,0\r\n",              // an account cut by a quote of its own
+        "\"5121           \",12abc,0,0,0\r\n",  // a number followed by letters
+    };
+    const struct {
+        const char* label;
+        QWidget* (*make)(const QString& folder);
+        const char* failure;
+    } windows[] = {
+        {"balance transfer", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); },
+         "DATE INCOMPLETE (nu exista arhiva,nu exista selectie, nu exista date in luna selectata, "
+         "se incearca transferul in aceeasi luna, etc.) - OPERATIUNE ESUATA"},
+        {"redenomination", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         "DATE INCOMPLETE (nu exista arhiva, nu exista selectie, nu exista date in luna "
+         "selectata, etc.) - OPERATIUNE ESUATA"},
+    };
+    for (const auto& window : windows) {
+        for (const char* record : damaged) {
+            SCOPED_TRACE(testing::Message() << window.label << ": " << record);
+            Book book;
+            book.archivedBalance("2009-03-01", QStringLiteral("\"401            \",1250.5,0,300,0\r\n") +
+                                                   QString::fromLatin1(record));
+            book.balance("APRILIE_BAL", {{"KEEP", 1, 0, 0, 0}});
+            book.balance("DENOMINARE_BAL", {{"OLD", 1, 0, 0, 0}});
+            platform::ScriptedMessages messages;
+            MenuFixture f(window.make(book.dir.path()));
+            auto* text1 = control<QLineEdit>(f.window, "Text1");
+            if (f.window->findChild<QComboBox*>("Combo2"))
+                chooseMonths(f.window, "MARTIE", "APRILIE");
+            else
+                typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
+            text1->setText("2009");
+            control<QCheckBox>(f.window, "Check1")->setChecked(true);
+            const QByteArray before = book.dir.read("TALMER.MDB");
+            press(f.window, "Command1");
+            EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(window.failure)});
+            EXPECT_TRUE(book.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
+            EXPECT_EQ(book.rows("APRILIE_BAL", {"CONT"}), QStringList{"KEEP"});
+            EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}), QStringList{"OLD"});
+        }
+    }
 }
 
 TEST(ArchiveWindows, RedenominationWithWorkAreaReload)

@@ -7,6 +7,7 @@
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "support/faults.h"
 #include "support/workdir.h"
 #include "program_windows.h"
 
@@ -277,6 +278,58 @@ TEST_F(StartFixture, DatabaseWithoutRapEndsTheProgramWithTheMarkFree)
     EXPECT_EQ(messages.shown()[0].title, QStringLiteral("TALMER"));
     EXPECT_TRUE(messages.shown()[0].text.startsWith("Aplicatia a detectat o neconcordanta."));
     EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
+}
+
+// Another program using TALMER.MDB while the program starts. One that reads it (KESTRA
+// over a month) never fails the start, even while RAP holds rows an earlier program left:
+// those stay for the next start. One that holds a write transaction past the busy timeout
+// makes the database one in use, never a missing one; the program ends with the mark free.
+TEST_F(StartFixture, AnotherProgramUsingTheDatabaseNeverMakesItMissing)
+{
+    struct Case {
+        const char* name;
+        bool rowsLeft;  // RAP holds two rows an earlier program left
+        bool writes;    // the other program writes, else it reads
+        bool starts;
+        QStringList texts;
+        qint64 rapRows;  // afterwards
+    };
+    const QString inUse =
+        QStringLiteral("Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.");
+    const Case cases[] = {
+        {"a reader", false, false, true, {}, 0},
+        {"a reader while RAP holds rows", true, false, true, {}, 2},
+        {"a writer", false, true, false, {inUse}, 0},
+    };
+    const QString database = dir.file("TALMER.MDB");
+    testsupport::ShortBusyTimeout shortWait;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rowsLeft)
+            platform::Database::open(database)->exec(
+                "INSERT INTO \"RAP\" (\"TEXT1\", \"NUMARD1\") VALUES ('old', 1), ('older', 2)");
+        messages.clear();
+        {
+            std::unique_ptr<platform::Database> reader;
+            std::unique_ptr<testsupport::OutsideWriter> writer;
+            if (c.writes) {
+                writer = std::make_unique<testsupport::OutsideWriter>(
+                    database, "CREATE TABLE OUTSIDE_WORK (X TEXT)");
+                ASSERT_TRUE(writer->held());
+            } else {
+                reader = platform::Database::open(database);
+                reader->exec("BEGIN; SELECT count(*) FROM \"TOTALIZARI\"");
+            }
+            EXPECT_EQ(start(), c.starts);
+        }
+        EXPECT_EQ(messages.texts(), c.texts);
+        for (const platform::Message& m : messages.shown())
+            EXPECT_EQ(m.title, QStringLiteral("TALMER"));
+        EXPECT_EQ(platform::Database::open(database)->count("RAP"), c.rapRows);
+        menu.reset();  // frees the mark of a program that started
+        EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
+        platform::Database::open(database)->exec("DELETE FROM \"RAP\"");
+    }
 }
 
 TEST_F(StartFixture, DailyCopiesGoToViewsAndListedFolders)
