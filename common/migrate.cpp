@@ -702,6 +702,20 @@ bool templateTakesLiveData(platform::Database& live, platform::Database& templ)
     return true;
 }
 
+// What a copy of a database came to, as the migration's outcome: none when it was made.
+std::optional<MigrationOutcome> outcomeOf(platform::DatabaseCopy copy)
+{
+    switch (copy) {
+    case platform::DatabaseCopy::Done:
+        return std::nullopt;
+    case platform::DatabaseCopy::Busy:
+        return MigrationOutcome::InUse;
+    case platform::DatabaseCopy::Failed:
+        break;
+    }
+    return MigrationOutcome::Failed;
+}
+
 std::optional<MigrationOutcome> outcomeOf(const platform::DbError& e,
                                           MigrationOutcome otherwise = MigrationOutcome::Failed)
 {
@@ -718,6 +732,8 @@ struct LiveHold {
 
 std::optional<MigrationOutcome> holdLive(const QString& path, LiveHold& hold)
 {
+    if (!QFileInfo(path).isFile())
+        return MigrationOutcome::LiveAbsent;
     hold.lock = std::make_unique<platform::FileLock>(path, platform::FileLock::Kind::Exclusive);
     if (!hold.lock->held())
         return hold.lock->busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
@@ -762,15 +778,7 @@ std::optional<MigrationOutcome> freshCopy(platform::Database& templ, const QStri
         if (!platform::removeDatabaseFile(copyPath))
             return MigrationOutcome::Failed;
     }
-    switch (platform::copyDatabase(templ, copyPath)) {
-    case platform::DatabaseCopy::Done:
-        return std::nullopt;
-    case platform::DatabaseCopy::Busy:
-        return MigrationOutcome::InUse;
-    case platform::DatabaseCopy::Failed:
-        break;
-    }
-    return MigrationOutcome::Failed;
+    return outcomeOf(platform::copyDatabase(templ, copyPath));
 }
 
 struct FilledCopy {
@@ -827,8 +835,6 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
     const QString copyPath = platform::pathIn(workingFolder, profile.copyFile);
     if (!QFileInfo(templatePath).isFile())
         return MigrationOutcome::TemplateMissing;
-    if (!QFileInfo(livePath).isFile())
-        return MigrationOutcome::LiveAbsent;
 
     // 1. The live database held; the template checked and copied afresh.
     LiveHold live;
@@ -868,14 +874,8 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
 
     // 3. The copy's contents into the live database itself, in one journalled transaction
     // of it: a failure (a full disk) or a kill leaves the live database as it was.
-    switch (platform::replaceDatabase(*live.db, *copy)) {
-    case platform::DatabaseCopy::Done:
-        break;
-    case platform::DatabaseCopy::Busy:
-        return MigrationOutcome::InUse;
-    case platform::DatabaseCopy::Failed:
-        return MigrationOutcome::Failed;
-    }
+    if (const auto stop = outcomeOf(platform::replaceDatabase(*live.db, *copy)))
+        return *stop;
     if (cutOut)
         *cutOut = filled.cut;
     return MigrationOutcome::Replaced;
@@ -883,11 +883,8 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
 
 MigrationOutcome RunAfterStepAlone(const QString& workingFolder, const MigrationProfile& profile)
 {
-    const QString livePath = platform::pathIn(workingFolder, profile.liveFile);
-    if (!QFileInfo(livePath).isFile())
-        return MigrationOutcome::LiveAbsent;
     LiveHold live;
-    if (const auto stop = holdLive(livePath, live))
+    if (const auto stop = holdLive(platform::pathIn(workingFolder, profile.liveFile), live))
         return *stop;
     try {
         if (profile.afterCopy)
