@@ -12,12 +12,12 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -349,6 +349,24 @@ QString columnList(const QVector<CarriedColumn>& columns, bool live)
     return names.join(QStringLiteral(", "));
 }
 
+// A digest of bytes, eight at a time: it only has to tell a changed value from the one
+// given, never to stand against a value made to collide.
+quint64 bytesDigest(const char* p, int n, quint64 seed)
+{
+    quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ULL);
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word = 0;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    }
+    quint64 rest = 0;
+    if (n > 0)
+        std::memcpy(&rest, p, size_t(n));
+    h = (h ^ rest) * 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 29);
+}
+
 // One value's part of a column digest: its storage class and bytes, a number by its value
 // (a whole number the same in either class, as a column's type may store it either way).
 quint64 valueDigest(const platform::StoredView& v)
@@ -357,15 +375,18 @@ quint64 valueDigest(const platform::StoredView& v)
     case StorageClass::Null:
         return 0x9e3779b97f4a7c15ULL;
     case StorageClass::Integer:
-        return qHash(v.integer, 1);
-    case StorageClass::Real:
-        if (v.real == std::trunc(v.real) && std::fabs(v.real) < 9007199254740992.0)
-            return qHash(qint64(v.real), 1);
-        return qHash(v.real, 2);
+        return bytesDigest(reinterpret_cast<const char*>(&v.integer), 8, 1);
+    case StorageClass::Real: {
+        if (v.real == std::trunc(v.real) && std::fabs(v.real) < 9007199254740992.0) {
+            const qint64 whole = qint64(v.real);
+            return bytesDigest(reinterpret_cast<const char*>(&whole), 8, 1);
+        }
+        return bytesDigest(reinterpret_cast<const char*>(&v.real), 8, 2);
+    }
     case StorageClass::Text:
-        return qHashBits(v.bytes, size_t(v.size), 3);
+        return bytesDigest(v.bytes, v.size, 3);
     case StorageClass::Blob:
-        return qHashBits(v.bytes, size_t(v.size), 4);
+        return bytesDigest(v.bytes, v.size, 4);
     }
     return 0;
 }
