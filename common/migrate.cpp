@@ -404,31 +404,157 @@ void addToDigest(quint64& digest, const platform::StoredView& v)
 
 }  // namespace
 
+namespace {
+
+// One prepared INSERT of the new table per set of fields a row gives it (nearly every row
+// uses the first).
+class Inserts {
+public:
+    Inserts(platform::Database& copy, const QString& table, const QVector<CarriedColumn>& fields)
+        : copy_(copy), table_(platform::quoteIdentifier(table)), fields_(fields)
+    {
+    }
+
+    // The INSERT of the fields `mask` marks '1'.
+    platform::Statement& forFields(const QByteArray& mask)
+    {
+        if (last_ && mask == lastMask_)
+            return *last_;
+        lastMask_ = mask;
+        auto it = inserts_.find(mask);
+        if (it != inserts_.end())
+            return *(last_ = &it->second);
+        QStringList columns, marks;
+        for (int i = 0; i < fields_.size(); ++i) {
+            if (mask[i] != '1')
+                continue;
+            columns.append(platform::quoteIdentifier(fields_[i].column.name));
+            marks.append(QStringLiteral("?%1").arg(columns.size()));
+        }
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table_, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        return *(last_ = &inserts_.emplace(mask, copy_.prepare(sql)).first->second);
+    }
+
+private:
+    platform::Database& copy_;
+    QString table_;
+    const QVector<CarriedColumn>& fields_;
+    std::map<QByteArray, platform::Statement> inserts_;
+    QByteArray lastMask_;
+    platform::Statement* last_ = nullptr;
+};
+
+// The values of one live row on their way into the new row: each moved as it is stored,
+// or converted, cut or made blank as its column and copy mode ask and kept only when that
+// is a change the migration may make, or else left out (the column's default). Counts the
+// texts cut and keeps the column digests of what the new rows were given.
+class RowValues {
+public:
+    explicit RowValues(const QVector<CarriedColumn>& fields)
+        : fields_(fields), views_(fields.size()), stored_(fields.size()), moved_(fields.size()),
+          defaults_(fields.size()), mask_(fields.size(), '0'), digests(fields.size(), 0),
+          cut(fields.size(), 0)
+    {
+        for (int i = 0; i < fields.size(); ++i)
+            defaults_[i] = storedOf(fields[i].column.defaultValue, true);
+    }
+
+    // Takes the current row of `read`: its carried fields from column 1 on.
+    void take(const platform::Statement& read)
+    {
+        for (int i = 0; i < fields_.size(); ++i) {
+            const int col = i + 1;
+            const CarriedColumn& f = fields_[i];
+            mask_[i] = '1';
+            views_[i] = read.view(col);
+            moved_[i] = !(isNullToBlank(f.mode) && views_[i].storage == StorageClass::Null) &&
+                        platform::keepsAsItStands(views_[i], f.column, isFirst40(f.mode) ? 40 : -1);
+            if (moved_[i])
+                continue;
+            const QVariant old = LiveValue(read, col);
+            QVariant checked;
+            if ((platform::acceptValue(f.column, applyMode(f.mode, old), checked) ||
+                 acceptConverted(f.column, applyMode(f.mode, old), checked)) &&
+                changeAllowed(f, read.stored(col),
+                              stored_[i] = storedOf(checked, views_[i].storage == StorageClass::Text))) {
+                if (textCut(f.column, old, checked))
+                    ++cut[i];
+            } else {
+                mask_[i] = '0';
+                // A value that held something is lost here: only the comparison value by
+                // value can count it.
+                if (!holdsNothing(read.stored(col)))
+                    valuesLost = true;
+            }
+        }
+    }
+
+    const QByteArray& mask() const { return mask_; }
+
+    // Binds the row's values to the INSERT of its mask.
+    void bind(platform::Statement& insert) const
+    {
+        int param = 0;
+        for (int i = 0; i < fields_.size(); ++i) {
+            if (mask_[i] != '1')
+                continue;
+            ++param;
+            if (moved_[i])
+                insert.bind(param, views_[i]);
+            else
+                insert.bind(param, stored_[i]);
+        }
+    }
+
+    // The row was stored: its values go into the column digests.
+    void stored()
+    {
+        for (int i = 0; i < fields_.size(); ++i)
+            addToDigest(digests[i], mask_[i] != '1' ? viewOf(defaults_[i])
+                                    : moved_[i]     ? views_[i]
+                                                    : viewOf(stored_[i]));
+    }
+
+private:
+    const QVector<CarriedColumn>& fields_;
+    QVector<platform::StoredView> views_;
+    QVector<StoredValue> stored_;
+    QVector<bool> moved_;
+    QVector<StoredValue> defaults_;
+    QByteArray mask_;
+
+public:
+    QVector<quint64> digests;
+    QVector<qint64> cut;
+    bool valuesLost = false;
+};
+
+}  // namespace
+
 TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
                           const TableEntry& entry)
 {
     TableCopyResult result;
     result.table = entry.table;
     result.liveTable = live.tableName(entry.table);
-    if (result.liveTable.isEmpty()) {
-        result.status = TableCopyStatus::MissingInLive;
-        return result;
-    }
     result.copyTable = copy.tableName(entry.table);
-    if (result.copyTable.isEmpty()) {
-        result.status = TableCopyStatus::MissingInCopy;
+    if (result.liveTable.isEmpty() || result.copyTable.isEmpty()) {
+        result.status = result.liveTable.isEmpty() ? TableCopyStatus::MissingInLive
+                                                   : TableCopyStatus::MissingInCopy;
         return result;
     }
-    const QString newName = platform::quoteIdentifier(result.copyTable);
     result.carried = carriedColumns(live.columns(result.liveTable), copy.columns(result.copyTable), entry);
     const QVector<CarriedColumn>& fields = result.carried;
     {
-        platform::Statement last =
-            copy.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(newName));
+        platform::Statement last = copy.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1")
+                                                    .arg(platform::quoteIdentifier(result.copyTable)));
         last.step();
         result.templateLastRow = last.integer(0);
     }
-
     // Column 0 is the live row id; the carried fields follow.
     platform::Statement read = live.prepare(
         QStringLiteral("SELECT rowid%1 FROM %2 ORDER BY rowid")
@@ -439,105 +565,30 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
         return result;
     }
 
-    // One prepared INSERT per set of accepted fields: nearly every row uses the first.
-    std::map<QByteArray, platform::Statement> inserts;
-    auto insertFor = [&](const QByteArray& mask) -> platform::Statement& {
-        auto it = inserts.find(mask);
-        if (it != inserts.end())
-            return it->second;
-        QStringList columns, marks;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (mask[i] != '1')
-                continue;
-            columns.append(platform::quoteIdentifier(fields[i].column.name));
-            marks.append(QStringLiteral("?%1").arg(columns.size()));
-        }
-        const QString sql =
-            columns.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(newName)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(newName, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        return inserts.emplace(mask, copy.prepare(sql)).first->second;
-    };
-
+    Inserts inserts(copy, result.copyTable, fields);
+    RowValues row(fields);
     platform::Transaction transaction(copy);
-    QVector<bool> moved(fields.size());
-    QVector<platform::StoredView> views(fields.size());
-    // A field left out takes its column's default.
-    QVector<StoredValue> defaults(fields.size());
-    for (int i = 0; i < fields.size(); ++i)
-        defaults[i] = storedOf(fields[i].column.defaultValue, true);
-    QVector<quint64> digests(fields.size(), 0);
-    bool valuesLost = false;
-    QVector<StoredValue> stored(fields.size());
-    QVector<qint64> cut(fields.size(), 0);
-    QByteArray mask(fields.size(), '0');
-    QByteArray lastMask;
-    platform::Statement* insert = nullptr;
     do {
-        for (int i = 0; i < fields.size(); ++i) {
-            const int col = i + 1;
-            const CarriedColumn& f = fields[i];
-            mask[i] = '1';
-            views[i] = read.view(col);
-            moved[i] = !(isNullToBlank(f.mode) && views[i].storage == StorageClass::Null) &&
-                       platform::keepsAsItStands(views[i], f.column, isFirst40(f.mode) ? 40 : -1);
-            if (moved[i])
-                continue;
-            // Converted, cut or made blank as the column and the copy mode ask, and kept
-            // only when that is a change the migration may make.
-            const QVariant old = LiveValue(read, col);
-            QVariant value = applyMode(f.mode, old);
-            QVariant checked;
-            const bool liveText = views[i].storage == StorageClass::Text;
-            if ((platform::acceptValue(f.column, value, checked) ||
-                 acceptConverted(f.column, value, checked)) &&
-                changeAllowed(f, read.stored(col), stored[i] = storedOf(checked, liveText))) {
-                if (textCut(f.column, old, checked))
-                    ++cut[i];
-            } else {
-                mask[i] = '0';
-                // A value that held something is lost here: only the comparison value by
-                // value can count it.
-                if (!holdsNothing(read.stored(col)))
-                    valuesLost = true;
-            }
-        }
-        if (!insert || mask != lastMask) {
-            insert = &insertFor(mask);
-            lastMask = mask;
-        }
-        int param = 0;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (mask[i] != '1')
-                continue;
-            ++param;
-            if (moved[i])
-                insert->bind(param, views[i]);
-            else
-                insert->bind(param, stored[i]);
-        }
+        row.take(read);
+        platform::Statement& insert = inserts.forFields(row.mask());
+        row.bind(insert);
         try {
-            insert->run();
+            insert.run();
             ++result.rowsAdded;
-            for (int i = 0; i < fields.size(); ++i)
-                addToDigest(digests[i], mask[i] != '1' ? viewOf(defaults[i])
-                                        : moved[i]    ? views[i]
-                                                      : viewOf(stored[i]));
+            row.stored();
         } catch (const platform::DbError& e) {
             // A refused row costs that row; any other failure ends the copy.
             if (!e.refused() || !copy.inTransaction())
                 throw;
-            insert->reset();
             result.leftOut.append(read.integer(0));
         }
     } while (read.step());
     transaction.commit();
-    if (!valuesLost)
-        result.digests = digests;
+    if (!row.valuesLost)
+        result.digests = row.digests;
     for (int i = 0; i < fields.size(); ++i)
-        if (cut[i] > 0)
-            result.cut.append({entry.table, fields[i].column.name, cut[i]});
+        if (row.cut[i] > 0)
+            result.cut.append({entry.table, fields[i].column.name, row.cut[i]});
     return result;
 }
 
