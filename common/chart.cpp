@@ -225,10 +225,10 @@ void PrefixGroupSums::add(const QString& account, double ind, double inc, double
         used_[slot] = true;
     }
     GroupSums& s = slots_[slot];
-    s.ind += ind;
-    s.inc += inc;
-    s.rud += rud;
-    s.ruc += ruc;
+    s.sums[0].add(ind);
+    s.sums[1].add(inc);
+    s.sums[2].add(rud);
+    s.sums[3].add(ruc);
 }
 
 QVector<GroupSums> PrefixGroupSums::groups() const

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringView>
 #include <QVector>
+#include <array>
 #include <functional>
 #include <optional>
+
+#include "common/money.h"
 
 namespace common {
 
@@ -79,7 +82,8 @@ struct GroupSums {
     QString prefix;        // without blanks
     QString name;          // the chart group's name; empty for a prefix the chart lacks
     bool inChart = true;   // false for a prefix that is no group of the chart
-    double ind = 0, inc = 0, rud = 0, ruc = 0;
+    // IND, INC, RUD and RUC of the group's rows, added in whole cents.
+    std::array<CentsSum, 4> sums{};
 };
 
 // The group step of the synthetic balances: every balance row is added to the group of its

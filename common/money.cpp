@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace common {
@@ -243,18 +244,42 @@ QString FormatMoneyGrouped(double amount)
     return QString::fromLatin1(text, t);
 }
 
-QString FormatCentsGrouped(qint64 cents)
+QString FormatCentsGrouped(__int128 cents)
 {
     // Unsigned, so that the most negative sum has a size too.
-    const quint64 size = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-    const QString whole = QString::number(size / 100);
+    using Size = unsigned __int128;
+    const Size size = cents < 0 ? Size(0) - Size(cents) : Size(cents);
+    QString whole;
+    for (Size rest = size / 100; whole.isEmpty() || rest > 0; rest /= 10)
+        whole.prepend(QChar(u'0' + int(rest % 10)));
     QString text = cents < 0 ? QStringLiteral("-") : QString();
     for (qsizetype i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0)
             text += QLatin1Char(',');
         text += whole[i];
     }
-    return text + QStringLiteral(".%1").arg(size % 100, 2, 10, QLatin1Char('0'));
+    return text + QStringLiteral(".%1").arg(int(size % 100), 2, 10, QLatin1Char('0'));
+}
+
+qint64 MoneyCents(double amount)
+{
+    // Amounts read from the database already carry two decimals: their hundredfold lies
+    // within a hair of a whole number and RoundMoney would give exactly that number. Every
+    // other amount goes through RoundMoney itself, so halves round as the money text does.
+    if (std::isfinite(amount) && std::fabs(amount) < 1e11) {
+        const double scaled = amount * 100.0;
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-6)
+            return static_cast<qint64>(whole);
+    }
+    const double scaled = RoundMoney(amount) * 100.0;
+    // 2^63, the first hundredfold past what 64 bits hold.
+    constexpr double kPast = 9223372036854775808.0;
+    if (!(scaled < kPast))
+        return std::numeric_limits<qint64>::max();
+    if (scaled < -kPast)
+        return std::numeric_limits<qint64>::min();
+    return std::llround(scaled);
 }
 
 bool AmountInRange(double amount)
@@ -268,7 +293,7 @@ bool AmountInRange(double amount)
 
 QString AmountLimitText()
 {
-    return FormatMoneyGrouped(kAmountLimit - 0.01);
+    return FormatCentsGrouped(kAmountLimitCents - 1);
 }
 
 QString AmountRefusedText(const QString& typed)

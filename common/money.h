@@ -15,7 +15,7 @@ QString FormatMoney(double amount);
 QString FormatMoneyGrouped(double amount);
 // A sum in whole cents as "#,##0.00", every digit exact: a sum past the amount limit,
 // which a message names, included.
-QString FormatCentsGrouped(qint64 cents);
+QString FormatCentsGrouped(__int128 cents);
 
 // One amount limit for every box, reader, writer and sum: amounts are finite and, rounded
 // as they are stored (RoundMoney), under 1e13 in size, at most 9,999,999,999,999.99. The
@@ -25,6 +25,45 @@ QString FormatCentsGrouped(qint64 cents);
 // would come back as 1e14), and such an amount is refused where it comes in.
 inline constexpr double kAmountLimit = 1e13;
 bool AmountInRange(double amount);
+// The amount limit in whole cents, and whether whole cents (a sum of amounts taken in
+// cents) are an amount within it: at most 999,999,999,999,999 cents in size.
+inline constexpr qint64 kAmountLimitCents = qint64(kAmountLimit) * 100;
+constexpr bool CentsInRange(__int128 cents)
+{
+    return cents > -kAmountLimitCents && cents < kAmountLimitCents;
+}
+
+// An amount rounded to two decimals as it is stored (RoundMoney), as whole cents. Past
+// what 64 bits of cents hold (and for a NaN) it gives the nearest end.
+qint64 MoneyCents(double amount);
+// Whole cents as an amount: the double nearest to the two-decimal value, the same double
+// RoundMoney gives for it (so MoneyFromCents(MoneyCents(x)) == RoundMoney(x) within the
+// limit).
+inline double MoneyFromCents(__int128 cents) { return static_cast<double>(cents) / 100.0; }
+
+// A sum of amounts taken in whole cents: each amount as it is stored (MoneyCents), added
+// exactly however many there are, so that a total shows the cents of its amounts and a
+// sum past the amount limit is known as such and can be named to the cent.
+class CentsSum {
+public:
+    CentsSum& add(double amount)
+    {
+        cents_ += MoneyCents(amount);
+        return *this;
+    }
+    CentsSum& addCents(__int128 cents)
+    {
+        cents_ += cents;
+        return *this;
+    }
+    __int128 cents() const { return cents_; }
+    bool inRange() const { return CentsInRange(cents_); }
+    // The sum as an amount (exact to the cent within the limit).
+    double amount() const { return MoneyFromCents(cents_); }
+
+private:
+    __int128 cents_ = 0;
+};
 // The largest amount as the refusal messages name it: "9,999,999,999,999.99".
 QString AmountLimitText();
 // The refusal of a typed amount past the limit, naming the text as typed.

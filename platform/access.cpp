@@ -14,6 +14,8 @@ namespace platform {
 namespace {
 
 const char* const kLabelProperty = "platformLabel";
+// Set on a button disabled while it had its window's focus, until it is enabled again.
+const char* const kFocusWhenEnabledProperty = "platformFocusWhenEnabled";
 
 // The text a person reads on the widget itself; "" for inputs.
 QString ownCaption(QWidget* w)
@@ -67,7 +69,17 @@ void showCaptionNow(QAbstractButton* button, const QString& caption, bool enable
     const bool nameFollowsCaption =
         button->accessibleName().isEmpty() || button->accessibleName() == captionName(button);
     button->setText(caption);
+    // A focused button that is disabled passes the focus on to the next control: it takes
+    // it back when it is enabled again, so that the next Enter presses it and not the
+    // control after it. Its window may be inactive by then (a report's preview is in
+    // front): the focus is then where the window's focus goes when it is active again.
+    if (!enabled && button->isEnabled() && button->window()->focusWidget() == button)
+        button->setProperty(kFocusWhenEnabledProperty, true);
     button->setEnabled(enabled);
+    if (enabled && button->property(kFocusWhenEnabledProperty).toBool()) {
+        button->setProperty(kFocusWhenEnabledProperty, QVariant());
+        button->setFocus(Qt::OtherFocusReason);
+    }
     if (nameFollowsCaption)
         button->setAccessibleName(captionName(button));
     if (button->isVisible())

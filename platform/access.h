@@ -21,7 +21,8 @@ void setLabelFor(QLabel* label, QWidget* control);
 // Gives `button` a new caption (and enables or disables it) and paints it at once, before
 // the caller goes on: a long step that follows on the same thread would otherwise keep the
 // old caption on screen until it ends. An accessible name that followed the caption
-// follows the new one.
+// follows the new one. A button disabled here while it has the focus (a run it started)
+// takes the focus back when it is enabled here again.
 void showCaptionNow(QAbstractButton* button, const QString& caption, bool enabled = true);
 
 }  // namespace platform

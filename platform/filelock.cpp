@@ -1,6 +1,9 @@
 #include "platform/filelock.h"
 
 #include <QFile>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -56,6 +59,25 @@ void forgetIfUnused(std::map<FileId, OpenFile>::iterator it)
 
 FileLock::FileLock(const QString& databasePath, Kind kind) : kind_(kind)
 {
+    attempt(databasePath);
+}
+
+FileLock::FileLock(const QString& databasePath, Kind kind, int waitMs) : kind_(kind)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    for (;;) {
+        busy_ = false;
+        attempt(databasePath);
+        if (held_ || !busy_ || Clock::now() >= deadline)
+            return;
+        // The registry is not held while waiting: a holder in this process can let go.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void FileLock::attempt(const QString& databasePath)
+{
     const QByteArray path = QFile::encodeName(databasePath);
     std::lock_guard<std::mutex> guard(registryMutex);
     auto& files = registry();
@@ -63,7 +85,7 @@ FileLock::FileLock(const QString& databasePath, Kind kind) : kind_(kind)
     for (int attempt = 0; attempt < 8; ++attempt) {
         struct stat st;
         if (::stat(path.constData(), &st) != 0) {
-            held_ = (errno == ENOENT && kind == Kind::Exclusive);
+            held_ = (errno == ENOENT && kind_ == Kind::Exclusive);
             return;
         }
         auto it = files.find(idOf(st));
@@ -80,13 +102,13 @@ FileLock::FileLock(const QString& databasePath, Kind kind) : kind_(kind)
             it = files.emplace(idOf(st), OpenFile{fd}).first;
         }
         OpenFile& file = it->second;
-        if (file.exclusive || (kind == Kind::Exclusive && file.shared > 0)) {
+        if (file.exclusive || (kind_ == Kind::Exclusive && file.shared > 0)) {
             busy_ = true;
             return;
         }
-        const bool alreadyLocked = kind == Kind::Shared && file.shared > 0;
+        const bool alreadyLocked = kind_ == Kind::Shared && file.shared > 0;
         if (!alreadyLocked &&
-            flockRetrying(file.fd, (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+            flockRetrying(file.fd, (kind_ == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
             busy_ = (errno == EWOULDBLOCK);
             forgetIfUnused(it);
             return;
@@ -100,7 +122,7 @@ FileLock::FileLock(const QString& databasePath, Kind kind) : kind_(kind)
             forgetIfUnused(it);
             continue;
         }
-        if (kind == Kind::Shared)
+        if (kind_ == Kind::Shared)
             ++file.shared;
         else
             file.exclusive = true;

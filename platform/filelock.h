@@ -21,6 +21,10 @@ public:
     // Inside one process the locks behave as between processes: an exclusive lock is
     // refused while any other lock of the file is held, a shared one while an exclusive.
     FileLock(const QString& databasePath, Kind kind);
+    // The same, waiting up to `waitMs` milliseconds while another holder has a conflicting
+    // lock (as a connection waits its busy timeout for SQLite's own lock), tried again
+    // every few milliseconds; busy() when it was still held at the end.
+    FileLock(const QString& databasePath, Kind kind, int waitMs);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -31,6 +35,8 @@ public:
     bool busy() const { return busy_; }
 
 private:
+    void attempt(const QString& databasePath);
+
     Kind kind_;
     bool held_ = false;
     bool busy_ = false;

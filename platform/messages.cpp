@@ -158,9 +158,10 @@ std::unique_ptr<QMessageBox> makeMessageBox(const Message& m, QWidget* parent)
 MessageAnswer showMessage(const Message& message)
 {
     MessageSink* sink = g_sink ? g_sink : &qtSink();
-    // The window behind the box is held while the box stands: closed from the box's own
-    // event loop, it is deleted only once the handler that asked for the box has returned.
-    const RunningHandler running(QApplication::activeWindow());
+    // The windows behind the box are held while the box stands: one closed from the box's
+    // own event loop closes, and is deleted, only once the handler that asked for the box
+    // has returned.
+    const StandingMessage standing;
     return sink->show(message);
 }
 

@@ -2,6 +2,7 @@
 // shows its menu again.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 
 class QWidget;
@@ -21,7 +22,8 @@ constexpr int kSmallestScreenWidth = 1024;
 constexpr int kSmallestScreenHeight = 768;
 
 // Places `window`'s frame (as it will be, when it has none yet) in the middle of the
-// screen's free area, at the window's present size.
+// screen's free area, at the window's present size. A frame larger than that area keeps
+// its top left corner on it, so that its title bar and its left side can be reached.
 void centreOnScreen(QWidget* window);
 
 // From now on, every window of the program that has not been placed by the program is
@@ -29,10 +31,13 @@ void centreOnScreen(QWidget* window);
 // boxes and dialogs keep their own place. Called once by setUpSuiteApplication.
 void centreNewWindows();
 
-// Marks a handler of `window` as running for the life of the object. A window deleted on
-// close (or by any deleteLater) while one of its handlers runs is deleted only after the
-// last such handler has returned: a message box's own event loop inside a handler may
-// close the window (a screen reader pressing CLOSE) without freeing it under the handler.
+// Marks a handler of `window` as running for the life of the object. A message box's own
+// event loop inside a handler may deliver a close of the window (a screen reader or a
+// switch tool pressing CLOSE, the window manager): such a close waits for the handler.
+// It is refused while the handler runs and made once the last handler of the window has
+// returned, unless the window was closed meanwhile, so that nothing its closing does
+// (storing, ending the program) runs inside a question. A window deleted (deleteLater)
+// while one of its handlers runs is deleted only after the last one has returned.
 class RunningHandler {
 public:
     explicit RunningHandler(QWidget* window);
@@ -42,6 +47,20 @@ public:
 
 private:
     QPointer<QWidget> window_;
+};
+
+// Held while a message box stands: every window of the program counts as running a
+// handler (RunningHandler), whichever of them asked, since the box's event loop can reach
+// all of them and the window that asked need not be the active one.
+class StandingMessage {
+public:
+    StandingMessage();
+    ~StandingMessage();
+    StandingMessage(const StandingMessage&) = delete;
+    StandingMessage& operator=(const StandingMessage&) = delete;
+
+private:
+    QList<QPointer<QWidget>> windows_;
 };
 
 }  // namespace platform

@@ -165,29 +165,27 @@ QVariant DataSource::value(qsizetype row, int col) const
     return {};
 }
 
-double DataSource::sum(int col) const
+void DataSource::forEachNumber(int col, const std::function<void(double)>& number) const
 {
-    double sum = 0;
     if (col < 0 || col >= columns_.size())
-        return sum;
+        return;
     const Column& c = (*values_)[std::size_t(col)];
     for (std::size_t r = 0; r < std::size_t(rows_); ++r) {
         switch (c.kinds[r]) {
         case Null:
-            sum += 0.0;
+            number(0.0);
             break;
         case Number:
-            sum += std::bit_cast<double>(c.numbers[r]);
+            number(std::bit_cast<double>(c.numbers[r]));
             break;
         case Integer:
-            sum += double(c.numbers[r]);
+            number(double(c.numbers[r]));
             break;
         default:
-            sum += value(qsizetype(r), col).toDouble();
+            number(value(qsizetype(r), col).toDouble());
             break;
         }
     }
-    return sum;
 }
 
 Section& Layout::section(int position)
@@ -358,7 +356,11 @@ QStringList wrapText(const Font& font, const QString& text, int width)
 
 std::pair<double, double> textSpan(const PlacedText& text)
 {
-    const double width = textWidth(text.font, text.text);
+    double width = 0;
+    if (text.lines.isEmpty())
+        width = textWidth(text.font, text.text);
+    for (const QString& line : text.lines)
+        width = std::max(width, textWidth(text.font, line));
     const double left = text.rect.left();
     const double right = text.rect.left() + text.rect.width();
     switch (text.align) {
@@ -390,14 +392,20 @@ public:
                                        ? layout_.data.column(c.dataField)
                                        : -1);
         }
-        // Sums of the summary functions over every row, computed once.
+        // The cell of each shrink-to-fit control.
+        rooms_.resize(sections_.size());
+        for (int i = 0; i < sections_.size(); ++i)
+            for (int k = 0; k < sections_[i].controls.size(); ++k)
+                rooms_[i].append(cellOf(sections_[i], k));
+        // Totals of the summary functions over every row, made once.
         for (const Section& s : layout_.sections)
             for (const Control& c : s.controls)
                 if (c.kind == ControlKind::Function && !c.dataField.isEmpty() &&
                     !sums_.contains(c.dataField.toUpper())) {
                     const int col = layout_.data.column(c.dataField);
-                    sums_.insert(c.dataField.toUpper(),
-                                 col >= 0 ? QVariant(layout_.data.sum(col)) : QVariant());
+                    sums_.insert(c.dataField.toUpper(), col >= 0 && layout_.total
+                                                            ? layout_.total(layout_.data, col)
+                                                            : QVariant());
                 }
         paginate();
     }
@@ -567,25 +575,77 @@ private:
         return c.shrinkToFit && c.width > 2 * kTextPadding ? kTextPadding : 0;
     }
 
-    // The box a control's text is drawn in, and its font. A shrink-to-fit text is made
-    // smaller to fit inside its padding, but never below kSmallestFittedSize (nor below its
-    // own size): a text that cannot fit so takes its padding back first, then reaches out
-    // of its box into the gap beside it, away from its alignment, at that size.
-    static std::pair<QRect, Font> fitted(const Control& c, const QRect& box, QString& text)
+    // The room of a shrink-to-fit control, left and right in twips from the section's
+    // left: from the nearest column rule (a vertical line of its section beside it) or
+    // neighbouring box on each side, kTextPadding clear of it, or from the edge of the
+    // layout; never less than the control's own box.
+    std::pair<int, int> cellOf(const Section& section, int index) const
+    {
+        const Control& c = section.controls[index];
+        if (!c.shrinkToFit)
+            return {c.left, c.left + c.width};
+        int leftBound = 0;
+        int rightBound = std::max(layout_.width, c.left + c.width);
+        const int top = c.top;
+        const int bottom = c.top + std::max(1, c.height);
+        for (int i = 0; i < section.controls.size(); ++i) {
+            const Control& o = section.controls[i];
+            if (i == index || o.kind == ControlKind::Box)
+                continue;
+            // A rule: a vertical line; a neighbour: a box of its own (a text).
+            const bool rule = o.kind == ControlKind::Line && o.width == 0;
+            if (o.kind == ControlKind::Line && !rule)
+                continue;
+            const int oTop = std::min(o.top, o.top + o.height);
+            const int oBottom = std::max(o.top, o.top + o.height);
+            if (oBottom <= top || oTop >= bottom)
+                continue;  // not beside it
+            const int oLeft = o.left;
+            const int oRight = rule ? o.left : o.left + o.width;
+            if (oRight <= c.left)
+                leftBound = std::max(leftBound, oRight);
+            else if (oLeft >= c.left + c.width)
+                rightBound = std::min(rightBound, oLeft);
+        }
+        return {std::min(c.left, leftBound + kTextPadding),
+                std::max(c.left + c.width, rightBound - kTextPadding)};
+    }
+
+    // The box a control's text is drawn in, its font, and its lines when it is broken. A
+    // shrink-to-fit text is made smaller to fit inside its padding, but is never drawn below
+    // kSmallestFittedSize, whatever its font says: a text that cannot fit so takes its
+    // padding back first, then reaches into its cell (`room`, in twips on the page) away
+    // from its alignment, at that size, and one too wide for its cell is broken into lines
+    // inside it.
+    struct Fitted {
+        QRect box;
+        Font font;
+        QStringList lines;
+    };
+    static Fitted fitted(const Control& c, const QRect& box, std::pair<int, int> room, QString& text)
     {
         if (!c.shrinkToFit)
-            return {box, c.font};
-        const double smallest = std::min(c.font.size, kSmallestFittedSize);
+            return {box, c.font, {}};
+        Font designed = c.font;
+        designed.size = std::max(designed.size, kSmallestFittedSize);
         const int pad = padding(c);
-        Font font = fittedFont(c.font, text, c.width - 2 * pad);
-        if (font.size >= smallest)
-            return {box.adjusted(pad, 0, -pad, 0), font};
-        font = fittedFont(c.font, text, c.width);
-        if (font.size >= smallest)
-            return {box, font};
-        font.size = smallest;
+        Font font = fittedFont(designed, text, c.width - 2 * pad);
+        if (font.size >= kSmallestFittedSize)
+            return {box.adjusted(pad, 0, -pad, 0), font, {}};
+        font = fittedFont(designed, text, c.width);
+        if (font.size >= kSmallestFittedSize)
+            return {box, font, {}};
+        font.size = kSmallestFittedSize;
         // As much room again as the shrinking keeps for the rounding of the glyphs.
-        const int extra = std::max(0, int(std::ceil(textWidth(font, text) / 0.97)) - box.width());
+        const int needed = int(std::ceil(textWidth(font, text) / 0.97));
+        const int roomWidth = room.second - room.first;
+        if (needed > roomWidth) {
+            // Too wide for its cell: on lines inside it, as many as it takes.
+            const QStringList lines = wrapText(font, text, int(roomWidth * 0.97));
+            const int height = std::max(box.height(), int(std::ceil(lines.size() * lineHeight(font))));
+            return {QRect(room.first, box.top(), roomWidth, height), font, lines};
+        }
+        const int extra = std::max(0, needed - box.width());
         QRect r = box;
         if (c.align == Align::Right)
             r.setLeft(r.left() - extra);
@@ -593,7 +653,12 @@ private:
             r.adjust(-extra / 2, 0, extra - extra / 2, 0);
         else
             r.setWidth(r.width() + extra);
-        return {r, font};
+        // Kept inside the cell: moved back from the side it would cross.
+        if (r.left() < room.first)
+            r.moveLeft(room.first);
+        if (r.left() + r.width() > room.second)
+            r.moveLeft(room.second - r.width());
+        return {r, font, {}};
     }
 
     // Places a section's controls on `page` at height `y`, which moves down by the section,
@@ -607,9 +672,11 @@ private:
         const qsizetype sectionIndex = &section - sections_.constData();
         const QHash<int, QStringList>& grownLines = lines_[sectionIndex];
         const QVector<int>& columns = columns_[sectionIndex];
+        const QVector<std::pair<int, int>>& rooms = rooms_[sectionIndex];
         for (int i = 0; i < section.controls.size(); ++i) {
             const Control& c = section.controls[i];
             const QRect rect(left + c.left, top + c.top, c.width, c.height);
+            const std::pair<int, int> room{left + rooms[i].first, left + rooms[i].second};
             switch (c.kind) {
             case ControlKind::Line:
                 page.shapes.append({ControlKind::Line,
@@ -623,26 +690,27 @@ private:
             case ControlKind::Label: {
                 labels.append(page.texts.size());
                 QString text = c.text;
-                const auto [box, font] = fitted(c, rect, text);
-                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
-                                   c.color, c.background, grownLines.value(i)});
+                Fitted f = fitted(c, rect, room, text);
+                page.texts.append({section.name, c.name, f.box, std::move(text), f.font, c.align,
+                                   c.color, c.background,
+                                   f.lines.isEmpty() ? grownLines.value(i) : std::move(f.lines)});
                 continue;
             }
             case ControlKind::TextBox: {
                 const int col = row >= 0 ? columns[i] : -1;
                 QString text = valueText(col >= 0 ? layout_.data.value(row, col) : QVariant(), c.pattern);
-                const auto [box, font] = fitted(c, rect, text);
-                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
-                                   c.color, c.background, {}});
+                Fitted f = fitted(c, rect, room, text);
+                page.texts.append({section.name, c.name, f.box, std::move(text), f.font, c.align,
+                                   c.color, c.background, std::move(f.lines)});
                 continue;
             }
             case ControlKind::Function: {
                 const QVariant value =
                     c.dataField.isEmpty() ? QVariant() : sums_.value(c.dataField.toUpper());
                 QString text = valueText(value, c.pattern);
-                const auto [box, font] = fitted(c, rect, text);
-                page.texts.append({section.name, c.name, box, std::move(text), font, c.align,
-                                   c.color, c.background, {}});
+                Fitted f = fitted(c, rect, room, text);
+                page.texts.append({section.name, c.name, f.box, std::move(text), f.font, c.align,
+                                   c.color, c.background, std::move(f.lines)});
                 continue;
             }
             }
@@ -655,6 +723,7 @@ private:
     QVector<Section> sections_;               // the layout's, grown labels and all
     QVector<QHash<int, QStringList>> lines_;  // per section: the lines of each grown label
     QVector<QVector<int>> columns_;           // per section: each control's data column, or -1
+    QVector<QVector<std::pair<int, int>>> rooms_;  // per section: each control's cell, left and right
     QVector<Span> spans_;                     // per page: its rows
     QHash<QString, QVariant> sums_;
     qsizetype texts_ = 0;   // texts and shapes of the fullest page

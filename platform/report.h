@@ -32,8 +32,8 @@ enum class ControlKind { Label, TextBox, Function, Line, Box };
 
 // Twips kept clear at the left and the right of a shrink-to-fit text inside its box.
 inline constexpr int kTextPadding = 30;
-// The smallest size in points a shrink-to-fit text is made (a smaller code or amount no
-// longer reads on the preview).
+// The smallest size in points a shrink-to-fit text is drawn at (a smaller code or amount no
+// longer reads on the preview), whether made so to fit or given so.
 inline constexpr double kSmallestFittedSize = 6;
 enum class Align { Left, Center, Right };
 
@@ -64,9 +64,13 @@ struct Control {
     // The text is never cut: when it is wider than its box, its font is made smaller until
     // the whole text fits the box's width ("shrink to fit"). Such a text keeps
     // kTextPadding clear at each side of its box, so that texts in neighbouring boxes
-    // (amounts in adjacent columns) never touch. It is never made smaller than
-    // kSmallestFittedSize: a text too wide at that size gives up its padding first, then
-    // reaches out of its box into the gap beside it.
+    // (amounts in adjacent columns) never touch. It is never drawn smaller than
+    // kSmallestFittedSize, whatever its font says (a font made smaller by a printer
+    // offset included): a text too wide at that size gives up its padding first, then
+    // reaches into its cell, the room between the column rules (vertical lines of its
+    // section) or the neighbouring boxes on either side, keeping kTextPadding clear of
+    // them; a text too wide for its cell is broken into lines inside it. It never crosses
+    // a column rule or reaches into a neighbour's box.
     bool shrinkToFit = false;
 };
 
@@ -108,9 +112,10 @@ public:
     // The value as a QVariant: a double, a qint64, a QString, or as set; an invalid
     // QVariant when null or outside the source.
     QVariant value(qsizetype row, int col) const;
-    // The sum of the values of a column in row order, each taken as QVariant::toDouble
-    // takes it (a null or a text that reads as no number adds 0).
-    double sum(int col) const;
+    // Hands each value of a column to `number` in row order, as QVariant::toDouble takes it
+    // (a null or a text that reads as no number as 0); nothing for a column outside the
+    // source.
+    void forEachNumber(int col, const std::function<void(double)>& number) const;
 
 private:
     enum Kind : quint8 { Null, Number, Integer, Text, Other };
@@ -135,6 +140,10 @@ private:
 
 // Formats a number for a control's pattern; the owner of the layout supplies it.
 using NumberFormatter = std::function<QString(double value, const QString& pattern)>;
+// The total a summary function shows of a column of the data source; the owner of the
+// layout supplies it (how amounts add up is its business). Without one a function shows
+// nothing.
+using ColumnTotal = std::function<QVariant(const DataSource& data, int column)>;
 
 // Sections in printing order: report header, page header, detail, page footer, report
 // footer (positions 1 to 5).
@@ -145,6 +154,7 @@ struct Layout {
     QVector<Section> sections;
     DataSource data;
     NumberFormatter formatNumber;
+    ColumnTotal total;
 
     Section& section(int position);
     Section& section(const QString& name);
@@ -165,13 +175,15 @@ struct PlacedText {
     QString section;
     QString control;
     QRect rect;  // twips on the page: the box the text is drawn in (inside its padding; wider
-                 // than the control's box for a text too wide at the smallest fitted size)
+                 // than the control's box, inside its cell, for a text too wide at the
+                 // smallest fitted size)
     QString text;
     Font font;  // as placed: a shrink-to-fit control's font already made small enough
     Align align = Align::Left;
     QColor color;
     QColor background;
-    QStringList lines;  // a text that grew: its lines from the top; empty: the text on one line
+    QStringList lines;  // a text that grew or was broken inside its cell: its lines from the
+                        // top; empty: the text on one line
 };
 
 struct PlacedShape {
@@ -198,8 +210,8 @@ double lineHeight(const Font& font);
 // when the word alone is wider.
 QStringList wrapText(const Font& font, const QString& text, int width);
 
-// The left and right edges in twips of what a placed one-line text covers on the page,
-// from its box, its alignment and the width of its text.
+// The left and right edges in twips of what a placed text covers on the page, from its
+// box, its alignment and the width of its text (of its widest line, when on lines).
 std::pair<double, double> textSpan(const PlacedText& text);
 
 // A layout laid out over its data source: report header on the first page, page header

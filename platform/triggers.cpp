@@ -127,6 +127,10 @@ protected:
             serialAtShow_ = ActivationTracker::instance().serial;
             run();
         } else if (event->type() == QEvent::WindowActivate) {
+            // An activation the platform delivers after the window has closed (a close
+            // that waited for the first show's handler) activates nothing.
+            if (!window_->isVisible())
+                return false;
             const ActivationTracker& t = ActivationTracker::instance();
             // Coming back from another application leaves the active window unchanged.
             if (t.current != window_ || !t.changedNow)

@@ -7,8 +7,6 @@
 #include "common/printfile.h"
 #include "platform/files.h"
 
-#include <cstdlib>
-
 namespace talmer {
 
 namespace {
@@ -20,7 +18,7 @@ const QString kEquals(106, QLatin1Char('='));
 QString JournalPagesRefusal(const JournalGrid& grid)
 {
     // The total in whole cents, as exact as the amounts it adds.
-    qint64 cents = 0;
+    common::CentsSum total;
     for (int r = 1; r <= grid.noteCount(); ++r) {
         const QString typed = grid.cell(r, ColSume);
         const double amount = common::RoundMoney(common::TypedAmount(typed));
@@ -30,12 +28,12 @@ QString JournalPagesRefusal(const JournalGrid& grid)
                                   "a fost scrisa.")
                 .arg(r)
                 .arg(common::trimBlanks(typed), common::AmountLimitText());
-        cents += qRound64(amount * 100);
+        total.add(amount);
     }
-    if (std::abs(cents) > qint64(999999999999999))
+    if (!total.inRange())
         return QStringLiteral("Totalul notelor, %1, depaseste limita sumelor: o suma poate avea "
                               "cel mult %2. Pagina jurnalului nu a fost scrisa.")
-            .arg(common::FormatCentsGrouped(cents), common::AmountLimitText());
+            .arg(common::FormatCentsGrouped(total.cents()), common::AmountLimitText());
     return QString();
 }
 

@@ -1,6 +1,8 @@
 // The journal window JURNAL_BUN: the notes of one month in a grid, entered through the
 // edit boxes or the cell editor, saved into the month journal table, ordered, kept as
-// note templates, imported from note files, viewed, printed and exported.
+// note templates, imported from note files, viewed, printed and exported. The grid's
+// keys, mouse and cell editor live in jurnal_bun_grid.cpp, the panels over the grid
+// (templates, import) in jurnal_bun_panels.cpp.
 #pragma once
 
 #include "accounting/journal/journal_grid.h"
@@ -18,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class QValidator;
 
 namespace platform {
 class Database;
@@ -48,6 +51,11 @@ protected:
 
 private:
     void buildControls();
+    // The grid and its cell editor; `noQuotes` keeps quotes and line breaks out of a note.
+    void buildGrid(QValidator* noQuotes);
+    // The three panels over the grid, shown by the buttons IMPORT DATE, IMPORT NOTE TIP and
+    // SALVARE NOTE TIP.
+    void buildPanels(QPushButton* command9, QPushButton* command10, QPushButton* command11);
     void activate();
     void fillTemplateList();
     // Shows one of the frames over the grid, hiding the other two, and gives `focus` (if any)
@@ -67,6 +75,8 @@ private:
 
     // Grid keys and the cell editor.
     bool gridKey(class QKeyEvent* event);
+    // Mouse events on the grid's viewport; true for those the grid must not act on.
+    bool gridMouse(QEvent* event);
     void placeCellEditor(bool caretAtEnd);
     void hideCellEditor();
     // The cell editor's accessible name: "CELULA" and the header of the column it edits, so
@@ -102,7 +112,6 @@ private:
     // with a message and the grid stays as it was.
     void bringNotes(const QString& source, const QString& text, bool replace);
 
-    platform::Database* database();
     void failure();
 
     QString folder_;
@@ -116,6 +125,8 @@ private:
     int editRow_ = 0;
     int editColumn_ = 0;
     QString editText_;  // the cell editor's last accepted text
+    QString cellAtStart_;  // the edited cell's text when the editor opened on it
+    bool ctrlClick_ = false;  // a press with Ctrl on the grid, until its release
 
     QTableView* grid1_ = nullptr;
     QLineEdit* text_[9] = {};  // Text1..Text8 at 1..8

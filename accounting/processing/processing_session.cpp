@@ -113,8 +113,16 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
         return RunResult::Ambiguous;
     }
     month_ = month;
-    storeOnClose_ = true;
+    // The grid is stored when the visit ends only once a run has filled it: a close that
+    // came while this run asks or reads would store a grid without its sums.
+    storeOnClose_ = false;
+    const RunResult result = fill(*month, denominare);
+    storeOnClose_ = result == RunResult::Complete || result == RunResult::JournalMissing;
+    return result;
+}
 
+ProcessingSession::RunResult ProcessingSession::fill(const common::Month& month, bool denominare)
+{
     // The grid has a row for every record of the chart, or the run cannot tell a known
     // account from an unknown one: without the whole chart nothing is processed.
     if (!QFile::exists(platform::pathIn(folder_, QLatin1String(common::kChartFileName))))
@@ -124,12 +132,12 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
         return failRun(QLatin1String(kChartNotWhole), QLatin1String(common::kChartMissingTitle));
 
     const QString previous = denominare ? common::monthAt(13).balanceTable()
-                                        : month->previous().balanceTable();
+                                        : month.previous().balanceTable();
     bool opening = false;
     try {
-        opening = readOpeningSums(previous, month->number == 1,
+        opening = readOpeningSums(previous, month.number == 1,
                                   QLatin1String(denominare ? common::monthAt(13).name
-                                                           : month->previous().name));
+                                                           : month.previous().name));
     } catch (const RefusedAmount& refused) {
         failRun(refused.message, QStringLiteral("WARNING"));
         return RunResult::AmountRefused;
@@ -141,15 +149,11 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
         const platform::MessageAnswer answer = platform::showMessage(
             QLatin1String(kNoPreviousBalance), QStringLiteral("WARNING"),
             platform::MessageIcon::None, platform::MessageButtons::YesNo);
-        if (answer != platform::MessageAnswer::Yes) {
-            // The grid holds no complete opening: it must not replace a stored balance.
-            storeOnClose_ = false;
+        // No: the grid holds no complete opening and must not replace a stored balance.
+        if (answer != platform::MessageAnswer::Yes)
             return RunResult::Declined;
-        }
     }
     const RunResult result = readTurnover();
-    if (result == RunResult::JournalUnreadable)
-        storeOnClose_ = false;
     int row = 0;
     int column = 0;
     if ((result == RunResult::Complete || result == RunResult::JournalMissing) &&
@@ -160,7 +164,7 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
                            "avea cel mult %4. Balanta lunii %5 nu a fost prelucrata.")
                 .arg(common::FormatCentsGrouped(grid_.cents(row, column)),
                      common::trimBlanks(grid_.account(row)), TrialBalance::headerText(column),
-                     limitText(), QLatin1String(month->name)),
+                     limitText(), QLatin1String(month.name)),
             QStringLiteral("WARNING"));
         return RunResult::AmountRefused;
     }
@@ -169,7 +173,6 @@ ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bo
 
 ProcessingSession::RunResult ProcessingSession::failRun(const QString& message, const QString& title)
 {
-    storeOnClose_ = false;
     platform::showMessage(message, title, platform::MessageIcon::Critical);
     return RunResult::Failed;
 }
@@ -236,7 +239,6 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     switch (turnover.status) {
     case JournalTurnover::Status::PastLimit:
         // The journal is there, it holds a note that cannot be processed: named.
-        storeOnClose_ = false;
         platform::showMessage(
             QStringLiteral("Jurnalul lunii %1 are la nota %2 (%3 / %4) suma %5, care nu poate fi "
                            "prelucrata: o suma poate avea cel mult %6. Corectati nota in jurnal "

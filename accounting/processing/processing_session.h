@@ -46,7 +46,8 @@ public:
     const QString& workingFolder() const { return folder_; }
 
     // The processing run for the month box text; `denominare` takes DENOMINARE_BAL as the
-    // previous balance.
+    // previous balance. The grid is stored at the end of the visit only when the run
+    // ended Complete or JournalMissing.
     RunResult run(const QString& monthText, bool denominare);
     bool processed() const { return month_ != nullptr; }
     const common::Month* month() const { return month_; }
@@ -80,6 +81,9 @@ public:
     bool chartName(const QString& account, QString* name) const;
 
 private:
+    // The run once the month is known: the opening sums, the question when there are
+    // none, the turnover and the totals.
+    RunResult fill(const common::Month& month, bool denominare);
     bool readOpeningSums(const QString& table, bool january, const QString& balanceName);
     RunResult readTurnover();
     RunResult failRun(const QString& message, const QString& title);

@@ -9,20 +9,6 @@
 
 namespace talmer {
 
-qint64 MoneyCents(double amount)
-{
-    // Amounts read from the database already carry two decimals: their hundredfold lies
-    // within a hair of a whole number and RoundMoney would give exactly that number. Every
-    // other amount goes through RoundMoney itself, so halves round as the money text does.
-    if (std::isfinite(amount) && std::fabs(amount) < 1e11) {
-        const double scaled = amount * 100.0;
-        const double whole = std::nearbyint(scaled);
-        if (std::fabs(scaled - whole) < 1e-6)
-            return static_cast<qint64>(whole);
-    }
-    return std::llround(common::RoundMoney(amount) * 100.0);
-}
-
 namespace {
 
 const char* const kHeaders[kTrialColumns] = {

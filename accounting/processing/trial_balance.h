@@ -6,6 +6,7 @@
 
 #include "common/balanceline.h"
 #include "common/chart.h"
+#include "common/money.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -14,17 +15,11 @@
 
 namespace talmer {
 
-// An amount rounded to two decimals (RoundMoney), as whole cents.
-qint64 MoneyCents(double amount);
-// Whole cents as an amount: the double nearest to the two-decimal value, the same double
-// RoundMoney gives for it (so MoneyFromCents(MoneyCents(x)) == RoundMoney(x)).
-inline double MoneyFromCents(qint64 cents) { return static_cast<double>(cents) / 100.0; }
-// True when whole cents are an amount within the amount limit (common::kAmountLimit).
-inline bool CentsInRange(qint64 cents)
-{
-    constexpr qint64 limit = 1'000'000'000'000'000;  // 1e13 in cents
-    return cents > -limit && cents < limit;
-}
+// The grid works in whole cents throughout: the amount cents and the one amount limit are
+// the suite's own.
+using common::CentsInRange;
+using common::MoneyCents;
+using common::MoneyFromCents;
 
 // Columns of the grid (column 0 is the account).
 enum TrialColumn {

@@ -38,7 +38,6 @@ inline constexpr const char* kBadDateTitle = "VERIFICARE";
 inline constexpr const char* kNoBalanceText =
     "NU EXISTA BALANTA IN ULTIMA PERIOADA IN ARHIVA ** OPERATIUNE ESUATA";
 inline constexpr const char* kNoPeriodText = "Perioada nedefinita sau cont neselectat.";
-inline constexpr const char* kAttentionTitle = "ATENTIE";
 
 // A date as typed in a date box: day, month and year separated by "-", ".", "/" or a
 // blank (two-digit years: 00-29 are 20xx, 30-99 are 19xx), or an ISO date

@@ -32,41 +32,48 @@ AnalyticLine MakeAnalyticLine(const BalanceRow& row, const common::ChartNames& n
 
 void AnalyticTotals::add(const AnalyticLine& line)
 {
-    using common::RoundMoney;
     const BalanceFigures& f = line.figures;
-    openingDebit_ = RoundMoney(openingDebit_) + RoundMoney(f.openingDebit);
-    openingCredit_ = RoundMoney(openingCredit_) + RoundMoney(f.openingCredit);
-    turnoverDebit_ = RoundMoney(turnoverDebit_) + RoundMoney(f.turnoverDebit);
-    turnoverCredit_ = RoundMoney(turnoverCredit_) + RoundMoney(f.turnoverCredit);
-    finalDebit_ = RoundMoney(finalDebit_) + RoundMoney(f.finalDebit);
-    finalCredit_ = RoundMoney(finalCredit_) + RoundMoney(f.finalCredit);
+    openingDebit_.add(f.openingDebit);
+    openingCredit_.add(f.openingCredit);
+    turnoverDebit_.add(f.turnoverDebit);
+    turnoverCredit_.add(f.turnoverCredit);
+    finalDebit_.add(f.finalDebit);
+    finalCredit_.add(f.finalCredit);
 }
 
 BalanceFigures AnalyticTotals::figures() const
 {
-    using common::RoundMoney;
     BalanceFigures f;
-    f.openingDebit = openingDebit_;
-    f.openingCredit = openingCredit_;
-    f.turnoverDebit = turnoverDebit_;
-    f.turnoverCredit = turnoverCredit_;
-    f.totalDebit = RoundMoney(openingDebit_) + RoundMoney(turnoverDebit_);
-    f.totalCredit = RoundMoney(openingCredit_) + RoundMoney(turnoverCredit_);
-    f.finalDebit = finalDebit_;
-    f.finalCredit = finalCredit_;
+    f.openingDebit = openingDebit_.amount();
+    f.openingCredit = openingCredit_.amount();
+    f.turnoverDebit = turnoverDebit_.amount();
+    f.turnoverCredit = turnoverCredit_.amount();
+    f.totalDebit = common::CentsSum(openingDebit_).addCents(turnoverDebit_.cents()).amount();
+    f.totalCredit = common::CentsSum(openingCredit_).addCents(turnoverCredit_.cents()).amount();
+    f.finalDebit = finalDebit_.amount();
+    f.finalCredit = finalCredit_.amount();
     return f;
+}
+
+AnalyticTotals ComputeAnalytic(const QVector<BalanceRow>& rows, const common::ChartNames& names,
+                               const std::function<void(const AnalyticLine&)>& line)
+{
+    AnalyticTotals totals;
+    for (const BalanceRow& row : rows) {
+        const AnalyticLine made = MakeAnalyticLine(row, names);
+        totals.add(made);
+        line(made);
+    }
+    return totals;
 }
 
 AnalyticBalance ComputeAnalytic(const QVector<BalanceRow>& rows,
                                 const QVector<common::AccountLine>& chart)
 {
-    const common::ChartNames names(chart);
     AnalyticBalance balance;
     balance.lines.reserve(rows.size());
-    for (const BalanceRow& row : rows) {
-        balance.lines.append(MakeAnalyticLine(row, names));
-        balance.totals.add(balance.lines.last());
-    }
+    balance.totals = ComputeAnalytic(rows, common::ChartNames(chart),
+                                     [&](const AnalyticLine& line) { balance.lines.append(line); });
     return balance;
 }
 
@@ -81,15 +88,12 @@ void WriteAnalyticText(common::PrintFileOutput& out, const QVector<BalanceRow>& 
     w.line(TitleLine(layout));
     w.line(YearMonthLine(common::company().fiscalYear, monthText));
     WriteColumnHeads(w, layout);
-    AnalyticTotals totals;
     int written = 0;
-    for (const BalanceRow& row : rows) {
-        const AnalyticLine line = MakeAnalyticLine(row, names);
-        totals.add(line);
+    const AnalyticTotals totals = ComputeAnalytic(rows, names, [&](const AnalyticLine& line) {
         WriteBalanceLine(w, layout, line);
         if (++written % kBalanceLinesPerPart == 0)
             out.flush();
-    }
+    });
     if (withTotals)
         WriteTotalsLine(w, layout, totals.figures());
 }
@@ -97,15 +101,11 @@ void WriteAnalyticText(common::PrintFileOutput& out, const QVector<BalanceRow>& 
 PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthText,
                              BalanceLayout layout)
 {
-    const common::Month* month = common::findMonth(monthText, true);
-    if (!month)
-        return PageResult::AmbiguousMonth;
     BalanceRows rows;
-    if (const PageResult loaded = LoadBalanceRows(workingFolder, *month, rows); loaded != PageResult::Written)
-        return loaded;
     QVector<common::AccountLine> chart;
-    if (!ReadWholeChart(workingFolder, chart))
-        return PageResult::ChartUnreadable;
+    if (const PageResult loaded = LoadBalanceRequest(workingFolder, monthText, true, false, rows, chart);
+        loaded != PageResult::Written)
+        return loaded;
 
     // A table without rows, or a row without values, ends the page before its totals: the
     // print file keeps what was written up to there, blank lines included. A whole page
@@ -122,26 +122,15 @@ PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthT
 PageResult WriteAnalyticExport(const QString& workingFolder, const QString& monthText,
                                BalanceLayout layout)
 {
-    const common::Month* month = common::findMonth(monthText, true);
-    if (!month)
-        return PageResult::AmbiguousMonth;
     BalanceRows rows;
-    if (const PageResult loaded = LoadBalanceRows(workingFolder, *month, rows); loaded != PageResult::Written)
-        return loaded;
-    if (!rows.complete)
-        return PageResult::NoData;
     QVector<common::AccountLine> chart;
-    if (!ReadWholeChart(workingFolder, chart))
-        return PageResult::ChartUnreadable;
-    const common::ChartNames names(chart);
+    if (const PageResult loaded = LoadBalanceRequest(workingFolder, monthText, true, true, rows, chart);
+        loaded != PageResult::Written)
+        return loaded;
     BalanceHtmlOutput page(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
                            layout, monthText, QString());
-    AnalyticTotals totals;
-    for (const BalanceRow& row : rows.rows) {
-        const AnalyticLine line = MakeAnalyticLine(row, names);
-        totals.add(line);
-        page.line(line);
-    }
+    const AnalyticTotals totals = ComputeAnalytic(rows.rows, common::ChartNames(chart),
+                                                  [&](const AnalyticLine& line) { page.line(line); });
     return page.finish(totals.figures()) ? PageResult::Written : PageResult::WriteFailed;
 }
 

@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 #include "accounting/reports/balance_report.h"
 #include "common/chart.h"
+#include "common/money.h"
 #include "common/printfile.h"
 
 namespace talmer {
@@ -17,7 +19,7 @@ using AnalyticLine = BalancePageLine;
 
 AnalyticLine MakeAnalyticLine(const BalanceRow& row, const common::ChartNames& names);
 
-// The six running totals; each addition adds the rounded line value to the rounded total.
+// The six running totals, each line's rounded values added in whole cents.
 class AnalyticTotals {
 public:
     void add(const AnalyticLine& line);
@@ -25,12 +27,12 @@ public:
     BalanceFigures figures() const;
 
 private:
-    double openingDebit_ = 0;
-    double openingCredit_ = 0;
-    double turnoverDebit_ = 0;
-    double turnoverCredit_ = 0;
-    double finalDebit_ = 0;
-    double finalCredit_ = 0;
+    common::CentsSum openingDebit_;
+    common::CentsSum openingCredit_;
+    common::CentsSum turnoverDebit_;
+    common::CentsSum turnoverCredit_;
+    common::CentsSum finalDebit_;
+    common::CentsSum finalCredit_;
 };
 
 struct AnalyticBalance {
@@ -38,6 +40,11 @@ struct AnalyticBalance {
     AnalyticTotals totals;
 };
 
+// The one row loop of the analytic balance: each row's line, handed to `line` as it is
+// made (the pages write it at once), and the totals of them all.
+AnalyticTotals ComputeAnalytic(const QVector<BalanceRow>& rows, const common::ChartNames& names,
+                               const std::function<void(const AnalyticLine&)>& line);
+// The same with the lines held.
 AnalyticBalance ComputeAnalytic(const QVector<BalanceRow>& rows,
                                 const QVector<common::AccountLine>& chart);
 

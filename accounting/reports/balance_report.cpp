@@ -113,6 +113,22 @@ bool ReadWholeChart(const QString& workingFolder, QVector<common::AccountLine>& 
     return ok || !lines.isEmpty() || file.size() == 0;
 }
 
+PageResult LoadBalanceRequest(const QString& workingFolder, const QString& monthText,
+                              bool withDenominare, bool wholeRowsOnly, BalanceRows& rows,
+                              QVector<common::AccountLine>& chart)
+{
+    const common::Month* month = common::findMonth(monthText, withDenominare);
+    if (!month)
+        return PageResult::AmbiguousMonth;
+    if (const PageResult loaded = LoadBalanceRows(workingFolder, *month, rows); loaded != PageResult::Written)
+        return loaded;
+    if (wholeRowsOnly && !rows.complete)
+        return PageResult::NoData;
+    if (!ReadWholeChart(workingFolder, chart))
+        return PageResult::ChartUnreadable;
+    return PageResult::Written;
+}
+
 int PageWidth(BalanceLayout layout) { return layout == BalanceLayout::WithoutNames ? 140 : 171; }
 
 QString ColumnHead1(BalanceLayout layout)

@@ -26,7 +26,7 @@ inline BalanceLayout layoutFromCheck(bool ticked)
     return ticked ? BalanceLayout::WithoutNames : BalanceLayout::WithNames;
 }
 
-// Texts shared by the balance windows.
+// Texts shared by the report windows (the balances and the account sheet).
 inline constexpr const char* kNoDataText = "NU EXISTA DATE IN ACEASTA LUNA";
 inline constexpr const char* kAttentionTitle = "ATENTIE";
 inline constexpr const char* kOperationFailedText = "OPERATIUNE ESUATA";
@@ -143,6 +143,14 @@ enum class PageResult {
 // Reads every record of CONTURI.MCO in file order (a record cut short at the end of the file
 // is left out). Returns false when the file cannot be opened.
 bool ReadWholeChart(const QString& workingFolder, QVector<common::AccountLine>& lines);
+
+// What a balance page or export asks first: the month of `monthText` (the redenominated
+// balance too when `withDenominare`), its rows and the chart; Written when all three are
+// read. With `wholeRowsOnly`, rows that a row without values stopped give NoData before the
+// chart is read.
+PageResult LoadBalanceRequest(const QString& workingFolder, const QString& monthText,
+                              bool withDenominare, bool wholeRowsOnly, BalanceRows& rows,
+                              QVector<common::AccountLine>& chart);
 
 }  // namespace talmer
 

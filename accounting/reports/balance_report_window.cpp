@@ -21,9 +21,6 @@
 
 namespace talmer {
 
-namespace {
-}  // namespace
-
 QPlainTextEdit* makeReportTextBox(QWidget* parent)
 {
     auto* box = new QPlainTextEdit(parent);

@@ -28,7 +28,7 @@ QCheckBox* makeLayoutCheck(QWidget* parent, const QRect& geometry);
 
 // Shows the message of a run that did not write its page; closes `window` for a month text
 // that selects no table.
-void reportFailure(QWidget* window, const QString& workingFolder, PageResult result);
+void reportFailure(QWidget* window, PageResult result);
 void showOperationFailed();
 
 // What BALA and SINTETIC share. A subclass builds its controls (Text1 and Combo1 are made

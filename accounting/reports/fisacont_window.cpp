@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "accounting/reports/account_sheet.h"
+#include "accounting/reports/balance_report.h"
 #include "common/chart.h"
 #include "common/printfile.h"
 #include "common/viewer.h"
@@ -296,21 +297,27 @@ SheetRequest FISACONT::request() const
     return r;
 }
 
+std::optional<SheetRequest> FISACONT::checkedRequest() const
+{
+    SheetRequest r = request();
+    if (!SheetRequestComplete(r)) {
+        platform::showMessage(QString::fromLatin1(kNoPeriodText), QString::fromLatin1(kAttentionTitle));
+        return std::nullopt;
+    }
+    if (!chartWhole_) {
+        showFailure();
+        return std::nullopt;
+    }
+    return r;
+}
+
 void FISACONT::showSheet()
 {
     try {
-        const SheetRequest r = request();
-        if (!SheetRequestComplete(r)) {
-            platform::showMessage(QString::fromLatin1(kNoPeriodText),
-                                  QString::fromLatin1(kAttentionTitle));
-            return;
+        if (const std::optional<SheetRequest> r = checkedRequest()) {
+            WriteAccountSheetText(database(), folder_, *r);
+            common::ShowTextReport(folder_, text1_);
         }
-        if (!chartWhole_) {
-            showFailure();
-            return;
-        }
-        WriteAccountSheetText(database(), folder_, r);
-        common::ShowTextReport(folder_, text1_);
     } catch (const std::exception&) {
         showFailure();
     }
@@ -319,19 +326,11 @@ void FISACONT::showSheet()
 void FISACONT::exportBrowser()
 {
     try {
-        const SheetRequest r = request();
-        if (!SheetRequestComplete(r)) {
-            platform::showMessage(QString::fromLatin1(kNoPeriodText),
-                                  QString::fromLatin1(kAttentionTitle));
-            return;
+        if (const std::optional<SheetRequest> r = checkedRequest()) {
+            WriteAccountSheetHtml(database(), folder_, *r);
+            platform::openWithAssociatedProgram(folder_ + QLatin1Char('/') +
+                                                QString::fromLatin1(common::kHtmlFileName));
         }
-        if (!chartWhole_) {
-            showFailure();
-            return;
-        }
-        WriteAccountSheetHtml(database(), folder_, r);
-        platform::openWithAssociatedProgram(folder_ + QLatin1Char('/') +
-                                            QString::fromLatin1(common::kHtmlFileName));
     } catch (const std::exception&) {
         showFailure();
     }

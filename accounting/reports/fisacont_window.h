@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "common/chart.h"
 
@@ -48,6 +49,9 @@ private:
     void print();
     void showNotice(int intervalMs);
     SheetRequest request() const;
+    // The request of the text sheet and of the browser page, once the period and the
+    // account are given and the chart was read whole; otherwise its message, and nothing.
+    std::optional<SheetRequest> checkedRequest() const;
     platform::Database& database();
 
     QString folder_;

@@ -1,6 +1,7 @@
 #include "accounting/reports/synthetic_balance.h"
 
 #include <QHash>
+#include <array>
 
 #include "common/company.h"
 #include "common/fields.h"
@@ -16,14 +17,11 @@ PageResult loadSynthetic(const QString& workingFolder, const QString& monthText,
                          bool withDenominare, const QString& levelText, BalanceRows& rows,
                          SyntheticBalance& balance)
 {
-    const common::Month* month = common::findMonth(monthText, withDenominare);
-    if (!month)
-        return PageResult::AmbiguousMonth;
-    if (const PageResult loaded = LoadBalanceRows(workingFolder, *month, rows); loaded != PageResult::Written)
-        return loaded;
     QVector<common::AccountLine> chart;
-    if (!ReadWholeChart(workingFolder, chart))
-        return PageResult::ChartUnreadable;
+    if (const PageResult loaded =
+            LoadBalanceRequest(workingFolder, monthText, withDenominare, false, rows, chart);
+        loaded != PageResult::Written)
+        return loaded;
     balance = ComputeSynthetic(rows.rows, chart, SyntheticLevel(levelText));
     return PageResult::Written;
 }
@@ -65,30 +63,32 @@ SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
     common::PrefixGroupSums sums(common::BuildPrefixGroups(chart, level), level);
     for (const BalanceRow& row : rows)
         sums.add(row.account, row.ind, row.inc, row.rud, row.ruc);
-    QVector<SyntheticGroupLine> groupSlots;
-    for (const common::GroupSums& g : sums.groups())
-        groupSlots.append({g.prefix, common::fitText(g.name, kBalanceNameWidth), g.inChart, g.ind,
-                           g.inc, g.rud, g.ruc});
-
+    // The totals are taken in whole cents, as the groups are.
     SyntheticBalance balance;
-    double ind = 0, inc = 0, rud = 0, ruc = 0;
-    for (const SyntheticGroupLine& line : groupSlots) {
+    std::array<common::CentsSum, 4> totals;  // IND, INC, RUD, RUC
+    common::CentsSum finalDebit;
+    common::CentsSum finalCredit;
+    for (const common::GroupSums& g : sums.groups()) {
+        const SyntheticGroupLine line{g.prefix,           common::fitText(g.name, kBalanceNameWidth),
+                                      g.inChart,          g.sums[0].amount(),
+                                      g.sums[1].amount(), g.sums[2].amount(),
+                                      g.sums[3].amount()};
         balance.lines.append(line);
+        for (size_t k = 0; k < totals.size(); ++k)
+            totals[k].addCents(g.sums[k].cents());
         const BalanceFigures f = GroupFigures(line);
-        ind += line.ind;
-        inc += line.inc;
-        rud += line.rud;
-        ruc += line.ruc;
-        balance.totals.finalDebit += f.finalDebit;
-        balance.totals.finalCredit += f.finalCredit;
+        finalDebit.add(f.finalDebit);
+        finalCredit.add(f.finalCredit);
     }
     BalanceFigures& t = balance.totals;
-    t.openingDebit = ind;
-    t.openingCredit = inc;
-    t.turnoverDebit = rud;
-    t.turnoverCredit = ruc;
-    t.totalDebit = common::RoundMoney(ind) + common::RoundMoney(rud);
-    t.totalCredit = common::RoundMoney(inc) + common::RoundMoney(ruc);
+    t.openingDebit = totals[0].amount();
+    t.openingCredit = totals[1].amount();
+    t.turnoverDebit = totals[2].amount();
+    t.turnoverCredit = totals[3].amount();
+    t.totalDebit = common::CentsSum(totals[0]).addCents(totals[2].cents()).amount();
+    t.totalCredit = common::CentsSum(totals[1]).addCents(totals[3].cents()).amount();
+    t.finalDebit = finalDebit.amount();
+    t.finalCredit = finalCredit.amount();
     return balance;
 }
 

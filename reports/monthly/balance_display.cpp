@@ -111,7 +111,7 @@ Layout BuildBalanceLayout(const DisplayRequest& request, platform::Database& scr
             for (int k = 0; k < 8; ++k) {
                 const QString field = QLatin1String(kAccountSumPrefix) + QString::number(k + 1);
                 SetLabelCaption(footer.control(4 + k),
-                                FormatReportNumber(layout.data.sum(layout.data.column(field)), {}));
+                                FormatReportNumber(ReportColumnTotal(layout.data, layout.data.column(field)).toDouble(), {}));
             }
         });
     } else {

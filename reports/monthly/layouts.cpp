@@ -310,6 +310,7 @@ Layout MakeLayout(const QString& name, int footerOffset)
     layout.caption = QStringLiteral("RAPORT CONTABILITATE");
     layout.width = 16086;
     layout.formatNumber = FormatReportNumber;
+    layout.total = ReportColumnTotal;
     layout.sections.append(reportHeader(name, withNames));
     layout.sections.append(withNames ? pageHeaderWithNames() : pageHeaderWithoutNames());
     layout.sections.append(withNames ? detailWithNames() : detailWithoutNames());
@@ -322,6 +323,13 @@ QString FormatReportNumber(double value, const QString& pattern)
 {
     Q_UNUSED(pattern);
     return common::FormatMoneyGrouped(value);
+}
+
+QVariant ReportColumnTotal(const platform::report::DataSource& data, int column)
+{
+    common::CentsSum sum;
+    data.forEachNumber(column, [&sum](double amount) { sum.add(amount); });
+    return sum.amount();
 }
 
 void SetLabelCaption(Control& label, const QString& text)

@@ -23,6 +23,10 @@ platform::report::Layout MakeLayout(const QString& name, int footerOffset);
 
 // Amounts shown with "#,##0.00": "," grouping and "." decimals.
 QString FormatReportNumber(double value, const QString& pattern);
+// The total of a column of amounts, as the footers show it: each amount taken as it is
+// stored, added in whole cents (common::CentsSum), so a total shows the cents of its
+// amounts however many and however large they are.
+QVariant ReportColumnTotal(const platform::report::DataSource& data, int column);
 
 // The label's text replaced (the label grows to show its whole text).
 void SetLabelCaption(platform::report::Control& label, const QString& text);

@@ -5,6 +5,7 @@
 #include "platform/db.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -16,22 +17,64 @@ bool ReportRow::isTotalling() const
     return common::trimBlanks(text3) == QLatin1String("T");
 }
 
+AmountPastLimit::AmountPastLimit(bool total, QString account, int column, QString figure)
+    : std::runtime_error("an amount of the report is past the amount limit"),
+      total(total),
+      account(std::move(account)),
+      column(column),
+      figure(std::move(figure))
+{
+}
+
+QString AmountPastLimitText(const AmountPastLimit& refusal, bool period)
+{
+    const char* const heads[4] = {period ? "SUME INITIALE" : "SUME PRECEDENTE",
+                                  period ? "RULAJE IN PERIOADA" : "RULAJE IN LUNA", "TOTAL SUME",
+                                  "SOLD"};
+    const QString column = QStringLiteral("%1 %2").arg(
+        QLatin1String(heads[std::clamp(refusal.column, 0, 7) / 2]),
+        QLatin1String(refusal.column % 2 == 0 ? "DEBITOR" : "CREDITOR"));
+    if (refusal.total)
+        return QStringLiteral("Totalul coloanei %1, %2, depaseste limita sumelor: o suma poate "
+                              "avea cel mult %3. Raportul nu a fost afisat.")
+            .arg(column, refusal.figure, common::AmountLimitText());
+    return QStringLiteral("Suma %1 a contului %2 (%3) depaseste limita sumelor: o suma poate "
+                          "avea cel mult %4. Raportul nu a fost afisat.")
+        .arg(refusal.figure, refusal.account, column, common::AmountLimitText());
+}
+
+__int128 RowAmountCents(const ReportRow& row, int column)
+{
+    const double amount = row.d[std::size_t(column)];
+    if (!common::AmountInRange(amount))
+        throw AmountPastLimit(false, row.text1, column, common::StoredNumberText(amount));
+    return common::MoneyCents(amount);
+}
+
+double RowSum(const ReportRow& row, int column, __int128 cents)
+{
+    if (!common::CentsInRange(cents))
+        throw AmountPastLimit(false, row.text1, column, common::FormatCentsGrouped(cents));
+    return common::MoneyFromCents(cents);
+}
+
 void SetFinalBalance(ReportRow& row)
 {
-    const double diff = row.d[4] - row.d[5];
-    if (diff > 0) {
-        row.d[6] = diff;
+    const __int128 debit = RowAmountCents(row, 4);
+    const __int128 credit = RowAmountCents(row, 5);
+    if (debit - credit > 0) {
+        row.d[6] = RowSum(row, 6, debit - credit);
         row.d[7] = 0;
     } else {
         row.d[6] = 0;
-        row.d[7] = row.d[5] - row.d[4];
+        row.d[7] = RowSum(row, 7, credit - debit);
     }
 }
 
 void SetTotalsAndBalance(ReportRow& row)
 {
-    row.d[4] = row.d[0] + row.d[2];
-    row.d[5] = row.d[1] + row.d[3];
+    row.d[4] = RowSum(row, 4, RowAmountCents(row, 0) + RowAmountCents(row, 2));
+    row.d[5] = RowSum(row, 5, RowAmountCents(row, 1) + RowAmountCents(row, 3));
     SetFinalBalance(row);
 }
 
@@ -52,6 +95,12 @@ void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balance
         r.inc = st.real(2);
         r.rud = st.real(3);
         r.ruc = st.real(4);
+        // An amount no sum can take to the cent is refused where it comes in.
+        const double amounts[4] = {r.ind, r.inc, r.rud, r.ruc};
+        for (int k = 0; k < 4; ++k)
+            if (!common::AmountInRange(amounts[k]))
+                throw AmountPastLimit(false, common::trimBlanks(r.account), k,
+                                      common::StoredNumberText(amounts[k]));
         row(r);
     }
 }
@@ -134,7 +183,7 @@ void TotallingSums::add(const ReportRow& row)
             continue;
         it->summed = true;
         for (int k = 0; k < 4; ++k)
-            it->sums[k] += row.d[k];
+            it->sums[k].add(row.d[k]);
     }
 }
 
@@ -148,15 +197,15 @@ QVector<ReportRow> TotallingSums::rows(int& counter)
         Code& c = byCode_[code];
         if (c.ownRow || !c.summed)
             continue;
-        const std::array<double, 4>& s = c.sums;
-        if (!(s[0] > 0 || s[1] > 0 || s[2] > 0 || s[3] > 0))
+        const std::array<common::CentsSum, 4>& s = c.sums;
+        if (!(s[0].cents() > 0 || s[1].cents() > 0 || s[2].cents() > 0 || s[3].cents() > 0))
             continue;
         ReportRow r;
         r.text1 = code;
         r.text2 = common::trimBlanks(accounts_[i].denumire);
         r.text3 = QStringLiteral("T");
         for (int k = 0; k < 4; ++k)
-            r.d[k] = s[k];
+            r.d[k] = RowSum(r, k, s[k].cents());
         SetTotalsAndBalance(r);
         r.numari1 = ++counter;
         out.append(r);
@@ -192,7 +241,8 @@ QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, i
         ReportRow r;
         r.text1 = g.prefix;
         r.text2 = common::fitText(g.name, 40);
-        r.d = {g.ind, g.inc, g.rud, g.ruc};
+        for (int k = 0; k < 4; ++k)
+            r.d[k] = RowSum(r, k, g.sums[k].cents());
         SetTotalsAndBalance(r);
         r.numari1 = ++number;
         rows.append(r);

@@ -23,6 +23,17 @@ void ShowRefusal(const QString& text, const QString& title)
     platform::showMessage(text, title, platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
+std::optional<PreparedReport> RefusingAmountsPastLimit(
+    bool period, const std::function<std::optional<PreparedReport>()>& steps)
+{
+    try {
+        return steps();
+    } catch (const AmountPastLimit& refusal) {
+        ShowRefusal(AmountPastLimitText(refusal, period), QStringLiteral("ATENTIE"));
+        return std::nullopt;
+    }
+}
+
 std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
                                                  const ReportInputs& inputs)
 {
@@ -52,8 +63,14 @@ std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
 bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
 {
     try {
-        WriteReportRows(scratch, rows);
+        ReportRowWriter writer(scratch);
+        for (const ReportRow& r : rows)
+            writer.add(r);
+        writer.checkTotals();
+        writer.commit();
         return true;
+    } catch (const AmountPastLimit&) {
+        throw;
     } catch (const std::exception&) {
         ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
         return false;
@@ -114,6 +131,8 @@ std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const 
     QVector<SourceRow> rows;
     try {
         rows = ReadMonthBalance(workingFolder, m.balanceTable());
+    } catch (const AmountPastLimit&) {
+        throw;
     } catch (const std::exception&) {
         run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
         return std::nullopt;
@@ -125,10 +144,7 @@ std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const 
     return rows;
 }
 
-}  // namespace
-
-std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
-                                                 const ReportInputs& inputs)
+std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, const ReportInputs& inputs)
 {
     ResetScratchDatabase(workingFolder);
     const common::Month* month = checkMonth(inputs.month);
@@ -162,6 +178,8 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
                 writer.emplace(*report->scratch);
             writer->add(row);
         });
+    } catch (const AmountPastLimit&) {
+        throw;
     } catch (const std::exception&) {
         // The month could not be read, or its rows not stored.
         run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
@@ -178,7 +196,10 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     try {
         for (const ReportRow& row : totals.rows(counter))
             writer->add(row);
+        writer->checkTotals();
         writer->commit();
+    } catch (const AmountPastLimit&) {
+        throw;
     } catch (const std::exception&) {
         run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
         return std::nullopt;
@@ -187,8 +208,7 @@ std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
     return report;
 }
 
-std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
-                                                  const ReportInputs& inputs)
+std::optional<PreparedReport> monthlySynthetic(const QString& workingFolder, const ReportInputs& inputs)
 {
     ResetScratchDatabase(workingFolder);
     const common::Month* month = checkMonth(inputs.month);
@@ -210,6 +230,20 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
         return std::nullopt;
     report->request = {BalanceKind::Synthetic, false, inputs.withNames, MonthHeadLine(inputs.month)};
     return report;
+}
+
+}  // namespace
+
+std::optional<PreparedReport> RunMonthlyAnalytic(const QString& workingFolder,
+                                                 const ReportInputs& inputs)
+{
+    return run::RefusingAmountsPastLimit(false, [&] { return monthlyAnalytic(workingFolder, inputs); });
+}
+
+std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
+                                                  const ReportInputs& inputs)
+{
+    return run::RefusingAmountsPastLimit(false, [&] { return monthlySynthetic(workingFolder, inputs); });
 }
 
 }  // namespace kestra

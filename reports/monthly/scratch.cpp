@@ -1,5 +1,6 @@
 #include "reports/monthly/scratch.h"
 
+#include "common/money.h"
 #include "common/schema_reports.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
@@ -98,7 +99,14 @@ bool ResetScratchDatabase(const QString& workingFolder)
 
 std::shared_ptr<platform::Database> OpenScratchDatabase(const QString& workingFolder)
 {
-    return platform::Database::open(workingFolder + QLatin1Char('/') + QLatin1String(kScratchFile));
+    const QString path = workingFolder + QLatin1Char('/') + QLatin1String(kScratchFile);
+    // Another report program making the file again holds it exclusively while it copies the
+    // template: the open waits for it as long as for the database's own lock. The lock
+    // waited for is held until the connection holds its own.
+    const platform::FileLock waited(path, platform::FileLock::Kind::Shared, platform::busyTimeoutMs());
+    if (waited.busy())
+        throw platform::DbError(QStringLiteral("database %1 is in use").arg(path), SQLITE_BUSY);
+    return platform::Database::open(path);
 }
 
 void ClearReportRows(platform::Database& db)
@@ -135,6 +143,11 @@ ReportRowWriter::ReportRowWriter(platform::Database& db)
 
 void ReportRowWriter::add(const ReportRow& r)
 {
+    for (int k = 0; k < 8; ++k) {
+        const __int128 cents = RowAmountCents(r, k);
+        if (!r.isTotalling())
+            totals_[std::size_t(k)].addCents(cents);
+    }
     // Every parameter is bound again for each row.
     insert_.reset();
     insert_.bind(1, r.text1).bind(2, r.text2).bind(3, r.text3);
@@ -142,6 +155,14 @@ void ReportRowWriter::add(const ReportRow& r)
         insert_.bind(4 + k, r.d[k]);
     insert_.bind(12, r.numari1);
     insert_.run();
+}
+
+void ReportRowWriter::checkTotals() const
+{
+    for (int k = 0; k < 8; ++k)
+        if (!totals_[std::size_t(k)].inRange())
+            throw AmountPastLimit(true, QString(), k,
+                                  common::FormatCentsGrouped(totals_[std::size_t(k)].cents()));
 }
 
 void ReportRowWriter::commit()

@@ -34,7 +34,9 @@ QString ScratchResetMessage(ScratchReset result);
 // The same, true when done: the report runs go on with the file as it stands otherwise.
 bool ResetScratchDatabase(const QString& workingFolder);
 
-// Opens DUNSO.MDB; throws platform::DbError when it cannot.
+// Opens DUNSO.MDB, waiting up to the busy timeout while another program holds it
+// exclusively (making it again); throws platform::DbError when it cannot (busy() when it
+// was held all that time).
 std::shared_ptr<platform::Database> OpenScratchDatabase(const QString& workingFolder);
 
 // Empties RAPOARTE_A.
@@ -43,16 +45,22 @@ void ClearReportRows(platform::Database& db);
 void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows);
 // The same for rows handed over one by one: RAPOARTE_A is emptied when it is made, each row
 // added in order, and nothing is kept unless commit() is reached (the transaction is rolled
-// back when the writer goes without it). Throws platform::DbError.
+// back when the writer goes without it). Throws platform::DbError, and AmountPastLimit for
+// a row holding an amount past the amount limit (nothing is kept).
 class ReportRowWriter {
 public:
     explicit ReportRowWriter(platform::Database& db);
     void add(const ReportRow& row);
+    // The column totals of the account rows added, as the footers add them (whole cents):
+    // one past the amount limit throws AmountPastLimit. A report run checks them before it
+    // keeps its rows.
+    void checkTotals() const;
     void commit();
 
 private:
     platform::Transaction transaction_;
     platform::Statement insert_;
+    std::array<common::CentsSum, 8> totals_;  // NUMARD1..NUMARD8 of the account rows
 };
 
 // The row orders of the layouts.

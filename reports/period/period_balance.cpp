@@ -147,15 +147,18 @@ void PeriodRows::addEnd(const common::BalanceRow& b)
             r.text2 = names_->name(b.cont);
         first_.insert(r.text1, i);
     }
-    rows_[i].d[4] = b.ind + b.rud;
-    rows_[i].d[5] = b.inc + b.ruc;
+    // The end month's total sums, in whole cents (the reader took every amount within the
+    // limit).
+    ReportRow& r = rows_[i];
+    r.d[4] = RowSum(r, 4, common::MoneyCents(b.ind) + __int128(common::MoneyCents(b.rud)));
+    r.d[5] = RowSum(r, 5, common::MoneyCents(b.inc) + __int128(common::MoneyCents(b.ruc)));
 }
 
 QVector<ReportRow> PeriodRows::take()
 {
     for (ReportRow& r : rows_) {
-        r.d[2] = r.d[4] - r.d[0];
-        r.d[3] = r.d[5] - r.d[1];
+        r.d[2] = RowSum(r, 2, RowAmountCents(r, 4) - RowAmountCents(r, 0));
+        r.d[3] = RowSum(r, 3, RowAmountCents(r, 5) - RowAmountCents(r, 1));
         SetFinalBalance(r);
     }
     first_.clear();
@@ -236,10 +239,7 @@ bool archivedRows(const QString& workingFolder, const PeriodMonths& period, Peri
     return true;
 }
 
-}  // namespace
-
-std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
-                                                const ReportInputs& inputs)
+std::optional<PreparedReport> periodAnalytic(const QString& workingFolder, const ReportInputs& inputs)
 {
     const auto period = checkPeriod(inputs);
     if (!period)
@@ -262,8 +262,7 @@ std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
     return report;
 }
 
-std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
-                                                 const ReportInputs& inputs)
+std::optional<PreparedReport> periodSynthetic(const QString& workingFolder, const ReportInputs& inputs)
 {
     const auto period = checkPeriod(inputs);
     if (!period)
@@ -285,6 +284,20 @@ std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
     report->request = {BalanceKind::Synthetic, true, inputs.withNames,
                        PeriodHeadLine(inputs.firstDate, inputs.secondDate)};
     return report;
+}
+
+}  // namespace
+
+std::optional<PreparedReport> RunPeriodAnalytic(const QString& workingFolder,
+                                                const ReportInputs& inputs)
+{
+    return run::RefusingAmountsPastLimit(true, [&] { return periodAnalytic(workingFolder, inputs); });
+}
+
+std::optional<PreparedReport> RunPeriodSynthetic(const QString& workingFolder,
+                                                 const ReportInputs& inputs)
+{
+    return run::RefusingAmountsPastLimit(true, [&] { return periodSynthetic(workingFolder, inputs); });
 }
 
 }  // namespace kestra

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,6 +203,44 @@ TEST(AmountLimitTest, AcceptedAmountsComeBackToTheCent)
     EXPECT_EQ(common::AmountRefusedText(QStringLiteral("1e20")),
               QStringLiteral("Suma 1e20 depaseste limita sumelor: o suma poate avea cel mult "
                              "9,999,999,999,999.99. Suma nu a fost preluata."));
+}
+
+TEST(MoneyCentsTest, MoneyCentsIsRoundMoneyInCents)
+{
+    for (double x : {0.0, 0.005, -0.005, 12.344999, 100.0, 7.128, 2.345, -2.345, 0.125, 1234.5,
+                     -7.0, 123456789.015, 99999999999.995, 1e12 + 0.5, 0.1 + 0.2, 1e-9})
+        EXPECT_EQ(common::MoneyCents(x), std::llround(common::RoundMoney(x) * 100.0)) << x;
+}
+
+// Sums in whole cents are exact and know the amount limit: the cents of the limit's cases
+// are within it as the amounts are, and a sum past it is named to the cent, however far.
+TEST(MoneyCentsTest, SumsInCentsKnowTheLimit)
+{
+    for (const testsupport::AmountLimitCase& c : testsupport::kAmountLimitCases) {
+        const double amount = common::LeadingNumber(QString::fromLatin1(c.text));
+        if (std::fabs(amount) < 1e15)
+            EXPECT_EQ(common::CentsInRange(common::MoneyCents(amount)), c.money != nullptr) << c.text;
+    }
+    const struct {
+        std::vector<double> amounts;
+        bool inRange;
+        const char* named;
+    } cases[] = {
+        {{9999999999999.99, 0.03}, false, "10,000,000,000,000.02"},
+        {{9999999999999.99, 0.03, -0.03}, true, "9,999,999,999,999.99"},
+        {{-9999999999999.99, -0.01}, false, "-10,000,000,000,000.00"},
+        {std::vector<double>(100000, 9999999999999.99), false, "999,999,999,999,999,000.00"},
+        {{0.1, 0.2, 0.3}, true, "0.60"},
+    };
+    for (const auto& c : cases) {
+        common::CentsSum sum;
+        for (const double amount : c.amounts)
+            sum.add(amount);
+        EXPECT_EQ(sum.inRange(), c.inRange) << c.named;
+        EXPECT_EQ(common::FormatCentsGrouped(sum.cents()), QLatin1String(c.named));
+    }
+    EXPECT_EQ(common::MoneyCents(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(common::MoneyCents(-1e300), std::numeric_limits<qint64>::min());
 }
 
 TEST(MoneyLocaleTest, DecimalPointIsAlwaysAPoint)

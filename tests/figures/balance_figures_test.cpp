@@ -6,6 +6,7 @@
 #include "accounting/reports/analytic_balance.h"
 #include "accounting/reports/synthetic_balance.h"
 #include "common/company.h"
+#include "common/money.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/report.h"
@@ -14,7 +15,13 @@
 #include "reports/monthly/report_run.h"
 #include "reports/period/period_balance.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
+#include <map>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -74,19 +81,19 @@ protected:
         return out;
     }
 
-    // The totals line of TALMER's print file: the eight amounts after "|TOTALIZARE".
+    // The totals line of TALMER's print file: the eight amounts after "|TOTALIZARE" (an
+    // amount wider than its column takes the next ones onto further lines).
     Totals talmerTotals() const
     {
         Totals out;
-        const QStringList lines = platform::splitLines(QString::fromUtf8(book.dir().read("TIPAR.TXT")));
-        for (const QString& line : lines) {
-            if (!line.startsWith(QLatin1String("|TOTALIZARE")))
-                continue;
-            QStringList cells = line.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-            cells.removeFirst();
-            for (int k = 0; k < 8 && k < cells.size(); ++k)
-                out[k] = cells[k].trimmed();
-        }
+        const QString page = QString::fromUtf8(book.dir().read("TIPAR.TXT"));
+        const qsizetype from = page.indexOf(QLatin1String("|TOTALIZARE"));
+        if (from < 0)
+            return out;
+        static const QRegularExpression amount(QStringLiteral("-?[0-9]+\\.[0-9]{2}"));
+        auto found = amount.globalMatch(page, from);
+        for (int k = 0; k < 8 && found.hasNext(); ++k)
+            out[k] = found.next().captured();
         return out;
     }
 
@@ -238,6 +245,131 @@ TEST_F(MonthFigures, EveryAccountOfALongChartIsNamedAlikeOnEveryAnalyticPage)
             ASSERT_GE(at, 0) << account.toStdString();
             EXPECT_EQ(names[at].trimmed(), name) << account.toStdString();
         }
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+namespace {
+
+// The cents of a whole balance page: the eight totals, each an exact sum of whole cents.
+using Cents = std::array<qint64, 8>;
+
+// The totals as the pages write them: "#,##0.00" without its commas.
+Totals totalsText(const Cents& cents)
+{
+    Totals out;
+    for (int k = 0; k < 8; ++k)
+        out[k] = common::FormatCentsGrouped(cents[k]).remove(QLatin1Char(','));
+    return out;
+}
+
+// The final balances of the sums of one line (an account or a group), added to `to`.
+void addLine(Cents& to, qint64 ind, qint64 inc, qint64 rud, qint64 ruc)
+{
+    const qint64 debit = ind + rud;
+    const qint64 credit = inc + ruc;
+    const qint64 line[8] = {ind, inc, rud, ruc, debit, credit, std::max<qint64>(debit - credit, 0),
+                            std::max<qint64>(credit - debit, 0)};
+    for (int k = 0; k < 8; ++k)
+        to[k] += line[k];
+}
+
+// The totals of a KESTRA report from the footer of its last page, laid out alone.
+Totals lastPageTotals(const kestra::PreparedReport& report)
+{
+    const platform::report::PagedReport pages(
+        kestra::BuildBalanceLayout(report.request, *report.scratch, kFirm, 0));
+    const platform::report::Page last = pages.page(pages.pageCount() - 1);
+    const bool labels = report.request.kind == kestra::BalanceKind::Analytic && report.request.withNames;
+    Totals out;
+    for (int k = 0; k < 8; ++k) {
+        const QStringList texts = last.textsOf(labels ? QStringLiteral("Label%1").arg(101 + k)
+                                                      : QStringLiteral("Function%1").arg(k + 1));
+        out[k] = texts.size() == 1 ? QString(texts.first()).remove(QLatin1Char(',')) : QStringLiteral("?");
+    }
+    return out;
+}
+
+}  // namespace
+
+// A book of large amounts: 50,000 accounts with amounts up to 100,000,000.00 on each side
+// (column sums near 2.5e12, as books kept in the old currency reach), from a fixed seed.
+// Every total of every balance page, TALMER's and KESTRA's, monthly and period (the month
+// to itself), analytic and synthetic, with and without names, is the exact sum of the cents
+// of its lines; so are the sums of a totalling account over the whole book.
+TEST_F(MonthFigures, EveryTotalOfABookOfLargeAmountsIsExactToTheCent)
+{
+    platform::ScriptedMessages messages;
+    const char* const groups[] = {"401", "411", "512", "531", "607", "707"};
+    QVector<std::pair<QString, QString>> chart;
+    for (const char* group : groups)
+        chart.append({QString::fromLatin1(group), QStringLiteral("GRUPA ") + QLatin1String(group)});
+    book.chart(chart);
+    std::mt19937_64 random(20260521);
+    std::uniform_int_distribution<qint64> amount(0, qint64(100000000) * 100);
+    std::vector<QByteArray> accounts;
+    std::vector<std::array<qint64, 4>> cents;
+    QVector<kestratest::Amounts> rows;
+    Cents analytic{};
+    std::map<QByteArray, std::array<qint64, 4>> byGroup;
+    std::array<qint64, 4> totalling{};  // the accounts of class 4
+    for (int i = 0; i < 50000; ++i) {
+        const QByteArray group = groups[i % std::size(groups)];
+        accounts.push_back(group + "1." + QByteArray::number(i));
+        std::array<qint64, 4> c;
+        for (qint64& side : c)
+            side = random() % 4 == 0 ? 0 : amount(random);
+        cents.push_back(c);
+        addLine(analytic, c[0], c[1], c[2], c[3]);
+        for (int k = 0; k < 4; ++k) {
+            byGroup[group][k] += c[k];
+            if (group.startsWith('4'))
+                totalling[k] += c[k];
+        }
+    }
+    for (size_t i = 0; i < accounts.size(); ++i)
+        rows.append({accounts[i].constData(), cents[i][0] / 100.0, cents[i][1] / 100.0,
+                     cents[i][2] / 100.0, cents[i][3] / 100.0});
+    Cents synthetic{};
+    for (const auto& [group, c] : byGroup)
+        addLine(synthetic, c[0], c[1], c[2], c[3]);
+    {
+        auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+        for (const char* table : {"MARTIE_BAL", "balanta", "TOTALIZARI"})
+            db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
+    }
+    book.balance("MARTIE_BAL", rows);
+    book.archive("2026-03-01", rows);
+    book.totalling({{"4", "CLASA 4"}});
+
+    for (const bool withNames : {true, false}) {
+        SCOPED_TRACE(withNames ? "with names" : "without names");
+        for (const bool period : {false, true}) {
+            SCOPED_TRACE(period ? "period" : "month");
+            const auto analyticRun = period ? kestra::RunPeriodAnalytic(book.path(), monthInputs("3", withNames))
+                                            : kestra::RunMonthlyAnalytic(book.path(), monthInputs("3", withNames));
+            ASSERT_TRUE(analyticRun);
+            EXPECT_EQ(text(lastPageTotals(*analyticRun)), text(totalsText(analytic)));
+            // The totalling row of class 4 sums half the book.
+            auto st = analyticRun->scratch->prepare(
+                "SELECT NUMARD1, NUMARD2, NUMARD3, NUMARD4 FROM \"RAPOARTE_A\" WHERE TEXT3 = 'T'");
+            ASSERT_TRUE(st.step());
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(common::MoneyCents(st.real(k)), totalling[std::size_t(k)]) << k;
+            st = platform::Statement();
+            kestra::ReleaseScratch(*analyticRun);
+
+            const auto syntheticRun = period ? kestra::RunPeriodSynthetic(book.path(), monthInputs("3", withNames))
+                                             : kestra::RunMonthlySynthetic(book.path(), monthInputs("3", withNames));
+            ASSERT_TRUE(syntheticRun);
+            EXPECT_EQ(text(lastPageTotals(*syntheticRun)), text(totalsText(synthetic)));
+            kestra::ReleaseScratch(*syntheticRun);
+        }
+        const auto layout = withNames ? talmer::BalanceLayout::WithNames : talmer::BalanceLayout::WithoutNames;
+        ASSERT_EQ(talmer::WriteAnalyticPage(book.path(), "MARTIE", layout), talmer::PageResult::Written);
+        EXPECT_EQ(text(talmerTotals()), text(totalsText(analytic)));
+        ASSERT_EQ(talmer::WriteSyntheticPage(book.path(), "MARTIE", "3", "", layout), talmer::PageResult::Written);
+        EXPECT_EQ(text(talmerTotals()), text(totalsText(synthetic)));
     }
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }

@@ -246,8 +246,8 @@ TEST_F(TriggerTest, ActivatedOnFirstShowAndReturnFromAnotherWindow)
 }
 
 // A window opened from a menu and closed from inside a message its handler shows (CLOSE
-// pressed through its accessible action while the box stands) is deleted only once the
-// handler has returned; then its menu shows again. The handler runs from the focus-loss
+// pressed through its accessible action while the box stands) closes, and is deleted,
+// only once the handler has returned; then its menu shows again. The handler runs from the focus-loss
 // trigger, from the activation trigger, or from a button.
 TEST(Navigation, AWindowClosedFromItsHandlersMessageOutlivesTheHandler)
 {
@@ -268,12 +268,16 @@ TEST(Navigation, AWindowClosedFromItsHandlersMessageOutlivesTheHandler)
         QObject::connect(closeButton, &QPushButton::clicked, window, &QWidget::close);
         const QPointer<QWidget> alive(window);
         bool aliveAfterMessage = false;
+        bool openAfterMessage = false;
+        int closes = 0;
+        QObject::connect(closeButton, &QPushButton::clicked, window, [&] { ++closes; });
         int handled = 0;
         // The handler uses its window after the message, as the windows' handlers do.
         const auto handler = [&, window] {
             ++handled;
             showMessage(QStringLiteral("LUNA AMBIGUA"), QStringLiteral("WARNING"));
             aliveAfterMessage = bool(alive);
+            openAfterMessage = alive && alive->isVisible();
             if (alive)
                 window->setWindowTitle(QStringLiteral("dupa mesaj"));
         };
@@ -304,6 +308,8 @@ TEST(Navigation, AWindowClosedFromItsHandlersMessageOutlivesTheHandler)
         EXPECT_EQ(handled, 1);
         EXPECT_EQ(messages.texts(), QStringList{"LUNA AMBIGUA"});
         EXPECT_TRUE(aliveAfterMessage) << "the window was deleted under its handler";
+        EXPECT_EQ(closes, 1);
+        EXPECT_TRUE(openAfterMessage) << "the window closed inside its handler's message";
         EXPECT_FALSE(alive) << "the closed window is deleted once its handler returns";
         EXPECT_TRUE(menu.isVisible());
         delete alive.data();

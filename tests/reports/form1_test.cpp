@@ -25,6 +25,14 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 using namespace kestra;
 
 namespace {
@@ -395,6 +403,163 @@ TEST_F(ReportWindow, AScratchDatabaseHeldByAnotherReportProgramRefusesTheRun)
     EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
 }
 
+// A sum a report makes past the amount limit of amounts each within it (a column total, a
+// row's total or balance, a totalling row, a group), or an amount past it stored in a
+// month balance: every report run refuses it with a message that names it to the cent and
+// its column, shows no report, and DUNSO.MDB keeps the rows it held. A total at the limit
+// is shown.
+TEST_F(ReportWindow, ASumPastTheAmountLimitIsRefusedAndNamed)
+{
+    const double top = 9999999999999.99;
+    const QString tail = QStringLiteral(" depaseste limita sumelor: o suma poate avea cel mult "
+                                        "9,999,999,999,999.99. Raportul nu a fost afisat.");
+    const struct {
+        const char* name;
+        const char* button;
+        QVector<kestratest::Amounts> rows;  // MARTIE_BAL, and the archived January
+        QString message;                    // empty: the report is shown
+    } cases[] = {
+        {"control totals of the period analytic", "Command12", {{"4011", top, 0, 0, 0}, {"5311", 0.03, 0, 0, 0}},
+         "Totalul coloanei SUME INITIALE DEBITOR, 10,000,000,000,000.02," + tail},
+        {"footer of the monthly analytic", "Command2", {{"4011", top, 0, 0, 0}, {"5311", 0.03, 0, 0, 0}},
+         "Totalul coloanei SUME PRECEDENTE DEBITOR, 10,000,000,000,000.02," + tail},
+        {"total sums of a row", "Command2", {{"5311", top, 0, 0.03, 0}},
+         "Suma 10,000,000,000,000.02 a contului 5311 (TOTAL SUME DEBITOR)" + tail},
+        {"credit balance of a row", "Command2", {{"5311", -0.03, top, 0, 0}},
+         "Suma 10,000,000,000,000.02 a contului 5311 (SOLD CREDITOR)" + tail},
+        {"a totalling row", "Command2", {{"4011", top, 0, 0, 0}, {"4012", 0.03, 0, 0, 0}},
+         "Suma 10,000,000,000,000.02 a contului 401 (SUME PRECEDENTE DEBITOR)" + tail},
+        {"a group of the monthly synthetic", "Command1", {{"4011", 0, 0, top, 0}, {"4012", 0, 0, 0.03, 0}},
+         "Suma 10,000,000,000,000.02 a contului 401 (RULAJE IN LUNA DEBITOR)" + tail},
+        {"a group of the period synthetic", "Command14", {{"4011", top, 0, 0, 0}, {"4012", 0.03, 0, 0, 0}},
+         "Suma 10,000,000,000,000.02 a contului 401 (SUME INITIALE DEBITOR)" + tail},
+        {"an amount stored past the limit", "Command2", {{"5311", 1e14, 0, 0, 0}},
+         "Suma 100000000000000 a contului 5311 (SUME PRECEDENTE DEBITOR)" + tail},
+        {"a total at the limit", "Command2", {{"4011", top - 0.03, 0, 0, 0}, {"5311", 0.03, 0, 0, 0}}, QString()},
+    };
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("31-01-2005");
+    child<QLineEdit>("Text4")->setText("3");
+    const auto scratchRows = [&] {
+        auto db = OpenScratchDatabase(book.path());
+        auto st = db->prepare("SELECT TEXT1, TEXT3, NUMARD1 FROM \"RAPOARTE_A\" ORDER BY rowid");
+        QStringList rows;
+        while (st.step())
+            rows << QStringLiteral("%1|%2|%3").arg(st.text(0), st.text(1)).arg(st.real(2));
+        return rows;
+    };
+    const QStringList names = {"bal_den_r", "bal_faraden_r", "sin_den_r", "sin_faraden_r"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+            db->exec("DELETE FROM \"MARTIE_BAL\"");
+            db->exec("DELETE FROM \"balanta\"");
+        }
+        book.balance("MARTIE_BAL", c.rows);
+        book.archive("2005-01-01", c.rows);
+        // An earlier report on screen: its preview holds DUNSO.MDB with its rows.
+        for (const QString& name : names)
+            if (window->preview(name))
+                window->preview(name)->close();
+        testsupport::pumpEvents();
+        child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+        click("Command2");
+        ASSERT_TRUE(window->preview("bal_den_r"));
+        const QStringList earlier = scratchRows();
+        ASSERT_EQ(earlier.size(), 4);
+
+        platform::ScriptedMessages messages;
+        child<QComboBox>("Combo1")->setCurrentText("MARTIE");
+        click(c.button);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+            EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Label101"),
+                      QStringList{"9,999,999,999,999.99"});
+            continue;
+        }
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+        // Nothing else shown; the earlier report keeps its preview and its rows.
+        for (const QString& name : names)
+            EXPECT_EQ(bool(window->preview(name)), name == "bal_den_r") << name.toStdString();
+        EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
+        EXPECT_EQ(scratchRows(), earlier);
+    }
+}
+
+namespace {
+// Another program holding a file exclusively (flock), as a report program does while it
+// makes DUNSO.MDB anew: a child process takes the lock, and lets it go after `ms`
+// milliseconds by ending.
+class ExclusiveFileHolder {
+public:
+    ExclusiveFileHolder(const QString& path, int ms)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only what a forked child of a threaded program may do.
+            const int fd = ::open(name.constData(), O_RDONLY);
+            const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+            const char mark = locked ? 'L' : 'F';
+            (void)!::write(ready[1], &mark, 1);
+            const struct timespec wait{ms / 1000, (ms % 1000) * 1000000L};
+            ::nanosleep(&wait, nullptr);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char mark = 0;
+        held_ = pid_ > 0 && ::read(ready[0], &mark, 1) == 1 && mark == 'L';
+        ::close(ready[0]);
+    }
+    ~ExclusiveFileHolder()
+    {
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+    bool held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+}  // namespace
+
+// Another report program making DUNSO.MDB anew holds the file while it copies the template:
+// a run waits for it, as long as the busy time-out, and then shows its report; one held
+// past the time-out refuses the run with the "not exclusive" message and shows nothing.
+TEST_F(ReportWindow, ARunWaitsForAnotherProgramMakingTheScratchDatabase)
+{
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    {
+        ExclusiveFileHolder other(book.dir().file("DUNSO.MDB"), 1000);
+        ASSERT_TRUE(other.held());
+        platform::ScriptedMessages messages;
+        QElapsedTimer waited;
+        waited.start();
+        click("Command2");
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        EXPECT_GE(waited.elapsed(), 500);
+        ASSERT_TRUE(window->preview("bal_den_r"));
+        EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
+        window->preview("bal_den_r")->close();
+        testsupport::pumpEvents();
+    }
+    testsupport::ShortBusyTimeout shortWait(300);
+    ExclusiveFileHolder other(book.dir().file("DUNSO.MDB"), 3000);
+    ASSERT_TRUE(other.held());
+    platform::ScriptedMessages messages;
+    click("Command2");
+    EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+    EXPECT_FALSE(window->preview("bal_den_r"));
+}
+
 TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
 {
     platform::ScriptedMessages messages;
@@ -635,4 +800,31 @@ TEST_F(ReportWindow, AFooterOffsetOutOfRangeIsTakenAtTheEndOfTheScrollBar)
         EXPECT_GT(page.find("Label20")->rect.top(), lowestRow);
         EXPECT_EQ(page.textsOf("Text1").size(), 4);
     }
+}
+
+// A report button is disabled while its report runs, and the focus moves on meanwhile: once
+// the report is shown and its preview closed, the focus is back on the button that ran it,
+// so that the next Enter runs that report again, not the one on the button after it.
+TEST_F(ReportWindow, TheFocusComesBackToTheButtonThatRanTheReport)
+{
+    platform::ScriptedMessages messages;
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    for (const auto& [button, layout] : {std::pair{"Command2", "bal_den_r"}, std::pair{"Command1", "sin_den_r"}}) {
+        SCOPED_TRACE(button);
+        QApplication::setActiveWindow(window);
+        auto* pressed = child<QPushButton>(button);
+        pressed->setFocus(Qt::TabFocusReason);
+        testsupport::pumpEvents();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(pressed, &enter);
+        testsupport::pumpEvents();
+        auto* preview = window->preview(QLatin1String(layout));
+        ASSERT_TRUE(preview);
+        ASSERT_TRUE(preview->isVisible());
+        preview->close();
+        QApplication::setActiveWindow(window);
+        testsupport::pumpEvents();
+        EXPECT_EQ(window->focusWidget(), pressed);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("\n").toStdString();
 }

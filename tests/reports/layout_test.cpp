@@ -22,6 +22,7 @@
 #include "support/faults.h"
 #include "support/memory.h"
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -128,7 +129,7 @@ TEST(ScratchDatabase, NewRowsReadZeroAndTheOrdersOfTheLayouts)
     EXPECT_EQ(accounts(ReadReportRows(*db, RowOrder::AccountThenNumber)), "401,4011,4012");
     const auto data = ReadReportRows(*db, RowOrder::Number);
     EXPECT_EQ(accounts(data), "4011,4012,401");
-    EXPECT_EQ(data.sum(data.column("ACCOUNTD1")), 150);  // the "T" row left out
+    EXPECT_EQ(ReportColumnTotal(data, data.column("ACCOUNTD1")).toDouble(), 150);  // the "T" row left out
     ClearReportRows(*db);
     EXPECT_EQ(ReadReportRows(*db, RowOrder::Number).rowCount(), 0);
 }
@@ -315,29 +316,40 @@ TEST(ScratchDatabase, TwoReportProgramsOnOneFolderEachShowTheirOwnReport)
 
 // A code or an amount too wide for its box is drawn smaller, but never below 6 points: one
 // that fits at 6 points or more only without its padding takes the padding back; one too
-// wide even then stays at 6 points and reaches out of its box on the side away from its
-// alignment. A text that fits keeps its padding and its font.
+// wide even then stays at 6 points and reaches into its cell on the side away from its
+// alignment, moved back where it would cross the cell's rule; one too wide for its cell is
+// broken into lines inside it. A text that fits keeps its padding and its font.
 TEST(ReportLayouts, ShrunkTextsKeepAReadableSize)
 {
     using platform::report::Align;
     using platform::report::textWidth;
     const QString code = QStringLiteral("4111.0000000001");
+    const QString shorter = QStringLiteral("4111.00000001");
     const platform::report::Font arial;  // Arial 8.25, as the account field
     const double wide = textWidth(arial, code);
     const int pad = platform::report::kTextPadding;
-    enum class Placed { Padded, WholeBox, Beyond };
+    // The account column of the layout with names runs from the rule at 720 to the one at
+    // 1680; a text keeps its padding clear of them.
+    const int cellLeft = 376 + 720 + pad;
+    const int cellRight = 376 + 1680 - pad;
+    enum class Placed { Padded, WholeBox, InCell, OnLines };
     const struct {
         const char* name;
+        QString code;
         int width;
         Align align;
         Placed placed;
     } cases[] = {
-        {"fits", int(wide) + 2 * pad + 20, Align::Left, Placed::Padded},
-        {"fits at 6.1 points without its padding", int(wide * 6.1 / (8.25 * 0.97)), Align::Left,
+        {"fits", code, int(wide) + 2 * pad + 20, Align::Left, Placed::Padded},
+        {"fits at 6.1 points without its padding", code, int(wide * 6.1 / (8.25 * 0.97)), Align::Left,
          Placed::WholeBox},
-        {"the account box of the layout with names", 849, Align::Left, Placed::Beyond},
-        {"right-aligned, far too wide", int(wide / 3), Align::Right, Placed::Beyond},
-        {"centred, far too wide", int(wide / 3), Align::Center, Placed::Beyond},
+        {"13 characters in the account box of the layout with names", shorter, 849, Align::Left,
+         Placed::InCell},
+        {"right-aligned, moved back inside its cell", shorter, 600, Align::Right, Placed::InCell},
+        {"15 characters in the account box of the layout with names", code, 849, Align::Left,
+         Placed::OnLines},
+        {"right-aligned, far too wide", code, int(wide / 3), Align::Right, Placed::OnLines},
+        {"centred, far too wide", code, int(wide / 3), Align::Center, Placed::OnLines},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,36 +359,46 @@ TEST(ReportLayouts, ShrunkTextsKeepAReadableSize)
         field.width = c.width;
         field.align = c.align;
         field.dataField = "TEXT1";
-        layout.data = platform::report::DataSource(QStringList{"TEXT1"}, {{QVariant(code)}});
+        layout.data = platform::report::DataSource(QStringList{"TEXT1"}, {{QVariant(c.code)}});
         const auto pages = platform::report::layOut(layout);
         ASSERT_EQ(pages.size(), 1);
         const auto* t = pages[0].find("Text1");
         ASSERT_TRUE(t);
-        EXPECT_EQ(t->text, code);
+        EXPECT_EQ(t->text, c.code);
         EXPECT_GE(t->font.size, platform::report::kSmallestFittedSize);
-        EXPECT_LE(textWidth(t->font, t->text), t->rect.width());
         const int boxLeft = 376 + field.left;
         switch (c.placed) {
         case Placed::Padded:
             EXPECT_DOUBLE_EQ(t->font.size, 8.25);
             EXPECT_EQ(t->rect.left(), boxLeft + pad);
             EXPECT_EQ(t->rect.width(), c.width - 2 * pad);
+            EXPECT_LE(textWidth(t->font, t->text), t->rect.width());
             break;
         case Placed::WholeBox:
             EXPECT_LT(t->font.size, 8.25);
             EXPECT_EQ(t->rect.left(), boxLeft);
             EXPECT_EQ(t->rect.width(), c.width);
+            EXPECT_LE(textWidth(t->font, t->text), t->rect.width());
             break;
-        case Placed::Beyond:
+        case Placed::InCell:
             EXPECT_DOUBLE_EQ(t->font.size, platform::report::kSmallestFittedSize);
+            EXPECT_TRUE(t->lines.isEmpty());
             EXPECT_GT(t->rect.width(), c.width);
+            EXPECT_LE(textWidth(t->font, t->text), t->rect.width());
+            EXPECT_GE(t->rect.left(), cellLeft);
+            EXPECT_LE(t->rect.left() + t->rect.width(), cellRight);
             if (c.align == Align::Left) {
                 EXPECT_EQ(t->rect.left(), boxLeft);
-            } else if (c.align == Align::Right) {
-                EXPECT_EQ(t->rect.left() + t->rect.width(), boxLeft + c.width);
-            } else {
-                EXPECT_NEAR(t->rect.left() + t->rect.width() / 2.0, boxLeft + c.width / 2.0, 1);
             }
+            break;
+        case Placed::OnLines:
+            EXPECT_DOUBLE_EQ(t->font.size, platform::report::kSmallestFittedSize);
+            EXPECT_GE(t->lines.size(), 2);
+            EXPECT_EQ(t->lines.join(QString()), c.code);
+            for (const QString& line : t->lines)
+                EXPECT_LE(textWidth(t->font, line), t->rect.width()) << line.toStdString();
+            EXPECT_GE(t->rect.left(), cellLeft);
+            EXPECT_LE(t->rect.left() + t->rect.width(), cellRight);
             break;
         }
     }
@@ -384,8 +406,8 @@ TEST(ReportLayouts, ShrunkTextsKeepAReadableSize)
 
 // A layout's rows hold each value as it was given: numbers, integers, texts (a text that
 // UTF-8 cannot carry, a lone surrogate, included), bytes and other kinds come back of their
-// kind and value; a null comes back null, as does a value outside the rows. Sums add each
-// value as QVariant::toDouble reads it, in row order.
+// kind and value; a null comes back null, as does a value outside the rows. A column's
+// numbers are each value as QVariant::toDouble reads it, in row order.
 TEST(ReportLayouts, RowsKeepEveryValueAsGiven)
 {
     const QVector<QVariant> values = {QVariant(1.5),
@@ -403,18 +425,22 @@ TEST(ReportLayouts, RowsKeepEveryValueAsGiven)
         rows.append({v, QVariant()});
     const platform::report::DataSource data({"A", "B"}, rows);
     ASSERT_EQ(data.rowCount(), rows.size());
-    double expected = 0;
+    QVector<double> expected;
     for (qsizetype r = 0; r < values.size(); ++r) {
         SCOPED_TRACE(r);
         const QVariant got = data.value(r, 0);
         EXPECT_EQ(got.metaType(), values[r].metaType());
         EXPECT_EQ(got, values[r]);
         EXPECT_FALSE(data.value(r, 1).isValid());
-        expected += values[r].toDouble();
+        expected.append(values[r].toDouble());
     }
     EXPECT_TRUE(std::signbit(data.value(1, 0).toDouble()));
-    EXPECT_EQ(data.sum(0), expected);
-    EXPECT_EQ(data.sum(1), 0.0);
+    QVector<double> numbers[3];
+    for (int col = 0; col < 3; ++col)
+        data.forEachNumber(col, [&](double n) { numbers[col].append(n); });
+    EXPECT_EQ(numbers[0], expected);
+    EXPECT_EQ(numbers[1], QVector<double>(values.size(), 0.0));
+    EXPECT_TRUE(numbers[2].isEmpty());
     EXPECT_FALSE(data.value(0, 2).isValid());
     EXPECT_FALSE(data.value(rows.size(), 0).isValid());
 }
@@ -539,7 +565,8 @@ TEST(BalanceDisplay, WithoutNamesFooterFunctionsCountEveryAccountOnceAndPagesAre
 }
 
 // Codes of 15 characters and totals of 13 digits print whole on every layout: a text wider
-// than its box is drawn smaller, not cut; a text that fits keeps its font.
+// than its box is drawn smaller (and a code too wide for its cell at the smallest size on
+// lines inside it), not cut; a text that fits keeps its font.
 TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
 {
     kestratest::Book book;
@@ -564,8 +591,11 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
             if (!isCode && !isAmount)
                 continue;
             amounts += isAmount;
-            EXPECT_LE(platform::report::textWidth(t.font, t.text), t.rect.width())
-                << t.control.toStdString() << " " << t.text.toStdString();
+            // Whole: on one line, or broken into lines inside its cell.
+            EXPECT_EQ(t.lines.isEmpty() ? t.text : t.lines.join(QString()), t.text);
+            for (const QString& line : t.lines.isEmpty() ? QStringList{t.text} : t.lines)
+                EXPECT_LE(platform::report::textWidth(t.font, line), t.rect.width())
+                    << t.control.toStdString() << " " << line.toStdString();
             EXPECT_GE(t.font.size, platform::report::kSmallestFittedSize) << t.control.toStdString();
         }
         // Eight amounts on the row and eight totals.
@@ -582,8 +612,9 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
 // Every laid-out text and shape of a book of many rows (codes of 3 to 15 characters, names
 // long, short, blank and with Romanian letters, amounts from zero to 13 digits, totalling
 // rows) on the four month layouts, taken down whole and compared with the pages these
-// layouts gave when they were made: each text's box, font as placed, alignment, colours
-// and lines, each shape.
+// layouts gave when they were made (since redrawn where a code too wide for the account
+// column of the layouts with names stands on lines inside it): each text's box, font as
+// placed, alignment, colours and lines, each shape.
 TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
 {
     kestratest::Book book;
@@ -612,13 +643,13 @@ TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
     }
     WriteReportRows(*db, rows);
     const std::map<std::string, std::pair<int, QByteArray>> golden = {
-        {"month bal_den_r", {6592, "c59fbe1ce5d0e5d34de9ab7155293ac00d7e700b"}},
+        {"month bal_den_r", {6592, "1fd958a7f0aeaea364610e865eae885f32826052"}},
         {"month bal_faraden_r", {5858, "343e45d8b9c52028732cc3541d9fe8132cc4f18e"}},
-        {"month sin_den_r", {6592, "64443713bc988a8c36d7425511d4213aa1059155"}},
+        {"month sin_den_r", {6592, "4165f136099195c614f00d00232c0af5b026b314"}},
         {"month sin_faraden_r", {5858, "b90560b49b440af554045ccb21013d4e7b3644f2"}},
-        {"period bal_den_r", {6592, "9f8ebf2ad501395ef7d3d66a348033bb94e3fe3e"}},
+        {"period bal_den_r", {6592, "22fd4e7f5e00dfe4749cea86573dbbe25bd1860f"}},
         {"period bal_faraden_r", {5858, "4f4eeb22e0b9ae7c7d500e2da770d25070c63ee0"}},
-        {"period sin_den_r", {6592, "979cffb4e4fee3f33858acaa8ecf2515c83853e7"}},
+        {"period sin_den_r", {6592, "d91e985791b906cf659601be325e0d3b85be1fa3"}},
         {"period sin_faraden_r", {5858, "1e9ced38e5ce6c204a04887d05a446a7a902d4f6"}},
     };
     std::vector<std::pair<std::string, QVector<platform::report::Page>>> laidOut;
@@ -949,6 +980,140 @@ TEST(BalanceDisplay, AnOffsetLeavingNoFontSizeKeepsTheAmountsAtTheirDesignSize)
             }
             EXPECT_EQ(amounts, 3 * 8 + 8);  // three rows and the totals
         }
+    }
+}
+
+namespace {
+
+// Whether `page` painted at `dpi` leaves ink inside `inside` (twips on the page): only the
+// texts given are painted.
+bool inkWithin(const QVector<platform::report::PlacedText>& texts, const QRect& inside, int dpi)
+{
+    const double scale = dpi / 1440.0;
+    const QRect px(int(std::floor(inside.left() * scale)), int(std::floor(inside.top() * scale)),
+                   int(std::ceil(inside.width() * scale)) + 1, int(std::ceil(inside.height() * scale)) + 1);
+    QImage image(px.size(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(-px.left(), -px.top());
+    platform::report::Page page;
+    page.texts = texts;
+    platform::report::paintPage(painter, page, scale);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                return true;
+    return false;
+}
+
+// The left and right edges, in device pixels at `dpi`, of the ink of one placed text.
+std::pair<int, int> inkSpan(const platform::report::PlacedText& text, int dpi)
+{
+    const double scale = dpi / 1440.0;
+    const int width = int(std::ceil((376 + 16086) * scale));
+    const QRect rows(0, int(text.rect.top() * scale) - 2, width, int(text.rect.height() * scale) + 40);
+    QImage image(rows.size(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(0, -rows.top());
+    platform::report::Page page;
+    page.texts = {text};
+    platform::report::paintPage(painter, page, scale);
+    painter.end();
+    int left = width, right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+}  // namespace
+
+// A printer offset that would take the amounts below 6 points (-8.2, -8 and -8.2499 leave
+// them 0.05, 0.25 and 0.0001 points in the layout with names) is held at 6 points, as
+// offsets that leave no size are passed over: every code and amount is laid out at 6
+// points or more, and painted at the preview's scale each shows its ink.
+TEST(BalanceDisplay, AnOffsetNeverTakesCodesOrAmountsBelowSixPoints)
+{
+    kestratest::Book book;
+    auto db = exampleScratch(book);
+    const QRegularExpression amount(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+    for (const char* offset : {"-8.2", "-8", "-8.2499", "-10.2"}) {
+        const common::CompanySettings firm{"FIRMA TEST SRL", "STR. LUNGA 1", offset, "2026"};
+        for (const auto& [layoutName, pages] : monthLayoutPages(*db, firm)) {
+            SCOPED_TRACE(layoutName + " " + offset);
+            ASSERT_EQ(pages.size(), 1);
+            int amounts = 0;
+            int codes = 0;
+            for (const auto& t : pages[0].texts) {
+                const bool isCode = t.control == "Text1" && t.section == "TEMP_Detail";
+                if (!isCode && !amount.match(t.text).hasMatch())
+                    continue;
+                (isCode ? codes : amounts) += 1;
+                EXPECT_GE(t.font.size, platform::report::kSmallestFittedSize) << t.control.toStdString();
+                EXPECT_TRUE(inkWithin({t}, t.rect, 96)) << t.control.toStdString() << " " << t.text.toStdString();
+            }
+            EXPECT_EQ(amounts, 3 * 8 + 8);  // three rows and the totals
+            EXPECT_EQ(codes, 3);
+        }
+    }
+}
+
+// A code or an amount too wide for its box at 6 points stays inside its cell: a code of 15
+// characters in the narrow account column of the layouts with names, the widest amounts in
+// every column. On the laid-out page, and painted at 300 dpi as the printer draws it, no
+// text reaches the column rule on either side of it, nor the name beside the code.
+TEST(BalanceDisplay, ATextTooWideForItsBoxNeverCrossesAColumnRule)
+{
+    kestratest::Book book;
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    auto db = OpenScratchDatabase(book.path());
+    const double widest = -9999999999999.99;
+    WriteReportRows(*db, {ReportRow{"4111.0000000001", "CLIENTI INTERNI DIN BRASOV", "",
+                                    {widest, widest, widest, widest, widest, widest, widest, widest}, 1},
+                          ReportRow{"4111.000000001", "CLIENTI", "", {}, 2}});
+    // The offset makes the amounts as large as the layouts allow before the next step.
+    const common::CompanySettings firm{"FIRMA TEST SRL", "STR. LUNGA 1", "2", "2026"};
+    for (const auto& [layoutName, pages] : monthLayoutPages(*db, firm)) {
+        SCOPED_TRACE(layoutName);
+        ASSERT_EQ(pages.size(), 1);
+        const auto& page = pages[0];
+        int checked = 0;
+        for (const auto& t : page.texts) {
+            if (t.section != "TEMP_Detail")
+                continue;
+            // The rules beside the text's box: the vertical lines across its height.
+            int leftRule = INT_MIN, rightRule = INT_MAX;
+            const int middle = t.rect.left() + t.rect.width() / 2;
+            for (const auto& s : page.shapes) {
+                if (s.kind != platform::report::ControlKind::Line || s.rect.left() != s.rect.right() ||
+                    s.rect.bottom() < t.rect.top() || s.rect.top() > t.rect.top())
+                    continue;
+                if (s.rect.left() <= middle)
+                    leftRule = std::max(leftRule, s.rect.left());
+                else
+                    rightRule = std::min(rightRule, s.rect.left());
+            }
+            ASSERT_NE(leftRule, INT_MIN) << t.control.toStdString();
+            ASSERT_NE(rightRule, INT_MAX) << t.control.toStdString();
+            const auto [left, right] = platform::report::textSpan(t);
+            EXPECT_GT(left, leftRule) << t.control.toStdString() << " " << t.text.toStdString();
+            EXPECT_LT(right, rightRule) << t.control.toStdString() << " " << t.text.toStdString();
+            const auto [inkLeft, inkRight] = inkSpan(t, 300);
+            ASSERT_LE(inkLeft, inkRight) << t.control.toStdString() << " shows no ink";
+            EXPECT_GT(inkLeft, int(leftRule * 300 / 1440.0)) << t.control.toStdString();
+            EXPECT_LT(inkRight, int(rightRule * 300 / 1440.0)) << t.control.toStdString();
+            ++checked;
+        }
+        EXPECT_GE(checked, 2 * 9);
     }
 }
 

@@ -43,9 +43,8 @@ TEST_P(AccessibleNames, EveryControlReadsApartFromTheOthersInWords)
 {
     const WindowCase& c = GetParam();
     windowwalk::Opened opened(c);
+    ASSERT_TRUE(opened.asSeen(windowwalk::Seen::LaidOut));
     std::unique_ptr<QWidget>& w = opened.window;
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
     QMap<QString, QStringList> byName;  // accessible name -> the controls that carry it
     for (QWidget* child : w->findChildren<QWidget*>()) {
         // Controls never shown, and what lies in them, are never read.

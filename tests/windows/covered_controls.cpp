@@ -24,11 +24,8 @@ TEST_P(CoveredControls, NoControlTabStopsOnLiesUnderAPanel)
 {
     const WindowCase& c = GetParam();
     windowwalk::Opened opened(c);
+    ASSERT_TRUE(opened.asSeen(windowwalk::Seen::Shown));
     std::unique_ptr<QWidget>& w = opened.window;
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
-    w->show();
-    QApplication::processEvents();
     const QStringList first = testsupport::coveredControls(w.get());
     EXPECT_TRUE(first.isEmpty()) << c.program << " " << c.window << ":\n  "
                                  << first.join(QStringLiteral("\n  ")).toStdString();

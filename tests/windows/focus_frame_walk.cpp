@@ -57,14 +57,10 @@ TEST_P(FocusFrameWalk, TheFocusedControlShowsAFrameOfThreeToOne)
 {
     const WindowCase& c = GetParam();
     windowwalk::Opened opened(c);
-    std::unique_ptr<QWidget>& w = opened.window;
-    ASSERT_TRUE(w);
     // Nothing here closes the window: the boxes hold what a person types and the focus
     // moves by setFocus between controls, whose handlers answer through the stand-in.
-    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    testsupport::pumpEvents();
+    ASSERT_TRUE(opened.asSeen(windowwalk::Seen::Active));
+    std::unique_ptr<QWidget>& w = opened.window;
     QList<QWidget*> controls;
     for (QWidget* child : w->findChildren<QWidget*>())
         if (takesTab(w.get(), child))

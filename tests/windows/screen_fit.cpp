@@ -36,11 +36,8 @@ TEST_P(ScreenFit, EveryWindowFitsA1024By768ScreenCentred)
 {
     const WindowCase& c = GetParam();
     windowwalk::Opened opened(c);
+    ASSERT_TRUE(opened.asSeen(windowwalk::Seen::Shown));
     std::unique_ptr<QWidget>& w = opened.window;
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
-    w->show();
-    QApplication::processEvents();
     const QSize framed = w->size() + kFrame;
     EXPECT_TRUE(framed.width() <= kScreen.width() && framed.height() <= kScreen.height())
         << c.program << " " << c.window << ": " << w->width() << "x" << w->height()
@@ -72,6 +69,32 @@ TEST_P(ScreenFit, EveryWindowFitsA1024By768ScreenCentred)
             << centred.x() << "," << centred.y();
     }
     w->close();
+}
+
+// A window larger than the screen's free area (a larger font or scale factor makes one) is
+// centred only along the sides where it fits; where it does not, its frame's top left
+// stays on the screen, so that its title bar, its close box and its left side can be
+// reached.
+TEST(ScreenPlace, AWindowLargerThanTheScreenKeepsItsTopLeftOnIt)
+{
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    for (const QSize size : {QSize(1200, 900), QSize(1200, 400), QSize(500, 900), QSize(500, 400)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        QWidget w;
+        w.setFixedSize(size);
+        w.show();
+        QApplication::processEvents();
+        const QSize framed = size + kFrame;
+        const QPoint frameAt = w.frameGeometry().topLeft();
+        const auto expected = [](int start, int room, int length) {
+            return length > room ? start : start + (room - length) / 2;
+        };
+        // The test platform's own frame is thinner than a desktop's (2 px).
+        EXPECT_NEAR(frameAt.x(), expected(area.x(), area.width(), framed.width()), 2);
+        EXPECT_NEAR(frameAt.y(), expected(area.y(), area.height(), framed.height()), 2);
+        EXPECT_GE(frameAt.x(), area.x());
+        EXPECT_GE(frameAt.y(), area.y());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, ScreenFit, ::testing::ValuesIn(windowwalk::windows()),

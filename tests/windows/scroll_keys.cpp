@@ -25,12 +25,8 @@ TEST_P(ScrollKeys, RightAndDownMoveForwardLeftAndUpBack)
 {
     const WindowCase& c = GetParam();
     windowwalk::Opened opened(c);
+    ASSERT_TRUE(opened.asSeen(windowwalk::Seen::Active));
     std::unique_ptr<QWidget>& w = opened.window;
-    ASSERT_TRUE(w);
-    ASSERT_TRUE(windowwalk::setUpAsSeen(w.get(), c));
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    testsupport::pumpEvents();
     struct Press {
         Qt::Key key;
         int step;

@@ -5,6 +5,9 @@
 #include "platform/messages.h"
 #include "support/workdir.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -49,6 +52,16 @@ struct KeepRunning {
     ~KeepRunning() { talmer::setQuitHook(previous); }
 };
 
+// Every window of the four programs, one line each (defined with the window walk).
+std::vector<WindowCase> windows();
+
+// Lays a built window out as a person meets it: the controls never shown hidden, the boxes
+// holding what is typed there. False (with a test failure) when a named control is missing.
+bool setUpAsSeen(QWidget* window, const WindowCase& c);
+
+// How far a walk brings the window before it looks at it.
+enum class Seen { LaidOut, Shown, Active };
+
 // A window of the table made in a fresh working folder, its messages answered by the
 // scripted stand-in and the program kept running should the walk close its menu.
 struct Opened {
@@ -56,14 +69,27 @@ struct Opened {
     platform::ScriptedMessages messages;
     KeepRunning keepRunning;
     std::unique_ptr<QWidget> window;
-    explicit Opened(const WindowCase& c) : window(c.make(dir.path())) {}
+    explicit Opened(const WindowCase& c) : window(c.make(dir.path())), case_(c) {}
+
+    // Lays the window out as a person meets it (setUpAsSeen), then shows it, or shows it
+    // as the active window, and runs what its showing queued. False (with a test failure)
+    // when the window was not made or a control it names is missing.
+    bool asSeen(Seen seen)
+    {
+        EXPECT_TRUE(window) << case_.program << " " << case_.window << ": not made";
+        if (!window || !setUpAsSeen(window.get(), case_))
+            return false;
+        if (seen == Seen::LaidOut)
+            return true;
+        window->show();
+        if (seen == Seen::Active)
+            QApplication::setActiveWindow(window.get());
+        testsupport::pumpEvents();
+        return true;
+    }
+
+private:
+    const WindowCase& case_;
 };
-
-// Every window of the four programs, one line each (defined with the window walk).
-std::vector<WindowCase> windows();
-
-// Lays a built window out as a person meets it: the controls never shown hidden, the boxes
-// holding what is typed there. False (with a test failure) when a named control is missing.
-bool setUpAsSeen(QWidget* window, const WindowCase& c);
 
 }  // namespace windowwalk

@@ -13,6 +13,7 @@
 #include "support/month_box.h"
 #include "support/workdir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -85,6 +86,16 @@ protected:
         for (int i = 0; i < 6; ++i)
             child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i + 1)))->setText(values[i]);
         press(w, "Command1");
+    }
+    QList<double> storedAmounts(const QString& table)
+    {
+        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
+        platform::Statement s = db->prepare(
+            QStringLiteral("SELECT SUME FROM %1 ORDER BY rowid").arg(platform::quoteIdentifier(table)));
+        QList<double> amounts;
+        while (s.step())
+            amounts << s.real(0);
+        return amounts;
     }
     QStringList storedDates(const QString& table)
     {
@@ -521,12 +532,8 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     EXPECT_TRUE(w.isNull());
     ASSERT_EQ(messages.texts().size(), 3);
     EXPECT_EQ(messages.texts()[1], refused);
-    {
-        auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
-        platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
-        ASSERT_TRUE(s.step());
-        EXPECT_EQ(s.real(0), 10);
-    }
+    ASSERT_FALSE(storedAmounts(QStringLiteral("MAI_JUR")).isEmpty());
+    EXPECT_EQ(storedAmounts(QStringLiteral("MAI_JUR")).first(), 10);
 
     // Corrected in the cell editor, the journal is saved.
     messages.clear();
@@ -543,12 +550,7 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     key(editor, Qt::Key_Return);
     press(w, "Command3");
     EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
-    auto db = platform::Database::open(dir.file(QStringLiteral("TALMER.MDB")));
-    platform::Statement s = db->prepare(QStringLiteral("SELECT SUME FROM \"MAI_JUR\" ORDER BY rowid"));
-    QList<double> stored;
-    while (s.step())
-        stored << s.real(0);
-    EXPECT_EQ(stored, (QList<double>{10, 7}));
+    EXPECT_EQ(storedAmounts(QStringLiteral("MAI_JUR")), (QList<double>{10, 7}));
     w->close();
 }
 
@@ -803,6 +805,118 @@ TEST_F(JournalWindow, KeyboardHighlightedRowsAreTheOnesRemovedAndSaved)
     EXPECT_EQ(docs(), kept);
     EXPECT_TRUE(kept.contains(QStringLiteral("D40005")));
     messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+// An amount the cell editor refuses (typed key by key, its last key taking it past the
+// amount limit, or pasted whole) leaves the cell with what it held before the editing:
+// never the amount of the keys typed before the refused one. SALVEAZA JURNAL then stores
+// that amount.
+TEST_F(JournalWindow, ARefusedAmountInTheCellEditorLeavesTheCellAsItWas)
+{
+    struct Case {
+        const char* text;
+        bool pasted;
+        const char* cell;  // after the editing; nullptr: refused, the cell holds 250.00
+    };
+    const Case cases[] = {
+        {"12345678901234", false, nullptr},  // a forgotten decimal point
+        {"12345678901234", true, nullptr},
+        {"-10000000000000", false, nullptr},
+        {"9999999999999.99", false, "9999999999999.99"},
+        {"12.5", true, "12.50"},
+    };
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MAI"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        typeNote(w, {"01-05-2026", QStringLiteral("D%1").arg(i), "E", "531", "411", "250"});
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
+    QList<double> expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.text) + (c.pasted ? " pasted" : " typed"));
+        const int row = int(i) + 1;
+        messages.clear();
+        // The cell opened, its text selected and deleted, then the amount typed.
+        w->setCurrentCell(row, ColSume);
+        grid1->setFocus();
+        key(grid1, Qt::Key_F2);
+        ASSERT_TRUE(editor->isVisible());
+        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+        key(editor, Qt::Key_Delete);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QLatin1String(c.text));
+            key(editor, Qt::Key_V, QString(), Qt::ControlModifier);
+        } else {
+            for (const QChar ch : QLatin1String(c.text)) {
+                if (!editor->isVisible())
+                    break;  // refused: the keys after it reach the grid, not the editor
+                QTest::keyClick(editor, ch.toLatin1());
+                testsupport::pumpEvents();
+            }
+        }
+        if (c.cell) {
+            EXPECT_TRUE(messages.texts().isEmpty());
+            key(editor, Qt::Key_Return);
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{common::AmountRefusedText(QLatin1String(c.text))});
+            EXPECT_FALSE(editor->isVisible());
+        }
+        EXPECT_EQ(w->grid().cell(row, ColSume), QLatin1String(c.cell ? c.cell : "250.00"));
+        expected << (c.cell ? QString::fromLatin1(c.cell).toDouble() : 250.0);
+    }
+    messages.clear();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    EXPECT_EQ(storedAmounts(QStringLiteral("MAI_JUR")), expected);
+    w->close();
+}
+
+// The grid highlights one run of rows: a Ctrl+click, which picks single rows elsewhere,
+// changes nothing, so that ELIMINA SELECTIA never removes the notes between two clicks.
+TEST_F(JournalWindow, ACtrlClickNeverHighlightsTheRowsBetweenTwoClicks)
+{
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("IUNIE"));
+    for (const char* doc : {"F1", "F2", "F3", "F4"})
+        typeNote(w, {"01-06-2026", doc, "E", "612", "401", "10"});
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    const auto clickRow = [&](int row, Qt::KeyboardModifiers mods) {
+        const QPoint at = grid1->visualRect(w->grid().index(row - 1, ColDoc)).center();
+        QTest::mouseClick(grid1->viewport(), Qt::LeftButton, mods, at);
+        testsupport::pumpEvents();
+    };
+    clickRow(1, Qt::NoModifier);
+    ASSERT_EQ(w->grid().selectionFirst(), 1);
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier),
+                                             Qt::ControlModifier | Qt::ShiftModifier}) {
+        clickRow(3, mods);
+        EXPECT_EQ(w->grid().selectionFirst(), 1);
+        EXPECT_EQ(w->grid().selectionLast(), 1);
+        EXPECT_EQ(w->currentRow(), 1);
+    }
+    press(w, "Command20");
+    QStringList docs;
+    for (int r = 1; r <= w->grid().noteCount(); ++r)
+        docs << w->grid().cell(r, ColDoc).trimmed();
+    EXPECT_EQ(docs, (QStringList{"F2", "F3", "F4"}));
+    messages.answer(MessageAnswer::No);
+    w->close();
+}
+
+// The drive list of the import panel reads out its value (the drive); what it is, is said
+// by its label, the first that names it for assistive technology.
+TEST_F(JournalWindow, TheDriveListIsLabelledUnitate)
+{
+    QPointer<JURNAL_BUN> w = open();
+    auto* drive = child<QComboBox>(w, "Drive1");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(drive);
+    ASSERT_TRUE(face);
+    const auto labels = face->relations(QAccessible::Label);
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name), QStringLiteral("UNITATE"));
+    EXPECT_EQ(drive->accessibleName(), QStringLiteral("UNITATE"));
     w->close();
 }
 

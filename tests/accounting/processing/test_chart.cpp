@@ -223,7 +223,7 @@ TEST(PrefixGroups, SumsFindTheGroupOfAPrefixEndingInABlank)
         got << QStringLiteral("%1=%2:%3:%4")
                    .arg(g.prefix, g.name.trimmed())
                    .arg(g.inChart)
-                   .arg(g.rud + g.ruc);
+                   .arg(g.sums[2].amount() + g.sums[3].amount());
     EXPECT_EQ(got, (QStringList{"401=FURNIZOR A:1:12.5", "4111=CLIENTI:1:5"}));
 }
 

@@ -393,6 +393,26 @@ TEST(Processing, MissingPreviousBalanceAsksAndGoesOnOnlyOnYes)
     }
 }
 
+// The visit ending while the run asks about the missing previous balance (the window
+// closed from inside the question) stores nothing: the grid holds no run's sums yet.
+TEST(Processing, AVisitEndedWhileTheRunAsksStoresNothing)
+{
+    ProcessingBook book;
+    book.addJournal("MARTIE_JUR", {{"601", "401", 30}});
+    book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
+    platform::ScriptedMessages messages;
+    ProcessingSession session(book.dir.path());
+    session.load();
+    bool stored = true;
+    messages.whileShown([&](const platform::Message& m) {
+        if (m.buttons == platform::MessageButtons::YesNo)
+            stored = session.finish();
+    });
+    session.run("MARTIE", false);
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(storedBalance(book, "MARTIE_BAL"), QStringList{"OLD|1.00|0.00|0.00|0.00"});
+}
+
 TEST(Processing, StoredBalanceIsReadBackByTheNextMonth)
 {
     ProcessingBook book;
@@ -470,13 +490,6 @@ TEST(Processing, StoredRowsFollowTheOpeningAndTurnoverColumns)
     EXPECT_EQ(t.totalCredit, 70.0);
     EXPECT_EQ(t.finalDebit, 50.0);
     EXPECT_EQ(t.finalCredit, 0.0);
-}
-
-TEST(Processing, MoneyCentsIsRoundMoneyInCents)
-{
-    for (double x : {0.0, 0.005, -0.005, 12.344999, 100.0, 7.128, 2.345, -2.345, 0.125, 1234.5,
-                     -7.0, 123456789.015, 99999999999.995, 1e12 + 0.5, 0.1 + 0.2, 1e-9})
-        EXPECT_EQ(MoneyCents(x), std::llround(common::RoundMoney(x) * 100.0)) << x;
 }
 
 TEST(Processing, JournalAccountsMatchTheGridByTheirTrimmedFifteenCharacters)
