@@ -10,16 +10,14 @@
 // accounts, the twelve archived balances, sheet.sql: the same extraction and the account's
 // sheet in SQL for the sqlite3 shell (see side_by_side_sheet.sh), and sheet_all.sql: the
 // same for every account, each account's rows with their running balance.
-#include "driver.h"
 #include "accounting/reports/account_sheet.h"
 #include "common/balanceline.h"
 #include "common/company.h"
 #include "common/schema.h"
 #include "common/viewer.h"
-#include "platform/application.h"
+#include "driver.h"
+#include "platform/atomic_file.h"
 #include "platform/db.h"
-#include "platform/files.h"
-#include "platform/messages.h"
 
 #include <QApplication>
 #include <QDate>
@@ -33,15 +31,6 @@ namespace {
 
 constexpr int kOthers = 600;
 const char* const kAccount = "5121";
-
-class PrintingSink : public platform::MessageSink {
-public:
-    platform::MessageAnswer show(const platform::Message& message) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(message.title), qPrintable(message.text));
-        return platform::MessageAnswer::Ok;
-    }
-};
 
 // The extraction and the sheet as one SQL script: the work table filled from the archive
 // (two rows a note, in archive order), the balance extract, and the account's rows with
@@ -143,35 +132,15 @@ void makeBook(const QString& folder, int notes)
 
 using bench::peakKb;
 
-int usage()
+// The extraction and the text page, paged in the viewer, or the browser page.
+int writeSheet(const QStringList& args)
 {
-    std::fprintf(stderr, "usage: account_sheet WORKDIR ACCOUNT [--html]\n"
-                         "       account_sheet --make-book WORKDIR [NOTES]\n");
-    return 2;
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setUpSuiteApplication();
-    const QStringList args = app.arguments();
-    if (args.size() >= 3 && args[1] == QLatin1String("--make-book")) {
-        makeBook(args[2], args.size() >= 4 ? args[3].toInt() : 100339);
-        return 0;
-    }
-    const bool html = args.size() == 4 && args[3] == QLatin1String("--html");
-    if (args.size() != 3 && !html)
-        return usage();
-
-    PrintingSink sink;
-    platform::setMessageSink(&sink);
+    const bool html = args.size() == 3 && args[2] == QLatin1String("--html");
+    if (args.size() != 2 && !html)
+        return bench::kWrongArguments;
     common::setCompany({QStringLiteral("ALFA SRL"), QStringLiteral("Str. Mare 1"), QStringLiteral("0"),
                         QStringLiteral("2004")});
-    const QString folder = args[1];
+    const QString folder = args[0];
     QElapsedTimer timer;
     timer.start();
     auto db = platform::Database::open(folder + QStringLiteral("/TALMER.MDB"));
@@ -182,13 +151,12 @@ int main(int argc, char** argv)
     talmer::SheetRequest request;
     request.periodStart = QStringLiteral("01-01-2004");
     request.periodEnd = QStringLiteral("31-12-2004");
-    request.account = args[2];
+    request.account = args[1];
     request.accountList = extraction.accounts;
     if (html) {
         talmer::WriteAccountSheetHtml(*db, folder, request);
         std::printf("extraction %.1f ms, browser page %.1f ms; peak KB after each: %ld, %ld\n",
                     extracted / 1e6, (timer.nsecsElapsed() - extracted) / 1e6, extractedKb, peakKb());
-        platform::setMessageSink(nullptr);
         return 0;
     }
     talmer::WriteAccountSheetText(*db, folder, request);
@@ -207,6 +175,20 @@ int main(int argc, char** argv)
                 viewer ? viewer->partCount() : 0, shown / 1e6, extractedKb, writtenKb, peakKb());
     const bool paged = viewer != nullptr;
     delete viewer;
-    platform::setMessageSink(nullptr);
     return paged ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runDriver(
+        argc, argv,
+        "usage: account_sheet WORKDIR ACCOUNT [--html]\n"
+        "       account_sheet --make-book WORKDIR [NOTES]\n",
+        [](const QString& folder, const QStringList& sizes) {
+            makeBook(folder, sizes.isEmpty() ? 100339 : sizes[0].toInt());
+            return 0;
+        },
+        writeSheet);
 }

@@ -8,8 +8,8 @@
 #include "common/chart.h"
 #include "common/company.h"
 #include "common/schema.h"
+#include "platform/atomic_file.h"
 #include "platform/db.h"
-#include "platform/files.h"
 
 #include <QFile>
 #include <QString>

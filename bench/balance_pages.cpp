@@ -11,42 +11,20 @@
 #include "accounting/reports/analytic_balance.h"
 #include "accounting/reports/synthetic_balance.h"
 #include "balance_book.h"
-#include "platform/application.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 
 namespace {
 
-using bench::peakKb;
-
-int usage()
+// One balance page of MARTIE, timed.
+int writePage(const QStringList& args)
 {
-    std::fprintf(stderr, "usage: balance_pages WORKDIR bala|bala-html|sintetic|sintetic-html\n"
-                         "       balance_pages --make-book WORKDIR [ACCOUNTS]\n");
-    return 2;
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setUpSuiteApplication();
-    const QStringList args = app.arguments();
-    if (args.size() >= 3 && args[1] == QLatin1String("--make-book")) {
-        bench::MakeBalanceBook(args[2], args.size() >= 4 ? args[3].toInt() : 50000);
-        return 0;
-    }
-    if (args.size() != 3)
-        return usage();
+    if (args.size() != 2)
+        return bench::kWrongArguments;
     bench::SetBalanceBookCompany();
-    const QString folder = args[1];
-    const QString page = args[2];
+    const QString folder = args[0];
+    const QString page = args[1];
     const QString month = QStringLiteral("MARTIE");
     const QString type = QString::fromLatin1(talmer::kSyntheticTypeText);
     const auto names = talmer::BalanceLayout::WithNames;
@@ -62,7 +40,22 @@ int main(int argc, char** argv)
     else if (page == QLatin1String("sintetic-html"))
         result = talmer::WriteSyntheticExport(folder, month, QStringLiteral("3"), type, names);
     else
-        return usage();
-    std::printf("%s %.1f ms, peak %ld KB\n", qPrintable(page), timer.nsecsElapsed() / 1e6, peakKb());
+        return bench::kWrongArguments;
+    std::printf("%s %.1f ms, peak %ld KB\n", qPrintable(page), timer.nsecsElapsed() / 1e6, bench::peakKb());
     return result == talmer::PageResult::Written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runDriver(
+        argc, argv,
+        "usage: balance_pages WORKDIR bala|bala-html|sintetic|sintetic-html\n"
+        "       balance_pages --make-book WORKDIR [ACCOUNTS]\n",
+        [](const QString& folder, const QStringList& sizes) {
+            bench::MakeBalanceBook(folder, sizes.isEmpty() ? 50000 : sizes[0].toInt());
+            return 0;
+        },
+        writePage);
 }

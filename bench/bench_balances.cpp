@@ -12,7 +12,6 @@
 #include "common/company.h"
 #include "common/schema.h"
 #include "platform/db.h"
-#include "platform/files.h"
 
 namespace {
 

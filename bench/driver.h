@@ -1,8 +1,16 @@
-// What the whole-process drivers share: the peak resident memory of the process so far.
+// What the whole-process drivers share: their main, and the peak resident memory of the
+// process so far.
 #pragma once
 
+#include "platform/application.h"
+#include "platform/messages.h"
+
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
 
 namespace bench {
 
@@ -16,6 +24,45 @@ inline long peakKb()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+// What a step of a driver returns for arguments it does not take: the driver prints its
+// usage and exits with 2.
+inline constexpr int kWrongArguments = -1;
+
+// A driver's main. It runs in an offscreen QApplication set up as the programs set theirs
+// up, with every message printed on stderr ("[title] text") and answered with OK.
+// `driver --make-book WORKDIR [SIZES...]` runs `makeBook` with WORKDIR and the sizes;
+// anything else runs `run` with the arguments after the driver's name. Returns the exit
+// status the step returns.
+inline int runDriver(int argc, char** argv, const char* usage,
+                     const std::function<int(const QString& folder, const QStringList& sizes)>& makeBook,
+                     const std::function<int(const QStringList& args)>& run)
+{
+    class PrintingSink : public platform::MessageSink {
+    public:
+        platform::MessageAnswer show(const platform::Message& message) override
+        {
+            std::fprintf(stderr, "[%s] %s\n", qPrintable(message.title), qPrintable(message.text));
+            return platform::MessageAnswer::Ok;
+        }
+    };
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::setUpSuiteApplication();
+    PrintingSink sink;
+    platform::setMessageSink(&sink);
+    const QStringList args = app.arguments().mid(1);
+    const int status = args.size() >= 2 && args[0] == QLatin1String("--make-book")
+                           ? makeBook(args[1], args.mid(2))
+                           : run(args);
+    platform::setMessageSink(nullptr);
+    if (status != kWrongArguments)
+        return status;
+    std::fputs(usage, stderr);
+    return 2;
 }
 
 }  // namespace bench

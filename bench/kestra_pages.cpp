@@ -11,86 +11,60 @@
 #include "driver.h"
 #include "balance_book.h"
 #include "common/balanceline.h"
-#include "platform/application.h"
-#include "platform/messages.h"
 #include "platform/report_preview.h"
 #include "reports/monthly/balance_display.h"
 #include "reports/monthly/report_run.h"
 #include "reports/period/period_balance.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
 
 namespace {
 
-class PrintingSink : public platform::MessageSink {
-public:
-    platform::MessageAnswer show(const platform::Message& message) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(message.title), qPrintable(message.text));
-        return platform::MessageAnswer::Ok;
-    }
-};
-
-using bench::peakKb;
-
-int usage()
+// The month, the company settings, DUNSO.MCO and the archived balances of the period.
+int makeBook(const QString& folder, const QStringList& sizes)
 {
-    std::fprintf(stderr, "usage: kestra_pages WORKDIR analytic|synthetic|period\n"
-                         "       kestra_pages --make-book WORKDIR [ACCOUNTS]\n");
-    return 2;
+    bench::SetBalanceBookCompany();
+    bench::MakeBalanceBook(folder, sizes.isEmpty() ? 50000 : sizes[0].toInt());
+    common::writeCompanySettings(folder, common::company());
+    const QString dunso = QCoreApplication::applicationDirPath() + QStringLiteral("/../install/DUNSO.MCO");
+    QFile::remove(folder + QStringLiteral("/DUNSO.MCO"));
+    if (!QFile::copy(dunso, folder + QStringLiteral("/DUNSO.MCO"))) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(dunso));
+        return 1;
+    }
+    QFile::setPermissions(folder + QStringLiteral("/DUNSO.MCO"), QFile::ReadOwner | QFile::WriteOwner);
+    // The archived balances of the period: IANUARIE with the month's opening sums,
+    // MARTIE whole.
+    auto db = platform::Database::open(folder + QStringLiteral("/TALMER.MDB"));
+    QVector<common::BalanceRow> start, end;
+    auto rows = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM \"MARTIE_BAL\" ORDER BY rowid"));
+    while (rows.step()) {
+        end.append({rows.text(0).trimmed(), rows.real(1), rows.real(2), rows.real(3), rows.real(4)});
+        start.append({end.last().cont, end.last().ind, end.last().inc, 0, 0});
+    }
+    auto archive = db->prepare(QStringLiteral("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?, ?)"));
+    for (const auto& [day, balance] : {std::pair{QStringLiteral("2026-01-01"), &start},
+                                       std::pair{QStringLiteral("2026-03-01"), &end}}) {
+        archive.bind(1, day).bind(2, common::BalanceMemo(*balance));
+        archive.run();
+        archive.reset();
+    }
+    return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The report rows, the layout and the preview of one report, timed.
+int runReport(const QStringList& args)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setUpSuiteApplication();
-    const QStringList args = app.arguments();
-    if (args.size() >= 3 && args[1] == QLatin1String("--make-book")) {
-        const QString folder = args[2];
-        bench::SetBalanceBookCompany();
-        bench::MakeBalanceBook(folder, args.size() >= 4 ? args[3].toInt() : 50000);
-        common::writeCompanySettings(folder, common::company());
-        const QString dunso = QCoreApplication::applicationDirPath() + QStringLiteral("/../install/DUNSO.MCO");
-        QFile::remove(folder + QStringLiteral("/DUNSO.MCO"));
-        if (!QFile::copy(dunso, folder + QStringLiteral("/DUNSO.MCO"))) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(dunso));
-            return 1;
-        }
-        QFile::setPermissions(folder + QStringLiteral("/DUNSO.MCO"), QFile::ReadOwner | QFile::WriteOwner);
-        // The archived balances of the period: IANUARIE with the month's opening sums,
-        // MARTIE whole.
-        auto db = platform::Database::open(folder + QStringLiteral("/TALMER.MDB"));
-        QVector<common::BalanceRow> start, end;
-        auto rows = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM \"MARTIE_BAL\" ORDER BY rowid"));
-        while (rows.step()) {
-            end.append({rows.text(0).trimmed(), rows.real(1), rows.real(2), rows.real(3), rows.real(4)});
-            start.append({end.last().cont, end.last().ind, end.last().inc, 0, 0});
-        }
-        auto archive = db->prepare(QStringLiteral("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?, ?)"));
-        for (const auto& [day, balance] : {std::pair{QStringLiteral("2026-01-01"), &start},
-                                           std::pair{QStringLiteral("2026-03-01"), &end}}) {
-            archive.bind(1, day).bind(2, common::BalanceMemo(*balance));
-            archive.run();
-            archive.reset();
-        }
-        return 0;
-    }
-    if (args.size() != 3)
-        return usage();
-    const QString folder = args[1];
-    const bool analytic = args[2] == QLatin1String("analytic");
-    const bool period = args[2] == QLatin1String("period");
-    if (!analytic && !period && args[2] != QLatin1String("synthetic"))
-        return usage();
-    PrintingSink sink;
-    platform::setMessageSink(&sink);
+    if (args.size() != 2)
+        return bench::kWrongArguments;
+    const QString folder = args[0];
+    const bool analytic = args[1] == QLatin1String("analytic");
+    const bool period = args[1] == QLatin1String("period");
+    if (!analytic && !period && args[1] != QLatin1String("synthetic"))
+        return bench::kWrongArguments;
     common::setCompany(common::readCompanySettings(folder));
     QElapsedTimer timer;
     timer.start();
@@ -117,7 +91,16 @@ int main(int argc, char** argv)
     const qint64 shown = timer.nsecsElapsed();
     std::printf("rows %.1f ms, layout %.1f ms, preview %.1f ms (%d pages), total %.1f ms; peak %ld KB\n",
                 rows / 1e6, (bound - rows) / 1e6, (shown - bound) / 1e6, pages->pageCount(), shown / 1e6,
-                peakKb());
-    platform::setMessageSink(nullptr);
+                bench::peakKb());
     return preview.currentPage() == 0 && pages->pageCount() > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runDriver(argc, argv,
+                            "usage: kestra_pages WORKDIR analytic|synthetic|period\n"
+                            "       kestra_pages --make-book WORKDIR [ACCOUNTS]\n",
+                            makeBook, runReport);
 }

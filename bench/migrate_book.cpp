@@ -17,9 +17,9 @@
 #include "common/migrate.h"
 #include "common/months.h"
 #include "common/schema.h"
+#include "driver.h"
 #include "platform/db.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,14 +28,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-int usage()
-{
-    std::fprintf(stderr, "usage: migrate_book WORKDIR\n"
-                         "       migrate_book --row-copy WORKDIR\n"
-                         "       migrate_book --make-book WORKDIR [ROWS_PER_MONTH ARCHIVE_ROWS]\n");
-    return 2;
-}
 
 // Explanations as bookkeepers write them: plain words, document numbers, a few with the
 // Romanian letters, from a few characters up to the field's 40.
@@ -178,41 +170,50 @@ qint64 rowCopy(const QString& folder)
     return rows;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The migration of the book, or the row copy it is measured against, timed.
+int migrate(const QStringList& args)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() >= 3 && args[1] == QLatin1String("--make-book")) {
-        int perMonth = 80000;
-        int archiveRows = 100000;
-        if (args.size() >= 5) {
-            perMonth = args[3].toInt();
-            archiveRows = args[4].toInt();
-        }
-        makeBook(args[2], perMonth, archiveRows);
-        return 0;
-    }
-    if (args.size() == 3 && args[1] == QLatin1String("--row-copy")) {
+    if (args.size() == 2 && args[0] == QLatin1String("--row-copy")) {
         QElapsedTimer timer;
         timer.start();
-        const qint64 rows = rowCopy(args[2]);
+        const qint64 rows = rowCopy(args[1]);
         std::fprintf(stderr, "rows %lld, row copy %.0f ms\n", static_cast<long long>(rows),
                      timer.nsecsElapsed() / 1e6);
         return 0;
     }
-    if (args.size() != 2)
-        return usage();
+    if (args.size() != 1)
+        return bench::kWrongArguments;
 
     QElapsedTimer timer;
     timer.start();
     QVector<common::RefusedValues> refused;
     QVector<common::RefusedValues> cut;
     const common::MigrationOutcome outcome =
-        common::RunMigration(args[1], common::AccountingProfile(), &refused, &cut);
+        common::RunMigration(args[0], common::AccountingProfile(), &refused, &cut);
     const qint64 elapsed = timer.nsecsElapsed();
     std::fprintf(stderr, "%s\nmigration %.0f ms\n",
                  qPrintable(common::MigrationMessage(outcome, refused, cut)), elapsed / 1e6);
     return outcome == common::MigrationOutcome::Replaced ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runDriver(
+        argc, argv,
+        "usage: migrate_book WORKDIR\n"
+        "       migrate_book --row-copy WORKDIR\n"
+        "       migrate_book --make-book WORKDIR [ROWS_PER_MONTH ARCHIVE_ROWS]\n",
+        [](const QString& folder, const QStringList& sizes) {
+            int perMonth = 80000;
+            int archiveRows = 100000;
+            if (sizes.size() >= 2) {
+                perMonth = sizes[0].toInt();
+                archiveRows = sizes[1].toInt();
+            }
+            makeBook(folder, perMonth, archiveRows);
+            return 0;
+        },
+        migrate);
 }

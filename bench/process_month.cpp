@@ -6,57 +6,25 @@
 // process_month --make-book WORKDIR [ACCOUNTS NOTES]: writes a generated book (chart,
 // FEBRUARIE balance, MARTIE journal) and the same book as the ledger journal book.ledger.
 #include "accounting/processing/processing_session.h"
-#include "platform/messages.h"
+#include "driver.h"
 #include "processing_book.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
 
-class PrintingSink : public platform::MessageSink {
-public:
-    platform::MessageAnswer show(const platform::Message& message) override
-    {
-        std::fprintf(stderr, "[%s] %s\n", qPrintable(message.title), qPrintable(message.text));
-        return platform::MessageAnswer::Ok;
-    }
-};
-
-int usage()
+// The month processed and its balance stored, timed.
+int processMonth(const QStringList& args)
 {
-    std::fprintf(stderr, "usage: process_month WORKDIR MONTH\n"
-                         "       process_month --make-book WORKDIR [ACCOUNTS NOTES]\n");
-    return 2;
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() >= 3 && args[1] == QLatin1String("--make-book")) {
-        bench::ProcessingBookSize size;
-        if (args.size() >= 5) {
-            size.accounts = args[3].toInt();
-            size.notes = args[4].toInt();
-        }
-        bench::MakeProcessingBook(args[2], size, args[2] + QStringLiteral("/book.ledger"));
-        return 0;
-    }
-    if (args.size() != 3)
-        return usage();
-
-    PrintingSink sink;
-    platform::setMessageSink(&sink);
+    if (args.size() != 2)
+        return bench::kWrongArguments;
     QElapsedTimer timer;
     timer.start();
-    talmer::ProcessingSession session(args[1]);
+    talmer::ProcessingSession session(args[0]);
     session.load();
     const qint64 loaded = timer.nsecsElapsed();
-    const auto result = session.run(args[2], false);
+    const auto result = session.run(args[1], false);
     const qint64 processed = timer.nsecsElapsed();
     const bool stored = session.finish();
     const qint64 storedAt = timer.nsecsElapsed();
@@ -65,6 +33,25 @@ int main(int argc, char** argv)
                 session.grid().accountCount(), loaded / 1e6, (processed - loaded) / 1e6,
                 (storedAt - processed) / 1e6, storedAt / 1e6, complete ? "" : " (run incomplete)",
                 stored ? "" : " (balance not stored)");
-    platform::setMessageSink(nullptr);
     return complete && stored ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runDriver(
+        argc, argv,
+        "usage: process_month WORKDIR MONTH\n"
+        "       process_month --make-book WORKDIR [ACCOUNTS NOTES]\n",
+        [](const QString& folder, const QStringList& sizes) {
+            bench::ProcessingBookSize size;
+            if (sizes.size() >= 2) {
+                size.accounts = sizes[0].toInt();
+                size.notes = sizes[1].toInt();
+            }
+            bench::MakeProcessingBook(folder, size, folder + QStringLiteral("/book.ledger"));
+            return 0;
+        },
+        processMonth);
 }

@@ -6,8 +6,8 @@
 #include "common/chart.h"
 #include "common/money.h"
 #include "common/schema.h"
+#include "platform/atomic_file.h"
 #include "platform/db.h"
-#include "platform/files.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,6 @@
 
 #include "common/fields.h"
 #include "common/money.h"
-#include "platform/files.h"
 
 #include <cmath>
 

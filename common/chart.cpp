@@ -1,7 +1,8 @@
 #include "common/chart.h"
 
 #include "common/fields.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
+#include "platform/text_decoding.h"
 
 #include <QSet>
 #include <algorithm>

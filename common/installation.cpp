@@ -1,5 +1,6 @@
 #include "common/installation.h"
 
+#include "platform/file_names.h"
 #include "platform/messages.h"
 
 namespace common {

@@ -3,7 +3,7 @@
 // after a kill finds the old or the new set whole.
 #pragma once
 
-#include "platform/files.h"
+#include "platform/file_replacement.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #include "common/months.h"
 #include "common/schema.h"
 #include "platform/db.h"
+#include "platform/file_names.h"
 #include "platform/filelock.h"
-#include "platform/files.h"
 #include "platform/messages.h"
 
 #include <QDate>

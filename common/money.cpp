@@ -1,8 +1,6 @@
 #include "common/money.h"
 
 #include "common/fields.h"
-#include "common/printfile.h"
-#include "platform/files.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -14,7 +12,6 @@
 #include <cstring>
 #include <cstdlib>
 #include <limits>
-#include <stdexcept>
 
 namespace common {
 
@@ -488,17 +485,6 @@ QString NumberText(double value)
 QString StoredNumberText(double value)
 {
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
-void StripBlankLines(const QString& path)
-{
-    bool ok = false;
-    const QString text = platform::readTextFile(path, &ok);
-    if (!ok)
-        throw std::runtime_error("cannot read " + path.toStdString());
-    const QString kept = WithoutBlankLines(text);
-    if (!platform::writeTextAtomic(path, kept))
-        throw std::runtime_error("cannot write " + path.toStdString());
 }
 
 }  // namespace common

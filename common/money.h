@@ -110,8 +110,4 @@ QString NumberText(double value);
 // names an amount as it is stored, past the 15 digits of NumberText.
 QString StoredNumberText(double value);
 
-// Rewrites a text file without its blank lines (empty or spaces only); every kept
-// line ends with CR LF. Throws std::runtime_error when the file cannot be read or written.
-void StripBlankLines(const QString& path);
-
 }  // namespace common

@@ -2,7 +2,8 @@
 
 #include "common/company.h"
 #include "common/money.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/text_decoding.h"
 
 namespace common {
 

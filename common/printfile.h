@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include "platform/files.h"
+#include "platform/atomic_file.h"
 
 namespace common {
 

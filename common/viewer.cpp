@@ -4,10 +4,12 @@
 #include "common/money.h"
 #include "common/printfile.h"
 #include "platform/access.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
 #include "platform/fonts.h"
+#include "platform/line_reader.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "platform/text_decoding.h"
 #include "platform/twips.h"
 
 #include <QApplication>

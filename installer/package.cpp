@@ -2,7 +2,10 @@
 
 #include "common/fields.h"
 #include "common/money.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/file_names.h"
+#include "platform/file_replacement.h"
+#include "platform/text_decoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "common/installation.h"
-#include "platform/files.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "platform/db.h"
 
+#include "platform/atomic_file.h"
 #include "platform/filelock.h"
-#include "platform/files.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "platform/shell.h"
 
-#include "platform/files.h"
+#include "platform/file_names.h"
 
 #include <QDesktopServices>
 #include <QDir>

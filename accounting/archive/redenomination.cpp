@@ -4,7 +4,8 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
+#include "platform/text_decoding.h"
 
 #include <array>
 

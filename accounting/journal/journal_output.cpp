@@ -5,7 +5,7 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "common/printfile.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
 
 namespace talmer {
 

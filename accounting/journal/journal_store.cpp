@@ -3,7 +3,7 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/text_decoding.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include "platform/access.h"
 #include "platform/combo.h"
 #include "platform/db.h"
-#include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/text_decoding.h"
 #include "platform/triggers.h"
 #include "platform/twips.h"
 

@@ -1,7 +1,8 @@
 #include "accounting/processing/chart_editor.h"
 
 #include "common/fields.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/file_names.h"
 
 #include <QFile>
 

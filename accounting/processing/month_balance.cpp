@@ -16,19 +16,6 @@ void requireBalanceTable(const QString& table)
 
 }  // namespace
 
-MonthBalanceTotals BalanceTotals(const common::BalanceRow& row)
-{
-    MonthBalanceTotals t;
-    t.totalDebit = common::RoundMoney(row.ind + row.rud);
-    t.totalCredit = common::RoundMoney(row.inc + row.ruc);
-    const double diff = common::RoundMoney(t.totalDebit - t.totalCredit);
-    if (diff > 0)
-        t.finalDebit = diff;
-    else
-        t.finalCredit = common::RoundMoney(t.totalCredit - t.totalDebit);
-    return t;
-}
-
 bool ReadMonthBalance(platform::Database& db, const QString& table,
                       QVector<common::BalanceRow>& rows)
 {

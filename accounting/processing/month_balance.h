@@ -10,12 +10,6 @@
 
 namespace talmer {
 
-// Final balance of a stored row: debit side when IND + RUD exceeds INC + RUC, else credit.
-struct MonthBalanceTotals {
-    double totalDebit = 0, totalCredit = 0, finalDebit = 0, finalCredit = 0;
-};
-MonthBalanceTotals BalanceTotals(const common::BalanceRow& row);
-
 // Reads every row of a balance table in table order into `rows` (accounts as stored).
 // Returns false when the table is missing, or stops at the first row that holds no
 // account or an amount that is no number; `rows` then holds the rows before. A database

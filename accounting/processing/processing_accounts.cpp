@@ -2,8 +2,10 @@
 
 #include "common/chart.h"
 #include "common/fields.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
+#include "platform/text_decoding.h"
 
 #include <QFile>
 

@@ -8,7 +8,7 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 
 #include <QFile>

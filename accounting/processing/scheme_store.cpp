@@ -2,7 +2,7 @@
 
 #include "common/fields.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/text_decoding.h"
 
 namespace talmer {
 

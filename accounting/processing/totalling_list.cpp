@@ -2,7 +2,8 @@
 
 #include "common/fields.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
+#include "platform/text_decoding.h"
 
 #include <QColor>
 #include <optional>

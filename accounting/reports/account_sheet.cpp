@@ -10,8 +10,10 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "common/printfile.h"
+#include "platform/atomic_file.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
+#include "platform/text_decoding.h"
 
 namespace talmer {
 

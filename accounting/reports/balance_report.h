@@ -10,7 +10,7 @@
 #include "common/chart.h"
 #include "common/months.h"
 #include "common/printfile.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
 
 namespace platform {
 class Database;

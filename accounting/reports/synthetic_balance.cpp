@@ -6,7 +6,6 @@
 #include "common/company.h"
 #include "common/fields.h"
 #include "common/money.h"
-#include "platform/files.h"
 
 namespace talmer {
 

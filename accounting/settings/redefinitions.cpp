@@ -4,8 +4,8 @@
 #include "common/migrate.h"
 #include "common/schema.h"
 #include "platform/db.h"
+#include "platform/file_names.h"
 #include "platform/filelock.h"
-#include "platform/files.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "accounting/settings/refresh.h"
 
 #include "common/migrate.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "accounting/startup/copy_folders.h"
 
 #include "common/fields.h"
-#include "platform/files.h"
+#include "platform/text_decoding.h"
 
 namespace talmer {
 

@@ -1,7 +1,8 @@
 #include "reports/monthly/layouts.h"
 
 #include "common/money.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/text_decoding.h"
 
 #include <QColor>
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "common/schema_reports.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
-#include "platform/files.h"
 
 #include <QFile>
 #include <sqlite3.h>

@@ -2,7 +2,6 @@
 
 #include "support/amount_limits.h"
 #include "support/amount_texts.h"
-#include "support/workdir.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -268,33 +267,6 @@ TEST(NumberTextTest, PlainDecimalWithoutExponentOrTrailingZeros)
     };
     for (const auto& c : cases)
         EXPECT_EQ(common::NumberText(c.value).toStdString(), c.text);
-}
-
-TEST(StripBlankLinesTest, DropsEmptyAndSpaceOnlyLines)
-{
-    testsupport::TempWorkdir dir(false);
-    const struct {
-        QByteArray in;
-        QByteArray out;
-    } cases[] = {
-        {"A\r\n\r\n   \r\n", "A\r\n"},
-        {"A\nB", "A\r\nB\r\n"},
-        {"", ""},
-        {" x \r\n\t\r\n\r\nlast", " x \r\n\t\r\nlast\r\n"},
-        {"A\rB\r\r\n \n\rC ", "A\r\nB\r\nC \r\n"},
-    };
-    for (const auto& c : cases) {
-        dir.write("F.TXT", c.in);
-        common::StripBlankLines(dir.file("F.TXT"));
-        EXPECT_EQ(dir.read("F.TXT"), c.out) << c.in.toStdString();
-    }
-}
-
-TEST(StripBlankLinesTest, MissingFileThrowsAndCreatesNothing)
-{
-    testsupport::TempWorkdir dir(false);
-    EXPECT_THROW(common::StripBlankLines(dir.file("NONE.TXT")), std::runtime_error);
-    EXPECT_FALSE(dir.exists("NONE.TXT"));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "common/company.h"
 #include "common/viewer.h"
 
-#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
+#include "platform/text_decoding.h"
 #include "support/faults.h"
 #include "support/workdir.h"
 

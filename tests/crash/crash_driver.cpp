@@ -1,11 +1,13 @@
 // Repeats one rewrite on a working folder until it is killed:
 //   crash_driver <rewrite> <folder>
-// It takes the TASK.MCO mark as the accounting program's start does, brings the folder to
+// It takes the TASK.MCO mark as the accounting program's start does (first doing without
+// unnamed temporary files, for a rewrite that asks for it), brings the folder to
 // state 0 and then turns it from one state into the other again and again. After the first
 // two rewrites it prints "ready <microseconds per rewrite>" on a line of its own.
 #include "accounting/startup/instance.h"
 #include "crash/rewrites.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +25,10 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[2]);
     if (!rewrite) {
         std::fprintf(stderr, "unknown rewrite %s\n", argv[1]);
+        return 2;
+    }
+    if (rewrite->namedTemporaries && !testsupport::withoutUnnamedTemporaryFiles()) {
+        std::fprintf(stderr, "cannot do without unnamed temporary files\n");
         return 2;
     }
     platform::ScriptedMessages messages;  // no one is there to answer a message

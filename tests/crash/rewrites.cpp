@@ -18,12 +18,13 @@
 #include "common/months.h"
 #include "common/printfile.h"
 #include "common/schema.h"
-#include "common/schema_reports.h"
 #include "common/schema_products.h"
-#include "platform/db.h"
-#include "platform/files.h"
+#include "common/schema_reports.h"
 #include "installer/package.h"
 #include "installer/package_writer.h"
+#include "platform/atomic_file.h"
+#include "platform/db.h"
+#include "platform/file_names.h"
 #include "reports/monthly/form1.h"
 #include "reports/monthly/scratch.h"
 #include "support/program_starts.h"
@@ -32,14 +33,15 @@
 #include "updater/accounting/update_run.h"
 #include "updater/commercial/commercial_profiles.h"
 #include "updater/enterprise/enterprise_profiles.h"
-#include "updater/start/product_start.h"
 #include "updater/enterprise/sale_agents.h"
+#include "updater/start/product_start.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QWidget>
+#include <iterator>
 #include <memory>
 
 namespace crashtest {
@@ -104,37 +106,37 @@ void storeBalance(const QString& folder, int month, const QVector<common::Balanc
 }
 
 // The update package of a state: the same files in both, with other contents and sizes;
-// two of them programs.
+// two of them programs. A package of fewer files takes the first ones.
 const char* const kPackageFiles[] = {"PROG1", "PROG2", "DATE1.MCO", "DATE2.MCO", "AJUTOR.TXT", "NOTE.TXT"};
+constexpr int kAllPackageFiles = int(std::size(kPackageFiles));
 
-QByteArray packageOf(int state)
+QByteArray packageOf(int state, int fileCount)
 {
     std::vector<installertest::PackageFile> files;
-    int k = 0;
-    for (const char* name : kPackageFiles) {
+    for (int k = 0; k < fileCount; ++k) {
         QByteArray contents;
         const int size = 20000 + 3000 * k + 700 * state;
         contents.reserve(size);
         for (int i = 0; i < size; ++i)
             contents.append(char('A' + (i * (k + 3) + state * 7) % 26));
-        const QByteArray entry = k < 2 ? QByteArray(name) + ".exe" : QByteArray(name);
-        files.push_back(installertest::file(entry, contents));
-        ++k;
+        const QByteArray name(kPackageFiles[k]);
+        files.push_back(installertest::file(k < 2 ? name + ".exe" : name, contents));
     }
     return installertest::makePackage("PROG1", "instructiuni", "dupa cautare", files);
 }
 
 // The package files, and every other entry of the folder whose name begins with one of
-// them (a kept old file, a temporary) or that is the unpacking's list: none must remain.
-QStringList installationObserved(const QString& folder)
+// them (a kept old file, a temporary) or with the unpacking's list (the list, its
+// temporary): none must remain.
+QStringList installationObserved(const QString& folder, int fileCount)
 {
     QStringList names;
-    for (const char* name : kPackageFiles)
-        names.append(QString::fromLatin1(name));
+    for (int k = 0; k < fileCount; ++k)
+        names.append(QString::fromLatin1(kPackageFiles[k]));
     QStringList left;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
-        if (entry == QLatin1String(common::kInstallListFile))
+        if (entry.startsWith(QLatin1String(common::kInstallListFile)))
             left.append(entry);
         for (const QString& name : names)
             if (entry != name && entry.startsWith(name))
@@ -143,14 +145,25 @@ QStringList installationObserved(const QString& folder)
     return fileObserved(folder, names) + QStringList{QStringLiteral("left:") + left.join(u' ')};
 }
 
-Rewrite installationRewrite(const char* name, std::function<bool(const QString&)> nextStart)
+Rewrite installationRewrite(const char* name, std::function<bool(const QString&)> nextStart,
+                            int fileCount = kAllPackageFiles, int kills = 16,
+                            bool namedTemporaries = false)
 {
-    return {name, [](const QString&) {},
-            [](const QString& folder, int state) {
-                const installer::PackageBytes package(packageOf(state));
-                return installer::unpackPackage(package, folder).ok;
-            },
-            installationObserved, std::move(nextStart), 16};
+    Rewrite rewrite{name, [](const QString&) {},
+                    [fileCount](const QString& folder, int state) {
+                        const installer::PackageBytes package(packageOf(state, fileCount));
+                        return installer::unpackPackage(package, folder).ok;
+                    },
+                    [fileCount](const QString& folder) { return installationObserved(folder, fileCount); },
+                    std::move(nextStart), kills};
+    rewrite.namedTemporaries = namedTemporaries;
+    return rewrite;
+}
+
+bool recoverInstallation(const QString& folder)
+{
+    common::recoverInstallation(folder);
+    return true;
 }
 
 using testsupport::startKestra;
@@ -605,11 +618,11 @@ const std::vector<Rewrite>& rewrites()
         // VOSKAR's unpacking of a package over the one before; the next start of a program
         // in the folder, the installer or one of the programs it installs, finishes or
         // undoes an unpacking the kill cut short before it reads the folder.
-        installationRewrite("installation",
-                            [](const QString& folder) {
-                                common::recoverInstallation(folder);
-                                return true;
-                            }),
+        installationRewrite("installation", recoverInstallation),
+        // A package of one file, into a folder on a file system without unnamed temporary
+        // files: most of the unpacking is the writing of its list (the replacement under
+        // way, then done), where the kills land, each temporary named from its first byte.
+        installationRewrite("installation_list", recoverInstallation, 1, 40, true),
         installationRewrite("installation_then_talmer", startTalmer),
         installationRewrite("installation_then_kestra", startKestra),
         installationRewrite("installation_then_update", startUpdate),

@@ -28,6 +28,9 @@ struct Rewrite {
     int kills = 0;
     // The database whose integrity and next write transaction are checked after a kill.
     QString database = QStringLiteral("TALMER.MDB");
+    // The driver meets the folder as one on a file system without unnamed temporary files
+    // (FAT drives, network shares): every temporary file has a name while it is written.
+    bool namedTemporaries = false;
 };
 
 const std::vector<Rewrite>& rewrites();

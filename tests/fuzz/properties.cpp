@@ -6,17 +6,18 @@
 #include "accounting/processing/totalling_list.h"
 #include "accounting/reports/balance_extract.h"
 #include "accounting/startup/copy_folders.h"
-#include "common/migrate.h"
-#include "platform/db.h"
-#include "platform/report.h"
-#include "reports/monthly/layouts.h"
 #include "common/balanceline.h"
 #include "common/chart.h"
 #include "common/company.h"
 #include "common/fields.h"
+#include "common/migrate.h"
 #include "common/money.h"
 #include "installer/package.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
+#include "platform/db.h"
+#include "platform/report.h"
+#include "platform/text_decoding.h"
+#include "reports/monthly/layouts.h"
 
 #include <QDir>
 #include <QDirIterator>

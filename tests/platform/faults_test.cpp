@@ -1,15 +1,21 @@
-// The fault helpers the other tests rely on: a full disk and a busy database.
+// The fault helpers the other tests rely on: a full disk and a busy database; and the
+// memory measure of the tests that bound a report's memory.
 #include "support/faults.h"
+#include "support/memory.h"
 #include "support/workdir.h"
 
 #include "platform/application.h"
+#include "platform/atomic_file.h"
 #include "platform/db.h"
-#include "platform/files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSaveFile>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <limits>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -60,6 +66,31 @@ TEST(Faults, ProgramStartUpMakesAWritePastTheFileSizeLimitFailWithoutEndingIt)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// On a file system without unnamed temporary files, a file written through a temporary
+// has the temporary's name beside it while it is written.
+TEST(Faults, WithoutUnnamedTemporaryFilesATemporaryIsNamedWhileWritten)
+{
+    TempWorkdir dir(false);
+    const QString path = dir.file("DOS.MCO");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!withoutUnnamedTemporaryFiles())
+            ::_exit(2);
+        QSaveFile file(path);
+        file.setDirectWriteFallback(false);
+        if (!file.open(QIODevice::WriteOnly))
+            ::_exit(3);
+        const QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        ::_exit(names.size() == 1 && names[0].startsWith("DOS.MCO.") ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(Faults, ExclusiveHoldMakesAReadFailUntilReleased)
 {
     TempWorkdir dir;
@@ -74,4 +105,36 @@ TEST(Faults, ExclusiveHoldMakesAReadFailUntilReleased)
     ShortBusyTimeout longWait(3000);
     auto second = platform::Database::open(dir.file("TALMER.MDB"));
     EXPECT_EQ(second->count("IANUARIE_JUR"), 0);  // waits out the hold
+}
+
+// A memory bound is judged only on sizes really read: where the process's sizes cannot be
+// read, or lack the size at the start or the peak, the test fails and the growth passes no
+// bound.
+TEST(Faults, PeakMemoryFailsTheTestWhenTheSizesCannotBeRead)
+{
+    TempWorkdir dir(false);
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray contents;
+    } cases[] = {
+        {"no such file", "none/status", {}},
+        {"no sizes in it", "status", "Name:\ttest\nState:\tR (running)\n"},
+        {"no peak in it", "status2", "Name:\ttest\nVmRSS:\t  2048 kB\n"},
+    };
+    static QString status;
+    static long growth;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        status = dir.file(c.file);
+        if (!c.contents.isNull()) {
+            ASSERT_TRUE(platform::writeFileAtomic(status, c.contents));
+        }
+        EXPECT_NONFATAL_FAILURE(growth = PeakMemory(status).growthKb(), "cannot be read");
+        EXPECT_EQ(growth, std::numeric_limits<long>::max());
+    }
+    // The process's own sizes are read.
+    const PeakMemory peak;
+    EXPECT_GE(peak.growthKb(), 0);
+    EXPECT_LT(peak.growthKb(), 1 << 20);
 }

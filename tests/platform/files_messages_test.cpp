@@ -1,7 +1,10 @@
 // File helpers and the message interface.
+#include "platform/atomic_file.h"
+#include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/filelock.h"
-#include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/text_decoding.h"
 #include "support/faults.h"
 
 #include <QDir>
@@ -178,9 +181,10 @@ TEST(Files, ReplacementListNamingAnythingElseIsRefused)
     }
 }
 
-// A set with a file reached through a link, or with the list itself under any case of its
-// name, is refused before anything is written: the recovery after a kill would otherwise
-// act through the link, or read the set's own file as the list.
+// A set with a file reached through a link, with the list itself under any case of its
+// name, or with a file named as the list's temporary, is refused before anything is
+// written: the recovery after a kill would otherwise act through the link, read the set's
+// own file as the list, or remove it as a leftover of the list.
 TEST(Files, AListedReplacementThroughALinkOrOverItsListIsRefused)
 {
     const struct {
@@ -191,6 +195,7 @@ TEST(Files, AListedReplacementThroughALinkOrOverItsListIsRefused)
         {"through a link back into the folder", "self/A"},
         {"the list", "INSTALARE.LST"},
         {"the list in another case", "instalare.lst"},
+        {"the list's temporary", "INSTALARE.LST.~12-0.new"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,30 +355,40 @@ TEST(Messages, ScriptedAnswersInOrder)
 
 }  // namespace
 
-// A replacement killed while it writes its temporaries (here by the file-size signal, whose
-// default action ends the process in the middle of a write) leaves nothing that the next
-// recovery does not remove: the temporaries are listed before the first is made. The
-// folder is then as it was, old files and all, with no temporary, kept file or list.
+// A replacement killed while it writes its list or its temporaries (here by the file-size
+// signal, whose default action ends the process in the middle of a write) leaves nothing
+// that the next recovery does not remove: the temporaries are listed before the first is
+// made, and the list's own temporary bears a name the recovery knows. The folder is then
+// as it was, old files and all, with no temporary, kept file or list, on a file system
+// without unnamed temporary files too (FAT drives, network shares).
 TEST(Files, AReplacementKilledWhileWritingLeavesNoTemporaryAfterTheRecovery)
 {
-    for (int killedAt : {0, 1}) {
-        SCOPED_TRACE("killed while writing file " + std::to_string(killedAt));
+    const QByteArray big(64 * 1024, 'x');
+    const struct {
+        const char* killedWhile;
+        rlim_t sizeLimit;
+        QByteArray a, b;
+    } cases[] = {
+        {"writing the list", 64, "new a", "new b"},  // the list is longer than 64 bytes
+        {"writing file A", 16 * 1024, big, big},
+        {"writing file B", 16 * 1024, "new a", big},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("killed while ") + c.killedWhile);
         QTemporaryDir dir;
         const QString folder = dir.path();
         ASSERT_TRUE(writeFileAtomic(folder + "/A", "old a"));
         ASSERT_TRUE(writeFileAtomic(folder + "/B", "old b"));
         const QString list = folder + "/INSTALARE.LST";
-        const QByteArray big(64 * 1024, 'x');
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            if (!testsupport::withoutUnnamedTemporaryFiles())
+                ::_exit(2);
             ::signal(SIGXFSZ, SIG_DFL);
-            rlimit limit{rlim_t(16 * 1024), rlim_t(16 * 1024)};
+            rlimit limit{c.sizeLimit, c.sizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            replaceFilesTogether({{folder + "/A", killedAt == 0 ? big : QByteArray("new a")},
-                                  {folder + "/B", big},
-                                  {folder + "/C", "new c"}},
-                                 list);
+            replaceFilesTogether({{folder + "/A", c.a}, {folder + "/B", c.b}, {folder + "/C", "new c"}}, list);
             ::_exit(0);
         }
         int status = 0;

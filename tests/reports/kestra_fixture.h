@@ -7,7 +7,6 @@
 #include "common/chart.h"
 #include "common/company.h"
 #include "platform/db.h"
-#include "platform/files.h"
 #include "support/workdir.h"
 
 #include <QFile>

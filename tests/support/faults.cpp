@@ -8,16 +8,58 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
+
+bool withoutUnnamedTemporaryFiles()
+{
+#if defined(__x86_64__)
+    constexpr __u32 arch = AUDIT_ARCH_X86_64;
+    constexpr __u32 openNr = __NR_open;
+#elif defined(__aarch64__)
+    constexpr __u32 arch = AUDIT_ARCH_AARCH64;
+    constexpr __u32 openNr = __NR_openat;  // no open of its own
+#else
+    return false;
+#endif
+    // A filter on the opens: the flags of openat (its third argument) or of open (its
+    // second), their low word holding __O_TMPFILE, refused with EOPNOTSUPP as a file system
+    // without unnamed files refuses them; every other call goes through.
+    constexpr __u32 unnamedFlag = 020000000;  // the kernel's __O_TMPFILE, without O_DIRECTORY
+    constexpr __u32 lowWordOf2 = offsetof(seccomp_data, args[2]);
+    constexpr __u32 lowWordOf1 = offsetof(seccomp_data, args[1]);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 0, 8),  // another architecture: allowed
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, lowWordOf2),
+        BPF_JUMP(BPF_JMP | BPF_JA | BPF_K, 2, 0, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, openNr, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, lowWordOf1),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, unnamedFlag, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 bool runWithFileSizeLimit(qint64 maxFileBytes, const std::function<bool()>& write)
 {

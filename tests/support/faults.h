@@ -1,6 +1,6 @@
 // Faults on demand for the tests: a full disk (a child process with a limited file
-// size), a busy database (a second connection holding an exclusive transaction) and a
-// damaged table.
+// size), a busy database (a second connection holding an exclusive transaction), a
+// damaged table and a file system without unnamed temporary files.
 #pragma once
 
 #include "platform/messages.h"
@@ -74,6 +74,13 @@ bool commitFromAnotherProcess(const QString& path, const QString& sql, bool thro
 // this process): its first page is overwritten, so that reading the table fails as on a
 // damaged disk while the list of tables still reads. Throws when the table is not there.
 void damageTable(const QString& path, const QString& table);
+
+// Makes this process, for the rest of its life, meet every folder as one on a file system
+// without unnamed temporary files (FAT drives, network shares): an open with O_TMPFILE
+// fails as it fails there, so that a temporary file (a QSaveFile's) has its name from its
+// first byte on. False when the process cannot be limited so. For a process that does
+// nothing else afterwards: a child, or a driver that is killed.
+bool withoutUnnamedTemporaryFiles();
 
 // Sets the busy timeout of every database opened from now on in this process
 // (milliseconds), for the length of a scope; the default comes back afterwards.

@@ -1,7 +1,7 @@
 #include "updater/accounting/update_run.h"
 
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 
 #include <QCoreApplication>

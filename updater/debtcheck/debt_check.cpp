@@ -4,7 +4,7 @@
 #include "common/money.h"
 #include "common/printfile.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
 
 #include <QDate>
 #include <QSet>
@@ -310,12 +310,6 @@ QVector<ScratchRow> VerifyDebts(const QString& workingFolder, const DebtCheckCon
     }
     tx.commit();
     return left;
-}
-
-QVector<ScratchRow> ReadScratchRows(const QString& workingFolder, const DebtCheckConfig& config)
-{
-    auto db = openProduct(workingFolder, config);
-    return readScratch(*db);
 }
 
 QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>& rows)

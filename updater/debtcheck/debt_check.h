@@ -66,9 +66,6 @@ QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckCo
 // RAPOARTE is unchanged).
 QVector<ScratchRow> VerifyDebts(const QString& workingFolder, const DebtCheckConfig& config);
 
-// The rows of RAPOARTE in table order. Throws platform::DbError.
-QVector<ScratchRow> ReadScratchRows(const QString& workingFolder, const DebtCheckConfig& config);
-
 // The debt report (the text of TIPAR.TXT, lines ending with CR LF) of the rows.
 QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>& rows);
 

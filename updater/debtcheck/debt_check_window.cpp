@@ -2,8 +2,9 @@
 
 #include "common/printfile.h"
 #include "common/viewer.h"
-#include "platform/files.h"
+#include "platform/atomic_file.h"
 #include "platform/messages.h"
+#include "platform/text_decoding.h"
 #include "updater/accounting/update_state.h"
 
 #include <QFileInfo>

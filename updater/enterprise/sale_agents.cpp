@@ -2,7 +2,7 @@
 
 #include "common/schema_products.h"
 #include "platform/db.h"
-#include "platform/files.h"
+#include "platform/file_names.h"
 
 #include <QFileInfo>
 #include <map>

@@ -485,11 +485,6 @@ TEST(Processing, StoredRowsFollowTheOpeningAndTurnoverColumns)
     EXPECT_EQ(rows[1].cont, "403");
     EXPECT_EQ(rows[1].ind, 0.0);
     EXPECT_EQ(rows[1].inc, 50.0);
-    const MonthBalanceTotals t = BalanceTotals({"401", 100, 30, 20, 40});
-    EXPECT_EQ(t.totalDebit, 120.0);
-    EXPECT_EQ(t.totalCredit, 70.0);
-    EXPECT_EQ(t.finalDebit, 50.0);
-    EXPECT_EQ(t.finalCredit, 0.0);
 }
 
 TEST(Processing, JournalAccountsMatchTheGridByTheirTrimmedFifteenCharacters)

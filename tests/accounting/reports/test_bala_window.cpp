@@ -14,9 +14,9 @@
 #include "accounting/reports/bala_window.h"
 #include "accounting/reports/sintetic_window.h"
 #include "common/months.h"
-#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
+#include "platform/text_decoding.h"
 #include "support/faults.h"
 #include "test_balance_fixture.h"
 

@@ -61,7 +61,6 @@ TEST_P(DebtRebuild, CheckRewritesScratchTableWithUnmatchedDocuments)
     EXPECT_EQ(updatertest::rows(path, "RAPOARTE", "DATA1, TEXT1, TEXT2, TEXT3, NUMARI1, NUMARD1"),
               (QStringList{"2007-03-02|BETA|F2|" + c.purchaseTag + "|2|10.0",
                            "2007-04-01|GAMA|S5|" + c.saleTag + "|5|50.0"}));
-    EXPECT_EQ(updater::ReadScratchRows(dir.path(), c).size(), 2);
 }
 
 TEST_P(DebtRebuild, CorrectionReplacesTheRowsOfListedDocumentsOnly)

@@ -1,19 +1,18 @@
-#include "platform/files.h"
+#include "platform/file_replacement.h"
 
-#include "platform/db.h"
+#include "platform/atomic_file.h"
 #include "platform/filelock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <memory>
 #include <optional>
 #include <set>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,353 +21,11 @@ namespace platform {
 
 namespace {
 
-// Windows-1250 (Central European) for the bytes 0x80..0xFF. The five bytes the code page
-// leaves unassigned map to the control characters of the same number.
-constexpr char16_t kCp1250High[128] = {
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  // 98
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  // A0
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  // A8
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  // B8
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  // C0
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  // C8
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  // D0
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  // D8
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  // E0
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  // E8
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // F0
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
-};
-
-QString decodeCp1250(const QByteArray& bytes)
-{
-    QString out;
-    out.resize(bytes.size());
-    QChar* p = out.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        *p++ = b < 0x80 ? QChar(b) : QChar(kCp1250High[b - 0x80]);
-    }
-    return out;
-}
-
-// Brings the folder's entries (a rename into it) to the disk.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Brings a temporary file's bytes to the disk before the rename makes it the file. The
-// buffered bytes reach the file here; a full disk shows up as a failed flush or as a file
-// shorter than the bytes meant.
-bool flushWholeAndSync(QSaveFile& file, qint64 meant)
-{
-    return file.flush() && file.error() == QFileDevice::NoError && file.size() == meant &&
-           ::fsync(file.handle()) == 0;
-}
-
-}  // namespace
-
-AtomicFileWriter::AtomicFileWriter(const QString& path) : file_(path)
-{
-    // Never write the target in place: a failure must leave the old file whole.
-    file_.setDirectWriteFallback(false);
-    ok_ = file_.open(QIODevice::WriteOnly);
-}
-
-AtomicFileWriter::~AtomicFileWriter()
-{
-    if (!done_)
-        cancel();
-}
-
-bool AtomicFileWriter::write(const char* data, qint64 size)
-{
-    if (!ok_ || done_)
-        return false;
-    meant_ += size;
-    if (file_.write(data, size) != size)
-        ok_ = false;
-    return ok_;
-}
-
-bool AtomicFileWriter::write(const QByteArray& bytes)
-{
-    return write(bytes.constData(), bytes.size());
-}
-
-void AtomicFileWriter::cancel()
-{
-    if (done_)
-        return;
-    done_ = true;
-    ok_ = false;
-    if (file_.isOpen()) {
-        file_.cancelWriting();
-        file_.commit();  // removes the temporary file
-    }
-}
-
-bool AtomicFileWriter::commit()
-{
-    if (done_)
-        return false;
-    if (!ok_ || !flushWholeAndSync(file_, meant_)) {
-        cancel();
-        return false;
-    }
-    done_ = true;
-    if (!file_.commit())
-        return false;
-    // The rename itself reaches the disk with the folder.
-    syncFolder(QFileInfo(file_.fileName()).absolutePath());
-    return true;
-}
-
-bool writeFileAtomic(const QString& path, const QByteArray& bytes)
-{
-    AtomicFileWriter file(path);
-    return file.write(bytes) && file.commit();
-}
-
-bool writeTextAtomic(const QString& path, const QString& text)
-{
-    return writeFileAtomic(path, encodeText(text));
-}
-
-bool writeScratchFile(const QString& path, const QByteArray& bytes)
-{
-    // A new file in place of the old one rather than the old one cut to nothing: file
-    // systems that guard a truncated and rewritten file (ext4) start writing it out to the
-    // disk at once, which is the wait this avoids.
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    return file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError &&
-           file.size() == bytes.size();
-}
-
-TextLineReader::TextLineReader(const QString& path, Encoding encoding, qint64 chunkBytes)
-    : file_(path), encoding_(encoding), chunkBytes_(qMax<qint64>(1, chunkBytes))
-{
-    failed_ = !file_.open(QIODevice::ReadOnly);
-    end_ = failed_;
-}
-
-bool TextLineReader::fill()
-{
-    if (end_)
-        return false;
-    buffer_.remove(0, pos_);
-    scan_ -= pos_;
-    pos_ = 0;
-    const qsizetype had = buffer_.size();
-    buffer_.resize(had + chunkBytes_);
-    const qint64 got = file_.read(buffer_.data() + had, chunkBytes_);
-    buffer_.resize(had + qMax<qint64>(0, got));
-    if (got < 0)
-        failed_ = true;
-    if (got <= 0)
-        end_ = true;
-    return got > 0;
-}
-
-bool TextLineReader::next(QString& line)
-{
-    if (failed_ || notUtf8_)
-        return false;
-    qsizetype lineEnd = -1;
-    for (;;) {
-        while (scan_ < buffer_.size() && buffer_.at(scan_) != '\r' && buffer_.at(scan_) != '\n')
-            ++scan_;
-        if (scan_ < buffer_.size()) {
-            // A CR at the end of the buffer may be the first half of a CR LF.
-            if (buffer_.at(scan_) == '\r' && scan_ + 1 == buffer_.size() && !end_ && fill())
-                continue;
-            if (failed_)
-                return false;
-            lineEnd = scan_;
-            break;
-        }
-        if (!fill()) {
-            if (failed_ || pos_ == buffer_.size())
-                return false;
-            lineEnd = buffer_.size();  // the last line, without a line break
-            break;
-        }
-    }
-    const QByteArrayView bytes(buffer_.constData() + pos_, lineEnd - pos_);
-    if (encoding_ == Encoding::Utf8) {
-        // Only the file's first line may begin with a byte order mark that is dropped, as
-        // in the whole file's decoding.
-        QStringDecoder utf8(QStringDecoder::Utf8, first_ ? QStringDecoder::Flag::Stateless
-                                                         : QStringDecoder::Flag::Stateless |
-                                                               QStringDecoder::Flag::ConvertInitialBom);
-        line = utf8.decode(bytes);
-        if (utf8.hasError()) {
-            notUtf8_ = true;
-            return false;
-        }
-    } else {
-        line = decodeCp1250(bytes.toByteArray());
-    }
-    first_ = false;
-    pos_ = lineEnd;
-    if (pos_ < buffer_.size()) {
-        if (buffer_.at(pos_) == '\r' && pos_ + 1 < buffer_.size() && buffer_.at(pos_ + 1) == '\n')
-            ++pos_;
-        ++pos_;
-    }
-    scan_ = pos_;
-    return true;
-}
-
-QString decodeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return decodeCp1250(bytes);
-}
-
-QByteArray encodeText(const QString& text)
-{
-    return text.toUtf8();
-}
-
-QString readTextFile(const QString& path, bool* ok)
-{
-    if (ok)
-        *ok = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Decoded as UTF-8 a block at a time, so that the file's bytes are never held whole
-    // beside their text (a chart of many accounts). Each block is cut after its last line
-    // end, where no character can be cut; only the file's first block may begin with a
-    // byte order mark that is dropped. This is decodeText's reading of the whole file.
-    constexpr qint64 kBlock = 1 << 16;
-    QString text;
-    text.reserve(file.size());  // UTF-8 never gives more UTF-16 units than bytes
-    QByteArray buffer;
-    bool first = true;
-    for (;;) {
-        const qsizetype had = buffer.size();
-        buffer.resize(had + kBlock);
-        const qint64 got = file.read(buffer.data() + had, kBlock);
-        if (got < 0)
-            return {};
-        buffer.resize(had + got);
-        qsizetype cut = buffer.size();
-        if (got > 0) {
-            cut = qMax(buffer.lastIndexOf('\n'), buffer.lastIndexOf('\r')) + 1;
-            if (cut == 0)
-                continue;  // a line longer than the block: read on
-        }
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            first ? QStringDecoder::Flag::Stateless
-                                  : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        const qsizetype size = text.size();
-        text.resize(size + utf8.requiredSpace(cut));
-        const QChar* end = utf8.appendToBuffer(text.data() + size, QByteArrayView(buffer.constData(), cut));
-        text.resize(end - text.constData());
-        if (utf8.hasError()) {
-            // Not UTF-8: the whole file is read again as decodeText reads it.
-            text = QString();
-            if (!file.seek(0))
-                return {};
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return {};
-            if (ok)
-                *ok = true;
-            return decodeText(bytes);
-        }
-        buffer.remove(0, cut);
-        first = false;
-        if (got == 0)
-            break;
-    }
-    if (ok)
-        *ok = true;
-    return text;
-}
-
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
-QString findCaseInsensitive(const QString& folder, const QString& name)
-{
-    QDir dir(folder);
-    if (name.isEmpty() || dir.exists(name))
-        return name;
-    const QString wanted = caseFolded(name);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDir::Name);
-    for (const QString& entry : entries) {
-        if (caseFolded(entry) == wanted)
-            return entry;
-    }
-    return name;
-}
-
-QString pathIn(const QString& folder, const QString& name)
-{
-    return folder + QLatin1Char('/') + findCaseInsensitive(folder, name);
-}
-
-bool copyFileAtomic(const QString& from, const QString& to)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = source.size();
-    AtomicFileWriter target(to);
-    qint64 copied = 0;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() || !target.write(chunk))
-            break;
-        copied += chunk.size();
-    }
-    // Every byte of the source, as it was when the copy began, or no copy at all.
-    if (source.error() != QFileDevice::NoError || !source.atEnd() || copied != size)
-        return false;
-    return target.commit();
-}
-
-namespace {
-
 // Writes one replacement to its temporary file `temp` (a new file, never one that stands
 // there or a link) and syncs it; the file keeps the mode of the one it replaces, with the
-// execute bits added for a program. The temporary is named in the replacement's list
-// before it is made, so that a recovery after a kill removes it.
+// execute bits added for a program. A file's temporary is named in the replacement's list
+// before it is made, and the list's own bears a name the recovery knows, so that a
+// recovery after a kill removes either.
 bool writeTemporary(const QString& temp, const FileReplacement& replacement)
 {
     // A folder in the file's place, or a file that may not be written (read-only,
@@ -519,6 +176,44 @@ QByteArray listBytes(QLatin1StringView state, const std::vector<ListEntry>& entr
     return text.toUtf8();
 }
 
+// Writes the list through its own temporary beside it, "<list>.~<pid>-<n>.new", synced and
+// renamed over it: a kill at any moment leaves the old list or the new one whole, and at
+// most a temporary that the next recovery knows by its name and removes.
+bool writeList(const QString& listPath, const QByteArray& bytes)
+{
+    const QString temp = freeKeptName(listPath, {}, kTempSuffix);
+    if (temp.isEmpty())
+        return false;
+    if (!writeTemporary(temp, {listPath, bytes}) ||
+        ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(listPath).constData()) != 0) {
+        ::unlink(QFile::encodeName(temp).constData());
+        return false;
+    }
+    syncFolder(QFileInfo(listPath).absolutePath());
+    return true;
+}
+
+// The list's own temporaries in its folder ("<list>.~<pid>-<n>.new"), by their names in
+// it. False when the folder cannot be read; a missing folder holds none.
+bool listTemporaries(const QString& listPath, QStringList& found)
+{
+    const QFileInfo list(listPath);
+    const QString listName = list.fileName();
+    DIR* folder = ::opendir(QFile::encodeName(list.absolutePath()).constData());
+    if (!folder)
+        return errno == ENOENT;
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isTempNameOf(name, listName))
+            found.append(name);
+        errno = 0;
+    }
+    const bool read = errno == 0;
+    ::closedir(folder);
+    return read;
+}
+
 bool readList(const QString& listPath, bool& done, std::vector<ListEntry>& entries)
 {
     QFile file(listPath);
@@ -596,20 +291,32 @@ void syncFoldersOf(const QStringList& paths)
         syncFolder(folder);
 }
 
-// Finishes or undoes the replacement that the list names; the caller holds the folder's
-// lock. Every name is reached from the list's folder without following a link: a list
+// Removes the temporaries of the list a kill left, then finishes or undoes the replacement
+// that the list names; the caller holds the folder's lock. Every name is reached from the list's folder without following a link: a list
 // naming a file through a link (to a folder elsewhere, or back into this one) is refused
 // whole before anything is touched, and the last part, a link or not, is itself what is
 // removed or renamed.
 RecoveryResult recoverLocked(const QString& listPath)
 {
-    if (!existsNoFollow(listPath))
-        return RecoveryResult::Nothing;
+    // A temporary of the list is left only by a kill while the list was written: nobody
+    // writes it now that the folder's lock is held.
+    QStringList listTemps;
+    if (!listTemporaries(listPath, listTemps))
+        return RecoveryResult::Failed;
+    const QString base = QFileInfo(listPath).absolutePath();
+    for (const QString& temp : listTemps)
+        if (::unlink(QFile::encodeName(base + QLatin1Char('/') + temp).constData()) != 0 && errno != ENOENT)
+            return RecoveryResult::Failed;
+    if (!existsNoFollow(listPath)) {
+        if (listTemps.isEmpty())
+            return RecoveryResult::Nothing;
+        syncFolder(base);
+        return RecoveryResult::Recovered;
+    }
     bool done = false;
     std::vector<ListEntry> entries;
     if (!readList(listPath, done, entries))
         return RecoveryResult::Failed;
-    const QString base = QFileInfo(listPath).absolutePath();
     const QString folder = base + QLatin1Char('/');
     for (const ListEntry& entry : entries) {
         FolderHandle parent{openFolderOf(base, entry.target)};
@@ -678,7 +385,8 @@ bool noLinkOnTheWay(const QString& folder, const QString& relative)
 
 RecoveryResult recoverFileReplacement(const QString& listPath)
 {
-    if (!existsNoFollow(listPath))
+    QStringList listTemps;
+    if (!existsNoFollow(listPath) && listTemporaries(listPath, listTemps) && listTemps.isEmpty())
         return RecoveryResult::Nothing;
     FileLock lock(QFileInfo(listPath).absolutePath(), FileLock::Kind::Exclusive);
     if (!lock.held())
@@ -705,13 +413,15 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
     QString listFolder;
     if (listed) {
         listFolder = QFileInfo(listPath).absolutePath();
-        // The list is no file of the set, and the recovery reaches each file without a link.
+        // The list, or a name the recovery takes for its temporary, is no file of the set,
+        // and the recovery reaches each file without a link.
         const QString listName = QFileInfo(listPath).fileName();
         const QDir base(listFolder);
         for (int i = 0; i < count; ++i) {
             entries[i].target = base.relativeFilePath(QFileInfo(files[i].path).absoluteFilePath());
             if (!isListedName(entries[i].target) || !noLinkOnTheWay(listFolder, entries[i].target) ||
-                entries[i].target.compare(listName, Qt::CaseInsensitive) == 0)
+                entries[i].target.compare(listName, Qt::CaseInsensitive) == 0 ||
+                isTempNameOf(entries[i].target, listName))
                 return refuse(i);
         }
         lock.emplace(listFolder, FileLock::Kind::Exclusive);
@@ -749,7 +459,7 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
     };
     // Listed before the first temporary is made: a kill from here on leaves nothing that
     // the next recovery does not remove or put back.
-    if (listed && !writeFileAtomic(listPath, listBytes(kListReplacing, entries)))
+    if (listed && !writeList(listPath, listBytes(kListReplacing, entries)))
         return refuse(-1);
 
     // Every file written and synced beside its place; a failure discards the temporaries.
@@ -819,7 +529,7 @@ ReplacementOutcome replaceFilesTogether(const std::vector<FileReplacement>& file
     syncFoldersOf(paths);
     // Every file is new: from here on a recovery finishes the replacement. Should the mark
     // not be written, the list goes at once, before any kept file.
-    if (listed && !writeFileAtomic(listPath, listBytes(kListDone, entries)))
+    if (listed && !writeList(listPath, listBytes(kListDone, entries)))
         removeList();
     dropKept(0);
     syncFoldersOf(paths);

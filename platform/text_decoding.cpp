@@ -1,0 +1,136 @@
+#include "platform/text_decoding.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace platform {
+
+namespace {
+
+// Windows-1250 (Central European) for the bytes 0x80..0xFF. The five bytes the code page
+// leaves unassigned map to the control characters of the same number.
+constexpr char16_t kCp1250High[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
+};
+
+}  // namespace
+
+QString decodeWindows1250(QByteArrayView bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    QChar* p = out.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *p++ = b < 0x80 ? QChar(b) : QChar(kCp1250High[b - 0x80]);
+    }
+    return out;
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeWindows1250(bytes);
+}
+
+QByteArray encodeText(const QString& text)
+{
+    return text.toUtf8();
+}
+
+QString readTextFile(const QString& path, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Decoded as UTF-8 a block at a time, so that the file's bytes are never held whole
+    // beside their text (a chart of many accounts). Each block is cut after its last line
+    // end, where no character can be cut; only the file's first block may begin with a
+    // byte order mark that is dropped. This is decodeText's reading of the whole file.
+    constexpr qint64 kBlock = 1 << 16;
+    QString text;
+    text.reserve(file.size());  // UTF-8 never gives more UTF-16 units than bytes
+    QByteArray buffer;
+    bool first = true;
+    for (;;) {
+        const qsizetype had = buffer.size();
+        buffer.resize(had + kBlock);
+        const qint64 got = file.read(buffer.data() + had, kBlock);
+        if (got < 0)
+            return {};
+        buffer.resize(had + got);
+        qsizetype cut = buffer.size();
+        if (got > 0) {
+            cut = qMax(buffer.lastIndexOf('\n'), buffer.lastIndexOf('\r')) + 1;
+            if (cut == 0)
+                continue;  // a line longer than the block: read on
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            first ? QStringDecoder::Flag::Stateless
+                                  : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const qsizetype size = text.size();
+        text.resize(size + utf8.requiredSpace(cut));
+        const QChar* end = utf8.appendToBuffer(text.data() + size, QByteArrayView(buffer.constData(), cut));
+        text.resize(end - text.constData());
+        if (utf8.hasError()) {
+            // Not UTF-8: the whole file is read again as decodeText reads it.
+            text = QString();
+            if (!file.seek(0))
+                return {};
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return {};
+            if (ok)
+                *ok = true;
+            return decodeText(bytes);
+        }
+        buffer.remove(0, cut);
+        first = false;
+        if (got == 0)
+            break;
+    }
+    if (ok)
+        *ok = true;
+    return text;
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+}  // namespace platform
