@@ -12,9 +12,9 @@
 #include "balance_book.h"
 #include "common/balanceline.h"
 #include "platform/report_preview.h"
-#include "reports/monthly/balance_display.h"
-#include "reports/monthly/report_run.h"
-#include "reports/period/period_balance.h"
+#include "kestra/monthly/balance_display.h"
+#include "kestra/monthly/report_run.h"
+#include "kestra/period/period_balance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -62,7 +62,7 @@ void setCompany(const CompanySettings& settings) { programCompany() = settings; 
 
 float PrintedFontSize(const QString& printerFontOffset, double fontBase)
 {
-    const float size = float(TypedAmount(printerFontOffset) + fontBase);
+    const float size = float(TypedAmountOrLeadingNumber(printerFontOffset) + fontBase);
     return std::isfinite(size) ? size : 0.0f;
 }
 

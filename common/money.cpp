@@ -407,7 +407,7 @@ bool ParseRomanianNumber(const QString& text, double& out)
     return true;
 }
 
-bool TypedNumber(const QString& text, double& out)
+bool ParseTypedNumber(const QString& text, double& out)
 {
     const QString body = trimBlanks(text);
     qsizetype i = 0;
@@ -467,10 +467,10 @@ bool TypedNumber(const QString& text, double& out)
     return true;
 }
 
-double TypedAmount(const QString& text)
+double TypedAmountOrLeadingNumber(const QString& text)
 {
     double value = 0;
-    if (TypedNumber(text, value))
+    if (ParseTypedNumber(text, value))
         return value;
     return LeadingNumber(text);
 }

@@ -95,11 +95,11 @@ bool ParseRomanianNumber(const QString& text, double& out);
 // "1,234.50", "1234.50", ",5", "-3,75", "12" are numbers; "1234,5,6", "1.23,4", "12abc",
 // "1e3" are not. False, leaving `out` untouched, for a text that is no such number or one
 // out of range.
-bool TypedNumber(const QString& text, double& out);
+bool ParseTypedNumber(const QString& text, double& out);
 // An amount as a person types it (the journal's SUME box and cell editor, the manual
-// notes, the printer offset): a TypedNumber text as that number, any other text by its
+// notes, the printer offset): a ParseTypedNumber text as that number, any other text by its
 // leading number ("1234,5,6" -> 1234, "abc" -> 0).
-double TypedAmount(const QString& text);
+double TypedAmountOrLeadingNumber(const QString& text);
 
 // A number as written into files: plain decimal, "." point, no exponent, no trailing
 // zeros, no point for a whole number, "-" when negative (1250.5, 300, 0, -12.25).

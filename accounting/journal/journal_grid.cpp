@@ -106,7 +106,7 @@ bool JournalGrid::isUsed(int row) const
 {
     const auto& c = rowCells(row);
     return !blank(c[ColDat]) || !blank(c[ColDoc]) || !blank(c[ColExplic]) || !blank(c[ColContd])
-        || !blank(c[ColContc]) || common::TypedAmount(c[ColSume]) != 0;
+        || !blank(c[ColContc]) || common::TypedAmountOrLeadingNumber(c[ColSume]) != 0;
 }
 
 int JournalGrid::countNoteRows()
@@ -141,7 +141,7 @@ Note JournalGrid::readGridNote(int row) const
     note.explic = common::fitText(c[ColExplic], kExplicWidth);
     note.contd = c[ColContd];
     note.contc = common::fitText(c[ColContc], kContcWidth);
-    note.sume = common::RoundMoney(common::TypedAmount(c[ColSume]));
+    note.sume = common::RoundMoney(common::TypedAmountOrLeadingNumber(c[ColSume]));
     return note;
 }
 

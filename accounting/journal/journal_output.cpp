@@ -21,7 +21,7 @@ QString JournalPagesRefusal(const JournalGrid& grid)
     common::CentsSum total;
     for (int r = 1; r <= grid.noteCount(); ++r) {
         const QString typed = grid.cell(r, ColSume);
-        const double amount = common::RoundMoney(common::TypedAmount(typed));
+        const double amount = common::RoundMoney(common::TypedAmountOrLeadingNumber(typed));
         if (!common::AmountInRange(amount))
             return QStringLiteral("Nota de pe randul %1 are suma %2, care depaseste limita "
                                   "sumelor: o suma poate avea cel mult %3. Pagina jurnalului nu "
@@ -53,7 +53,8 @@ QString JournalPageText(const JournalGrid& grid, const QString& monthText)
     w.line(kEquals);
     double total = 0;
     for (int r = 1; r <= grid.noteCount(); ++r) {
-        const double amount = common::RoundMoney(common::TypedAmount(grid.cell(r, ColSume)));
+        const double amount =
+            common::RoundMoney(common::TypedAmountOrLeadingNumber(grid.cell(r, ColSume)));
         total += common::RoundMoney(amount);
         const QString credit =
             common::trimBlanks(common::trimBlanks(grid.cell(r, ColContc)).left(15));
@@ -102,7 +103,7 @@ QString JournalHtmlText(const JournalGrid& grid, const QString& monthText)
     const QString strongEnd = QStringLiteral("</STRONG></FONT></TD>");
     double total = 0;
     for (int r = 1; r <= grid.noteCount(); ++r) {
-        const double amount = common::TypedAmount(grid.cell(r, ColSume));
+        const double amount = common::TypedAmountOrLeadingNumber(grid.cell(r, ColSume));
         total += common::RoundMoney(amount);
         add(QStringLiteral("  <TR>"));
         add(plain + htmlEscape(grid.cell(r, ColDat)) + plainEnd);

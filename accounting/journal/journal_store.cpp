@@ -77,7 +77,8 @@ QVector<Note> JournalRowsToSave(JournalGrid& grid)
         const QString contd = grid.cell(r, ColContd);
         const QString contc = grid.cell(r, ColContc);
         // The amount as it is stored: one that rounds to 0.00 is no amount either.
-        const double amount = common::RoundMoney(common::TypedAmount(grid.cell(r, ColSume)));
+        const double amount =
+            common::RoundMoney(common::TypedAmountOrLeadingNumber(grid.cell(r, ColSume)));
         if (blank(contd) || blank(contc) || amount == 0)
             continue;
         Note note;
@@ -98,7 +99,7 @@ int FirstRowPastAmountLimit(JournalGrid& grid)
     for (int r = 1; r <= count; ++r) {
         if (blank(grid.cell(r, ColContd)) || blank(grid.cell(r, ColContc)))
             continue;
-        if (!common::AmountInRange(common::TypedAmount(grid.cell(r, ColSume))))
+        if (!common::AmountInRange(common::TypedAmountOrLeadingNumber(grid.cell(r, ColSume))))
             return r;
     }
     return 0;

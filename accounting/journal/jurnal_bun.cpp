@@ -59,13 +59,14 @@ const QString kOrderRefusedAmount = QStringLiteral(
     "mult %3. Jurnalul nu a fost ordonat.");
 
 // Text7's view of an amount: "#,###.00" (grouped, two decimals, no digit before the
-// point under 1) of the amount the text is booked as (TypedAmount), for every text, so
-// that the view never shows another amount than the one saved; an empty text as empty.
+// point under 1) of the amount the text is booked as (TypedAmountOrLeadingNumber), for
+// every text, so that the view never shows another amount than the one saved; an empty
+// text as empty.
 QString groupedAmountView(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    const double value = common::RoundMoney(common::TypedAmount(text));
+    const double value = common::RoundMoney(common::TypedAmountOrLeadingNumber(text));
     if (!common::AmountInRange(value))
         return QString();  // refused: no amount is booked for it
     QString shown = common::FormatMoneyGrouped(value);
@@ -299,7 +300,7 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
 bool JURNAL_BUN::amountBoxAccepted()
 {
     const QString typed = text_[6]->text();
-    if (common::AmountInRange(common::TypedAmount(typed)))
+    if (common::AmountInRange(common::TypedAmountOrLeadingNumber(typed)))
         return true;
     platform::showMessage(common::AmountRefusedText(typed), kAttention,
                           platform::MessageIcon::Exclamation);
@@ -361,7 +362,7 @@ void JURNAL_BUN::refreshAmountView()
 void JURNAL_BUN::formatAmountBox()
 {
     const QString typed = text_[6]->text();
-    const double amount = common::TypedAmount(typed);
+    const double amount = common::TypedAmountOrLeadingNumber(typed);
     if (common::AmountInRange(amount)) {
         text_[6]->setText(common::FormatMoney(amount));
         return;

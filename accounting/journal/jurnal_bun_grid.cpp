@@ -291,12 +291,12 @@ void JURNAL_BUN::cellEditorChanged()
     if (editRow_ < 1)
         return;
     const QString text = txtGrid_->text();
-    const double amount = common::TypedAmount(text);
+    const double amount = common::TypedAmountOrLeadingNumber(text);
     if (editColumn_ == ColSume && !common::AmountInRange(amount)) {
         // A cell that already holds such an amount (stored so) keeps it while the editor
         // corrects it; a change that makes one out of an amount within the limit is
         // refused.
-        if (!common::AmountInRange(common::TypedAmount(editText_))) {
+        if (!common::AmountInRange(common::TypedAmountOrLeadingNumber(editText_))) {
             editText_ = text;
             return;
         }

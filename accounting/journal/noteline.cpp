@@ -51,7 +51,7 @@ bool splitByDecimalComma(const QString& amount, const QString& rest)
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     double joined = 0;
     return digits.match(rest).hasMatch()
-        && common::TypedNumber(common::trimBlanks(amount) + QLatin1Char(',') + rest, joined);
+        && common::ParseTypedNumber(common::trimBlanks(amount) + QLatin1Char(',') + rest, joined);
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
     const QString debit = common::trimBlanks(debitText);
     const QString credit = common::trimBlanks(creditText);
     // The amount as it is booked: one that rounds to 0.00 is no amount.
-    const double amount = common::RoundMoney(common::TypedAmount(amountText));
+    const double amount = common::RoundMoney(common::TypedAmountOrLeadingNumber(amountText));
     if (!common::AmountInRange(amount)) {
         platform::showMessage(common::AmountRefusedText(amountText), QStringLiteral("WARNING"),
                               platform::MessageIcon::Critical);

@@ -148,12 +148,12 @@ TEST(PlainNumberTest, WholeTextInPlainDecimalNotation)
     EXPECT_FALSE(common::IsPlainNumber(QString::fromUtf8("1\xef\xbc\x92")));
 }
 
-TEST(TypedAmountTest, WholeTypedNumbersAsMeantOtherTextsByTheirLeadingNumber)
+TEST(TypedAmountOrLeadingNumberTest, WholeTypedNumbersAsMeantOtherTextsByTheirLeadingNumber)
 {
     const struct {
         const char* text;
-        bool number;  // read through TypedNumber
-        double typed; // TypedAmount
+        bool number;  // read through ParseTypedNumber
+        double typed; // TypedAmountOrLeadingNumber
     } cases[] = {
         {"+0,05", true, 0.05},       {" 12,50 ", true, 12.5},      {"1.234.567,8", true, 1234567.8},
         {"1,234,567.89", true, 1234567.89}, {"1 234 567", true, 1234567}, {"1 234.5", true, 1234.5},
@@ -168,16 +168,16 @@ TEST(TypedAmountTest, WholeTypedNumbersAsMeantOtherTextsByTheirLeadingNumber)
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);  // "1\u00a0234" holds a no-break space
-        EXPECT_DOUBLE_EQ(common::TypedAmount(text), c.typed) << c.text;
+        EXPECT_DOUBLE_EQ(common::TypedAmountOrLeadingNumber(text), c.typed) << c.text;
         double value = -99;
-        EXPECT_EQ(common::TypedNumber(text, value), c.number) << c.text;
+        EXPECT_EQ(common::ParseTypedNumber(text, value), c.number) << c.text;
         EXPECT_DOUBLE_EQ(value, c.number ? c.typed : -99) << c.text;
     }
     for (const testsupport::AmountText& c : testsupport::kAmountTexts) {
         const QString text = QString::fromLatin1(c.text);
-        EXPECT_DOUBLE_EQ(common::TypedAmount(text), c.meant) << c.text;
+        EXPECT_DOUBLE_EQ(common::TypedAmountOrLeadingNumber(text), c.meant) << c.text;
         double value = -99;
-        EXPECT_EQ(common::TypedNumber(text, value), c.number) << c.text;
+        EXPECT_EQ(common::ParseTypedNumber(text, value), c.number) << c.text;
     }
 }
 

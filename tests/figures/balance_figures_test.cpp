@@ -10,10 +10,10 @@
 #include "platform/messages.h"
 #include "platform/report.h"
 #include "platform/text_decoding.h"
-#include "reports/kestra_fixture.h"
-#include "reports/monthly/balance_display.h"
-#include "reports/monthly/report_run.h"
-#include "reports/period/period_balance.h"
+#include "kestra/kestra_fixture.h"
+#include "kestra/monthly/balance_display.h"
+#include "kestra/monthly/report_run.h"
+#include "kestra/period/period_balance.h"
 
 #include <QRegularExpression>
 

@@ -8,8 +8,8 @@
 #include "accounting/reports/balance_report.h"
 #include "common/months.h"
 #include "platform/db.h"
-#include "reports/kestra_fixture.h"
-#include "reports/monthly/report_rows.h"
+#include "kestra/kestra_fixture.h"
+#include "kestra/monthly/report_rows.h"
 
 namespace {
 

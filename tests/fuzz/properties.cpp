@@ -17,7 +17,7 @@
 #include "platform/db.h"
 #include "platform/report.h"
 #include "platform/text_decoding.h"
-#include "reports/monthly/layouts.h"
+#include "kestra/monthly/layouts.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -9,7 +9,7 @@
 #include "common/installation.h"
 #include "platform/filelock.h"
 #include "platform/messages.h"
-#include "reports/monthly/form1.h"
+#include "kestra/monthly/form1.h"
 #include "support/program_starts.h"
 #include "support/workdir.h"
 #include "updater/accounting/update_state.h"

@@ -8,7 +8,7 @@ namespace testsupport {
 
 struct AmountText {
     const char* text;
-    bool number;          // a whole number in a typed form (common::TypedNumber)
+    bool number;          // a whole number in a typed form (common::ParseTypedNumber)
     double meant;         // the amount booked
     const char* money;    // that amount as money text
     const char* grouped;  // the journal's grouped view (Text7)

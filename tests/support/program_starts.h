@@ -6,7 +6,7 @@
 #include "accounting/startup/form1.h"
 #include "accounting/startup/instance.h"
 #include "accounting/startup/startup.h"
-#include "reports/monthly/form1.h"
+#include "kestra/monthly/form1.h"
 #include "updater/accounting/update_state.h"
 #include "updater/start/product_start.h"
 

@@ -29,7 +29,7 @@
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/report_preview.h"
-#include "reports/monthly/form1.h"
+#include "kestra/monthly/form1.h"
 #include "support/workdir.h"
 #include "updater/accounting/form7.h"
 #include "updater/accounting/form8.h"

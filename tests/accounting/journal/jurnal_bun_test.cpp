@@ -334,7 +334,7 @@ TEST_F(JournalWindow, QuickClickAfterTypingPutsTheBookedAmountInTheGrid)
         for (int box = 1; box <= 5; ++box)
             child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(box)))
                 ->setText(QStringList{"01-05-2026", "F1", "E", "531", "411"}[box - 1]);
-        const QString booked = common::FormatMoney(common::TypedAmount(typed[i]));
+        const QString booked = common::FormatMoney(common::TypedAmountOrLeadingNumber(typed[i]));
         typeAmount(typed[i]);
         testsupport::quickClick(child<QPushButton>(w, "Command1"));
         EXPECT_EQ(w->grid().noteCount(), i + 1);
@@ -346,7 +346,8 @@ TEST_F(JournalWindow, QuickClickAfterTypingPutsTheBookedAmountInTheGrid)
         typeAmount(again);
         testsupport::quickClick(child<QPushButton>(w, "Command2"));
         EXPECT_EQ(w->currentRow(), i + 1);
-        EXPECT_EQ(w->grid().cell(i + 1, ColSume), common::FormatMoney(common::TypedAmount(again)))
+        EXPECT_EQ(w->grid().cell(i + 1, ColSume),
+                  common::FormatMoney(common::TypedAmountOrLeadingNumber(again)))
             << again.toStdString();
     }
     messages.answer(MessageAnswer::No);
@@ -366,7 +367,8 @@ TEST_F(JournalWindow, TextSevenShowsTheWholeAmount)
         text6->setText(QString::fromLatin1(typed));
         testsupport::pumpEvents();
         const QString shown =
-            common::FormatMoneyGrouped(common::RoundMoney(common::TypedAmount(QString::fromLatin1(typed))));
+            common::FormatMoneyGrouped(common::RoundMoney(
+                common::TypedAmountOrLeadingNumber(QString::fromLatin1(typed))));
         EXPECT_EQ(text7->text(), shown) << typed;
         const int middle = text7->height() / 2;
         EXPECT_EQ(text7->cursorPositionAt(QPoint(1, middle)), 0) << typed;

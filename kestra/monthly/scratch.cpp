@@ -1,4 +1,4 @@
-#include "reports/monthly/scratch.h"
+#include "kestra/monthly/scratch.h"
 
 #include "common/money.h"
 #include "common/schema_reports.h"

@@ -6,10 +6,10 @@
 
 #include "common/schema_reports.h"
 #include "platform/report_preview.h"
-#include "reports/monthly/balance_display.h"
-#include "reports/monthly/layouts.h"
-#include "reports/monthly/report_run.h"
-#include "reports/monthly/scratch.h"
+#include "kestra/monthly/balance_display.h"
+#include "kestra/monthly/layouts.h"
+#include "kestra/monthly/report_run.h"
+#include "kestra/monthly/scratch.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "reports/monthly/balance_display.h"
+#include "kestra/monthly/balance_display.h"
 
-#include "reports/monthly/layouts.h"
-#include "reports/monthly/scratch.h"
+#include "kestra/monthly/layouts.h"
+#include "kestra/monthly/scratch.h"
 
 #include <functional>
 

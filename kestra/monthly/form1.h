@@ -2,7 +2,7 @@
 // and layout inputs, the four balance reports, the footer offset and REFRESH.
 #pragma once
 
-#include "reports/monthly/report_run.h"
+#include "kestra/monthly/report_run.h"
 
 #include <QDate>
 #include <QHash>

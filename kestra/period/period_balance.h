@@ -5,8 +5,8 @@
 
 #include "common/balanceline.h"
 #include "common/chart.h"
-#include "reports/monthly/report_rows.h"
-#include "reports/monthly/report_run.h"
+#include "kestra/monthly/report_rows.h"
+#include "kestra/monthly/report_run.h"
 
 #include <QDate>
 #include <QString>

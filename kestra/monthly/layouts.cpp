@@ -1,4 +1,4 @@
-#include "reports/monthly/layouts.h"
+#include "kestra/monthly/layouts.h"
 
 #include "common/money.h"
 #include "platform/atomic_file.h"
@@ -275,7 +275,7 @@ double offsetNumber(const QString& printerFontOffset)
     double v = 0;
     // Read as the accounting program reads a typed amount: "0,5" written on a Romanian
     // desktop is half a point, "1.500" one and a half.
-    if (common::TypedNumber(text, v))
+    if (common::ParseTypedNumber(text, v))
         return v;
     bool ok = false;
     v = text.toDouble(&ok);  // "C" locale: "." is the decimal point

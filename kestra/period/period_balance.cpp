@@ -1,9 +1,9 @@
-#include "reports/period/period_balance.h"
+#include "kestra/period/period_balance.h"
 
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
-#include "reports/monthly/scratch.h"
+#include "kestra/monthly/scratch.h"
 
 #include <QRegularExpression>
 #include <QVarLengthArray>

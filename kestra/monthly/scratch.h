@@ -4,7 +4,7 @@
 
 #include "platform/db.h"
 #include "platform/report.h"
-#include "reports/monthly/report_rows.h"
+#include "kestra/monthly/report_rows.h"
 
 #include <QString>
 #include <array>

@@ -1,12 +1,12 @@
-#include "reports/monthly/report_run.h"
+#include "kestra/monthly/report_run.h"
 
 #include "common/chart.h"
 #include "common/migrate.h"
 #include "common/months.h"
 #include "platform/db.h"
 #include "platform/messages.h"
-#include "reports/monthly/report_rows.h"
-#include "reports/monthly/scratch.h"
+#include "kestra/monthly/report_rows.h"
+#include "kestra/monthly/scratch.h"
 
 namespace kestra {
 

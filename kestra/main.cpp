@@ -1,6 +1,6 @@
 // KESTRA, the report program: works in the current folder, the program folder.
 #include "platform/application.h"
-#include "reports/monthly/form1.h"
+#include "kestra/monthly/form1.h"
 
 #include <QApplication>
 #include <QDir>

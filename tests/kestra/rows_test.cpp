@@ -1,7 +1,7 @@
 // The rows of the four balances: account rows, totalling rows, prefix groups, period rows.
 #include "common/fields.h"
-#include "reports/monthly/report_rows.h"
-#include "reports/period/period_balance.h"
+#include "kestra/monthly/report_rows.h"
+#include "kestra/period/period_balance.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "common/chart.h"
-#include "reports/monthly/balance_display.h"
-#include "reports/monthly/report_rows.h"
+#include "kestra/monthly/balance_display.h"
+#include "kestra/monthly/report_rows.h"
 
 #include <QString>
 #include <functional>

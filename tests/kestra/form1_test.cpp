@@ -11,9 +11,9 @@
 #include "platform/report_preview.h"
 #include "support/faults.h"
 #include "support/screen.h"
-#include "reports/monthly/form1.h"
-#include "reports/monthly/scratch.h"
-#include "reports/period/period_balance.h"
+#include "kestra/monthly/form1.h"
+#include "kestra/monthly/scratch.h"
+#include "kestra/period/period_balance.h"
 
 #include <QApplication>
 #include <QComboBox>

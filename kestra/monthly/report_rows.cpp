@@ -1,4 +1,4 @@
-#include "reports/monthly/report_rows.h"
+#include "kestra/monthly/report_rows.h"
 
 #include "common/fields.h"
 #include "common/money.h"

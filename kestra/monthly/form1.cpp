@@ -1,4 +1,4 @@
-#include "reports/monthly/form1.h"
+#include "kestra/monthly/form1.h"
 
 #include "common/company.h"
 #include "common/installation.h"
@@ -10,9 +10,9 @@
 #include "platform/messages.h"
 #include "platform/report_preview.h"
 #include "platform/triggers.h"
-#include "reports/monthly/layouts.h"
-#include "reports/monthly/scratch.h"
-#include "reports/period/period_balance.h"
+#include "kestra/monthly/layouts.h"
+#include "kestra/monthly/scratch.h"
+#include "kestra/period/period_balance.h"
 #include "platform/twips.h"
 
 #include <QApplication>
