@@ -97,10 +97,9 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
     const QString migrationTitle = QStringLiteral("VERIFICARE");
     UpdateResult result = UpdateResult::NotRun;
     // A database that already has the structure (its probe passes now) is never migrated
-    // again: the migration would empty every table and field outside this window's copy
-    // list. Only the after-step it still owes runs, in its own one transaction. A database
+    // again: only the after-step it still owes runs, alone, in one transaction. A database
     // another program holds tells nothing now: it is in use, and nothing is run.
-    const ProbeResult atPress = state.updateIsNeeded() && profile.afterReplacement
+    const ProbeResult atPress = state.updateIsNeeded() && profile.migration.afterCopy
                                     ? ReadProbe(workingFolder, profile.migration.liveFile, profile.probe)
                                     : ProbeResult::Fails;
     if (atPress == ProbeResult::Busy) {
@@ -110,31 +109,15 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
         return UpdateResult::Abandoned;
     }
     const bool structureCurrent = atPress == ProbeResult::Passes;
-    // The after-step, in its own one transaction. On failure the database lacks what it
-    // adds: no "all is well", and the update stays needed, so that running it again
-    // completes it.
-    const auto afterStepDone = [&] {
-        try {
-            profile.afterReplacement(workingFolder);
-            return true;
-        } catch (const std::exception&) {
-            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), profile.messageTitle,
-                                  platform::MessageIcon::Information);
-            return false;
-        }
-    };
-    if (structureCurrent) {
-        if (!afterStepDone())
-            return UpdateResult::Abandoned;
-        platform::showMessage(common::MigrationDoneText({}), migrationTitle,
-                              platform::MessageIcon::Information);
-        result = UpdateResult::Completed;
-    } else if (state.updateIsNeeded()) {
+    if (state.updateIsNeeded()) {
+        // The migration, or the after-step alone; either changes everything or nothing.
         common::MigrationOutcome outcome = common::MigrationOutcome::Failed;
         QVector<common::RefusedValues> refused;
         QVector<common::RefusedValues> cut;
         try {
-            outcome = common::RunMigration(workingFolder, profile.migration, &refused, &cut);
+            outcome = structureCurrent
+                          ? common::RunAfterStepAlone(workingFolder, profile.migration)
+                          : common::RunMigration(workingFolder, profile.migration, &refused, &cut);
         } catch (const std::exception&) {
             outcome = common::MigrationOutcome::Failed;
         }
@@ -148,8 +131,8 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
         }
         platform::showMessage(common::MigrationDoneText(cut), migrationTitle,
                               platform::MessageIcon::Information);
-        if (profile.afterReplacement && !afterStepDone())
-            return UpdateResult::Abandoned;
+        if (profile.doneShown)
+            profile.doneShown();
         result = UpdateResult::Completed;
     }
     platform::showMessage(state.updateIsNeeded() ? QString::fromLatin1(kAllOkText)
