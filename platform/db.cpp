@@ -33,6 +33,11 @@ bool DbError::refused() const
     return (code_ & 0xff) == SQLITE_CONSTRAINT || (code_ & 0xff) == SQLITE_MISMATCH;
 }
 
+bool DbError::notADatabase() const
+{
+    return (code_ & 0xff) == SQLITE_NOTADB;
+}
+
 QString quoteIdentifier(const QString& name)
 {
     QString escaped = name;

@@ -28,6 +28,8 @@ public:
     // The statement was refused for its values (a NOT NULL, UNIQUE or CHECK constraint, a
     // trigger's refusal, a mismatched type): it alone was undone.
     bool refused() const;
+    // The file is no database at all: what stands where its header should be is not one.
+    bool notADatabase() const;
 
 private:
     int code_ = 0;

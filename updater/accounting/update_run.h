@@ -36,7 +36,7 @@ struct UpdaterProfile {
     // Whether a database already of the current structure still lacks what the migration's
     // own after-step (`migration.afterCopy`) adds (a database another window brought to the
     // structure without it). The test then finds the update needed, and the update runs
-    // that step alone. A failure to tell counts as needed.
+    // that step alone. It throws when the database cannot be read: the test then fails.
     std::function<bool(const QString& workingFolder)> afterStepOwed;
 };
 
@@ -48,9 +48,12 @@ QString NeedsUpdateText(const QString& fileName);
 
 // What the live database's description says of a probe.
 enum class ProbeResult {
-    Passes,  // the database has the table, and the field that takes the value
-    Fails,   // no file, no database, or the table or the field missing or refusing the value
-    Busy,    // another program held the database past the busy timeout: nothing is known
+    Passes,      // the database has the table, and the field that takes the value
+    Fails,       // no file, a file that is no database, or the table or the field missing
+                 // or refusing the value
+    Busy,        // another program held the database past the busy timeout: nothing is known
+    Unreadable,  // a database whose description could not be read (a damaged page, an I/O
+                 // error): nothing is known of its structure
 };
 
 // Reads the probe from the live database's own description (its tables, its columns and
@@ -61,8 +64,9 @@ ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
                       const UpdateProbe& probe);
 
 // The test: sets the flags from the probe (and the profile's owed after-step) and shows
-// its one message. A database another program holds gives the "not exclusive" message
-// and leaves the flags as they were: nothing was found.
+// its one message. A database another program holds gives the "not exclusive" message,
+// one that cannot be read the failure message ("OPERATIUNE ESUATA"); either leaves the
+// flags as they were: nothing was found.
 void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profile,
                       UpdaterState& state);
 
