@@ -1,7 +1,8 @@
 // migrate_book WORKDIR: migrates the accounting database TALMER.MDB of WORKDIR to the
 // structure of its template TALMER.MCO as the updater and the refresh do (RunMigration
 // with the accounting copy list: the checks, the migration copy, every row of every table
-// of the list, the replacement of the live database), without a window, and prints the
+// of the list and of the others both sides have, the comparison of the copy with the live
+// database, the replacement of the live database), without a window, and prints the
 // outcome, the rows moved and the time taken. Exits 0 only when the live database was
 // replaced.
 // migrate_book --row-copy WORKDIR: the one-way row copy the migration is measured against:

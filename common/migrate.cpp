@@ -15,9 +15,11 @@
 #include <QStringDecoder>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
-#include <sqlite3.h>
+#include <optional>
 
 namespace common {
 
@@ -36,9 +38,12 @@ bool isNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-// The first `width` characters (code points) of a text; other values as they are.
+// The first `width` characters (code points) of a text, bytes that are no UTF-8 counted
+// one a character; other values as they are.
 QVariant firstChars(const QVariant& v, int width)
 {
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().left(width);
     if (isNull(v) || v.typeId() != QMetaType::QString)
         return v;
     const QString s = v.toString();
@@ -105,7 +110,7 @@ bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, 
 
 QVariant LiveValue(const platform::Statement& read, int col)
 {
-    if (sqlite3_column_type(read.handle(), col) != SQLITE_TEXT)
+    if (read.storageClass(col) != platform::StorageClass::Text)
         return read.value(col);
     const QByteArrayView bytes = read.bytes(col);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -117,19 +122,24 @@ QVariant LiveValue(const platform::Statement& read, int col)
 
 namespace {
 
-// A value that holds something: not null, and not a text of blanks only (an empty text
-// in a number or date field was never more than an empty field).
-bool carriesData(const QVariant& v)
+using platform::ColumnKind;
+using platform::StorageClass;
+using platform::StoredValue;
+
+bool isFirst40(CopyMode mode)
 {
-    if (isNull(v))
-        return false;
-    return v.typeId() != QMetaType::QString || !trimBlanks(v.toString()).isEmpty();
+    return mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank;
+}
+
+bool isNullToBlank(CopyMode mode)
+{
+    return mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank;
 }
 
 // A text stored shorter than it was in a text column, losing more than blanks.
 bool textCut(const platform::ColumnInfo& column, const QVariant& old, const QVariant& stored)
 {
-    if ((column.kind != platform::ColumnKind::Text && column.kind != platform::ColumnKind::Memo) ||
+    if ((column.kind != ColumnKind::Text && column.kind != ColumnKind::Memo) ||
         old.typeId() != QMetaType::QString || stored.typeId() != QMetaType::QString)
         return false;
     const QString before = old.toString();
@@ -138,184 +148,390 @@ bool textCut(const platform::ColumnInfo& column, const QVariant& old, const QVar
            !trimBlanks(before.mid(after.size())).isEmpty();
 }
 
-// How one value of a row goes into the new row: as the value acceptValue and
-// acceptConverted made of it (Checked), or taken straight from the read statement in the
-// form those would have stored, without a QVariant.
-struct Move {
-    enum Kind { Checked, Null, Integer, Real, Text } kind = Checked;
-    qint64 integer = 0;
-    double real = 0;
-    const char* text = nullptr;
-    int size = 0;
+// A value as SQLite stores it from the QVariant a check gave (`text`: bytes that are no
+// UTF-8 stay a text).
+StoredValue storedOf(const QVariant& v, bool text)
+{
+    StoredValue s;
+    if (!v.isValid() || v.isNull())
+        return s;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        s.storage = StorageClass::Integer;
+        s.integer = v.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        s.storage = StorageClass::Real;
+        s.real = v.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        s.storage = text ? StorageClass::Text : StorageClass::Blob;
+        s.bytes = v.toByteArray();
+        break;
+    default:
+        s.storage = StorageClass::Text;
+        s.bytes = v.toString().toUtf8();
+        break;
+    }
+    return s;
+}
+
+bool isNumber(const StoredValue& v)
+{
+    return v.storage == StorageClass::Integer || v.storage == StorageClass::Real;
+}
+
+// Two numbers of the same value, whatever their storage classes.
+bool sameNumber(const StoredValue& a, const StoredValue& b)
+{
+    if (a.storage == StorageClass::Integer && b.storage == StorageClass::Integer)
+        return a.integer == b.integer;
+    if (a.storage == StorageClass::Real && b.storage == StorageClass::Real)
+        return a.real == b.real;
+    const qint64 i = a.storage == StorageClass::Integer ? a.integer : b.integer;
+    const double d = a.storage == StorageClass::Real ? a.real : b.real;
+    return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && qint64(d) == i &&
+           double(i) == d;
+}
+
+// The same value: the same storage class and bytes, or two numbers of the same value.
+bool sameValue(const StoredValue& a, const StoredValue& b)
+{
+    if (isNumber(a) && isNumber(b))
+        return sameNumber(a, b);
+    return a.storage == b.storage && a.bytes == b.bytes;
+}
+
+// A value that holds nothing: a null, or a text of blanks only.
+bool holdsNothing(const StoredValue& v)
+{
+    if (v.storage == StorageClass::Null)
+        return true;
+    return v.storage == StorageClass::Text &&
+           std::all_of(v.bytes.cbegin(), v.bytes.cend(), [](char c) { return c == ' '; });
+}
+
+// Whether a text reads as exactly `number`: written plainly ("12.5") or as the old
+// engine's Romanian form ("12,5", "1.234,50"); for a yes/no column also "true", "yes",
+// "false", "no".
+bool readsAsNumber(const QByteArray& bytes, const StoredValue& number, bool yesNo)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return false;
+    StoredValue read;
+    read.storage = StorageClass::Real;
+    if (yesNo) {
+        const QString word = trimBlanks(text).toLower();
+        if (word == QLatin1String("true") || word == QLatin1String("yes") ||
+            word == QLatin1String("false") || word == QLatin1String("no")) {
+            read.real = word == QLatin1String("true") || word == QLatin1String("yes") ? 1 : 0;
+            return sameNumber(read, number);
+        }
+    }
+    platform::ColumnInfo plain;
+    plain.kind = ColumnKind::Double;
+    QVariant stored;
+    if (platform::acceptValue(plain, text, stored)) {
+        read.real = stored.toDouble();
+        if (sameNumber(read, number))
+            return true;
+    }
+    return ParseRomanianNumber(text, read.real) && sameNumber(read, number);
+}
+
+// A text cut to the copy mode's 40 characters or to its column's width.
+bool isCut(const CarriedColumn& c, const QByteArray& before, const QByteArray& after)
+{
+    if (after.size() >= before.size() || !before.startsWith(after))
+        return false;
+    const qsizetype characters = platform::storedCharacters(after);
+    return (isFirst40(c.mode) && characters == 40) ||
+           (c.column.kind == ColumnKind::Text && c.column.textSize > 0 &&
+            characters == c.column.textSize);
+}
+
+// Whether a date text and a stored date name the same day (a date written another way,
+// normalised to the stored form).
+bool sameDate(const QByteArray& text, const QByteArray& stored)
+{
+    const QDate date = QDate::fromString(QString::fromLatin1(stored), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() && dateOfText(QString::fromUtf8(text)) == date;
+}
+
+// Whether `copy` is `live` as the migration may store it: the same value, or changed only
+// as the migration changes values (converted, cut, normalised, an empty value made blank
+// or left to the column's default).
+bool changeAllowed(const CarriedColumn& c, const StoredValue& live, const StoredValue& copy)
+{
+    if (sameValue(live, copy))
+        return true;
+    if (holdsNothing(live)) {
+        StoredValue fallback = storedOf(c.column.defaultValue, true);
+        return holdsNothing(copy) || sameValue(copy, fallback);
+    }
+    const ColumnKind kind = c.column.kind;
+    switch (live.storage) {
+    case StorageClass::Integer:
+    case StorageClass::Real:
+        // A number into a text column: the text of that very number.
+        return copy.storage == StorageClass::Text &&
+               (kind == ColumnKind::Text || kind == ColumnKind::Memo) &&
+               readsAsNumber(copy.bytes, live, false);
+    case StorageClass::Text:
+        if (copy.storage == StorageClass::Text)
+            return isCut(c, live.bytes, copy.bytes) ||
+                   (kind == ColumnKind::DateTime && sameDate(live.bytes, copy.bytes));
+        return isNumber(copy) &&
+               (kind == ColumnKind::Double || kind == ColumnKind::SmallInt ||
+                kind == ColumnKind::Long || kind == ColumnKind::YesNo) &&
+               readsAsNumber(live.bytes, copy, kind == ColumnKind::YesNo);
+    default:
+        return false;  // a blob only as it is
+    }
+}
+
+bool namedIn(const QStringList& names, const QString& name)
+{
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+// The columns of `table` that the step writes anew.
+QStringList rewrittenBy(const AfterStep& step, const QString& table)
+{
+    QStringList columns;
+    for (const RewrittenColumns& r : step.rewrites)
+        if (r.table.compare(table, Qt::CaseInsensitive) == 0)
+            columns += r.columns;
+    return columns;
+}
+
+// The columns a table's copy carries: the fields of the list present on both sides, in
+// list order and copy mode, then every other column of the live table that the new table
+// has, as it stands, except those the table's own step writes anew.
+QVector<CarriedColumn> carriedColumns(const QList<platform::ColumnInfo>& oldColumns,
+                                      const QList<platform::ColumnInfo>& newColumns,
+                                      const TableEntry& entry)
+{
+    QVector<CarriedColumn> carried;
+    QVector<bool> oldUsed(oldColumns.size(), false), newUsed(newColumns.size(), false);
+    auto carry = [&](int o, int n, CopyMode mode) {
+        oldUsed[o] = newUsed[n] = true;
+        carried.append({oldColumns[o].name, newColumns[n], mode});
+    };
+    for (const FieldEntry& f : entry.fields) {
+        const int o = findColumn(oldColumns, f.name);
+        const int n = findColumn(newColumns, f.name);
+        if (o >= 0 && n >= 0 && !oldUsed[o] && !newUsed[n])
+            carry(o, n, f.mode);
+    }
+    const QStringList rewritten = rewrittenBy(entry.afterCopy, entry.table);
+    for (int o = 0; o < oldColumns.size(); ++o) {
+        const int n = findColumn(newColumns, oldColumns[o].name);
+        if (!oldUsed[o] && n >= 0 && !newUsed[n] && !namedIn(rewritten, oldColumns[o].name))
+            carry(o, n, CopyMode::Direct);
+    }
+    return carried;
+}
+
+QString columnList(const QVector<CarriedColumn>& columns, bool live)
+{
+    QStringList names;
+    for (const CarriedColumn& c : columns)
+        names.append(platform::quoteIdentifier(live ? c.live : c.column.name));
+    return names.join(QStringLiteral(", "));
+}
+
+// A digest of bytes, eight at a time: it only has to tell a changed value from the one
+// given, never to stand against a value made to collide.
+quint64 bytesDigest(const char* p, int n, quint64 seed)
+{
+    quint64 h = seed ^ (quint64(n) * 0x9e3779b97f4a7c15ULL);
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word = 0;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    }
+    quint64 rest = 0;
+    if (n > 0)
+        std::memcpy(&rest, p, size_t(n));
+    h = (h ^ rest) * 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 29);
+}
+
+// One value's part of a column digest: its storage class and bytes, a number by its value
+// (a whole number the same in either class, as a column's type may store it either way).
+quint64 valueDigest(const platform::StoredView& v)
+{
+    switch (v.storage) {
+    case StorageClass::Null:
+        return 0x9e3779b97f4a7c15ULL;
+    case StorageClass::Integer:
+        return bytesDigest(reinterpret_cast<const char*>(&v.integer), 8, 1);
+    case StorageClass::Real: {
+        if (v.real == std::trunc(v.real) && std::fabs(v.real) < 9007199254740992.0) {
+            const qint64 whole = qint64(v.real);
+            return bytesDigest(reinterpret_cast<const char*>(&whole), 8, 1);
+        }
+        return bytesDigest(reinterpret_cast<const char*>(&v.real), 8, 2);
+    }
+    case StorageClass::Text:
+        return bytesDigest(v.bytes, v.size, 3);
+    case StorageClass::Blob:
+        return bytesDigest(v.bytes, v.size, 4);
+    }
+    return 0;
+}
+
+platform::StoredView viewOf(const StoredValue& v)
+{
+    return {v.storage, v.integer, v.real, v.bytes.constData(), int(v.bytes.size())};
+}
+
+// A column digest taking one more value, in row order.
+void addToDigest(quint64& digest, const platform::StoredView& v)
+{
+    digest = (digest ^ valueDigest(v)) * 0x100000001b3ULL + 0x2545f4914f6cdd1dULL;
+}
+
+}  // namespace
+
+namespace {
+
+// One prepared INSERT of the new table per set of fields a row gives it (nearly every row
+// uses the first).
+class Inserts {
+public:
+    Inserts(platform::Database& copy, const QString& table, const QVector<CarriedColumn>& fields)
+        : copy_(copy), table_(platform::quoteIdentifier(table)), fields_(fields)
+    {
+    }
+
+    // The INSERT of the fields `mask` marks '1'.
+    platform::Statement& forFields(const QByteArray& mask)
+    {
+        if (last_ && mask == lastMask_)
+            return *last_;
+        lastMask_ = mask;
+        auto it = inserts_.find(mask);
+        if (it != inserts_.end())
+            return *(last_ = &it->second);
+        QStringList columns, marks;
+        for (int i = 0; i < fields_.size(); ++i) {
+            if (mask[i] != '1')
+                continue;
+            columns.append(platform::quoteIdentifier(fields_[i].column.name));
+            marks.append(QStringLiteral("?%1").arg(columns.size()));
+        }
+        const QString sql =
+            columns.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table_, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        return *(last_ = &inserts_.emplace(mask, copy_.prepare(sql)).first->second);
+    }
+
+private:
+    platform::Database& copy_;
+    QString table_;
+    const QVector<CarriedColumn>& fields_;
+    std::map<QByteArray, platform::Statement> inserts_;
+    QByteArray lastMask_;
+    platform::Statement* last_ = nullptr;
 };
 
-// A whole number as a SMALLINT or LONG column stores it: rounded to the nearest integer
-// (ties to even), within the column's range; false when out of it.
-bool integerFits(platform::ColumnKind kind, double d, qint64& out)
-{
-    const double r = std::nearbyint(d);
-    const double low = kind == platform::ColumnKind::SmallInt ? -32768.0 : -2147483648.0;
-    const double high = kind == platform::ColumnKind::SmallInt ? 32767.0 : 2147483647.0;
-    if (r < low || r > high)
-        return false;
-    out = qint64(r);
-    return true;
-}
-
-// "yyyy-mm-dd" of a valid date, exactly: the form a date column stores.
-bool isStoredDate(const char* p, int n)
-{
-    if (n != 10 || p[4] != '-' || p[7] != '-')
-        return false;
-    int parts[3] = {0, 0, 0};
-    const int start[3] = {0, 5, 8};
-    const int length[3] = {4, 2, 2};
-    for (int k = 0; k < 3; ++k)
-        for (int c = start[k]; c < start[k] + length[k]; ++c) {
-            if (p[c] < '0' || p[c] > '9')
-                return false;
-            parts[k] = parts[k] * 10 + (p[c] - '0');
-        }
-    return QDate(parts[0], parts[1], parts[2]).isValid();
-}
-
-// The characters (code points) of a text that reads as UTF-8 and comes back from a QString
-// as the same bytes: well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
-// U+10FFFF) holding no U+FEFF (which the decoding may drop) and no noncharacter (which
-// decoders have replaced). -1 for any other text.
-int plainTextCharacters(const char* p, int n)
-{
-    int characters = 0;
-    for (int k = 0; k < n; ++characters) {
-        const auto c = static_cast<unsigned char>(p[k]);
-        if (c < 0x80) {
-            ++k;
-            continue;
-        }
-        int length = 0;
-        char32_t point = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            point = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            point = c & 0x0F;
-            if (c == 0xE0)
-                low = 0xA0;  // no overlong form
-            if (c == 0xED)
-                high = 0x9F;  // no surrogate
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            point = c & 0x07;
-            if (c == 0xF0)
-                low = 0x90;  // no overlong form
-            if (c == 0xF4)
-                high = 0x8F;  // nothing beyond U+10FFFF
-        } else {
-            return -1;  // a continuation byte first, or no UTF-8 lead byte
-        }
-        if (n - k < length)
-            return -1;
-        for (int b = 1; b < length; ++b) {
-            const auto next = static_cast<unsigned char>(p[k + b]);
-            if (next < (b == 1 ? low : 0x80) || next > (b == 1 ? high : 0xBF))
-                return -1;
-            point = (point << 6) | (next & 0x3F);
-        }
-        if (point == 0xFEFF || (point >= 0xFDD0 && point <= 0xFDEF) || (point & 0xFFFE) == 0xFFFE)
-            return -1;
-        k += length;
+// The values of one live row on their way into the new row: each moved as it is stored,
+// or converted, cut or made blank as its column and copy mode ask and kept only when that
+// is a change the migration may make, or else left out (the column's default). Counts the
+// texts cut and keeps the column digests of what the new rows were given.
+class RowValues {
+public:
+    explicit RowValues(const QVector<CarriedColumn>& fields)
+        : fields_(fields), views_(fields.size()), stored_(fields.size()), moved_(fields.size()),
+          defaults_(fields.size()), mask_(fields.size(), '0'), digests(fields.size(), 0),
+          cut(fields.size(), 0)
+    {
+        for (int i = 0; i < fields.size(); ++i)
+            defaults_[i] = storedOf(fields[i].column.defaultValue, true);
     }
-    return characters;
-}
 
-// The value of column `col` of the current row of `read` when the new column takes it as
-// it stands and stores it unchanged in the same type, exactly as acceptValue would after
-// the field's copy mode (a null, a number into a number or yes/no column, a plain UTF-8
-// text that fits the column's width, a stored-form date into a date column). False for
-// every other value (a text too long or that is no plain UTF-8, a number written as a
-// text, a conversion, ...): that one goes through the checks value by value.
-bool movesAsItStands(sqlite3_stmt* read, int col, const platform::ColumnInfo& column,
-                     CopyMode mode, Move& move)
-{
-    using platform::ColumnKind;
-    const bool first40 = mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank;
-    switch (sqlite3_column_type(read, col)) {
-    case SQLITE_NULL:
-        if (mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank)
-            return false;
-        move.kind = Move::Null;
-        return true;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const bool whole = sqlite3_column_type(read, col) == SQLITE_INTEGER;
-        const qint64 i = whole ? sqlite3_column_int64(read, col) : 0;
-        const double d = whole ? double(i) : sqlite3_column_double(read, col);
-        if (!std::isfinite(d))
-            return false;
-        switch (column.kind) {
-        case ColumnKind::Double:
-            move.kind = Move::Real;
-            move.real = d;
-            return true;
-        case ColumnKind::SmallInt:
-        case ColumnKind::Long:
-            move.kind = Move::Integer;
-            return integerFits(column.kind, d, move.integer);
-        case ColumnKind::YesNo:
-            move.kind = Move::Integer;
-            move.integer = d != 0 ? 1 : 0;
-            return true;
-        case ColumnKind::Other:
-            move.kind = whole ? Move::Integer : Move::Real;
-            move.integer = i;
-            move.real = d;
-            return true;
-        default:
-            return false;
+    // Takes the current row of `read`: its carried fields from column 1 on.
+    void take(const platform::Statement& read)
+    {
+        for (int i = 0; i < fields_.size(); ++i) {
+            const int col = i + 1;
+            const CarriedColumn& f = fields_[i];
+            mask_[i] = '1';
+            views_[i] = read.view(col);
+            moved_[i] = !(isNullToBlank(f.mode) && views_[i].storage == StorageClass::Null) &&
+                        platform::keepsAsItStands(views_[i], f.column, isFirst40(f.mode) ? 40 : -1);
+            if (moved_[i])
+                continue;
+            const QVariant old = LiveValue(read, col);
+            QVariant checked;
+            if ((platform::acceptValue(f.column, applyMode(f.mode, old), checked) ||
+                 acceptConverted(f.column, applyMode(f.mode, old), checked)) &&
+                changeAllowed(f, read.stored(col),
+                              stored_[i] = storedOf(checked, views_[i].storage == StorageClass::Text))) {
+                if (textCut(f.column, old, checked))
+                    ++cut[i];
+            } else {
+                mask_[i] = '0';
+                // A value that held something is lost here: only the comparison value by
+                // value can count it.
+                if (!holdsNothing(read.stored(col)))
+                    valuesLost = true;
+            }
         }
     }
-    case SQLITE_TEXT: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(read, col));
-        const int n = sqlite3_column_bytes(read, col);
-        if (!p)
-            return false;
-        const int characters = plainTextCharacters(p, n);
-        if (characters < 0 || (first40 && characters > 40))
-            return false;
-        switch (column.kind) {
-        case ColumnKind::Text:
-            if (column.textSize > 0 && characters > column.textSize)
-                return false;
-            break;
-        case ColumnKind::Memo:
-        case ColumnKind::Other:
-            break;
-        case ColumnKind::DateTime:
-            if (!isStoredDate(p, n))
-                return false;
-            break;
-        default:
-            return false;
-        }
-        move.kind = Move::Text;
-        move.text = p;
-        move.size = n;
-        return true;
-    }
-    default:
-        return false;
-    }
-}
 
-void checkBind(platform::Database& db, int rc)
-{
-    if (rc != SQLITE_OK)
-        throw platform::DbError(QStringLiteral("cannot bind a parameter: %1")
-                                    .arg(QString::fromUtf8(sqlite3_errmsg(db.handle()))),
-                                rc);
-}
+    const QByteArray& mask() const { return mask_; }
+
+    // Binds the row's values to the INSERT of its mask.
+    void bind(platform::Statement& insert) const
+    {
+        int param = 0;
+        for (int i = 0; i < fields_.size(); ++i) {
+            if (mask_[i] != '1')
+                continue;
+            ++param;
+            if (moved_[i])
+                insert.bind(param, views_[i]);
+            else
+                insert.bind(param, stored_[i]);
+        }
+    }
+
+    // The row was stored: its values go into the column digests.
+    void stored()
+    {
+        for (int i = 0; i < fields_.size(); ++i)
+            addToDigest(digests[i], mask_[i] != '1' ? viewOf(defaults_[i])
+                                    : moved_[i]     ? views_[i]
+                                                    : viewOf(stored_[i]));
+    }
+
+private:
+    const QVector<CarriedColumn>& fields_;
+    QVector<platform::StoredView> views_;
+    QVector<StoredValue> stored_;
+    QVector<bool> moved_;
+    QVector<StoredValue> defaults_;
+    QByteArray mask_;
+
+public:
+    QVector<quint64> digests;
+    QVector<qint64> cut;
+    bool valuesLost = false;
+};
 
 }  // namespace
 
@@ -323,144 +539,168 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
                           const TableEntry& entry)
 {
     TableCopyResult result;
-    const QString oldName = live.tableName(entry.table);
-    if (oldName.isEmpty()) {
-        result.status = TableCopyStatus::MissingInLive;
+    result.table = entry.table;
+    result.liveTable = live.tableName(entry.table);
+    result.copyTable = copy.tableName(entry.table);
+    if (result.liveTable.isEmpty() || result.copyTable.isEmpty()) {
+        result.status = result.liveTable.isEmpty() ? TableCopyStatus::MissingInLive
+                                                   : TableCopyStatus::MissingInCopy;
         return result;
     }
-    const QString newName = copy.tableName(entry.table);
-    if (newName.isEmpty()) {
-        result.status = TableCopyStatus::MissingInCopy;
-        return result;
+    result.carried = carriedColumns(live.columns(result.liveTable), copy.columns(result.copyTable), entry);
+    const QVector<CarriedColumn>& fields = result.carried;
+    {
+        platform::Statement last = copy.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1")
+                                                    .arg(platform::quoteIdentifier(result.copyTable)));
+        last.step();
+        result.templateLastRow = last.integer(0);
     }
-
-    // The fields present on both sides, in list order; the others are never written.
-    struct Field {
-        platform::ColumnInfo column;  // the new table's column
-        CopyMode mode;
-    };
-    const QList<platform::ColumnInfo> oldColumns = live.columns(oldName);
-    const QList<platform::ColumnInfo> newColumns = copy.columns(newName);
-    QVector<Field> fields;
-    QStringList selected;
-    QVector<int> usedNew;
-    for (const FieldEntry& f : entry.fields) {
-        const int o = findColumn(oldColumns, f.name);
-        const int n = findColumn(newColumns, f.name);
-        if (o < 0 || n < 0 || usedNew.contains(n))
-            continue;
-        usedNew.append(n);
-        fields.append({newColumns[n], f.mode});
-        selected.append(platform::quoteIdentifier(oldColumns[o].name));
-    }
-
+    // Column 0 is the live row id; the carried fields follow.
     platform::Statement read = live.prepare(
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-            .arg(selected.isEmpty() ? QStringLiteral("NULL") : selected.join(QStringLiteral(", ")),
-                 platform::quoteIdentifier(oldName)));
+        QStringLiteral("SELECT rowid%1 FROM %2 ORDER BY rowid")
+            .arg(fields.isEmpty() ? QString() : QStringLiteral(", ") + columnList(fields, true),
+                 platform::quoteIdentifier(result.liveTable)));
     if (!read.step()) {
         result.status = TableCopyStatus::EmptyInLive;
         return result;
     }
 
-    // One prepared INSERT per set of accepted fields: nearly every row uses the first.
-    std::map<QByteArray, platform::Statement> inserts;
-    auto insertFor = [&](const QByteArray& mask) -> platform::Statement& {
-        auto it = inserts.find(mask);
-        if (it != inserts.end())
-            return it->second;
-        QStringList columns, marks;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (mask[i] != '1')
-                continue;
-            columns.append(platform::quoteIdentifier(fields[i].column.name));
-            marks.append(QStringLiteral("?%1").arg(columns.size()));
-        }
-        const QString sql =
-            columns.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(platform::quoteIdentifier(newName))
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(platform::quoteIdentifier(newName), columns.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")));
-        return inserts.emplace(mask, copy.prepare(sql)).first->second;
-    };
-
+    Inserts inserts(copy, result.copyTable, fields);
+    RowValues row(fields);
     platform::Transaction transaction(copy);
-    sqlite3_stmt* const row = read.handle();
-    QVector<Move> moves(fields.size());
-    QVector<QVariant> stored(fields.size());
-    QVector<qint64> refused(fields.size(), 0);
-    QVector<qint64> cut(fields.size(), 0);
-    QByteArray mask(fields.size(), '0');
-    QByteArray lastMask;
-    platform::Statement* insert = nullptr;
     do {
-        for (int i = 0; i < fields.size(); ++i) {
-            mask[i] = '1';
-            if (movesAsItStands(row, i, fields[i].column, fields[i].mode, moves[i]))
-                continue;
-            moves[i].kind = Move::Checked;
-            const QVariant old = LiveValue(read, i);
-            const QVariant value = applyMode(fields[i].mode, old);
-            if (platform::acceptValue(fields[i].column, value, stored[i]) ||
-                acceptConverted(fields[i].column, value, stored[i])) {
-                if (textCut(fields[i].column, old, stored[i]))
-                    ++cut[i];
-            } else {
-                mask[i] = '0';
-                if (carriesData(old))
-                    ++refused[i];
-            }
-        }
-        if (!insert || mask != lastMask) {
-            insert = &insertFor(mask);
-            lastMask = mask;
-        }
-        sqlite3_stmt* const target = insert->handle();
-        int param = 0;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (mask[i] != '1')
-                continue;
-            ++param;
-            const Move& m = moves[i];
-            switch (m.kind) {
-            case Move::Checked:
-                insert->bind(param, stored[i]);
-                break;
-            case Move::Null:
-                checkBind(copy, sqlite3_bind_null(target, param));
-                break;
-            case Move::Integer:
-                checkBind(copy, sqlite3_bind_int64(target, param, m.integer));
-                break;
-            case Move::Real:
-                checkBind(copy, sqlite3_bind_double(target, param, m.real));
-                break;
-            case Move::Text:
-                // The read statement's bytes stay valid until its next step, after this
-                // row's insert has run.
-                checkBind(copy, sqlite3_bind_text(target, param, m.text, m.size, SQLITE_STATIC));
-                break;
-            }
-        }
+        row.take(read);
+        platform::Statement& insert = inserts.forFields(row.mask());
+        row.bind(insert);
         try {
-            insert->run();
+            insert.run();
             ++result.rowsAdded;
-        } catch (const platform::DbError&) {
-            // A refused row costs that row; a lost transaction ends the copy.
-            if (sqlite3_get_autocommit(copy.handle()))
+            row.stored();
+        } catch (const platform::DbError& e) {
+            // A refused row costs that row; any other failure ends the copy.
+            if (!e.refused() || !copy.inTransaction())
                 throw;
-            ++result.rowsLeftOut;
+            result.leftOut.append(read.integer(0));
         }
     } while (read.step());
     transaction.commit();
+    if (!row.valuesLost)
+        result.digests = row.digests;
     for (int i = 0; i < fields.size(); ++i)
-        if (refused[i] > 0)
-            result.refused.append({entry.table, fields[i].column.name, refused[i]});
-    for (int i = 0; i < fields.size(); ++i)
-        if (cut[i] > 0)
-            result.cut.append({entry.table, fields[i].column.name, cut[i]});
+        if (row.cut[i] > 0)
+            result.cut.append({entry.table, fields[i].column.name, row.cut[i]});
     return result;
+}
+
+namespace {
+
+// Whether the new rows hold, column by column, exactly the values the copy gave them, and
+// as many rows: read from the copy alone, by the digests the copy took.
+bool copiedAsGiven(platform::Database& copy, const TableCopyResult& copied,
+                   const QStringList& rewritten)
+{
+    if (!copied.leftOut.isEmpty() || copied.digests.size() != copied.carried.size())
+        return false;
+    QVector<int> compared;
+    for (int i = 0; i < copied.carried.size(); ++i)
+        if (!namedIn(rewritten, copied.carried[i].live) &&
+            !namedIn(rewritten, copied.carried[i].column.name))
+            compared.append(i);
+    QVector<CarriedColumn> columns;
+    for (int i : compared)
+        columns.append(copied.carried[i]);
+    platform::Statement read = copy.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
+            .arg(columns.isEmpty() ? QStringLiteral("NULL") : columnList(columns, false),
+                 platform::quoteIdentifier(copied.copyTable)));
+    read.bind(1, copied.templateLastRow);
+    QVector<quint64> digests(columns.size(), 0);
+    qint64 rows = 0;
+    while (read.step()) {
+        ++rows;
+        for (int j = 0; j < columns.size(); ++j)
+            addToDigest(digests[j], read.view(j));
+    }
+    if (rows != copied.rowsAdded)
+        return false;
+    for (int j = 0; j < columns.size(); ++j)
+        if (digests[j] != copied.digests[compared[j]])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QVector<RefusedValues> CompareCopiedTable(platform::Database& live, platform::Database& copy,
+                                          const TableCopyResult& copied,
+                                          const QStringList& rewritten)
+{
+    if (copied.status != TableCopyStatus::Copied)
+        return {};
+    QVector<CarriedColumn> columns;
+    for (const CarriedColumn& c : copied.carried)
+        if (!namedIn(rewritten, c.live) && !namedIn(rewritten, c.column.name))
+            columns.append(c);
+    const QString copyName = platform::quoteIdentifier(copied.copyTable);
+    if (copiedAsGiven(copy, copied, rewritten))
+        return {};
+    platform::Statement liveRead = live.prepare(
+        QStringLiteral("SELECT rowid%1 FROM %2 ORDER BY rowid")
+            .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columnList(columns, true),
+                 platform::quoteIdentifier(copied.liveTable)));
+    platform::Statement copyRead = copy.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid")
+            .arg(columns.isEmpty() ? QStringLiteral("NULL") : columnList(columns, false), copyName));
+    copyRead.bind(1, copied.templateLastRow);
+
+    QVector<qint64> differ(columns.size(), 0);
+    qint64 liveRows = 0;
+    qint64 copyRows = 0;
+    bool paired = true;
+    int leftOut = 0;
+    while (liveRead.step()) {
+        ++liveRows;
+        if (leftOut < copied.leftOut.size() && copied.leftOut[leftOut] == liveRead.integer(0)) {
+            ++leftOut;
+            continue;
+        }
+        if (!paired)
+            continue;
+        if (!copyRead.step()) {
+            paired = false;
+            continue;
+        }
+        ++copyRows;
+        for (int i = 0; i < columns.size(); ++i)
+            if (!platform::sameStoredValue(liveRead.view(i + 1), copyRead.view(i)) &&
+                !changeAllowed(columns[i], liveRead.stored(i + 1), copyRead.stored(i)))
+                ++differ[i];
+    }
+    if (paired) {
+        while (copyRead.step())
+            ++copyRows;
+    } else {
+        platform::Statement count = copy.prepare(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE rowid > ?1").arg(copyName));
+        count.bind(1, copied.templateLastRow);
+        count.step();
+        copyRows = count.integer(0);
+    }
+
+    QVector<RefusedValues> refused;
+    const qint64 expected = liveRows - copied.leftOut.size();
+    if (copyRows != expected) {
+        // Rows dropped or added on the way: the rows no longer pair, only their count tells.
+        refused.append({copied.table, QString(),
+                        qAbs(expected - copyRows) + qint64(copied.leftOut.size())});
+        return refused;
+    }
+    for (int i = 0; i < columns.size(); ++i)
+        if (differ[i] > 0)
+            refused.append({copied.table, columns[i].column.name, differ[i]});
+    if (!copied.leftOut.isEmpty())
+        refused.append({copied.table, QString(), qint64(copied.leftOut.size())});
+    return refused;
 }
 
 bool TemplateHoldsDefinition(platform::Database& templ, const DatabaseDef& def)
@@ -490,8 +730,20 @@ bool TemplateHoldsDefinition(const QString& path, const DatabaseDef& def)
 
 namespace {
 
+// The tables of a database in name order (SQLite's own left out).
+QStringList tablesOf(platform::Database& db)
+{
+    QStringList tables;
+    platform::Statement list = db.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\' ORDER BY name"));
+    while (list.step())
+        tables.append(list.text(0));
+    return tables;
+}
+
 // Whether a column of a table holds something: a value that is not null and not a text
-// of blanks only (as carriesData judges a single value).
+// of blanks only.
 bool columnHoldsData(platform::Database& db, const QString& table, const QString& column)
 {
     const QString c = platform::quoteIdentifier(column);
@@ -506,15 +758,7 @@ bool columnHoldsData(platform::Database& db, const QString& table, const QString
 // in the template: a table of the same name, a column of the same name in it.
 bool templateTakesLiveData(platform::Database& live, platform::Database& templ)
 {
-    QStringList tables;
-    {
-        platform::Statement list = live.prepare(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-            "ESCAPE '\\' ORDER BY name"));
-        while (list.step())
-            tables.append(list.text(0));
-    }
-    for (const QString& table : tables) {
+    for (const QString& table : tablesOf(live)) {
         const QString inTemplate = templ.tableName(table);
         if (inTemplate.isEmpty()) {
             if (live.count(table) > 0)
@@ -530,145 +774,199 @@ bool templateTakesLiveData(platform::Database& live, platform::Database& templ)
     return true;
 }
 
+// What a copy of a database came to, as the migration's outcome: none when it was made.
+std::optional<MigrationOutcome> outcomeOf(platform::DatabaseCopy copy)
+{
+    switch (copy) {
+    case platform::DatabaseCopy::Done:
+        return std::nullopt;
+    case platform::DatabaseCopy::Busy:
+        return MigrationOutcome::InUse;
+    case platform::DatabaseCopy::Failed:
+        break;
+    }
+    return MigrationOutcome::Failed;
+}
+
+std::optional<MigrationOutcome> outcomeOf(const platform::DbError& e,
+                                          MigrationOutcome otherwise = MigrationOutcome::Failed)
+{
+    return e.busy() ? MigrationOutcome::InUse : otherwise;
+}
+
+// The live database held from its first read until its new contents are in place: the
+// exclusive file lock keeps the suite's programs out, the write transaction of the live
+// connection every other writer (opening it rolls back a hot journal first).
+struct LiveHold {
+    std::unique_ptr<platform::FileLock> lock;
+    std::unique_ptr<platform::Database> db;
+};
+
+std::optional<MigrationOutcome> holdLive(const QString& path, LiveHold& hold)
+{
+    if (!QFileInfo(path).isFile())
+        return MigrationOutcome::LiveAbsent;
+    hold.lock = std::make_unique<platform::FileLock>(path, platform::FileLock::Kind::Exclusive);
+    if (!hold.lock->held())
+        return hold.lock->busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
+    try {
+        hold.db = platform::Database::openLocked(path, *hold.lock);
+        hold.db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const platform::DbError& e) {
+        // Held by another program, or a file that cannot be read as a database.
+        return outcomeOf(e);
+    }
+    return std::nullopt;
+}
+
+// The template must hold every table of the copy list that the live database holds,
+// every table the program works on, and a place for every table and column of the live
+// database that holds data: what it lacks would be lost.
+std::optional<MigrationOutcome> templateRefusal(platform::Database& live, platform::Database& templ,
+                                                const MigrationProfile& profile)
+{
+    try {
+        for (const TableEntry& entry : profile.tables)
+            if (live.hasTable(entry.table) && !templ.hasTable(entry.table))
+                return MigrationOutcome::TemplateMissing;
+        if (profile.definition && !TemplateHoldsDefinition(templ, *profile.definition))
+            return MigrationOutcome::TemplateMissing;
+        if (!templateTakesLiveData(live, templ))
+            return MigrationOutcome::TemplateMissing;
+    } catch (const platform::DbError& e) {
+        return outcomeOf(e);
+    }
+    return std::nullopt;
+}
+
+// A fresh migration copy of the template: a leftover of an earlier run goes first with
+// its journal, which would otherwise be rolled back into the new copy.
+std::optional<MigrationOutcome> freshCopy(platform::Database& templ, const QString& copyPath)
+{
+    {
+        platform::FileLock copyLock(copyPath, platform::FileLock::Kind::Exclusive);
+        if (!copyLock.held())
+            return copyLock.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
+        if (!platform::removeDatabaseFile(copyPath))
+            return MigrationOutcome::Failed;
+    }
+    return outcomeOf(platform::copyDatabase(templ, copyPath));
+}
+
+struct FilledCopy {
+    QVector<TableCopyResult> tables;
+    QVector<QStringList> rewritten;  // per table: the columns after-steps write anew
+    int onBothSides = 0;
+    QVector<RefusedValues> cut;
+};
+
+// Every table of the copy list, then every other live table the template has, copied into
+// the migration copy, each list table's after-step right after its rows, the profile's
+// own after-step last. Throws when a copy or a step fails.
+FilledCopy fillCopy(platform::Database& live, platform::Database& copy,
+                    const MigrationProfile& profile)
+{
+    FilledCopy filled;
+    auto add = [&](const TableEntry& entry) -> const TableCopyResult& {
+        filled.tables.append(CopyTable(live, copy, entry));
+        const TableCopyResult& r = filled.tables.last();
+        QStringList rewritten = rewrittenBy(profile.afterCopy, entry.table);
+        for (const TableEntry& other : profile.tables)
+            rewritten += rewrittenBy(other.afterCopy, entry.table);
+        filled.rewritten.append(rewritten);
+        filled.cut += r.cut;
+        if (r.status == TableCopyStatus::Copied || r.status == TableCopyStatus::EmptyInLive)
+            ++filled.onBothSides;
+        return r;
+    };
+    QStringList listed;
+    for (int index = 0; index < profile.tables.size(); ++index) {
+        const TableEntry& entry = profile.tables[index];
+        listed.append(entry.table);
+        const TableCopyStatus status = add(entry).status;
+        if (status == TableCopyStatus::Copied && entry.afterCopy)
+            entry.afterCopy.run(copy);
+        if (profile.tableDone)
+            profile.tableDone(index, status);
+    }
+    for (const QString& table : tablesOf(live))
+        if (!namedIn(listed, table) && copy.hasTable(table))
+            add(TableEntry{table, {}, {}});
+    if (profile.afterCopy)
+        profile.afterCopy.run(copy);
+    return filled;
+}
+
 }  // namespace
 
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
                               QVector<RefusedValues>* refusedOut, QVector<RefusedValues>* cutOut)
 {
-    QVector<RefusedValues> refused;
-    QVector<RefusedValues> cut;
     const QString livePath = platform::pathIn(workingFolder, profile.liveFile);
     const QString templatePath = platform::pathIn(workingFolder, profile.templateFile);
     const QString copyPath = platform::pathIn(workingFolder, profile.copyFile);
-
     if (!QFileInfo(templatePath).isFile())
         return MigrationOutcome::TemplateMissing;
-    if (!QFileInfo(livePath).isFile())
-        return MigrationOutcome::LiveAbsent;
 
-    // The live database is held from its first read until its new contents are in place:
-    // the exclusive file lock keeps the suite's programs out, the write transaction of
-    // the live connection every other writer (opening it rolls back a hot journal first).
-    platform::FileLock lock(livePath, platform::FileLock::Kind::Exclusive);
-    if (!lock.held())
-        return lock.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
-    std::unique_ptr<platform::Database> live;
-    try {
-        live = platform::Database::openLocked(livePath, lock);
-        live->exec(QStringLiteral("BEGIN IMMEDIATE"));
-    } catch (const platform::DbError& e) {
-        // Held by another program, or a file that cannot be read as a database.
-        return e.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
-    }
-
-    QVector<bool> inLive;
-    try {
-        for (const TableEntry& entry : profile.tables)
-            inLive.append(live->hasTable(entry.table));
-    } catch (const platform::DbError& e) {
-        return e.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
-    }
-
-    // The template must be a database holding every table of the copy list that the
-    // live database holds, every table the program works on, and a place for every table
-    // and column of the live database that holds data: what it lacks would be lost.
-    std::unique_ptr<platform::Database> copy;
+    // 1. The live database held; the template checked and copied afresh.
+    LiveHold live;
+    if (const auto stop = holdLive(livePath, live))
+        return *stop;
     try {
         auto templ = platform::Database::open(templatePath, platform::Database::Mode::ReadOnly);
-        for (int index = 0; index < profile.tables.size(); ++index)
-            if (inLive[index] && !templ->hasTable(profile.tables[index].table))
-                return MigrationOutcome::TemplateMissing;
-        if (profile.definition && !TemplateHoldsDefinition(*templ, *profile.definition))
-            return MigrationOutcome::TemplateMissing;
-        try {
-            if (!templateTakesLiveData(*live, *templ))
-                return MigrationOutcome::TemplateMissing;
-        } catch (const platform::DbError& e) {
-            // The live database cannot be read.
-            return e.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
-        }
-
-        // A fresh migration copy: a leftover of an earlier run goes first with its
-        // journal, which would otherwise be rolled back into the new copy.
-        {
-            platform::FileLock copyLock(copyPath, platform::FileLock::Kind::Exclusive);
-            if (!copyLock.held())
-                return copyLock.busy() ? MigrationOutcome::InUse : MigrationOutcome::Failed;
-            if (!platform::removeDatabaseFile(copyPath))
-                return MigrationOutcome::Failed;
-        }
-        switch (platform::copyDatabase(*templ, copyPath)) {
-        case platform::DatabaseCopy::Done:
-            break;
-        case platform::DatabaseCopy::Busy:
-            return MigrationOutcome::InUse;
-        case platform::DatabaseCopy::Failed:
-            return MigrationOutcome::Failed;
-        }
+        if (const auto stop = templateRefusal(*live.db, *templ, profile))
+            return *stop;
+        if (const auto stop = freshCopy(*templ, copyPath))
+            return *stop;
     } catch (const platform::DbError& e) {
         // A template held by another program, or one that is no database.
-        return e.busy() ? MigrationOutcome::InUse : MigrationOutcome::TemplateMissing;
-    }
-    try {
-        copy = platform::Database::open(copyPath);
-    } catch (const platform::DbError&) {
-        return MigrationOutcome::Failed;
+        return *outcomeOf(e, MigrationOutcome::TemplateMissing);
     }
 
-    int tablesOnBothSides = 0;
+    // 2. The copy filled, its after-steps run, and compared with the live database.
+    FilledCopy filled;
+    QVector<RefusedValues> refused;
+    std::unique_ptr<platform::Database> copy;
     try {
-        for (int index = 0; index < profile.tables.size(); ++index) {
-            const TableEntry& entry = profile.tables[index];
-            const TableCopyResult r = CopyTable(*live, *copy, entry);
-            refused += r.refused;
-            if (r.rowsLeftOut > 0)
-                refused.append({entry.table, QString(), r.rowsLeftOut});
-            cut += r.cut;
-            if (r.status == TableCopyStatus::Copied || r.status == TableCopyStatus::EmptyInLive)
-                ++tablesOnBothSides;
-            if (r.status == TableCopyStatus::Copied && entry.afterCopy) {
-                try {
-                    entry.afterCopy(*live, *copy);
-                } catch (...) {
-                    // After-copy steps never stop the migration.
-                }
-            }
-            if (profile.tableDone) {
-                try {
-                    profile.tableDone(index, r.status);
-                } catch (...) {
-                    // Nor does reporting a table's outcome.
-                }
-            }
-        }
+        copy = platform::Database::open(copyPath);
+        filled = fillCopy(*live.db, *copy, profile);
+        for (int t = 0; t < filled.tables.size(); ++t)
+            refused += CompareCopiedTable(*live.db, *copy, filled.tables[t], filled.rewritten[t]);
     } catch (const std::exception&) {
         return MigrationOutcome::Failed;
     }
-
-    // Values that fit no column of the new structure, or rows no table of it takes:
-    // installing the copy would lose them.
     if (!refused.isEmpty()) {
         if (refusedOut)
             *refusedOut = refused;
         return MigrationOutcome::ValuesRefused;
     }
-
     // A copy into which no table could be copied would only lose the live database.
-    if (tablesOnBothSides == 0 && !profile.tables.isEmpty())
+    if (filled.onBothSides == 0 && !profile.tables.isEmpty())
         return MigrationOutcome::NothingCopied;
 
-    // The copy's contents into the live database itself, in one journalled transaction
+    // 3. The copy's contents into the live database itself, in one journalled transaction
     // of it: a failure (a full disk) or a kill leaves the live database as it was.
-    switch (platform::replaceDatabase(*live, *copy)) {
-    case platform::DatabaseCopy::Done:
-        break;
-    case platform::DatabaseCopy::Busy:
-        return MigrationOutcome::InUse;
-    case platform::DatabaseCopy::Failed:
+    if (const auto stop = outcomeOf(platform::replaceDatabase(*live.db, *copy)))
+        return *stop;
+    if (cutOut)
+        *cutOut = filled.cut;
+    return MigrationOutcome::Replaced;
+}
+
+MigrationOutcome RunAfterStepAlone(const QString& workingFolder, const MigrationProfile& profile)
+{
+    LiveHold live;
+    if (const auto stop = holdLive(platform::pathIn(workingFolder, profile.liveFile), live))
+        return *stop;
+    try {
+        if (profile.afterCopy)
+            profile.afterCopy.run(*live.db);
+        live.db->exec(QStringLiteral("COMMIT"));
+    } catch (const platform::DbError& e) {
+        return *outcomeOf(e);
+    } catch (const std::exception&) {
         return MigrationOutcome::Failed;
     }
-    if (cutOut)
-        *cutOut = cut;
     return MigrationOutcome::Replaced;
 }
 

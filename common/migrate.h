@@ -8,15 +8,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
 
-namespace platform {
-class Database;
-class Statement;
-struct ColumnInfo;
-}
+#include "platform/db.h"
 
 namespace common {
 
@@ -38,14 +35,29 @@ struct FieldEntry {
     CopyMode mode = CopyMode::Direct;
 };
 
-// Runs on the migration copy right after its table has been filled (both databases are
-// open). Its failures are ignored.
-using AfterCopyStep = std::function<void(platform::Database& live, platform::Database& copy)>;
+// Columns of a table that an after-step writes anew (a running balance, a filled agent):
+// the migration does not carry their live values unless the copy list names them, and
+// does not compare them with the live ones.
+struct RewrittenColumns {
+    QString table;
+    QStringList columns;
+};
+
+// Work of the profile's owner on the migration copy once rows were copied into it. It runs
+// inside the migration's hold of the live database, before the copy is compared with the
+// live database and installed. A step that throws fails the migration: nothing is replaced.
+// A step settles its own rows: the running balance keeps a row it cannot store as it was
+// and goes on with the next one.
+struct AfterStep {
+    std::function<void(platform::Database& db)> run;
+    QVector<RewrittenColumns> rewrites;
+    explicit operator bool() const { return bool(run); }
+};
 
 struct TableEntry {
     QString table;  // names the table in both databases (matched without regard to case)
     QVector<FieldEntry> fields;
-    AfterCopyStep afterCopy;  // optional; runs only when the table's rows were walked
+    AfterStep afterCopy;  // optional; runs only when the table's live rows were copied
 };
 
 struct MigrationProfile {
@@ -58,8 +70,10 @@ struct MigrationProfile {
     // tables).
     const DatabaseDef* definition = nullptr;
     QString messageTitle = QStringLiteral("VERIFICARE");
+    // Optional: runs once every table is copied (after the tables' own steps).
+    AfterStep afterCopy;
     // Optional: told after every table of the copy list (its index in `tables`) how its
-    // copy fared, once any after-copy step has run. Its failures are ignored.
+    // copy fared, once any after-copy step has run.
     std::function<void(int index, TableCopyStatus status)> tableDone;
 };
 
@@ -98,27 +112,60 @@ bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, 
 // replacement characters; every other value as the statement gives it.
 QVariant LiveValue(const platform::Statement& read, int col);
 
+// A column a table's copy carries: the live column's name, the new table's column and the
+// copy mode.
+struct CarriedColumn {
+    QString live;
+    platform::ColumnInfo column;
+    CopyMode mode = CopyMode::Direct;
+};
+
 struct TableCopyResult {
     TableCopyStatus status = TableCopyStatus::Copied;
+    QString table;      // as the copy list names it (a table outside it: the live spelling)
+    QString liveTable;  // the stored spellings on each side
+    QString copyTable;
+    QVector<CarriedColumn> carried;
     qint64 rowsAdded = 0;
-    qint64 rowsLeftOut = 0;  // rows whose insert the new table refused
-    QVector<RefusedValues> refused;  // per field, in list order; only fields with refusals
+    // Rows whose insert the new table refused, by their live row id in table order.
+    QVector<qint64> leftOut;
+    // The last row id the template's own rows took in the new table: the copied rows follow.
+    qint64 templateLastRow = 0;
     // Texts stored shorter than they were (cut to the column or by the copy mode), losing
-    // more than blanks: counted per field as the refusals are.
+    // more than blanks, counted per field.
     QVector<RefusedValues> cut;
+    // Per carried column, a digest of the values the copy gave the new rows, in row order,
+    // when every live value was given as it stood or changed only as the migration may: a
+    // copy that holds them as given needs no value-by-value comparison. Empty when a value
+    // that held something was left out.
+    QVector<quint64> digests;
 };
 
 // Appends every row of `entry`'s table of `live`, in table order, to the same table of
-// `copy`, field by field in each field's copy mode. A value the new column refuses as it
-// stands is converted as the old engine converted it (dates as "yyyy-mm-dd hh:mm:ss",
-// "dd.mm.yyyy", "dd/mm/yyyy"; numbers as "12,5", "1.234,50") or, a text too long for its
-// column, cut to the column's width. A field missing on either side, or a value still
-// refused, is left out of that row (the column keeps the value a new row starts with);
-// a refused value that held something (not null, not blanks) is counted in `refused`.
-// A row the new table refuses is left out. One transaction for the table. Throws platform::DbError only when the copy cannot go on at all (the
+// `copy`. It carries the fields of the list in their copy modes and every other column the
+// live table and the new one both have, as it stands, except the columns the entry's own
+// after-step writes anew. A value the new column does not keep as it stands is converted
+// as the old engine converted it (dates as "yyyy-mm-dd hh:mm:ss", "dd.mm.yyyy",
+// "dd/mm/yyyy"; numbers as "12,5", "1.234,50") or, a text too long for its column or the
+// copy mode, cut to that width; a value that would be stored changed in any other way (a
+// fraction into an integer column, anything but 0 and 1 into a yes/no column, a whole
+// number a double does not hold exactly) or not at all is left out of its row, which
+// CompareCopiedTable then counts. A row the new table refuses is left out. One transaction
+// for the table. Throws platform::DbError only when the copy cannot go on at all (the
 // transaction is lost: disk full, I/O error).
 TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
                           const TableEntry& entry);
+
+// Compares the rows a table's copy added with the live rows: the number of rows, and every
+// carried value (except the `rewritten` columns) by its storage class and bytes. Only the
+// changes the migration makes pass: a conversion or a date normalised as CopyTable does
+// them, a text cut to its width, a number stored in another storage class at the same
+// value, an empty value made blank or left to the column's default. Returns the values
+// that differ otherwise, counted per field, and the rows missing or added, counted as
+// "randuri"; empty when the copy holds the live table whole.
+QVector<RefusedValues> CompareCopiedTable(platform::Database& live, platform::Database& copy,
+                                          const TableCopyResult& copied,
+                                          const QStringList& rewritten = {});
 
 enum class MigrationOutcome {
     Replaced,           // the live database now holds the migration copy
@@ -131,8 +178,9 @@ enum class MigrationOutcome {
     InUse,              // the live database (or the old migration copy) is held by another
     Failed,             // the live database cannot be read, or a copy could not be written;
                         // the live database is unchanged
-    ValuesRefused,      // live values fit no column of the new structure, or live rows no
-                        // table of it: nothing replaced
+    ValuesRefused,      // live values or rows the migration copy does not hold as they
+                        // are (a column that would change them, a table that refuses or
+                        // drops rows): nothing replaced
 };
 
 // The migration without messages. From its first read of the live database until the
@@ -141,11 +189,13 @@ enum class MigrationOutcome {
 // made afresh from the template (a leftover copy and its journals removed first). A
 // template is refused (TemplateMissing) when it lacks a table of the copy list that the
 // live database holds, a table of the profile's definition, or a table or column that
-// holds data in the live database (its values would have no place). The live database
-// then receives the copy's contents through SQLite in one transaction: never deleted
-// first, and never when a live value or row could not be carried over (ValuesRefused,
-// the refusals per table and field, and the rows left out per table, in `refused` when
-// given).
+// holds data in the live database (its values would have no place). The copy then
+// receives the tables of the copy list and every other live table the template has, and
+// the after-steps run on it. Before it replaces anything the copy is compared with the
+// live database (CompareCopiedTable): a live value or row it does not hold as it is
+// refuses the migration (ValuesRefused; the values per table and field, and the rows per
+// table, in `refused` when given). The live database then receives the copy's contents
+// through SQLite in one transaction, never deleted first.
 // Texts cut on the way are counted in `cut` (when given) once the database is replaced.
 // The migration copy stays in the folder.
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
@@ -169,6 +219,11 @@ QString MigrationDoneText(const QVector<RefusedValues>& cut);
 // the values of a ValuesRefused outcome, `cut` the texts cut by a Replaced one.
 QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused = {},
                          const QVector<RefusedValues>& cut = {});
+
+// Runs the profile's own after-step (`afterCopy`) alone on the live database, one that
+// already has the structure: under the exclusive file lock, in one transaction. Replaced
+// when it ran; InUse or Failed when it could not, nothing changed.
+MigrationOutcome RunAfterStepAlone(const QString& workingFolder, const MigrationProfile& profile);
 
 // Runs the migration and shows its one message (information icon, OK button, the
 // profile's title). True when the live database was replaced.

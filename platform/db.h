@@ -25,6 +25,11 @@ public:
     // The database was held by another connection or program (a lock that could not be
     // had within the busy timeout, or the exclusive file lock of an operation).
     bool busy() const;
+    // The statement was refused for its values (a NOT NULL, UNIQUE or CHECK constraint, a
+    // trigger's refusal, a mismatched type): it alone was undone.
+    bool refused() const;
+    // The file is no database at all: what stands where its header should be is not one.
+    bool notADatabase() const;
 
 private:
     int code_ = 0;
@@ -38,6 +43,28 @@ struct ColumnInfo {
     ColumnKind kind = ColumnKind::Other;
     int textSize = 0;       // n of TEXT(n); 0 when unbounded
     QVariant defaultValue;  // declared default, null when none
+};
+
+// How SQLite holds one stored value.
+enum class StorageClass { Null, Integer, Real, Text, Blob };
+
+// One stored value as SQLite holds it: its storage class and its bytes (a text's bytes as
+// stored, UTF-8 or not).
+struct StoredValue {
+    StorageClass storage = StorageClass::Null;
+    qint64 integer = 0;  // Integer
+    double real = 0;     // Real
+    QByteArray bytes;    // Text and Blob
+};
+
+// One stored value of a statement's current row, seen where the statement holds it: good
+// until the statement steps on or is reset.
+struct StoredView {
+    StorageClass storage = StorageClass::Null;
+    qint64 integer = 0;           // Integer
+    double real = 0;              // Real
+    const char* bytes = nullptr;  // Text and Blob
+    int size = 0;
 };
 
 // Parses a declared type such as "TEXT(10)", "DOUBLE", "DATETIME".
@@ -68,6 +95,14 @@ public:
     Statement& bind(int index, int value);
     Statement& bind(int index, const QVariant& value);  // null QVariant binds NULL
     Statement& bindNull(int index);
+    // Binds a text as its stored bytes: bytes that are no UTF-8 stay a text, never a blob.
+    Statement& bindText(int index, QByteArrayView bytes);
+    // Binds a value in its own storage class.
+    Statement& bind(int index, const StoredValue& value);
+    // Binds a value of another statement's current row as it is stored, without a copy: the
+    // binding is good until that statement steps on. Moving a value from one statement to
+    // another is `to.bind(param, from.view(col))`.
+    Statement& bind(int index, const StoredView& value);
 
     // Runs one step: true when a row is available, false when done. Throws on error.
     bool step();
@@ -87,14 +122,34 @@ public:
     double real(int col) const;     // NULL gives 0
     qint64 integer(int col) const;  // NULL gives 0
     QVariant value(int col) const;  // NULL gives an invalid QVariant
+    StorageClass storageClass(int col) const;
+    StoredValue stored(int col) const;  // the value with its storage class and bytes
+    StoredView view(int col) const;     // the same, without a copy
 
-    // SQLite's statement, for moving values between statements without a QVariant.
+    // SQLite's statement (the database layer's own use and benchmarks).
     sqlite3_stmt* handle() const { return stmt_; }
 
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// The characters of a stored text or blob as a text column's width counts them: the code
+// points of well-formed UTF-8, else one a byte (a text of another code page).
+qsizetype storedCharacters(QByteArrayView bytes);
+
+// Whether a column of `column`'s declared kind keeps `value` exactly as it stands, with its
+// storage class and bytes, or as a number at its exact value: a null; a number for DOUBLE
+// when a double holds it exactly, a whole number within the range for SMALLINT and LONG, 0
+// or 1 for YESNO; a text or a blob within the column's width (and `maxCharacters`, when not
+// negative) for a text or memo column; a date in its stored form for a date column;
+// anything for a column of no declared kind. False for every other value: it needs a check
+// of its own (acceptValue).
+bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxCharacters = -1);
+
+// Whether two stored values are the same: the same storage class and the same bytes (a
+// number the same bits).
+bool sameStoredValue(const StoredView& a, const StoredView& b);
 
 class Database;
 
@@ -147,6 +202,8 @@ public:
     // The stored spelling of a table name matched without regard to case; "" when none.
     QString tableName(const QString& table);
     qint64 lastInsertRowId() const;
+    // Whether a transaction is open (a failed statement may have rolled it back).
+    bool inTransaction() const;
     int changes() const;  // rows changed by the last INSERT/UPDATE/DELETE
 
 private:

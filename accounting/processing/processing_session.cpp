@@ -182,9 +182,15 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
 {
     if (!db_)
         throw platform::DbError(QStringLiteral("no database"));
-    // Read whole before the grid changes: a read that fails leaves the grid as it was.
+    // Read whole before the grid changes: a read that fails leaves the grid as it was. A
+    // table that is not there, or holds no row, is the missing balance the run asks about;
+    // a row that cannot be read is a balance that cannot be read, never a missing one.
     QVector<common::BalanceRow> rows;
-    const bool complete = ReadMonthBalance(*db_, table, rows);
+    if (!ReadMonthBalance(*db_, table, rows)) {
+        if (db_->hasTable(table))
+            throw std::runtime_error("a row of the previous balance cannot be read");
+        return false;
+    }
     for (const common::BalanceRow& r : rows) {
         for (const double amount : {r.ind, r.inc, r.rud, r.ruc}) {
             if (!common::AmountInRange(amount))
@@ -219,7 +225,7 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
         }
     }
     grid_.endBatch();
-    return complete && !rows.isEmpty();
+    return !rows.isEmpty();
 }
 
 ProcessingSession::RunResult ProcessingSession::readTurnover()

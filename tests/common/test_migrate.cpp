@@ -13,7 +13,6 @@
 #include "support/workdir.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
 
@@ -81,7 +80,8 @@ protected:
         EXPECT_EQ(rowsOf(live, "C"), QStringList({"tmplC"}));  // missing in the old database
         EXPECT_FALSE(hasTable(live, "D"));                     // missing on both sides
         EXPECT_EQ(rowsOf(live, "E"), QStringList({"tmplE"}));  // empty in the old database
-        EXPECT_TRUE(rowsOf(live, "UNLISTED").isEmpty());       // not in the list
+        // Not in the list, but on both sides: carried as it stands.
+        EXPECT_EQ(rowsOf(live, "UNLISTED"), QStringList({"lost"}));
         EXPECT_EQ(testsupport::databaseContents(dir.file("NEW.TMP")),
                   testsupport::databaseContents(dir.file("OLD.MDB")));
     }
@@ -235,6 +235,12 @@ TEST_F(MigrateTest, LeftoverCopyAndJournalOfAKilledRunAreNotReused)
 
 TEST_F(MigrateTest, NoTableOnBothSidesLeavesLiveDatabase)
 {
+    {
+        auto o = platform::Database::open(dir.file("OLD.MDB"));
+        for (const char* table : {"a", "B", "E", "UNLISTED"})
+            o->exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+        o->exec("CREATE TABLE Q (X TEXT(10))");  // empty, and the template has no place for it
+    }
     profile.tables = {{"D", {{"X"}}, {}}};
     const QByteArray live = dir.read("OLD.MDB");
     EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
@@ -242,25 +248,70 @@ TEST_F(MigrateTest, NoTableOnBothSidesLeavesLiveDatabase)
     EXPECT_EQ(dir.read("OLD.MDB"), live);
 }
 
+// After-steps run on the migration copy: a table's own step only when its live rows were
+// copied, the profile's step once at the end; what they write anew is theirs (not compared
+// with the live values).
 TEST_F(MigrateTest, AfterCopyStepRunsOnlyForTablesWhoseRowsWereWalked)
 {
     QStringList ran;
-    auto step = [&ran](const char* name, bool fail) {
-        return [&ran, name, fail](platform::Database& live, platform::Database& copy) {
+    auto step = [&ran](const char* name) {
+        common::AfterStep s;
+        s.run = [&ran, name](platform::Database& copy) {
             ran << name;
-            EXPECT_TRUE(live.hasTable("B"));
             copy.exec("UPDATE B SET V = V * 10");  // sees the rows just added
-            if (fail)
-                throw platform::DbError("step failed");
         };
+        s.rewrites = {{"B", {"V"}}};
+        return s;
     };
-    profile.tables[0].afterCopy = step("A", true);  // a failing step stops nothing
-    profile.tables[1].afterCopy = step("B", false);
-    profile.tables[2].afterCopy = step("C", false);  // missing in the old database
-    profile.tables[4].afterCopy = step("E", false);  // empty in the old database
+    profile.tables[0].afterCopy = step("A");
+    profile.tables[1].afterCopy = step("B");
+    profile.tables[2].afterCopy = step("C");  // missing in the old database
+    profile.tables[4].afterCopy = step("E");  // empty in the old database
+    profile.afterCopy.run = [&ran](platform::Database&) { ran << "end"; };
     EXPECT_TRUE(common::MigrateDatabase(dir.path(), profile));
-    EXPECT_EQ(ran, QStringList({"A", "B"}));
+    EXPECT_EQ(ran, QStringList({"A", "B", "end"}));
     EXPECT_EQ(rowsOf(dir.file("OLD.MDB"), "B"), QStringList({"k1|10.0", "k2|20.0", "k3|30.0"}));
+
+    // The same change by a step that does not say it writes V is one the migration did not
+    // make: refused, nothing replaced.
+    ran.clear();
+    messages.clear();
+    for (common::TableEntry& t : profile.tables)
+        t.afterCopy.rewrites.clear();
+    const QByteArray live = dir.read("OLD.MDB");
+    EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
+    EXPECT_EQ(messages.texts(), QStringList({common::RefusedValuesText({{"B", "V", 3}})}));
+    EXPECT_EQ(dir.read("OLD.MDB"), live);
+}
+
+// A step that fails (a refused write that lost its transaction, a full disk, any error)
+// fails the migration: no success message, and the live database stays as it was.
+TEST_F(MigrateTest, AFailedAfterStepKeepsTheLiveDatabase)
+{
+    struct Case {
+        const char* name;
+        bool tableStep;
+        std::function<void(platform::Database&)> run;
+    };
+    const Case cases[] = {
+        {"table step, error", true, [](platform::Database&) { throw platform::DbError("disk I/O error"); }},
+        {"table step, lost transaction", true,
+         [](platform::Database& copy) {
+             copy.exec("CREATE TEMP TRIGGER t BEFORE UPDATE ON B BEGIN SELECT RAISE(ROLLBACK, 'no'); END");
+             copy.exec("UPDATE B SET V = 0");
+         }},
+        {"profile step", false, [](platform::Database&) { throw std::runtime_error("failed"); }},
+    };
+    const QByteArray live = dir.read("OLD.MDB");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::MigrationProfile p = profile;
+        (c.tableStep ? p.tables[1].afterCopy : p.afterCopy).run = c.run;
+        messages.clear();
+        EXPECT_FALSE(common::MigrateDatabase(dir.path(), p));
+        EXPECT_EQ(messages.texts(), QStringList({common::kMigrationFailedText}));
+        EXPECT_EQ(dir.read("OLD.MDB"), live);
+    }
 }
 
 TEST(MigrateCopyModes, NullsBlanksAndFortyCharacters)
@@ -348,7 +399,7 @@ TEST(MigrateLiveValues, ConvertedCutOrRefused)
         {"broken thousands", "DOUBLE", "1.23,5", refused},
         {"amount with a unit", "DOUBLE", "12,5 lei", refused},
         {"two commas", "DOUBLE", "1,2,3", refused},
-        {"whole number in a long", "LONG", "1.234", "1"},  // a plain decimal, rounded
+        {"fraction in a long", "LONG", "1.234", refused},  // stored only rounded
         {"comma in a long", "LONG", "12,0", "12"},
         {"long out of range", "LONG", "3.000.000.000", refused},
         {"explanation of 45 characters", "TEXT(40)", t45, QString(40, 'x')},
@@ -395,116 +446,98 @@ TEST(MigrateLiveValues, ConvertedCutOrRefused)
     }
 }
 
-// Every value of every storage class reaches a column of every kind, in every copy mode,
-// in exactly the form the value checks give it (acceptValue, else acceptConverted, after
-// the copy mode; left out when neither takes it), with the cut and refused counts they
-// imply: values a column takes as they stand and those at its edges (a text of the
-// column's width and one character more, Romanian letters, numbers at a range's ends and
-// ties, infinities, dates in the stored form that are no date, bytes, a NUL).
-TEST(MigrateLiveValues, EveryValueStoredAsTheChecksGiveIt)
+// One live value, stored in its own storage class, goes through a migration into a column
+// of the template in a copy mode: it arrives with its storage class and bytes, or changed
+// only as the migration changes values (a number at the same value, a conversion, a date
+// normalised, a text cut and counted, an empty value made blank or left empty), or it is
+// refused, named, and the live database stays as it was. Nothing is stored only changed.
+TEST(MigrateLiveValues, EachValueKeptChangedAsTheMigrationMayOrRefused)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    const QVariant values[] = {
-        QVariant(), qint64(0), qint64(1), qint64(-7), qint64(32767), qint64(32768),
-        qint64(-32768), qint64(-32769), qint64(2147483647), qint64(2147483648LL),
-        qint64(-2147483648LL), qint64(9007199254740993LL), 0.0, 2.5, 3.5, -0.5, 32767.5,
-        1e300, inf, -inf, QString(""), QString("   "), QString("abcde"), QString("abcdef"),
-        QString("abcd "), QString("abcde   "), QString::fromUtf8("ăbcde"),
-        QString::fromUtf8("ăbcdeș"), QString::fromUtf8("ab😀cd"), QString::fromUtf8("ab😀cde"),
-        QString(QChar(0xFEFF)) + "ab", QString(QChar(0xFFFF)) + "ab", QString("2024-02-29"),
-        QString("2023-02-29"), QString("0999-01-01"), QString("1000-01-01"),
-        QString("2024-13-01"), QString("15-12-2023"), QString(" 2024-01-05"), QString("12,5"),
-        QString("1234.5"), QString("true"), QString("no"), QString(40, 'x'),
-        QString(41, 'x'), QByteArray("bytes"), QByteArray("\xff\xfe", 2),
+    struct Case {
+        const char* label;
+        const char* type;  // the template's column
+        CopyMode mode;
+        const char* live;    // SQL literal of the live value
+        const char* stored;  // "class HEX-or-quote" of the stored value; null: refused
+        bool cut = false;    // counted as cut in the closing message
     };
-    const char* const types[] = {"TEXT(5)", "TEXT",     "MEMO TEXT", "DOUBLE", "SMALLINT",
-                                 "LONG",    "DATETIME", "YESNO",     "BLOB"};
-    const CopyMode modes[] = {CopyMode::Direct, CopyMode::NullToBlank, CopyMode::First40,
-                              CopyMode::First40NullToBlank};
-
-    testsupport::TempWorkdir dir(false);
-    auto live = platform::Database::create(dir.file("L.MDB"));
-    live->exec("CREATE TABLE T (ID INTEGER, V)");
-    qint64 id = 0;
-    for (const QVariant& v : values)
-        live->prepare("INSERT INTO T VALUES (?1, ?2)").bind(1, ++id).bind(2, v).run();
-    // Texts holding a NUL, and texts that are no UTF-8 (a stray byte, a surrogate, overlong
-    // forms, a character cut short), stored as texts.
-    for (const char* hex :
-         {"610062", "61FF62", "61EDA080", "61C0AF", "61E080AF", "61F08080AF", "61F4908080", "61E282"})
-        live->prepare(QStringLiteral("INSERT INTO T VALUES (?1, CAST(x'%1' AS TEXT))").arg(hex))
-            .bind(1, ++id)
-            .run();
-
-    auto isBlank = [](const QVariant& v) {
-        return !v.isValid() || v.isNull() ||
-               (v.typeId() == QMetaType::QString && common::trimBlanks(v.toString()).isEmpty());
+    const CopyMode direct = CopyMode::Direct;
+    const Case cases[] = {
+        {"text", "TEXT(10)", direct, "'abc'", "text 616263"},
+        {"text of a code page", "TEXT(10)", direct, "CAST(x'e3e2eeba' AS TEXT)", "text E3E2EEBA"},
+        {"code page in a memo", "MEMO TEXT", direct, "CAST(x'e3e2eeba' AS TEXT)", "text E3E2EEBA"},
+        {"code page too wide", "TEXT(3)", direct, "CAST(x'e3e2eeba' AS TEXT)", nullptr},
+        {"blob of UTF-8 bytes", "TEXT(10)", direct, "x'616263'", "blob 616263"},
+        {"blob of a NUL", "MEMO TEXT", direct, "x'00'", "blob 00"},
+        {"leading U+FEFF", "TEXT(10)", direct, "CAST(x'efbbbf616263' AS TEXT)", "text EFBBBF616263"},
+        {"leading U+FEFF in a memo", "MEMO TEXT", CopyMode::NullToBlank,
+         "CAST(x'efbbbf616263' AS TEXT)", "text EFBBBF616263"},
+        {"text holding a NUL", "TEXT(10)", direct, "CAST(x'610062' AS TEXT)", "text 610062"},
+        {"amount", "DOUBLE", direct, "11.37", "real 11.37"},
+        {"whole number into a double", "DOUBLE", direct, "5", "real 5.0"},
+        {"whole number a double does not hold", "DOUBLE", direct, "9007199254740993", nullptr},
+        {"fraction into a long", "LONG", direct, "11.37", nullptr},
+        {"tie into a long", "LONG", direct, "1000.5", nullptr},
+        {"fraction into a smallint", "SMALLINT", direct, "2.5", nullptr},
+        {"whole amount into a long", "LONG", direct, "12.0", "integer 12"},
+        {"past a smallint", "SMALLINT", direct, "32768", nullptr},
+        {"yes", "YESNO", direct, "1", "integer 1"},
+        {"two into yes/no", "YESNO", direct, "2", nullptr},
+        {"amount into yes/no", "YESNO", direct, "11.37", nullptr},
+        {"yes written out", "YESNO", direct, "'true'", "integer 1"},
+        {"Romanian amount", "DOUBLE", direct, "'1.234,50'", "real 1234.5"},
+        {"amount as a text", "DOUBLE", direct, "'12.5'", "real 12.5"},
+        {"Romanian fraction into a long", "LONG", direct, "'12,5'", nullptr},
+        {"words for an amount", "DOUBLE", direct, "'o suta'", nullptr},
+        {"blob for an amount", "DOUBLE", direct, "x'3132'", nullptr},
+        {"blank amount", "DOUBLE", direct, "'  '", "null NULL"},
+        {"dotted date", "DATETIME", direct, "'15.12.2023'", "text 323032332D31322D3135"},
+        {"date as stored", "DATETIME", direct, "'2023-12-15'", "text 323032332D31322D3135"},
+        {"amount into a text", "TEXT(10)", direct, "2.5", "text 322E35"},
+        {"text wider than its column", "TEXT(5)", direct, "'abcdef'", "text 6162636465", true},
+        {"blanks past the width", "TEXT(5)", direct, "'abcde   '", "text 6162636465"},
+        {"forty characters of 41", "MEMO TEXT", CopyMode::First40,
+         "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxY'",
+         "text 78787878787878787878787878787878787878787878787878787878787878787878787878787878",
+         true},
+        {"null made blank", "TEXT(10)", CopyMode::NullToBlank, "NULL", "text 20"},
+        {"null a number cannot make blank", "DOUBLE", CopyMode::NullToBlank, "NULL", "null NULL"},
+        {"null", "LONG", direct, "NULL", "null NULL"},
     };
-    int file = 0;
-    for (const char* type : types) {
-        for (const CopyMode mode : modes) {
-            SCOPED_TRACE(QStringLiteral("%1, mode %2").arg(type).arg(int(mode)).toStdString());
-            auto copy = platform::Database::create(dir.file(QStringLiteral("C%1.TMP").arg(++file)));
-            copy->exec(QStringLiteral("CREATE TABLE T (ID LONG, V %1)").arg(type));
-            copy->exec(QStringLiteral("CREATE TABLE R (ID LONG, V %1)").arg(type));
-            const platform::ColumnInfo column = copy->columns("T")[1];
-
-            // What the checks give each value, one at a time.
-            qint64 refused = 0, cut = 0;
-            platform::Transaction reference(*copy);
-            platform::Statement read = live->prepare("SELECT ID, V FROM T ORDER BY rowid");
-            while (read.step()) {
-                const QVariant old = common::LiveValue(read, 1);
-                QVariant value = old;
-                if ((mode == CopyMode::First40 || mode == CopyMode::First40NullToBlank) &&
-                    value.typeId() == QMetaType::QString) {
-                    const QList<uint> points = value.toString().toUcs4();
-                    if (points.size() > 40)
-                        value = QString::fromUcs4(
-                            reinterpret_cast<const char32_t*>(points.constData()), 40);
-                }
-                if ((mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank) &&
-                    (!value.isValid() || value.isNull()))
-                    value = QString(" ");
-                QVariant stored;
-                if (platform::acceptValue(column, value, stored) ||
-                    common::acceptConverted(column, value, stored)) {
-                    copy->prepare("INSERT INTO R VALUES (?1, ?2)")
-                        .bind(1, read.integer(0))
-                        .bind(2, stored)
-                        .run();
-                    const QString before = old.toString(), after = stored.toString();
-                    if ((column.kind == platform::ColumnKind::Text ||
-                         column.kind == platform::ColumnKind::Memo) &&
-                        old.typeId() == QMetaType::QString &&
-                        stored.typeId() == QMetaType::QString && after.size() < before.size() &&
-                        before.startsWith(after) &&
-                        !common::trimBlanks(before.mid(after.size())).isEmpty())
-                        ++cut;
-                } else {
-                    copy->prepare("INSERT INTO R (ID) VALUES (?1)").bind(1, read.integer(0)).run();
-                    if (!isBlank(old))
-                        ++refused;
-                }
-            }
-            reference.commit();
-
-            const common::TableCopyResult r =
-                common::CopyTable(*live, *copy, {"T", {{"ID"}, {"V", mode}}, {}});
-            EXPECT_EQ(r.rowsAdded, id);
-            EXPECT_EQ(r.refused.isEmpty() ? 0 : r.refused[0].count, refused);
-            EXPECT_EQ(r.cut.isEmpty() ? 0 : r.cut[0].count, cut);
-            auto rows = [&](const char* table) {
-                QStringList out;
-                platform::Statement q = copy->prepare(
-                    QStringLiteral("SELECT ID, typeof(V), quote(V), hex(V) FROM %1 ORDER BY ID")
-                        .arg(table));
-                while (q.step())
-                    out << q.text(0) + "|" + q.text(1) + "|" + q.text(2) + "|" + q.text(3);
-                return out;
-            };
-            EXPECT_EQ(rows("T"), rows("R"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempWorkdir dir(false);
+        {
+            auto t = platform::Database::create(dir.file("N.MCO"));
+            t->exec(QStringLiteral("CREATE TABLE ARHIVA (ID LONG, V %1)").arg(QLatin1String(c.type)));
+            auto o = platform::Database::create(dir.file("L.MDB"));
+            o->exec("CREATE TABLE ARHIVA (ID LONG, V)");
+            o->exec(QStringLiteral("INSERT INTO ARHIVA VALUES (1, %1)").arg(QLatin1String(c.live)));
         }
+        const QByteArray live = dir.read("L.MDB");
+        common::MigrationProfile p;
+        p.liveFile = "L.MDB";
+        p.templateFile = "N.MCO";
+        p.copyFile = "N.TMP";
+        p.tables = {{"ARHIVA", {{"ID"}, {"V", c.mode}}, {}}};
+        platform::ScriptedMessages messages;
+        const bool replaced = common::MigrateDatabase(dir.path(), p);
+        if (!c.stored) {
+            EXPECT_FALSE(replaced);
+            EXPECT_EQ(messages.texts(), QStringList({common::RefusedValuesText({{"ARHIVA", "V", 1}})}));
+            EXPECT_EQ(dir.read("L.MDB"), live);
+            continue;
+        }
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(messages.texts(),
+                  QStringList({c.cut ? "**OPERATIUNE EXECUTATA**\n"
+                                       "Texte scurtate la latimea campului:\nARHIVA.V: 1"
+                                     : common::kMigrationDoneText}));
+        auto db = platform::Database::open(dir.file("L.MDB"), platform::Database::Mode::ReadOnly);
+        auto v = db->prepare("SELECT typeof(V) || ' ' || CASE WHEN typeof(V) IN ('text', 'blob') "
+                             "THEN hex(V) ELSE quote(V) END FROM ARHIVA");
+        ASSERT_TRUE(v.step());
+        EXPECT_EQ(v.text(0), c.stored);
     }
 }
 

@@ -148,6 +148,28 @@ bool ExclusiveHold::held() const
     return !state_->released;
 }
 
+namespace {
+
+// Overwrites the bytes of the database's page `page` (1 for the first) from `from` on, as a
+// damaged disk would leave them.
+void overwritePage(const QString& path, qint64 page, qint64 pageSize, qint64 from = 0)
+{
+    QFile file(path);
+    if (page < 1 || pageSize <= from || !file.open(QIODevice::ReadWrite) ||
+        !file.seek((page - 1) * pageSize + from) ||
+        file.write(QByteArray(int(pageSize - from), char(0xff))) != pageSize - from)
+        throw std::runtime_error("cannot damage " + path.toStdString());
+}
+
+qint64 pageSizeOf(platform::Database& db)
+{
+    auto size = db.prepare(QStringLiteral("PRAGMA page_size"));
+    size.step();
+    return size.integer(0);
+}
+
+}  // namespace
+
 void damageTable(const QString& path, const QString& table)
 {
     qint64 page = 0;
@@ -160,15 +182,22 @@ void damageTable(const QString& path, const QString& table)
         if (!root.step())
             throw std::runtime_error("no table " + table.toStdString());
         page = root.integer(0);
-        auto size = db->prepare(QStringLiteral("PRAGMA page_size"));
-        size.step();
-        pageSize = size.integer(0);
+        pageSize = pageSizeOf(*db);
     }
-    QFile file(path);
-    if (page < 2 || pageSize <= 0 || !file.open(QIODevice::ReadWrite) ||
-        !file.seek((page - 1) * pageSize) ||
-        file.write(QByteArray(int(pageSize), char(0xff))) != pageSize)
+    if (page < 2)
         throw std::runtime_error("cannot damage " + path.toStdString());
+    overwritePage(path, page, pageSize);
+}
+
+void damageTableList(const QString& path)
+{
+    qint64 pageSize = 0;
+    {
+        auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        pageSize = pageSizeOf(*db);
+    }
+    // The file's header (its first 100 bytes) stays: the file is still one of SQLite's.
+    overwritePage(path, 1, pageSize, 100);
 }
 
 ShortBusyTimeout::ShortBusyTimeout(int ms) : previous_(platform::busyTimeoutMs())

@@ -75,6 +75,12 @@ bool commitFromAnotherProcess(const QString& path, const QString& sql, bool thro
 // damaged disk while the list of tables still reads. Throws when the table is not there.
 void damageTable(const QString& path, const QString& table);
 
+// Damages the list of tables of the database at `path` (closed by every connection of this
+// process): its first page is overwritten after the file's header, so that the file is
+// still a database of SQLite's but nothing of it can be read, its tables and columns
+// included.
+void damageTableList(const QString& path);
+
 // Makes this process, for the rest of its life, meet every folder as one on a file system
 // without unnamed temporary files (FAT drives, network shares): an open with O_TMPFILE
 // fails as it fails there, so that a temporary file (a QSaveFile's) has its name from its

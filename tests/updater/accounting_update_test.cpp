@@ -89,7 +89,8 @@ TEST(AccountingUpdateTest, CompletedUpdateAppendsRowsToTheTemplateAndKeepsTheWor
     EXPECT_EQ(rows(dir.file("TALMER.MDB"), "IANUARIE_JUR", "DOC, EXPLIC, SUME"),
               (QStringList{"T|sablon|0.0", "D1|prima|10.5", "D2|~|2.0"}));
     EXPECT_TRUE(hasTable(dir.file("TALMER.MDB"), "TOTALIZARI"));
-    EXPECT_TRUE(rows(dir.file("TALMER.MDB"), "RAP", "TEXT1").isEmpty());  // not in the copy list
+    // Not in the copy list, but a table both sides have: carried as it stands.
+    EXPECT_EQ(rows(dir.file("TALMER.MDB"), "RAP", "TEXT1"), QStringList{"scratch"});
     EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.TMP")),
               testsupport::databaseContents(dir.file("TALMER.MDB")));
 }

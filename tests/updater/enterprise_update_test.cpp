@@ -58,11 +58,12 @@ TEST(EnterpriseUpdateTest, FirstWindowTurnsNullsIntoBlanksExceptDirectFields)
     EXPECT_EQ(rows(live, "BANCA", "CHITANTA, FUR, DEBIT, SOLD"),
               QStringList{QStringLiteral(" |%1|~|4.0").arg(kLong55)});
     EXPECT_EQ(rows(live, "CASA", "FUR"), QStringList{QString(kLong55).left(40)});
-    EXPECT_EQ(rows(live, "CLIENT", "CLIENT, DATE_SUPLIMENTARE, CODAGENT"), QStringList{"CL|~|~"});
+    // CODAGENT, outside the first window's list, is carried as it stands.
+    EXPECT_EQ(rows(live, "CLIENT", "CLIENT, DATE_SUPLIMENTARE, CODAGENT"), QStringList{"CL|~|K9"});
     EXPECT_EQ(rows(live, "BANCA-AN", "\"SOLD INITIAL\""), QStringList{"12.5"});
     EXPECT_EQ(rows(live, "AGENT", "AGENT, BI_SERIA, DATE_SUPLIMENTARE"), QStringList{"Pop| |~"});
     EXPECT_EQ(rows(live, "MARFA_DET", "DENUMIRE_DET"), QStringList{" "});
-    EXPECT_TRUE(rows(live, "RAPOARTE", "*").isEmpty());
+    EXPECT_EQ(rows(live, "RAPOARTE", "TEXT1"), QStringList{"scratch"});
 
     // Only the tables whose rows were copied are reported, in copy order.
     EXPECT_EQ(progress, (QStringList{"BANCA", "BANCA-AN", "CASA", "CLIENT", "AGENT", "MARFA_DET"}));
@@ -127,7 +128,8 @@ TEST(EnterpriseUpdateTest, SecondWindowCopiesDirectlyAndCutsBothBooks)
     EXPECT_EQ(rows(live, "CASA", "FUR"), QStringList{cut});
     EXPECT_EQ(rows(live, "DATORII", "FUR"), QStringList{kLong55});
     EXPECT_EQ(rows(live, "CLIENT", "CODAGENT"), QStringList{"K9"});
-    EXPECT_TRUE(rows(live, "AGENT", "*").isEmpty());  // a service table the second list leaves out
+    // A service table the second list leaves out: carried as it stands.
+    EXPECT_EQ(rows(live, "AGENT", "AGENT, BI_SERIA"), QStringList{"Pop|~"});
 }
 
 struct FillCase {
@@ -197,47 +199,45 @@ TEST(SaleAgentsTest, MigratedLinesWithoutAnAgentAreFilledAfterTheSecondWindowsUp
                                              "Totul este OK . "}));
     EXPECT_EQ(messages.shown()[1].title, "GESTIUNE DE INTREPRINDERE");
     EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
-    // The work copy keeps the lines as migrated.
-    EXPECT_EQ(rows(dir.file("TIRBALONE.TMP"), "IESIRI", "AGENT"), (QStringList{"\\/", "\\/"}));
+    // The lines were filled in the work copy before it replaced the database.
+    EXPECT_EQ(rows(dir.file("TIRBALONE.TMP"), "IESIRI", "AGENT"), (QStringList{"Ion", "NECUNOSCUT"}));
 }
 
-// A fill that cannot be made (the database held by another program right after its
-// replacement) is a failure, not "Totul este OK": the lines would keep the marker for good,
-// since the next test finds no update needed. The update stays needed and, run again,
-// fills them.
+// A fill that cannot be made (a line the sale table refuses to change) fails the update:
+// nothing is installed and the update stays needed, never "Totul este OK" over lines that
+// kept their marker. Once the fault is gone the update, run again, fills them.
 TEST(SaleAgentsTest, FillThatCannotBeMadeLeavesTheUpdateToBeRunAgain)
 {
     testsupport::TempWorkdir dir(false);
     const QString live = makeSalesWithoutAgents(dir);
+    exec(dir.file("TIRBALONE.MCO"), {"CREATE TRIGGER refuse BEFORE UPDATE OF AGENT ON IESIRI "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+    const QByteArray before = dir.read("TIRBALONE.MDB");
     RecordingState s;
     s.state.updateNeeded = 1;
-    testsupport::ShortBusyTimeout shortWait(100);
-    std::unique_ptr<testsupport::ExclusiveHold> hold;
     {
-        testsupport::MessagesWithAction messages;
-        messages.onFirst = [&] { hold = std::make_unique<testsupport::ExclusiveHold>(live); };
+        platform::ScriptedMessages messages;
         EXPECT_EQ(updater::ExecuteUpdate(dir.path(), updater::SecondEnterpriseUpdaterProfile(), s.state),
                   updater::UpdateResult::Abandoned);
-        EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**\nTexte scurtate la "
-                                                 "latimea campului:\nBANCA.FUR: 1\nCASA.FUR: 1",
-                                                 "OPERATIUNE ESUATA"}));
-        EXPECT_EQ(messages.shown()[1].title, "GESTIUNE DE INTREPRINDERE");
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+        EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
     }
-    hold.reset();
     EXPECT_EQ(s.state.updateNeeded, 1);
-    EXPECT_EQ(rows(live, "IESIRI", "AGENT"), (QStringList{"\\/", "\\/"}));
+    EXPECT_EQ(dir.read("TIRBALONE.MDB"), before);
 
+    exec(dir.file("TIRBALONE.MCO"), {"DROP TRIGGER refuse"});
     platform::ScriptedMessages messages;
     EXPECT_EQ(updater::ExecuteUpdate(dir.path(), updater::SecondEnterpriseUpdaterProfile(), s.state),
               updater::UpdateResult::Completed);
-    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+    EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**\nTexte scurtate la latimea "
+                                             "campului:\nBANCA.FUR: 1\nCASA.FUR: 1",
+                                             "Totul este OK . "}));
     EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
 }
 
-// Killed right after the live database was replaced, before the fill has run (or inside
-// its one transaction): every line keeps the marker. The window's test then still finds
-// the update needed, and the update, run again, fills the lines.
-TEST(SaleAgentsTest, AKillBeforeTheFillLeavesTheUpdateNeededUntilTheLinesAreFilled)
+// Killed right after the live database was replaced: the fill is part of what replaced it,
+// so no line keeps the marker and the window's test finds nothing more to do.
+TEST(SaleAgentsTest, AKillRightAfterTheReplacementFindsTheLinesFilled)
 {
     testsupport::TempWorkdir dir(false);
     const QString live = makeSalesWithoutAgents(dir);
@@ -254,26 +254,12 @@ TEST(SaleAgentsTest, AKillBeforeTheFillLeavesTheUpdateNeededUntilTheLinesAreFill
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the migration did not replace";
-    ASSERT_EQ(rows(live, "IESIRI", "AGENT"), (QStringList{"\\/", "\\/"}));
+    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
 
     RecordingState s;
-    {
-        platform::ScriptedMessages messages;
-        updater::TestUpdateNeeded(dir.path(), profile, s.state);
-        EXPECT_EQ(s.state.updateNeeded, 1);
-        EXPECT_EQ(messages.texts(), QStringList{updater::NeedsUpdateText("tirbalone.mdb")});
-    }
-    {
-        platform::ScriptedMessages messages;
-        EXPECT_EQ(updater::ExecuteUpdate(dir.path(), profile, s.state), updater::UpdateResult::Completed);
-        EXPECT_EQ(messages.texts(), (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
-    }
-    EXPECT_EQ(rows(live, "IESIRI", "NRINIE, AGENT"), (QStringList{"5|Ion", "6|NECUNOSCUT"}));
-    {
-        platform::ScriptedMessages messages;
-        updater::TestUpdateNeeded(dir.path(), profile, s.state);
-        EXPECT_EQ(s.state.updateNeeded, 0);
-    }
+    platform::ScriptedMessages messages;
+    updater::TestUpdateNeeded(dir.path(), profile, s.state);
+    EXPECT_EQ(s.state.updateNeeded, 0);
 }
 
 // A first line that is marked but carries no document is one the fill never changes: the

@@ -1,5 +1,5 @@
 // The pawn-shop and commercial-management updates: their probes, and migrations of small
-// old databases with the running balances rebuilt and the listed tables and fields only.
+// old databases with the running balances rebuilt and every table and field carried.
 #include "fixtures.h"
 
 #include "common/schema_products.h"
@@ -8,6 +8,12 @@
 #include "updater/accounting/update_run.h"
 #include "updater/commercial/commercial_profiles.h"
 #include "updater/enterprise/enterprise_profiles.h"
+#include "updater/accounting/form8.h"
+#include "updater/commercial/form6.h"
+
+#include <QPushButton>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -168,10 +174,13 @@ TEST(CommercialUpdateTest, BothWindowsRebuildTheBooksAndCopyTheirOwnLists)
         const updater::UpdaterProfile& profile;
         QStringList client, marfa, bancaAn;
     };
+    // The second window's list names fewer fields and tables: what both sides have is
+    // carried all the same.
     const Case cases[] = {
         {"first window", updater::CommercialUpdaterProfile(), {"C1|A1|B-01-XYZ|~"}, {"M1|2.5|5940001"},
          {"BCR|1000.0"}},
-        {"second window", updater::SecondCommercialUpdaterProfile(), {"C1|~|~|~"}, {"M1|2.5|~"}, {}},
+        {"second window", updater::SecondCommercialUpdaterProfile(), {"C1|A1|B-01-XYZ|~"},
+         {"M1|2.5|5940001"}, {"BCR|1000.0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +203,7 @@ TEST(CommercialUpdateTest, BothWindowsRebuildTheBooksAndCopyTheirOwnLists)
         EXPECT_EQ(rows(live, "CLIENT", "CLIENT, AGENT, NR_MIJ, DATE_SUPLIMENTARE"), c.client);
         EXPECT_EQ(rows(live, "MARFA", "DENUMIRE, PRETA, CODBARE"), c.marfa);
         EXPECT_EQ(rows(live, "BANCA_AN", "DENUMIRE, SOLD_INITIAL"), c.bancaAn);
-        EXPECT_TRUE(rows(live, "RAPOARTE", "*").isEmpty());
+        EXPECT_EQ(rows(live, "RAPOARTE", "TEXT1"), QStringList{"scratch"});
 
         // A second press without a new test touches nothing.
         messages.clear();
@@ -245,6 +254,73 @@ TEST(CommercialUpdateTest, ADatabaseInUseIsReportedAndKept)
               QStringList{"Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata."});
     EXPECT_EQ(s.state.updateNeeded, 1);
     EXPECT_EQ(dir.read("ZUMP.MDB"), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A book row whose balance the template refuses (a rule of its own against a balance below
+// zero): that row keeps what it held, every other row gets its balance and order number,
+// the walk going on from the refused row's balance, and the update completes. A refusal
+// that loses the walk's transaction fails the update instead: nothing is installed and the
+// update stays needed.
+TEST(RunningBalanceInUpdate, ARefusedRowKeepsItsContentsOrTheUpdateFails)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(const QString&, updater::UpdaterState&)> make;
+        const char* live;
+        const char* templ;
+        const common::DatabaseDef& schema;
+        const char* book;
+        const char* refusal;  // RAISE(...) of the template's rule
+        QStringList expected;  // SOLD|ORDINEA; empty: the update fails
+    };
+    auto form8 = [](const QString& f, updater::UpdaterState& s) -> QWidget* { return new updater::Form8(f, s); };
+    auto form6 = [](const QString& f, updater::UpdaterState& s) -> QWidget* { return new updater::Form6(f, s); };
+    const Case cases[] = {
+        {"pawn shop, row refused", form8, "ZOLPEN.MDB", "ZOLPEN.MCO", common::PawnShopSchema(), "CASA",
+         "ABORT", {"100.0|1", "~|2", "20.0|3"}},
+        {"commercial bank book, row refused", form6, "ZUMP.MDB", "ZUMPTERA.MCO",
+         common::CommercialSchema(), "BANCA", "ABORT", {"100.0|1", "~|2", "20.0|3"}},
+        {"pawn shop, transaction lost", form8, "ZOLPEN.MDB", "ZOLPEN.MCO", common::PawnShopSchema(),
+         "CASA", "ROLLBACK", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempWorkdir dir(false);
+        installTemplate(dir, c.templ);
+        const QString live = dir.file(c.live);
+        makeDatabase(c.schema, live);
+        exec(live, {QStringLiteral("INSERT INTO %1 (DEBIT, CREDIT) VALUES (100, 0), (0, 130), (50, 0)")
+                        .arg(QLatin1String(c.book))
+                        .toUtf8()
+                        .constData()});
+        exec(dir.file(c.templ),
+             {QStringLiteral("CREATE TRIGGER below_zero BEFORE UPDATE OF SOLD ON %1 WHEN new.SOLD < 0 "
+                             "BEGIN SELECT RAISE(%2, 'sold negativ'); END")
+                  .arg(QLatin1String(c.book), QLatin1String(c.refusal))
+                  .toUtf8()
+                  .constData()});
+        const QByteArray before = dir.read(c.live);
+        RecordingState s;
+        s.state.updateNeeded = 1;
+        std::unique_ptr<QWidget> window(c.make(dir.path(), s.state));
+        window->show();
+        platform::ScriptedMessages messages;
+        window->findChild<QPushButton*>("Command1")->click();
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+            EXPECT_EQ(s.state.updateNeeded, 1);
+            EXPECT_EQ(dir.read(c.live), before);
+            continue;
+        }
+        EXPECT_EQ(messages.texts().first(), "**OPERATIUNE EXECUTATA**");
+        EXPECT_EQ(messages.texts().last(), "Totul este OK . ");
+        EXPECT_EQ(rows(live, c.book, "SOLD, ORDINEA"), c.expected);
+        EXPECT_EQ(rows(live, c.book, "DEBIT, CREDIT"), (QStringList{"100.0|0.0", "0.0|130.0", "50.0|0.0"}));
+    }
 }
 
 }  // namespace

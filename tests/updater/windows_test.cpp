@@ -249,6 +249,46 @@ TEST_P(UpdaterWindowBusyTest, AnotherProgramsHoldNeverAsksForTheUpdate)
 
 INSTANTIATE_TEST_SUITE_P(Windows, UpdaterWindowBusyTest, ::testing::ValuesIn(kWindows), windowName);
 
+// A database that cannot be read (its list of tables damaged on the disk) tells nothing of
+// its structure: the window's test shows the failure and sets no flag, never asks for an
+// update, and the update pressed next runs nothing. The file stays as it was.
+class UpdaterWindowDamagedTest : public ::testing::TestWithParam<WindowCase> {};
+
+void expectFailedTestAndNothingRun(const WindowCase& c, const testsupport::TempWorkdir& dir)
+{
+    const QByteArray before = dir.read(c.live);
+    RecordingState s;
+    std::unique_ptr<QWidget> window(c.make(dir.path(), s.state));
+    window->show();
+    platform::ScriptedMessages messages;
+    window->findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+    EXPECT_EQ(messages.shown().value(0).title, c.title);
+    EXPECT_FALSE(s.state.updateNeeded.has_value());
+    EXPECT_EQ(s.state.testDone, 0);
+
+    messages.clear();
+    window->findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Nu a fost facut testul!!! sau nu este nevoie de update."});
+    EXPECT_EQ(dir.read(c.live), before);
+    EXPECT_FALSE(dir.exists(QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.")));
+    EXPECT_EQ(s.ends, 0);
+}
+
+TEST_P(UpdaterWindowDamagedTest, ADamagedDatabaseIsAFailureNeverAnUpdate)
+{
+    const WindowCase& c = GetParam();
+    testsupport::TempWorkdir dir;
+    if (c.schema) {
+        installTemplate(dir, c.templateFile);
+        makeDatabase(*c.schema, dir.file(c.live));
+    }
+    testsupport::damageTableList(dir.file(c.live));
+    expectFailedTestAndNothingRun(c, dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, UpdaterWindowDamagedTest, ::testing::ValuesIn(kWindows), windowName);
+
 // A template that would lose live data: a table or a column of the copy list that holds
 // data and has no place in it, or rows its table refuses (here a unique index over values
 // the live rows repeat). Every product's window names what would be lost and changes
@@ -391,6 +431,18 @@ TEST(Form51Update, ADatabaseOfTheCurrentStructureOnlyHasItsAgentsFilled)
     EXPECT_EQ(s.state.updateNeeded, 0);
     form.findChild<QPushButton*>("Command2")->click();
     EXPECT_EQ(s.ends, 1);
+}
+
+// The second window's test also reads whether the sale lines still wait for their agents:
+// sale lines that cannot be read (their table damaged on the disk) are a failure of the
+// test, never a fill owed.
+TEST(Form51Update, SaleLinesThatCannotBeReadAreAFailureNeverAnOwedFill)
+{
+    testsupport::TempWorkdir dir;
+    testsupport::damageTable(markedEnterprise(dir), "IESIRI");
+    for (const WindowCase& c : kWindows)
+        if (QLatin1String(c.name) == QLatin1String("Form51"))
+            expectFailedTestAndNothingRun(c, dir);
 }
 
 // The second window reads the structure again at the press: a database another program

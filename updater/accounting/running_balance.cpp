@@ -86,6 +86,20 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
         writeOrder = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
                                     .arg(quoted, platform::quoteIdentifier(order)));
 
+    // One value of one row; false when the table refused it (the row keeps what it held).
+    // A lost transaction ends the walk.
+    auto write = [&db](platform::Statement& update, const QVariant& value, qint64 rowid) {
+        try {
+            update.reset(true);
+            update.bind(1, value).bind(2, rowid).run();
+            return true;
+        } catch (const platform::DbError& e) {
+            if (!e.refused() || !db.inTransaction())
+                throw;
+            return false;
+        }
+    };
+
     platform::Transaction transaction(db);
     qint64 number = 0;
     double balance = 0;
@@ -97,9 +111,8 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
             if (form == BalanceForm::Rounded)
                 next = common::RoundMoney(next);
             QVariant stored;
-            if (!sold.isEmpty() && platform::acceptValue(soldInfo, next, stored)) {
-                writeSold.reset(true);
-                writeSold.bind(1, stored).bind(2, row.rowid).run();
+            if (!sold.isEmpty() && platform::acceptValue(soldInfo, next, stored) &&
+                write(writeSold, stored, row.rowid)) {
                 balance = stored.toDouble();
             } else {
                 balance = next;
@@ -112,19 +125,18 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
                 balance = kept;
         }
         QVariant stored;
-        if (!order.isEmpty() && platform::acceptValue(orderInfo, number, stored)) {
-            writeOrder.reset(true);
-            writeOrder.bind(1, stored).bind(2, row.rowid).run();
-        }
+        if (!order.isEmpty() && platform::acceptValue(orderInfo, number, stored))
+            write(writeOrder, stored, row.rowid);
     }
     transaction.commit();
 }
 
-common::AfterCopyStep RunningBalanceStep(const QString& table, BalanceForm form)
+common::AfterStep RunningBalanceStep(const QString& table, BalanceForm form)
 {
-    return [table, form](platform::Database&, platform::Database& copy) {
-        RecomputeRunningBalance(copy, table, form);
-    };
+    common::AfterStep step;
+    step.run = [table, form](platform::Database& copy) { RecomputeRunningBalance(copy, table, form); };
+    step.rewrites = {{table, {QStringLiteral("SOLD"), QStringLiteral("ORDINEA")}}};
+    return step;
 }
 
 }  // namespace updater

@@ -21,10 +21,15 @@ enum class BalanceForm {
 // One pass over `table` of `db`, in one transaction. An empty DEBIT or CREDIT counts as 0,
 // in both forms, so every row's SOLD is a number. A row whose DEBIT or CREDIT is no number
 // keeps its SOLD and the balance goes on from that SOLD when it holds a number; it still
-// gets its ORDINEA. A missing SOLD or ORDINEA column leaves the other one written.
+// gets its ORDINEA. A missing SOLD or ORDINEA column leaves the other one written. A row
+// whose SOLD or ORDINEA the table refuses (a constraint, a trigger) keeps what it held,
+// and the walk goes on with the balance computed for it. Throws platform::DbError when the
+// walk cannot go on at all (the transaction is lost: a full disk, an I/O error); nothing
+// is then changed.
 void RecomputeRunningBalance(platform::Database& db, const QString& table, BalanceForm form);
 
-// The same as a step attached to a table of a copy list.
-common::AfterCopyStep RunningBalanceStep(const QString& table, BalanceForm form);
+// The same as the step attached to a table of a copy list: it writes SOLD and ORDINEA
+// anew, so the migration neither carries nor compares them.
+common::AfterStep RunningBalanceStep(const QString& table, BalanceForm form);
 
 }  // namespace updater

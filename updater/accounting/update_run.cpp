@@ -28,11 +28,12 @@ QString NeedsUpdateText(const QString& fileName)
 ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
                       const UpdateProbe& probe)
 {
-    const QString path = platform::pathIn(workingFolder, liveFile);
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(platform::pathIn(workingFolder, liveFile));
+    // No file, or an empty one, holds no database: the structure is not there.
+    if (!file.isFile() || file.size() == 0)
         return ProbeResult::Fails;
     try {
-        auto db = platform::Database::open(path);
+        auto db = platform::Database::open(file.filePath());
         const QList<platform::ColumnInfo> columns = db->columns(probe.table);
         if (columns.isEmpty())
             return ProbeResult::Fails;  // no such table
@@ -47,9 +48,13 @@ ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
         }
         return ProbeResult::Fails;
     } catch (const platform::DbError& e) {
-        return e.busy() ? ProbeResult::Busy : ProbeResult::Fails;
+        // A file that is no database lacks the structure as a missing one does; a database
+        // whose description cannot be read says nothing of it.
+        if (e.busy())
+            return ProbeResult::Busy;
+        return e.notADatabase() ? ProbeResult::Fails : ProbeResult::Unreadable;
     } catch (const std::exception&) {
-        return ProbeResult::Fails;
+        return ProbeResult::Unreadable;
     }
 }
 
@@ -61,14 +66,14 @@ ProbeResult ReadStructure(const QString& workingFolder, const UpdaterProfile& pr
     const ProbeResult probe = ReadProbe(workingFolder, profile.migration.liveFile, profile.probe);
     if (probe != ProbeResult::Passes || !profile.afterStepOwed)
         return probe;
-    // A failure to tell whether the after-step is owed counts as owed, unless the database
-    // was held by another program.
+    // Whether the after-step is owed is read from the database too: a read that fails tells
+    // nothing, never that the step is owed.
     try {
         return profile.afterStepOwed(workingFolder) ? ProbeResult::Fails : ProbeResult::Passes;
     } catch (const platform::DbError& e) {
-        return e.busy() ? ProbeResult::Busy : ProbeResult::Fails;
+        return e.busy() ? ProbeResult::Busy : ProbeResult::Unreadable;
     } catch (const std::exception&) {
-        return ProbeResult::Fails;
+        return ProbeResult::Unreadable;
     }
 }
 
@@ -78,9 +83,11 @@ void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profil
                       UpdaterState& state)
 {
     const ProbeResult found = ReadStructure(workingFolder, profile);
-    if (found == ProbeResult::Busy) {
-        platform::showMessage(QString::fromLatin1(common::kNotExclusiveText), profile.messageTitle,
-                              platform::MessageIcon::Information);
+    if (found == ProbeResult::Busy || found == ProbeResult::Unreadable) {
+        platform::showMessage(QString::fromLatin1(found == ProbeResult::Busy
+                                                      ? common::kNotExclusiveText
+                                                      : common::kMigrationFailedText),
+                              profile.messageTitle, platform::MessageIcon::Information);
         return;
     }
     state.updateNeeded = found == ProbeResult::Fails ? 1 : 0;
@@ -97,10 +104,10 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
     const QString migrationTitle = QStringLiteral("VERIFICARE");
     UpdateResult result = UpdateResult::NotRun;
     // A database that already has the structure (its probe passes now) is never migrated
-    // again: the migration would empty every table and field outside this window's copy
-    // list. Only the after-step it still owes runs, in its own one transaction. A database
-    // another program holds tells nothing now: it is in use, and nothing is run.
-    const ProbeResult atPress = state.updateIsNeeded() && profile.afterReplacement
+    // again: only the after-step it still owes runs, alone, in one transaction. A database
+    // another program holds tells nothing now: it is in use, and nothing is run. One that
+    // cannot be read goes to the migration, which fails on its own first read of it.
+    const ProbeResult atPress = state.updateIsNeeded() && profile.migration.afterCopy
                                     ? ReadProbe(workingFolder, profile.migration.liveFile, profile.probe)
                                     : ProbeResult::Fails;
     if (atPress == ProbeResult::Busy) {
@@ -110,31 +117,15 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
         return UpdateResult::Abandoned;
     }
     const bool structureCurrent = atPress == ProbeResult::Passes;
-    // The after-step, in its own one transaction. On failure the database lacks what it
-    // adds: no "all is well", and the update stays needed, so that running it again
-    // completes it.
-    const auto afterStepDone = [&] {
-        try {
-            profile.afterReplacement(workingFolder);
-            return true;
-        } catch (const std::exception&) {
-            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), profile.messageTitle,
-                                  platform::MessageIcon::Information);
-            return false;
-        }
-    };
-    if (structureCurrent) {
-        if (!afterStepDone())
-            return UpdateResult::Abandoned;
-        platform::showMessage(common::MigrationDoneText({}), migrationTitle,
-                              platform::MessageIcon::Information);
-        result = UpdateResult::Completed;
-    } else if (state.updateIsNeeded()) {
+    if (state.updateIsNeeded()) {
+        // The migration, or the after-step alone; either changes everything or nothing.
         common::MigrationOutcome outcome = common::MigrationOutcome::Failed;
         QVector<common::RefusedValues> refused;
         QVector<common::RefusedValues> cut;
         try {
-            outcome = common::RunMigration(workingFolder, profile.migration, &refused, &cut);
+            outcome = structureCurrent
+                          ? common::RunAfterStepAlone(workingFolder, profile.migration)
+                          : common::RunMigration(workingFolder, profile.migration, &refused, &cut);
         } catch (const std::exception&) {
             outcome = common::MigrationOutcome::Failed;
         }
@@ -148,8 +139,8 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
         }
         platform::showMessage(common::MigrationDoneText(cut), migrationTitle,
                               platform::MessageIcon::Information);
-        if (profile.afterReplacement && !afterStepDone())
-            return UpdateResult::Abandoned;
+        if (profile.doneShown)
+            profile.doneShown();
         result = UpdateResult::Completed;
     }
     platform::showMessage(state.updateIsNeeded() ? QString::fromLatin1(kAllOkText)

@@ -30,14 +30,13 @@ struct UpdaterProfile {
     bool setsTestDone = false;     // the commercial and enterprise windows' tests
     bool silentInUse = false;      // a failed replacement ends without a message
     bool unloadsAtEnd = false;     // the window closes after a completed update
-    // Runs after the success message of a completed migration, before the closing one. An
-    // exception from it shows "OPERATIUNE ESUATA" in place of the closing message and leaves
-    // the update needed, so that running it again completes it.
-    std::function<void(const QString& workingFolder)> afterReplacement;
-    // Whether a database already of the current structure still lacks what the after-step
-    // adds (the program was killed between the replacement and the end of the after-step).
-    // The test then finds the update needed, so that the update runs again, after-step
-    // included. A failure to tell counts as needed.
+    // Optional: told once a completed update's done message was shown, before the closing
+    // message (the first enterprise window's last caption).
+    std::function<void()> doneShown;
+    // Whether a database already of the current structure still lacks what the migration's
+    // own after-step (`migration.afterCopy`) adds (a database another window brought to the
+    // structure without it). The test then finds the update needed, and the update runs
+    // that step alone. It throws when the database cannot be read: the test then fails.
     std::function<bool(const QString& workingFolder)> afterStepOwed;
 };
 
@@ -49,9 +48,12 @@ QString NeedsUpdateText(const QString& fileName);
 
 // What the live database's description says of a probe.
 enum class ProbeResult {
-    Passes,  // the database has the table, and the field that takes the value
-    Fails,   // no file, no database, or the table or the field missing or refusing the value
-    Busy,    // another program held the database past the busy timeout: nothing is known
+    Passes,      // the database has the table, and the field that takes the value
+    Fails,       // no file, a file that is no database, or the table or the field missing
+                 // or refusing the value
+    Busy,        // another program held the database past the busy timeout: nothing is known
+    Unreadable,  // a database whose description could not be read (a damaged page, an I/O
+                 // error): nothing is known of its structure
 };
 
 // Reads the probe from the live database's own description (its tables, its columns and
@@ -62,23 +64,24 @@ ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
                       const UpdateProbe& probe);
 
 // The test: sets the flags from the probe (and the profile's owed after-step) and shows
-// its one message. A database another program holds gives the "not exclusive" message
-// and leaves the flags as they were: nothing was found.
+// its one message. A database another program holds gives the "not exclusive" message,
+// one that cannot be read the failure message ("OPERATIUNE ESUATA"); either leaves the
+// flags as they were: nothing was found.
 void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profile,
                       UpdaterState& state);
 
 enum class UpdateResult {
     NotRun,     // no test found the update needed: only the closing message
-    Abandoned,  // the migration did not replace the live database, or its after-step
-                // failed; the flag stays 1
+    Abandoned,  // the migration did not replace the live database (its after-step failed
+                // included), or the after-step run alone failed; the flag stays 1
     Completed,  // the live database was replaced; the window closes when its profile says so
 };
 
 // The update: migrates only when the latest test found it needed, shows the migration's
 // messages and the closing message, and clears the flag unless the migration was abandoned.
-// A profile with an after-step whose probe passes at the press is not migrated: its
-// after-step runs alone, then the done and closing messages; when another program holds
-// the database at the press, the update is abandoned as a migration of a database in use.
+// A profile with an after-step of its own whose probe passes at the press is not migrated:
+// that step runs alone, then the done and closing messages; when another program holds the
+// database at the press, the update is abandoned as a migration of a database in use.
 UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& profile,
                            UpdaterState& state);
 

@@ -21,7 +21,7 @@ common::MigrationProfile commercialMigration(bool second)
     m.templateFile = QStringLiteral("ZUMPTERA.MCO");
     m.copyFile = QStringLiteral("ZUMPTERA.TMP");
     auto add = [&](const char* table, QVector<common::FieldEntry> fields,
-                   common::AfterCopyStep step = {}) {
+                   common::AfterStep step = {}) {
         m.tables.append(TableEntry{QString::fromLatin1(table), std::move(fields), std::move(step)});
     };
     add("BANCA", book, RunningBalanceStep(QStringLiteral("BANCA"), BalanceForm::Rounded));

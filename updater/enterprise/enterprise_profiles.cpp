@@ -220,7 +220,10 @@ UpdaterProfile makeSecond()
     p.messageTitle = QStringLiteral("GESTIUNE DE INTREPRINDERE");
     p.fileNameInMessage = QStringLiteral("tirbalone.mdb");
     p.setsTestDone = true;
-    p.afterReplacement = [](const QString& folder) { FillSaleAgents(folder); };
+    // The sales agents filled on the migration copy, before it is compared and installed
+    // (and alone on a database another window brought to this structure).
+    p.migration.afterCopy.run = [](platform::Database& db) { FillSaleAgents(db); };
+    p.migration.afterCopy.rewrites = {{QStringLiteral("IESIRI"), {QStringLiteral("AGENT")}}};
     p.afterStepOwed = [](const QString& folder) { return SaleAgentsToFill(folder); };
     return p;
 }

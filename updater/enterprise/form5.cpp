@@ -58,7 +58,7 @@ Form5::Form5(const QString& workingFolder, UpdaterState& state, QWidget* parent)
         [button](const QString& table) {
             platform::showCaptionNow(button, TableProgressCaption(table));
         });
-    profile_.afterReplacement = [button](const QString&) {
+    profile_.doneShown = [button] {
         platform::showCaptionNow(button, QStringLiteral("EXECUTA UPDATE-END"));
     };
     // The way on to the second window of the same database, the one with the debt check.

@@ -81,6 +81,35 @@ TEST(ProcessingFaults, HeldDatabaseIsAFailureNeverAMissingBalanceOrJournal)
     }
 }
 
+// A previous balance whose row cannot be read (no account, or an amount that is no
+// number) is there: the run fails with nothing booked, never asks whether to go on
+// without a previous balance, and the month's stored balance stays as it was.
+TEST(ProcessingFaults, UnreadablePreviousBalanceIsAFailureNeverAMissingBalance)
+{
+    for (const char* row : {"NULL, 5, 0, 0, 0", "'401', NULL, 0, 0, 0", "'401', 'abc', 0, 0, 0"}) {
+        SCOPED_TRACE(row);
+        ProcessingBook book;
+        book.addBalance("FEBRUARIE_BAL", {{"5121", 100, 0, 0, 0}});
+        book.exec(QString("INSERT INTO \"FEBRUARIE_BAL\" (CONT, IND, INC, RUD, RUC) VALUES (%1)")
+                      .arg(row));
+        book.addJournal("MARTIE_JUR", {{"601", "401", 10}});
+        book.addBalance("MARTIE_BAL", {{"401", 1, 2, 3, 4}});
+        const QStringList before = stored(book, "MARTIE_BAL");
+        platform::ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);
+        ProcessingSession session(book.dir.path());
+        session.load();
+        EXPECT_EQ(session.run("MARTIE", false), Result::Failed);
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+        EXPECT_EQ(session.grid().text(session.grid().findAccount("5121"), kColOpenDebit), "");
+        EXPECT_FALSE(session.willStore());
+        messages.clear();
+        EXPECT_FALSE(session.finish());
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(stored(book, "MARTIE_BAL"), before);
+    }
+}
+
 TEST(ProcessingFaults, UnknownAccountsLeaveTheStoredBalanceUntilTheMonthIsProcessedAgain)
 {
     struct Case {

@@ -1,5 +1,5 @@
 // The accounting refresh on an installation-like folder: the 29 tables of work keep
-// their rows and row order, the four work tables come back as the template holds them.
+// their rows and row order, and so do the four tables outside the copy list.
 #include "accounting/settings/refresh.h"
 #include "common/migrate.h"
 #include "platform/messages.h"
@@ -21,12 +21,15 @@ QMap<QString, QStringList> listedTables(const QString& path)
     return rows;
 }
 
-TEST(AccountingRefresh, KeepsRowsAndOrderOfListedTablesAndResetsWorkTables)
+TEST(AccountingRefresh, KeepsRowsAndOrderOfListedTablesAndOfTheOthers)
 {
     testsupport::TempWorkdir dir;
     settingstest::fillBook(dir);
     const QString mdb = dir.file("TALMER.MDB");
     const auto before = listedTables(mdb);
+    QMap<QString, QStringList> workBefore;
+    for (const QString& table : kWorkTables)
+        workBefore.insert(table, rowsOf(mdb, table));
     ASSERT_EQ(before.value("MARTIE_BAL"),
               QStringList({"5121|10.0|0.0|5.0|1.0", "401|0.0|20.0|2.0|3.0", "1012|1.5|0.0|0.0|0.0"}));
 
@@ -40,7 +43,7 @@ TEST(AccountingRefresh, KeepsRowsAndOrderOfListedTablesAndResetsWorkTables)
         EXPECT_EQ(messages.shown()[0].title, "VERIFICARE");
         EXPECT_EQ(listedTables(mdb), before);
         for (const QString& table : kWorkTables)
-            EXPECT_TRUE(rowsOf(mdb, table).isEmpty()) << table.toStdString();
+            EXPECT_EQ(rowsOf(mdb, table), workBefore.value(table)) << table.toStdString();
         EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.TMP")),
                   testsupport::databaseContents(dir.file("TALMER.MDB")));
     }

@@ -100,7 +100,8 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
     // Nothing in the running program holds the database while the menu is up.
     refreshExpecting(settings, kDone);
     EXPECT_EQ(rowsOf(mdb, "MARTIE_JUR").size(), 2);
-    EXPECT_TRUE(rowsOf(mdb, "DENOMINARE_BAL").isEmpty());
+    // The redenominated balance, outside the copy list, is carried as it stands.
+    EXPECT_EQ(rowsOf(mdb, "DENOMINARE_BAL"), QStringList{"401|1.0|2.0|3.0|4.0"});
     EXPECT_EQ(testsupport::databaseContents(dir.file("TALMER.TMP")),
               testsupport::databaseContents(dir.file("TALMER.MDB")));
 
@@ -131,7 +132,7 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
     }
     // Once the other program lets go, the same button finishes the job.
     refreshExpecting(settings, kDone);
-    EXPECT_TRUE(rowsOf(mdb, "DENOMINARE_BAL").isEmpty());
+    EXPECT_EQ(rowsOf(mdb, "DENOMINARE_BAL").size(), 2);
     EXPECT_EQ(rowsOf(mdb, "MARTIE_BAL").size(), 2);
 }
 
