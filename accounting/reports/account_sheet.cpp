@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "common/balanceline.h"
 #include "common/fields.h"
@@ -423,17 +424,19 @@ QString SideMark(double sold)
     return QStringLiteral("***");
 }
 
-namespace {
-
-// The cents of an amount rounded to hundredths; an amount no sheet can carry (past any
-// number, or beyond what 128 bits of cents hold) fails the sheet.
-__int128 centsOf(double amount)
+QString SheetColumnName(int column)
 {
-    const double cents = std::nearbyint(amount * 100);
-    if (!(std::fabs(cents) < 1e36))
-        throw std::runtime_error("the work table holds an amount no sheet can show");
-    return static_cast<__int128>(cents);
+    static const char* const names[] = {"DEBIT",         "CREDIT",      "SOLD DEBITOR",
+                                        "SOLD CREDITOR", "TOTAL DEBIT", "TOTAL CREDIT"};
+    return QLatin1String(names[std::clamp(column, 0, int(std::size(names)) - 1)]);
 }
+
+QString SheetRefusalText(const common::AmountPastLimit& refusal)
+{
+    return common::AmountPastLimitText(refusal, SheetColumnName(refusal.column));
+}
+
+namespace {
 
 // Reads the work table's rows into sheet lines. Dates and corresponding accounts repeat
 // over many rows: each distinct text is fitted once.
@@ -470,34 +473,44 @@ private:
     QHash<QString, QString> others_;
 };
 
-// Carries one account's balance forward from its opening balance, in whole cents of
-// movement, and checks at the end that the rows read are the rows summed.
+// Carries one account's balance forward from its opening balance, in whole cents, and
+// checks at the end that the rows read are the rows summed. Every balance and total it
+// gives is one the sheet shows: past the amount limit it throws common::AmountPastLimit.
 class SheetBalance {
 public:
-    SheetBalance(double closing, const AccountSheetBook::Movements& m)
-        : closing_(closing), debit_(m.debit), credit_(m.credit), left_(m.debit - m.credit)
+    SheetBalance(const QString& account, qint64 closing, const AccountSheetBook::Movements& m)
+        : account_(account), closing_(closing), debit_(m.debit), credit_(m.credit),
+          left_(m.debit - m.credit)
     {
     }
     // The balance before the first row: the closing balance less every movement.
-    double opening() const { return soldAfter(left_); }
+    double opening() const { return shown(closing_ - left_); }
     // The balance after a row.
     double after(const SheetLine& row)
     {
-        left_ -= centsOf(row.sumed) - centsOf(row.sumec);
-        return soldAfter(left_);
+        left_ -= common::MoneyCents(row.sumed) - common::MoneyCents(row.sumec);
+        return shown(closing_ - left_);
     }
     void finish(SheetSink& sink) const
     {
         if (left_ != 0)
             throw std::runtime_error("the work table changed while its sheet was written");
-        sink.end(double(debit_) / 100, double(credit_) / 100);
+        const double debit = common::SumWithinLimit(debit_, false, account_, SheetTotalDebit);
+        const double credit = common::SumWithinLimit(credit_, false, account_, SheetTotalCredit);
+        sink.end(debit, credit);
     }
 
 private:
-    double soldAfter(__int128 left) const { return left == 0 ? closing_ : closing_ - double(left) / 100; }
+    // A balance as the sheet shows it: its size, on the side of its sign.
+    double shown(__int128 sold) const
+    {
+        if (sold < 0)
+            return -common::SumWithinLimit(-sold, false, account_, SheetBalanceCredit);
+        return common::SumWithinLimit(sold, false, account_, SheetBalanceDebit);
+    }
 
-    double closing_;
-    __int128 debit_, credit_, left_;
+    QString account_;
+    __int128 closing_, debit_, credit_, left_;
 };
 
 // Account codes in the order the sorted read gives them (byte order of their UTF-8 text).
@@ -535,9 +548,17 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
     while (rows.step()) {
         const QByteArrayView account = rows.bytes(0);
         key.assign(account.data(), size_t(account.size()));
+        const double debit = rows.real(1);
+        const double credit = rows.real(2);
+        // An amount no sheet can show to the cent is refused where it comes in.
+        for (const auto& [amount, column] :
+             {std::pair{debit, SheetDebit}, std::pair{credit, SheetCredit}})
+            if (!common::AmountInRange(amount))
+                throw common::AmountPastLimit(false, QString::fromUtf8(account), column,
+                                              common::StoredNumberText(amount));
         Movements& m = movements_[key];
-        m.debit += centsOf(common::RoundMoney(rows.real(1)));
-        m.credit += centsOf(common::RoundMoney(rows.real(2)));
+        m.debit += common::MoneyCents(debit);
+        m.credit += common::MoneyCents(credit);
     }
 }
 
@@ -568,7 +589,7 @@ void AccountSheetBook::writeSheets(const QStringList& accounts, const QString& p
     for (const QByteArray& key : keys) {
         const QString account = QString::fromUtf8(key);
         const auto found = movements_.find(key.toStdString());
-        SheetBalance balance(closing_.value(account, 0.0),
+        SheetBalance balance(account, closing_.value(account, 0),
                              found == movements_.end() ? Movements{} : found->second);
         sink.begin(account);
         carried.sold = balance.opening();

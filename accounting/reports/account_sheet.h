@@ -22,6 +22,7 @@
 
 #include "accounting/reports/balance_extract.h"
 #include "common/chart.h"
+#include "common/past_limit.h"
 
 namespace platform {
 class Database;
@@ -90,6 +91,21 @@ struct AccountSheet {
 // " D ", " C " or "***" after the balance rounded to two decimals.
 QString SideMark(double sold);
 
+// The columns of a sheet as its refusals name them (common::AmountPastLimit::column): the
+// amounts of a row, a balance on either side, the totals of the account's rows.
+enum SheetColumn {
+    SheetDebit,
+    SheetCredit,
+    SheetBalanceDebit,
+    SheetBalanceCredit,
+    SheetTotalDebit,
+    SheetTotalCredit,
+};
+// "DEBIT", "CREDIT", "SOLD DEBITOR", "SOLD CREDITOR", "TOTAL DEBIT", "TOTAL CREDIT".
+QString SheetColumnName(int column);
+// The refusal of a sheet that would show an amount or sum past the amount limit.
+QString SheetRefusalText(const common::AmountPastLimit& refusal);
+
 // Receives a sheet as it is read: its account, each line in turn (the brought-forward
 // line first) with its balance, then the totals.
 class SheetSink {
@@ -106,15 +122,18 @@ public:
 class AccountSheetBook {
 public:
     // Reads BALANTAF.TMP and sums the rows of fcontului of each account (only those of
-    // `onlyAccount` when given). Throws platform::DbError, or std::runtime_error when the
-    // extract cannot be read whole.
+    // `onlyAccount` when given) in whole cents. Throws platform::DbError, std::runtime_error
+    // when the extract cannot be read whole, and common::AmountPastLimit for a row's amount
+    // past the amount limit.
     AccountSheetBook(platform::Database& db, const QString& workingFolder,
                      const std::optional<QString>& onlyAccount = std::nullopt);
 
     // Hands the sheets of `accounts` (compared without surrounding blanks), in their order,
     // to `sink`; the brought-forward line carries `periodStart` (the text of the start box).
     // Each line's balance is the opening balance (the extract's closing balance less the
-    // account's movements) carried forward, so the last line holds the closing balance.
+    // account's movements) carried forward in whole cents, so the last line holds the
+    // closing balance. A balance or total past the amount limit throws
+    // common::AmountPastLimit once the sink has had the lines before it.
     void writeSheets(const QStringList& accounts, const QString& periodStart, SheetSink& sink) const;
     // One sheet held whole (small sheets and checks).
     AccountSheet buildAccountSheet(const QString& account, const QString& periodStart) const;
@@ -128,7 +147,7 @@ public:
 private:
     platform::Database& db_;
     std::optional<QString> onlyAccount_;
-    QHash<QString, double> closing_;                        // first extract line of each account
+    QHash<QString, qint64> closing_;                        // cents, first extract line of each account
     std::unordered_map<std::string, Movements> movements_;  // by trimmed account (UTF-8)
 };
 
@@ -156,7 +175,9 @@ QByteArray AccountSheetText(const AccountSheetBook& book, const SheetRequest& re
 QByteArray AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& request);
 
 // Reads the work table and the extract and writes TIPAR.TXT / TIPAR.HTM in the working
-// folder. The request must be complete. Throws on a database or file failure.
+// folder. The request must be complete. Throws on a database or file failure, and
+// common::AmountPastLimit for an amount or sum the page would show past the amount limit;
+// either way the earlier file stays as it was.
 void WriteAccountSheetText(platform::Database& db, const QString& workingFolder,
                            const SheetRequest& request);
 void WriteAccountSheetHtml(platform::Database& db, const QString& workingFolder,

@@ -8,26 +8,10 @@ namespace talmer {
 
 AnalyticLine MakeAnalyticLine(const BalanceRow& row, const common::ChartNames& names)
 {
-    AnalyticLine line;
-    line.code = row.account;
-    line.name = common::fitText(names.name(row.account), kBalanceNameWidth);
-    BalanceFigures& f = line.figures;
-    f.openingDebit = common::RoundMoney(row.ind);
-    f.openingCredit = common::RoundMoney(row.inc);
-    f.turnoverDebit = common::RoundMoney(row.rud);
-    f.turnoverCredit = common::RoundMoney(row.ruc);
-    f.totalDebit = f.openingDebit + f.turnoverDebit;
-    f.totalCredit = f.openingCredit + f.turnoverCredit;
-    // The side is decided on the unrounded difference of the rounded sums; equal sides
-    // give 0 on both.
-    if (f.totalDebit - f.totalCredit > 0) {
-        f.finalDebit = f.totalDebit - f.totalCredit;
-        f.finalCredit = 0;
-    } else {
-        f.finalDebit = 0;
-        f.finalCredit = f.totalCredit - f.totalDebit;
-    }
-    return line;
+    using common::MoneyCents;
+    return {row.account, common::fitText(names.name(row.account), kBalanceNameWidth),
+            LineFigures(row.account, MoneyCents(row.ind), MoneyCents(row.inc), MoneyCents(row.rud),
+                        MoneyCents(row.ruc))};
 }
 
 void AnalyticTotals::add(const AnalyticLine& line)
@@ -43,15 +27,18 @@ void AnalyticTotals::add(const AnalyticLine& line)
 
 BalanceFigures AnalyticTotals::figures() const
 {
+    const auto total = [](int column, const common::CentsSum& sum) {
+        return common::SumWithinLimit(sum.cents(), true, QString(), column);
+    };
     BalanceFigures f;
-    f.openingDebit = openingDebit_.amount();
-    f.openingCredit = openingCredit_.amount();
-    f.turnoverDebit = turnoverDebit_.amount();
-    f.turnoverCredit = turnoverCredit_.amount();
-    f.totalDebit = common::CentsSum(openingDebit_).addCents(turnoverDebit_.cents()).amount();
-    f.totalCredit = common::CentsSum(openingCredit_).addCents(turnoverCredit_.cents()).amount();
-    f.finalDebit = finalDebit_.amount();
-    f.finalCredit = finalCredit_.amount();
+    f.openingDebit = total(0, openingDebit_);
+    f.openingCredit = total(1, openingCredit_);
+    f.turnoverDebit = total(2, turnoverDebit_);
+    f.turnoverCredit = total(3, turnoverCredit_);
+    f.totalDebit = total(4, common::CentsSum(openingDebit_).addCents(turnoverDebit_.cents()));
+    f.totalCredit = total(5, common::CentsSum(openingCredit_).addCents(turnoverCredit_.cents()));
+    f.finalDebit = total(6, finalDebit_);
+    f.finalCredit = total(7, finalCredit_);
     return f;
 }
 

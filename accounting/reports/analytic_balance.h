@@ -17,6 +17,8 @@ namespace talmer {
 // characters), the name its 40-character chart name (blanks when the chart lacks it).
 using AnalyticLine = BalancePageLine;
 
+// The line of a row, its sums taken in whole cents (LineFigures); a total sum or final
+// balance past the amount limit throws common::AmountPastLimit.
 AnalyticLine MakeAnalyticLine(const BalanceRow& row, const common::ChartNames& names);
 
 // The six running totals, each line's rounded values added in whole cents.
@@ -24,6 +26,7 @@ class AnalyticTotals {
 public:
     void add(const AnalyticLine& line);
     // The eight amounts of the totals line (the total sums derived from the running totals).
+    // A total past the amount limit throws common::AmountPastLimit for its column.
     BalanceFigures figures() const;
 
 private:
@@ -41,7 +44,8 @@ struct AnalyticBalance {
 };
 
 // The one row loop of the analytic balance: each row's line, handed to `line` as it is
-// made (the pages write it at once), and the totals of them all.
+// made (the pages write it at once), and the totals of them all. A line past the amount
+// limit throws common::AmountPastLimit: a page being written then is not kept.
 AnalyticTotals ComputeAnalytic(const QVector<BalanceRow>& rows, const common::ChartNames& names,
                                const std::function<void(const AnalyticLine&)>& line);
 // The same with the lines held.
@@ -57,7 +61,9 @@ void WriteAnalyticText(common::PrintFileOutput& out, const QVector<BalanceRow>& 
 
 // View run: writes TIPAR.TXT of the month named by `monthText` (a month name or
 // "DENOMINARE") without its blank lines. On NoData the file holds the lines written
-// before the failure (the head for a table without rows), blank lines included.
+// before the failure (the head for a table without rows), blank lines included. An amount
+// or sum the page would show past the amount limit throws common::AmountPastLimit, and
+// the earlier file stays as it was (so for the export).
 PageResult WriteAnalyticPage(const QString& workingFolder, const QString& monthText,
                              BalanceLayout layout);
 // Export run: writes TIPAR.HTM. A table without rows gives the page with zero totals.

@@ -1,12 +1,11 @@
 #include "accounting/reports/balance_extract.h"
 
 #include "common/balanceline.h"
-
-#include <cmath>
+#include "common/money.h"
 
 namespace talmer {
 
-bool ReadClosingBalances(const QString& extract, QHash<QString, double>& closing)
+bool ReadClosingBalances(const QString& extract, QHash<QString, qint64>& closing)
 {
     closing.clear();
     // An extract with a line that is no whole record (values missing, an amount that is no
@@ -15,15 +14,12 @@ bool ReadClosingBalances(const QString& extract, QHash<QString, double>& closing
     QVector<common::BalanceRow> rows;
     if (!common::ReadBalanceRecords(extract, rows))
         return false;
+    using common::MoneyCents;
     for (const common::BalanceRow& row : rows) {
-        // An amount past any number ("1e400") gives no balance a sheet can show.
-        const double balance = row.ind + row.rud - row.inc - row.ruc;
-        if (!std::isfinite(balance)) {
-            closing.clear();
-            return false;
-        }
+        // Within the amount limit, four amounts sum far inside 64 bits of cents.
         if (!closing.contains(row.cont))
-            closing.insert(row.cont, balance);
+            closing.insert(row.cont, MoneyCents(row.ind) + MoneyCents(row.rud) -
+                                         MoneyCents(row.inc) - MoneyCents(row.ruc));
     }
     return true;
 }

@@ -10,9 +10,9 @@ namespace talmer {
 inline constexpr const char* kBalanceExtractFile = "BALANTAF.TMP";
 
 // The closing balance of each account of the extract (IND + RUD - INC - RUC of its first
-// record), by trimmed account. False, with `closing` emptied, when the extract is not
-// whole: a line is no BalanceLine record as common::ReadBalanceRecords reads one, or a
-// record's balance is no finite number.
-bool ReadClosingBalances(const QString& extract, QHash<QString, double>& closing);
+// record) in whole cents, each amount as it is stored (common::MoneyCents), by trimmed
+// account. False, with `closing` emptied, when the extract is not whole: a line is no
+// BalanceLine record as common::ReadBalanceRecords reads one.
+bool ReadClosingBalances(const QString& extract, QHash<QString, qint64>& closing);
 
 }  // namespace talmer

@@ -70,6 +70,7 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
                                         platform::quoteIdentifier(table) +
                                         QStringLiteral(" ORDER BY rowid"));
     BalanceRows result;
+    std::array<double, 4> stored{};
     while (st.step()) {
         for (int c = 0; c < 5; ++c) {
             if (st.isNull(c)) {
@@ -79,10 +80,17 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
         }
         BalanceRow row;
         row.account = common::trimBlanks(st.text(0)).left(kAccountWidth);
-        row.ind = common::RoundMoney(st.real(1));
-        row.inc = common::RoundMoney(st.real(2));
-        row.rud = common::RoundMoney(st.real(3));
-        row.ruc = common::RoundMoney(st.real(4));
+        // An amount no page can show to the cent is refused where it comes in.
+        for (int k = 0; k < 4; ++k) {
+            stored[size_t(k)] = st.real(1 + k);
+            if (!common::AmountInRange(stored[size_t(k)]))
+                throw common::AmountPastLimit(false, row.account, k,
+                                              common::StoredNumberText(stored[size_t(k)]));
+        }
+        row.ind = common::RoundMoney(stored[0]);
+        row.inc = common::RoundMoney(stored[1]);
+        row.rud = common::RoundMoney(stored[2]);
+        row.ruc = common::RoundMoney(stored[3]);
         result.rows.append(row);
     }
     return result;
@@ -97,6 +105,8 @@ PageResult LoadBalanceRows(const QString& workingFolder, const common::Month& mo
             return PageResult::NoData;
         rows = ReadBalanceRows(*db, month);
         return PageResult::Written;
+    } catch (const common::AmountPastLimit&) {
+        throw;
     } catch (const std::exception&) {
         return PageResult::ReadFailed;
     }
@@ -128,6 +138,33 @@ PageResult LoadBalanceRequest(const QString& workingFolder, const QString& month
     if (!ReadWholeChart(workingFolder, chart))
         return PageResult::ChartUnreadable;
     return PageResult::Written;
+}
+
+BalanceFigures LineFigures(const QString& code, __int128 ind, __int128 inc, __int128 rud,
+                           __int128 ruc)
+{
+    const auto shown = [&code](int column, __int128 cents) {
+        return common::SumWithinLimit(cents, false, code, column);
+    };
+    BalanceFigures f;
+    f.openingDebit = shown(0, ind);
+    f.openingCredit = shown(1, inc);
+    f.turnoverDebit = shown(2, rud);
+    f.turnoverCredit = shown(3, ruc);
+    const __int128 debit = ind + rud;
+    const __int128 credit = inc + ruc;
+    f.totalDebit = shown(4, debit);
+    f.totalCredit = shown(5, credit);
+    if (debit > credit)
+        f.finalDebit = shown(6, debit - credit);
+    else
+        f.finalCredit = shown(7, credit - debit);
+    return f;
+}
+
+QString BalanceRefusalText(const common::AmountPastLimit& refusal)
+{
+    return common::AmountPastLimitText(refusal, common::BalanceColumnName(refusal.column));
 }
 
 int PageWidth(BalanceLayout layout) { return layout == BalanceLayout::WithoutNames ? 140 : 171; }

@@ -9,6 +9,7 @@
 
 #include "common/chart.h"
 #include "common/months.h"
+#include "common/past_limit.h"
 #include "common/printfile.h"
 #include "platform/atomic_file.h"
 
@@ -50,7 +51,8 @@ struct BalanceRows {
 };
 
 // Reads CONT, IND, INC, RUD, RUC of every row of the month's balance table in table order.
-// Throws platform::DbError when the table does not exist or cannot be read.
+// Throws platform::DbError when the table does not exist or cannot be read, and
+// common::AmountPastLimit for an amount past the amount limit, named as it is stored.
 BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month);
 
 enum class PageResult;
@@ -58,6 +60,7 @@ enum class PageResult;
 // Opens TALMER.MDB of the working folder and reads the month's rows. Gives Written when
 // they were read, NoData when the month has no balance table, ReadFailed when the database
 // cannot be read (busy, damaged, missing): a failed read is never taken for "no data".
+// Throws common::AmountPastLimit as ReadBalanceRows does.
 PageResult LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows);
 
 // The eight amounts of a balance line, in column order.
@@ -71,6 +74,18 @@ struct BalanceFigures {
     double finalDebit = 0;
     double finalCredit = 0;
 };
+
+// The eight amounts of a balance line from its four amounts in whole cents (opening and
+// turnover, debit and credit): the total sums and the final balance taken in cents, the
+// difference on the debit side when the debit total is the larger, else on the credit side
+// (equal totals give 0 on both). An amount or sum past the amount limit throws
+// common::AmountPastLimit on the line of `code`, its column named by
+// common::BalanceColumnName.
+BalanceFigures LineFigures(const QString& code, __int128 ind, __int128 inc, __int128 rud,
+                           __int128 ruc);
+
+// The refusal of a balance page for an amount or sum past the amount limit.
+QString BalanceRefusalText(const common::AmountPastLimit& refusal);
 
 // The width of an account or group name on the balance pages.
 inline constexpr int kBalanceNameWidth = 40;

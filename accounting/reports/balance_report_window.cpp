@@ -66,6 +66,11 @@ void showOperationFailed()
     platform::showMessage(QString::fromLatin1(kOperationFailedText), QString::fromLatin1(kAttentionTitle));
 }
 
+void showRefusal(const common::AmountPastLimit& refusal)
+{
+    platform::showMessage(BalanceRefusalText(refusal), QString::fromLatin1(kAttentionTitle));
+}
+
 void reportFailure(QWidget* window, PageResult result)
 {
     switch (result) {
@@ -121,6 +126,8 @@ void BalanceReportWindow::viewRun()
             common::ShowTextReport(folder_, text1_);
         else
             reportFailure(this, result);
+    } catch (const common::AmountPastLimit& refusal) {
+        showRefusal(refusal);
     } catch (const std::exception&) {
         showOperationFailed();
     }
@@ -137,6 +144,8 @@ void BalanceReportWindow::exportRun()
         } else {
             reportFailure(this, result);
         }
+    } catch (const common::AmountPastLimit& refusal) {
+        showRefusal(refusal);
     } catch (const std::exception&) {
         showOperationFailed();
     }

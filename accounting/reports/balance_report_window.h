@@ -30,6 +30,8 @@ QCheckBox* makeLayoutCheck(QWidget* parent, const QRect& geometry);
 // that selects no table.
 void reportFailure(QWidget* window, PageResult result);
 void showOperationFailed();
+// Shows the refusal of a page that would show an amount or sum past the amount limit.
+void showRefusal(const common::AmountPastLimit& refusal);
 
 // What BALA and SINTETIC share. A subclass builds its controls (Text1 and Combo1 are made
 // here), sets text1_, combo1_, check1_, command1_, command3_ and command2_, then calls
@@ -38,7 +40,9 @@ class BalanceReportWindow : public QWidget {
 public:
     // A click in Text1, or Enter or Space on it: writes TIPAR.TXT and shows it.
     void viewRun();
-    // The export button: writes TIPAR.HTM and opens it in the browser.
+    // The export button: writes TIPAR.HTM and opens it in the browser. Either run, when its
+    // page would show an amount or sum past the amount limit, writes nothing (the earlier
+    // file stays) and shows the refusal instead.
     void exportRun();
     // "TIPARIRE": prints TIPAR.TXT as it stands, with the font and column that the check
     // box sets now; after a print the focus goes to "CLOSE".

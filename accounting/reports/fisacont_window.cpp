@@ -63,6 +63,11 @@ void showFailure()
                           platform::MessageIcon::Critical);
 }
 
+void showRefusal(const common::AmountPastLimit& refusal)
+{
+    platform::showMessage(SheetRefusalText(refusal), QString::fromLatin1(kAttentionTitle));
+}
+
 }  // namespace
 
 QString FISACONT::noticeText()
@@ -318,6 +323,8 @@ void FISACONT::showSheet()
             WriteAccountSheetText(database(), folder_, *r);
             common::ShowTextReport(folder_, text1_);
         }
+    } catch (const common::AmountPastLimit& refusal) {
+        showRefusal(refusal);
     } catch (const std::exception&) {
         showFailure();
     }
@@ -331,6 +338,8 @@ void FISACONT::exportBrowser()
             platform::openWithAssociatedProgram(folder_ + QLatin1Char('/') +
                                                 QString::fromLatin1(common::kHtmlFileName));
         }
+    } catch (const common::AmountPastLimit& refusal) {
+        showRefusal(refusal);
     } catch (const std::exception&) {
         showFailure();
     }

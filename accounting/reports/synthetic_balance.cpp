@@ -1,8 +1,6 @@
 #include "accounting/reports/synthetic_balance.h"
 
-#include <QHash>
-#include <array>
-
+#include "accounting/reports/analytic_balance.h"
 #include "common/company.h"
 #include "common/fields.h"
 #include "common/money.h"
@@ -11,17 +9,22 @@ namespace talmer {
 
 namespace {
 
-// Month selection, rows and chart shared by the page and the export.
+// Month selection, rows and chart shared by the page and the export. Only a balance the
+// page shows is computed: rows that a row without values stopped, or none, give the head
+// alone (`complete` false).
 PageResult loadSynthetic(const QString& workingFolder, const QString& monthText,
-                         bool withDenominare, const QString& levelText, BalanceRows& rows,
+                         bool withDenominare, const QString& levelText, bool& complete,
                          SyntheticBalance& balance)
 {
+    BalanceRows rows;
     QVector<common::AccountLine> chart;
     if (const PageResult loaded =
             LoadBalanceRequest(workingFolder, monthText, withDenominare, false, rows, chart);
         loaded != PageResult::Written)
         return loaded;
-    balance = ComputeSynthetic(rows.rows, chart, SyntheticLevel(levelText));
+    complete = rows.complete && !rows.rows.isEmpty();
+    if (complete)
+        balance = ComputeSynthetic(rows.rows, chart, SyntheticLevel(levelText));
     return PageResult::Written;
 }
 }  // namespace
@@ -36,24 +39,9 @@ int SyntheticLevel(const QString& levelText)
 
 BalanceFigures GroupFigures(const SyntheticGroupLine& line)
 {
-    using common::RoundMoney;
-    BalanceFigures f;
-    f.openingDebit = line.ind;
-    f.openingCredit = line.inc;
-    f.turnoverDebit = line.rud;
-    f.turnoverCredit = line.ruc;
-    f.totalDebit = RoundMoney(line.ind) + RoundMoney(line.rud);
-    f.totalCredit = RoundMoney(line.inc) + RoundMoney(line.ruc);
-    const double debit = line.ind + line.rud;
-    const double credit = line.inc + line.ruc;
-    if (debit - credit > 0) {
-        f.finalDebit = debit - credit;
-        f.finalCredit = 0;
-    } else {
-        f.finalDebit = 0;
-        f.finalCredit = credit - debit;
-    }
-    return f;
+    using common::MoneyCents;
+    return LineFigures(line.code, MoneyCents(line.ind), MoneyCents(line.inc), MoneyCents(line.rud),
+                       MoneyCents(line.ruc));
 }
 
 SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
@@ -62,32 +50,21 @@ SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
     common::PrefixGroupSums sums(common::BuildPrefixGroups(chart, level), level);
     for (const BalanceRow& row : rows)
         sums.add(row.account, row.ind, row.inc, row.rud, row.ruc);
-    // The totals are taken in whole cents, as the groups are.
+    // The group sums and the totals are taken in whole cents, the totals as the analytic
+    // balance takes them over the same rows.
     SyntheticBalance balance;
-    std::array<common::CentsSum, 4> totals;  // IND, INC, RUD, RUC
-    common::CentsSum finalDebit;
-    common::CentsSum finalCredit;
+    AnalyticTotals totals;
     for (const common::GroupSums& g : sums.groups()) {
-        const SyntheticGroupLine line{g.prefix,           common::fitText(g.name, kBalanceNameWidth),
-                                      g.inChart,          g.sums[0].amount(),
-                                      g.sums[1].amount(), g.sums[2].amount(),
-                                      g.sums[3].amount()};
+        const BalanceFigures f = LineFigures(g.prefix, g.sums[0].cents(), g.sums[1].cents(),
+                                             g.sums[2].cents(), g.sums[3].cents());
+        const SyntheticGroupLine line{g.prefix,        common::fitText(g.name, kBalanceNameWidth),
+                                      g.inChart,       f.openingDebit,
+                                      f.openingCredit, f.turnoverDebit,
+                                      f.turnoverCredit};
         balance.lines.append(line);
-        for (size_t k = 0; k < totals.size(); ++k)
-            totals[k].addCents(g.sums[k].cents());
-        const BalanceFigures f = GroupFigures(line);
-        finalDebit.add(f.finalDebit);
-        finalCredit.add(f.finalCredit);
+        totals.add({line.code, line.name, f});
     }
-    BalanceFigures& t = balance.totals;
-    t.openingDebit = totals[0].amount();
-    t.openingCredit = totals[1].amount();
-    t.turnoverDebit = totals[2].amount();
-    t.turnoverCredit = totals[3].amount();
-    t.totalDebit = common::CentsSum(totals[0]).addCents(totals[2].cents()).amount();
-    t.totalCredit = common::CentsSum(totals[1]).addCents(totals[3].cents()).amount();
-    t.finalDebit = finalDebit.amount();
-    t.finalCredit = finalCredit.amount();
+    balance.totals = totals.figures();
     return balance;
 }
 
@@ -117,14 +94,12 @@ PageResult WriteSyntheticPage(const QString& workingFolder, const QString& month
                               const QString& levelText, const QString& typeText,
                               BalanceLayout layout)
 {
-    BalanceRows rows;
+    bool complete = false;
     SyntheticBalance balance;
-    const PageResult loaded = loadSynthetic(workingFolder, monthText, true, levelText, rows, balance);
+    const PageResult loaded = loadSynthetic(workingFolder, monthText, true, levelText, complete, balance);
     if (loaded != PageResult::Written)
         return loaded;
     // A table without rows, or a row without values, ends the page after its head.
-    const bool complete = rows.complete && !rows.rows.isEmpty();
-    rows = BalanceRows();
     common::PrintFileOutput page(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kPrintFileName));
     WriteSyntheticText(page, balance, layout, monthText, typeText, complete);
     if (!page.commit())
@@ -138,14 +113,13 @@ PageResult WriteSyntheticExport(const QString& workingFolder, const QString& mon
                                 const QString& levelText, const QString& typeText,
                                 BalanceLayout layout)
 {
-    BalanceRows rows;
+    bool complete = false;
     SyntheticBalance balance;
-    const PageResult loaded = loadSynthetic(workingFolder, monthText, false, levelText, rows, balance);
+    const PageResult loaded = loadSynthetic(workingFolder, monthText, false, levelText, complete, balance);
     if (loaded != PageResult::Written)
         return loaded;
-    if (!rows.complete || rows.rows.isEmpty())
+    if (!complete)
         return PageResult::NoData;
-    rows = BalanceRows();
     // The "TIPUL:" paragraph only in the page without names.
     const QString type = layout == BalanceLayout::WithoutNames
                              ? (typeText.isNull() ? QStringLiteral("") : typeText)

@@ -28,7 +28,7 @@ struct SyntheticGroupLine {
     double ruc = 0;
 };
 
-// The eight amounts of a group line: the final balance from the unrounded sums.
+// The eight amounts of a group line, taken in whole cents (LineFigures).
 BalanceFigures GroupFigures(const SyntheticGroupLine& line);
 
 struct SyntheticBalance {
@@ -38,7 +38,8 @@ struct SyntheticBalance {
 
 // Every row is summed into the group of its prefix, wherever it stands in the table. The
 // groups that have rows come in chart order; prefixes that are no group of the chart follow,
-// each on a line of its own, in the order in which they first occur in the table.
+// each on a line of its own, in the order in which they first occur in the table. A group's
+// sum or a total past the amount limit throws common::AmountPastLimit.
 SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
                                   const QVector<common::AccountLine>& chart, int level);
 
@@ -49,7 +50,9 @@ void WriteSyntheticText(common::PrintFileOutput& out, const SyntheticBalance& ba
                         BalanceLayout layout, const QString& monthText, const QString& typeText,
                         bool withLines);
 
-// Text page run: a month name or "DENOMINARE". On NoData TIPAR.TXT holds the head only.
+// Text page run: a month name or "DENOMINARE". On NoData TIPAR.TXT holds the head only. An
+// amount or sum the page would show past the amount limit throws common::AmountPastLimit
+// before anything is written (so for the export).
 PageResult WriteSyntheticPage(const QString& workingFolder, const QString& monthText,
                               const QString& levelText, const QString& typeText,
                               BalanceLayout layout);

@@ -17,45 +17,17 @@ bool ReportRow::isTotalling() const
     return common::trimBlanks(text3) == QLatin1String("T");
 }
 
-AmountPastLimit::AmountPastLimit(bool total, QString account, int column, QString figure)
-    : std::runtime_error("an amount of the report is past the amount limit"),
-      total(total),
-      account(std::move(account)),
-      column(column),
-      figure(std::move(figure))
-{
-}
-
-QString AmountPastLimitText(const AmountPastLimit& refusal, bool period)
-{
-    const char* const heads[4] = {period ? "SUME INITIALE" : "SUME PRECEDENTE",
-                                  period ? "RULAJE IN PERIOADA" : "RULAJE IN LUNA", "TOTAL SUME",
-                                  "SOLD"};
-    const QString column = QStringLiteral("%1 %2").arg(
-        QLatin1String(heads[std::clamp(refusal.column, 0, 7) / 2]),
-        QLatin1String(refusal.column % 2 == 0 ? "DEBITOR" : "CREDITOR"));
-    if (refusal.total)
-        return QStringLiteral("Totalul coloanei %1, %2, depaseste limita sumelor: o suma poate "
-                              "avea cel mult %3. Raportul nu a fost afisat.")
-            .arg(column, refusal.figure, common::AmountLimitText());
-    return QStringLiteral("Suma %1 a contului %2 (%3) depaseste limita sumelor: o suma poate "
-                          "avea cel mult %4. Raportul nu a fost afisat.")
-        .arg(refusal.figure, refusal.account, column, common::AmountLimitText());
-}
-
 __int128 RowAmountCents(const ReportRow& row, int column)
 {
     const double amount = row.d[std::size_t(column)];
     if (!common::AmountInRange(amount))
-        throw AmountPastLimit(false, row.text1, column, common::StoredNumberText(amount));
+        throw common::AmountPastLimit(false, row.text1, column, common::StoredNumberText(amount));
     return common::MoneyCents(amount);
 }
 
 double RowSum(const ReportRow& row, int column, __int128 cents)
 {
-    if (!common::CentsInRange(cents))
-        throw AmountPastLimit(false, row.text1, column, common::FormatCentsGrouped(cents));
-    return common::MoneyFromCents(cents);
+    return common::SumWithinLimit(cents, false, row.text1, column);
 }
 
 void SetFinalBalance(ReportRow& row)
@@ -99,8 +71,8 @@ void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balance
         const double amounts[4] = {r.ind, r.inc, r.rud, r.ruc};
         for (int k = 0; k < 4; ++k)
             if (!common::AmountInRange(amounts[k]))
-                throw AmountPastLimit(false, common::trimBlanks(r.account), k,
-                                      common::StoredNumberText(amounts[k]));
+                throw common::AmountPastLimit(false, common::trimBlanks(r.account), k,
+                                              common::StoredNumberText(amounts[k]));
         row(r);
     }
 }

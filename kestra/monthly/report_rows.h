@@ -5,6 +5,7 @@
 #include "common/balanceline.h"
 #include "common/chart.h"
 #include "common/money.h"
+#include "common/past_limit.h"
 
 #include <QHash>
 #include <QString>
@@ -32,31 +33,15 @@ struct ReportRow {
     bool isTotalling() const;  // TEXT3 "T"
 };
 
-// An amount a report reads, or a sum it makes, past the amount limit
-// (common::AmountInRange): the report is refused, naming it. `total` marks a column
-// total (the footer's), else it stands on the row of `account`; `column` is its place in
-// ReportRow::d; `figure` the amount as stored or the sum to the cent.
-class AmountPastLimit : public std::runtime_error {
-public:
-    AmountPastLimit(bool total, QString account, int column, QString figure);
-    bool total;
-    QString account;
-    int column;
-    QString figure;
-};
-// The refusal (title "ATENTIE"), naming the column as the layout heads it (for a period,
-// "SUME INITIALE" and "RULAJE IN PERIOADA").
-QString AmountPastLimitText(const AmountPastLimit& refusal, bool period);
-
 // The sums of a report are taken in whole cents (common::CentsSum), each amount as it is
 // stored: the cents of amount `column` of `row`, and the amount of a sum of the row's,
-// refused (AmountPastLimit) when past the limit.
+// refused (common::AmountPastLimit) when past the limit.
 __int128 RowAmountCents(const ReportRow& row, int column);
 double RowSum(const ReportRow& row, int column, __int128 cents);
 
 // Totals from opening sums and turnover, then the final balance: D - C on the debit side
 // when above zero, else C - D on the credit side (equal totals give 0 on both). Taken in
-// whole cents; a total or balance past the amount limit throws AmountPastLimit.
+// whole cents; a total or balance past the amount limit throws common::AmountPastLimit.
 void SetTotalsAndBalance(ReportRow& row);
 void SetFinalBalance(ReportRow& row);  // from d[4] and d[5] only
 
@@ -70,7 +55,7 @@ struct SourceRow {
 // The rows of a month balance table (or DENOMINARE_BAL) in table order; none when the
 // table does not exist. Amounts without a value read 0. Throws platform::DbError when the
 // database cannot be read (busy, damaged, missing file): that is a failure, not "no data";
-// and AmountPastLimit for a row holding an amount past the amount limit.
+// and common::AmountPastLimit for a row holding an amount past the amount limit.
 QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable);
 // The same rows handed to `row` one by one as they are read, without a list of them.
 void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balanceTable,
@@ -92,7 +77,7 @@ QVector<TotallingAccount> ReadTotallingAccounts(const QString& workingFolder);
 // (TEXT1 equal to C, totalling rows added here included) and whose account rows (trimmed
 // TEXT1 beginning with C, "T" rows left out) have at least one of the four sums above 0.
 // Rows are numbered on from `counter`. A blank code adds nothing. The sums are taken in
-// whole cents; one past the amount limit throws AmountPastLimit.
+// whole cents; one past the amount limit throws common::AmountPastLimit.
 void AddTotallingRows(QVector<ReportRow>& rows, const QVector<TotallingAccount>& accounts,
                       int& counter);
 
@@ -129,7 +114,7 @@ std::optional<int> GroupLevel(const QString& text);
 // then each prefix that is no group of the list on a row of its own. A group without rows
 // gets no row; a row without an account counts nowhere. Rows are numbered 1, 2, 3 ... in
 // that order. Amounts are added in whole cents; a group sum past the amount limit throws
-// AmountPastLimit.
+// common::AmountPastLimit.
 QVector<ReportRow> SumPrefixGroups(const QVector<common::PrefixGroup>& groups, int level,
                                    const QVector<SourceRow>& balance);
 

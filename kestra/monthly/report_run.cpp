@@ -28,8 +28,9 @@ std::optional<PreparedReport> RefusingAmountsPastLimit(
 {
     try {
         return steps();
-    } catch (const AmountPastLimit& refusal) {
-        ShowRefusal(AmountPastLimitText(refusal, period), QStringLiteral("ATENTIE"));
+    } catch (const common::AmountPastLimit& refusal) {
+        const QString column = common::BalanceColumnName(refusal.column, period);
+        ShowRefusal(common::AmountPastLimitText(refusal, column), QStringLiteral("ATENTIE"));
         return std::nullopt;
     }
 }
@@ -69,7 +70,7 @@ bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
         writer.checkTotals();
         writer.commit();
         return true;
-    } catch (const AmountPastLimit&) {
+    } catch (const common::AmountPastLimit&) {
         throw;
     } catch (const std::exception&) {
         ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
@@ -131,7 +132,7 @@ std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const 
     QVector<SourceRow> rows;
     try {
         rows = ReadMonthBalance(workingFolder, m.balanceTable());
-    } catch (const AmountPastLimit&) {
+    } catch (const common::AmountPastLimit&) {
         throw;
     } catch (const std::exception&) {
         run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
@@ -178,7 +179,7 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
                 writer.emplace(*report->scratch);
             writer->add(row);
         });
-    } catch (const AmountPastLimit&) {
+    } catch (const common::AmountPastLimit&) {
         throw;
     } catch (const std::exception&) {
         // The month could not be read, or its rows not stored.
@@ -198,7 +199,7 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
             writer->add(row);
         writer->checkTotals();
         writer->commit();
-    } catch (const AmountPastLimit&) {
+    } catch (const common::AmountPastLimit&) {
         throw;
     } catch (const std::exception&) {
         run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));

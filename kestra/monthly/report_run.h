@@ -58,8 +58,8 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
 // Shared steps of the runs.
 namespace run {
 // Runs the steps of a report run. An amount or a sum past the amount limit
-// (AmountPastLimit, from any step) ends it with its refusal, title "ATENTIE", and no
-// report: the run's hold on DUNSO.MDB goes back rolled back, as on any failure.
+// (common::AmountPastLimit, from any step) ends it with its refusal, title "ATENTIE", and
+// no report: the run's hold on DUNSO.MDB goes back rolled back, as on any failure.
 std::optional<PreparedReport> RefusingAmountsPastLimit(
     bool period, const std::function<std::optional<PreparedReport>()>& steps);
 // The start of the report run: `inputs.started`, then DUNSO.MDB opened, held for this
@@ -72,7 +72,7 @@ std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
 // Replaces the report rows of DUNSO.MDB with `rows` in one transaction. On failure shows
 // "OPERATIUNE ESUATA" and returns false: the display never shows a partial or an earlier
 // report's rows. An amount past the limit, or a column total of the account rows past it,
-// throws AmountPastLimit.
+// throws common::AmountPastLimit.
 bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
 // The analytic rows with the totalling-account rows of TOTALIZARI added (numbered on from
 // `counter`), stored as by StoreRows. Shows "OPERATIUNE ESUATA" and returns false when

@@ -160,7 +160,7 @@ void ReportRowWriter::checkTotals() const
 {
     for (int k = 0; k < 8; ++k)
         if (!totals_[std::size_t(k)].inRange())
-            throw AmountPastLimit(true, QString(), k,
+            throw common::AmountPastLimit(true, QString(), k,
                                   common::FormatCentsGrouped(totals_[std::size_t(k)].cents()));
 }
 

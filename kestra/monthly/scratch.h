@@ -45,15 +45,15 @@ void ClearReportRows(platform::Database& db);
 void WriteReportRows(platform::Database& db, const QVector<ReportRow>& rows);
 // The same for rows handed over one by one: RAPOARTE_A is emptied when it is made, each row
 // added in order, and nothing is kept unless commit() is reached (the transaction is rolled
-// back when the writer goes without it). Throws platform::DbError, and AmountPastLimit for
-// a row holding an amount past the amount limit (nothing is kept).
+// back when the writer goes without it). Throws platform::DbError, and
+// common::AmountPastLimit for a row holding an amount past the amount limit (nothing is kept).
 class ReportRowWriter {
 public:
     explicit ReportRowWriter(platform::Database& db);
     void add(const ReportRow& row);
     // The column totals of the account rows added, as the footers add them (whole cents):
-    // one past the amount limit throws AmountPastLimit. A report run checks them before it
-    // keeps its rows.
+    // one past the amount limit throws common::AmountPastLimit. A report run checks them
+    // before it keeps its rows.
     void checkTotals() const;
     void commit();
 

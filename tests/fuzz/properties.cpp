@@ -670,7 +670,7 @@ QString checkCopyFolders(const QByteArray& input)
 
 QString checkBalanceExtract(const QByteArray& input)
 {
-    QHash<QString, double> closing;
+    QHash<QString, qint64> closing;
     if (!talmer::ReadClosingBalances(platform::decodeText(input), closing)) {
         if (!closing.isEmpty())
             return QStringLiteral("a refused extract gave balances");
@@ -679,11 +679,10 @@ QString checkBalanceExtract(const QByteArray& input)
     for (auto it = closing.cbegin(); it != closing.cend(); ++it) {
         if (it.key() != common::trimBlanks(it.key()))
             return QStringLiteral("an account not trimmed: ") + shown(it.key());
-        if (!std::isfinite(it.value()))
-            return QStringLiteral("a closing balance that is not finite for ") + shown(it.key());
-        const QString fault = checkAmount(it.value());
-        if (!fault.isEmpty())
-            return fault;
+        // Two amounts on a side, each within the amount limit.
+        if (it.value() <= -2 * common::kAmountLimitCents || it.value() >= 2 * common::kAmountLimitCents)
+            return QStringLiteral("a closing balance past what the amounts can make for ") +
+                   shown(it.key());
     }
     return {};
 }

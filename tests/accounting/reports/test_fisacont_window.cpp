@@ -284,3 +284,99 @@ TEST_F(FisacontWindow, ShiftTabGoesBackThroughTheDateBoxes)
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(text7->text(), QStringLiteral("31-03-2004"));
 }
+
+namespace {
+
+// An April of 2004 on top of the March book: notes between the bank account 5121 and the
+// supplier 401, and the archived balance of April.
+struct LimitCase {
+    const char* label;
+    QString memo;  // the April balance
+    QVector<std::pair<bool, double>> notes;  // 5121 debited (true) or credited, the amount
+    QString one;  // refusal of 5121's sheet; empty: shown
+    QString all;  // refusal of every account's sheets
+};
+
+QString pastLimit(const QString& what)
+{
+    return what + QStringLiteral(" depaseste limita sumelor: o suma poate avea cel mult "
+                                 "9,999,999,999,999.99. Raportul nu a fost afisat.");
+}
+
+class FisacontAtTheAmountLimit : public FisacontWindow, public ::testing::WithParamInterface<LimitCase> {};
+
+}  // namespace
+
+// A sheet that would show a balance, a total or an amount past the amount limit is refused
+// whole, naming it: neither TIPAR.TXT nor TIPAR.HTM is written and nothing is shown or
+// opened; at the limit the sheet shows it to the cent.
+TEST_P(FisacontAtTheAmountLimit, ASumPastTheLimitIsRefusedAndOneAtItIsShown)
+{
+    const LimitCase& c = GetParam();
+    folder.balance("2004-04-01", c.memo);
+    for (const auto& [debited, amount] : c.notes)
+        folder.note("2004-04-10", "OP", "Banca", debited ? "5121" : "401", debited ? "401" : "5121",
+                    amount);
+    typePeriod(QStringLiteral("01-04-2004"), QStringLiteral("30-04-2004"));
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    reporttest::ShellRecorder shell;
+    reporttest::RecordingPrinterScope printer;
+    for (const auto& [account, refusal] : {std::pair{"5121", c.one}, std::pair{"TOATE CONTURILE", c.all}}) {
+        SCOPED_TRACE(account);
+        folder.dir.write("TIPAR.TXT", "earlier");
+        folder.dir.write("TIPAR.HTM", "earlier");
+        control<QPlainTextEdit>("Text1")->setPlainText(QStringLiteral("earlier"));
+        shell.opened.clear();
+        messages.clear();
+        control<QComboBox>("Combo1")->setEditText(QString::fromLatin1(account));
+        control<QPushButton>("Command2")->click();
+        control<QPushButton>("Command1")->click();
+        testsupport::pumpEvents();
+        EXPECT_FALSE(printer.log.begun);
+        if (refusal.isEmpty()) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+            EXPECT_TRUE(control<QPlainTextEdit>("Text1")->toPlainText().contains("|9999999999999.99"));
+            EXPECT_TRUE(folder.dir.read("TIPAR.TXT").contains("|9999999999999.99"));
+            EXPECT_TRUE(folder.dir.read("TIPAR.HTM").contains(">9999999999999.99<"));
+            EXPECT_EQ(shell.opened.size(), 1);
+            continue;
+        }
+        EXPECT_EQ(messages.texts().join('\n').toStdString(),
+                  QStringList({refusal, refusal}).join('\n').toStdString());
+        for (const platform::Message& shown : messages.shown())
+            EXPECT_EQ(shown.title, QStringLiteral("ATENTIE"));
+        EXPECT_EQ(control<QPlainTextEdit>("Text1")->toPlainText().toStdString(), "earlier");
+        EXPECT_EQ(folder.dir.read("TIPAR.TXT").toStdString(), "earlier");
+        EXPECT_EQ(folder.dir.read("TIPAR.HTM").toStdString(), "earlier");
+        EXPECT_TRUE(shell.opened.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, FisacontAtTheAmountLimit,
+    ::testing::Values(
+        LimitCase{"a debit balance", ArchiveFolder::line("5121", 9999999999999.99, 0, 0, 0),
+                  {{true, 5e12}, {false, 5e12}},
+                  pastLimit("Suma 14,999,999,999,999.99 a contului 5121 (SOLD DEBITOR)"),
+                  pastLimit("Suma 14,999,999,999,999.99 a contului 5121 (SOLD DEBITOR)")},
+        LimitCase{"a credit balance", ArchiveFolder::line("5121", 0, 9999999999999.99, 0, 0),
+                  {{false, 5e12}, {true, 5e12}},
+                  pastLimit("Suma 14,999,999,999,999.99 a contului 5121 (SOLD CREDITOR)"),
+                  pastLimit("Suma 14,999,999,999,999.99 a contului 5121 (SOLD CREDITOR)")},
+        // Every balance stays within the limit; the totals of both accounts pass it, and
+        // 401 has the first sheet of all.
+        LimitCase{"the totals", ArchiveFolder::line("5121", 0, 0, 0, 0),
+                  {{true, 5e12}, {false, 5e12}, {true, 5e12}, {false, 5e12}},
+                  pastLimit("Suma 10,000,000,000,000.00 a contului 5121 (TOTAL DEBIT)"),
+                  pastLimit("Suma 10,000,000,000,000.00 a contului 401 (TOTAL DEBIT)")},
+        LimitCase{"a stored amount", ArchiveFolder::line("5121", 0, 0, 0, 0),
+                  {{true, 12345678901234.56}},
+                  pastLimit("Suma 12345678901234.56 a contului 5121 (DEBIT)"),
+                  pastLimit("Suma 12345678901234.56 a contului 5121 (DEBIT)")},
+        LimitCase{"at the limit", ArchiveFolder::line("5121", 9999999999999.99, 0, 0, 0),
+                  {{true, 4999999999999.99}, {true, 5e12}}, QString(), QString()}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) {
+        QString name = QString::fromLatin1(info.param.label);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });

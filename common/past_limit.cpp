@@ -1,0 +1,45 @@
+#include "common/past_limit.h"
+
+#include "common/money.h"
+
+#include <algorithm>
+
+namespace common {
+
+AmountPastLimit::AmountPastLimit(bool total, QString account, int column, QString figure)
+    : std::runtime_error("an amount of the report is past the amount limit"),
+      total(total),
+      account(std::move(account)),
+      column(column),
+      figure(std::move(figure))
+{
+}
+
+double SumWithinLimit(__int128 cents, bool total, const QString& account, int column)
+{
+    if (!CentsInRange(cents))
+        throw AmountPastLimit(total, account, column, FormatCentsGrouped(cents));
+    return MoneyFromCents(cents);
+}
+
+QString AmountPastLimitText(const AmountPastLimit& refusal, const QString& columnName)
+{
+    if (refusal.total)
+        return QStringLiteral("Totalul coloanei %1, %2, depaseste limita sumelor: o suma poate "
+                              "avea cel mult %3. Raportul nu a fost afisat.")
+            .arg(columnName, refusal.figure, AmountLimitText());
+    return QStringLiteral("Suma %1 a contului %2 (%3) depaseste limita sumelor: o suma poate "
+                          "avea cel mult %4. Raportul nu a fost afisat.")
+        .arg(refusal.figure, refusal.account, columnName, AmountLimitText());
+}
+
+QString BalanceColumnName(int column, bool period)
+{
+    const char* const heads[4] = {period ? "SUME INITIALE" : "SUME PRECEDENTE",
+                                  period ? "RULAJE IN PERIOADA" : "RULAJE IN LUNA", "TOTAL SUME",
+                                  "SOLD"};
+    return QStringLiteral("%1 %2").arg(QLatin1String(heads[std::clamp(column, 0, 7) / 2]),
+                                       QLatin1String(column % 2 == 0 ? "DEBITOR" : "CREDITOR"));
+}
+
+}  // namespace common

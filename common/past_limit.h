@@ -1,0 +1,42 @@
+// A report refused for an amount or a sum past the amount limit: what it names, and the
+// message the report shows instead of its page.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace common {
+
+// An amount a report reads, or a sum it makes, past the amount limit (AmountInRange,
+// CentsInRange): the report is refused, naming it, and writes nothing. `total` marks a
+// column total, else it stands on the row of `account`; `column` is its place among the
+// report's columns, which the report names (BalanceColumnName for the eight balance
+// columns); `figure` the amount as stored (StoredNumberText) or the sum to the cent
+// (FormatCentsGrouped).
+class AmountPastLimit : public std::runtime_error {
+public:
+    AmountPastLimit(bool total, QString account, int column, QString figure);
+    bool total;
+    QString account;
+    int column;
+    QString figure;
+};
+
+// A sum a report shows, in whole cents, as an amount (MoneyFromCents); past the amount
+// limit it throws AmountPastLimit naming it to the cent: a column total when `total`, else
+// on the row of `account`.
+double SumWithinLimit(__int128 cents, bool total, const QString& account, int column);
+
+// The refusal (title "ATENTIE"), the column named `columnName`:
+// "Suma <figure> a contului <account> (<column>) depaseste limita sumelor: ..." or
+// "Totalul coloanei <column>, <figure>, depaseste limita sumelor: ...", each ending
+// "Raportul nu a fost afisat.".
+QString AmountPastLimitText(const AmountPastLimit& refusal, const QString& columnName);
+
+// The eight columns of a balance, as the refusals name them: opening sums, turnover, total
+// sums and final balance, each debit then credit ("SUME PRECEDENTE DEBITOR" ...
+// "SOLD CREDITOR"); between two months (`period`) the first two are "SUME INITIALE" and
+// "RULAJE IN PERIOADA".
+QString BalanceColumnName(int column, bool period = false);
+
+}  // namespace common
