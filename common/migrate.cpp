@@ -23,15 +23,9 @@
 
 namespace common {
 
-namespace {
+using platform::findColumn;
 
-int findColumn(const QList<platform::ColumnInfo>& columns, const QString& name)
-{
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+namespace {
 
 bool isNull(const QVariant& v)
 {

@@ -297,6 +297,21 @@ bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stor
     return true;
 }
 
+int findColumn(const QList<ColumnInfo>& columns, const QString& name)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool columnTakes(const QList<ColumnInfo>& columns, const QString& name, const QVariant& value,
+                 QVariant& stored)
+{
+    const int i = findColumn(columns, name);
+    return i >= 0 && acceptValue(columns[i], value, stored);
+}
+
 // ---------------------------------------------------------------------------
 // Statement
 
@@ -570,25 +585,13 @@ StorageClass Statement::storageClass(int col) const
 
 StoredValue Statement::stored(int col) const
 {
+    const StoredView seen = view(col);
     StoredValue v;
-    v.storage = storageClass(col);
-    switch (v.storage) {
-    case StorageClass::Integer:
-        v.integer = sqlite3_column_int64(stmt_, col);
-        break;
-    case StorageClass::Real:
-        v.real = sqlite3_column_double(stmt_, col);
-        break;
-    case StorageClass::Text:
-    case StorageClass::Blob: {
-        // The bytes as stored: a blob's view of a text converts nothing.
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
-        v.bytes = QByteArray(p ? p : "", sqlite3_column_bytes(stmt_, col));
-        break;
-    }
-    case StorageClass::Null:
-        break;
-    }
+    v.storage = seen.storage;
+    v.integer = seen.integer;
+    v.real = seen.real;
+    if (seen.storage == StorageClass::Text || seen.storage == StorageClass::Blob)
+        v.bytes = QByteArray(seen.bytes, seen.size);
     return v;
 }
 
@@ -742,28 +745,24 @@ bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxC
 StoredView Statement::view(int col) const
 {
     StoredView v;
-    if (!stmt_)
-        return v;
-    switch (sqlite3_column_type(stmt_, col)) {
-    case SQLITE_INTEGER:
-        v.storage = StorageClass::Integer;
+    v.storage = storageClass(col);
+    switch (v.storage) {
+    case StorageClass::Integer:
         v.integer = sqlite3_column_int64(stmt_, col);
         break;
-    case SQLITE_FLOAT:
-        v.storage = StorageClass::Real;
+    case StorageClass::Real:
         v.real = sqlite3_column_double(stmt_, col);
         break;
-    case SQLITE_TEXT:
-    case SQLITE_BLOB:
+    case StorageClass::Text:
+    case StorageClass::Blob:
         // The bytes as stored (a blob's view of a text converts nothing), then their length:
         // the order SQLite asks for.
-        v.storage = sqlite3_column_type(stmt_, col) == SQLITE_TEXT ? StorageClass::Text : StorageClass::Blob;
         v.bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
         v.size = sqlite3_column_bytes(stmt_, col);
         if (!v.bytes)
             v.bytes = "";
         break;
-    default:
+    case StorageClass::Null:
         break;
     }
     return v;
@@ -922,7 +921,7 @@ void setBusyTimeoutMs(int ms)
     busyTimeout.store(ms);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
+std::unique_ptr<Database> Database::open(const QString& path, Mode mode, int lockWaitMs)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -930,7 +929,8 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode)
     // SQLite would take an empty file for a new database; here it is a damaged one.
     if (info.size() == 0)
         throw DbError(QStringLiteral("%1 is no database: empty file").arg(path));
-    auto lock = std::make_unique<FileLock>(path, FileLock::Kind::Shared);
+    auto lock = lockWaitMs > 0 ? std::make_unique<FileLock>(path, FileLock::Kind::Shared, lockWaitMs)
+                               : std::make_unique<FileLock>(path, FileLock::Kind::Shared);
     if (lock->busy())
         throw DbError(QStringLiteral("database %1 is in use").arg(path), SQLITE_BUSY);
     std::unique_ptr<Database> db(new Database);

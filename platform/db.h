@@ -77,6 +77,13 @@ ColumnInfo parseColumnType(const QString& name, const QString& declaredType);
 // non-numeric text in a number column, text longer than n, an invalid date.
 bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stored);
 
+// The index of the column named `name` (matched without regard to case); -1 when none.
+int findColumn(const QList<ColumnInfo>& columns, const QString& name);
+// Whether the column named `name` is among `columns` and takes `value` as a new row would
+// store it (acceptValue, the stored form in `stored`); false when it is missing or refuses it.
+bool columnTakes(const QList<ColumnInfo>& columns, const QString& name, const QVariant& value,
+                 QVariant& stored);
+
 class Statement {
 public:
     Statement() = default;
@@ -178,8 +185,10 @@ public:
     // Opens an existing database file (never creates one), sets journal_mode=DELETE,
     // synchronous=FULL and a busy timeout, registers casefold(), and holds a shared
     // FileLock on the file while open. Throws DbError when the file is missing or
-    // is no database, or while another holds the exclusive lock.
-    static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite);
+    // is no database, or while another holds the exclusive lock: at once, or after waiting
+    // up to `lockWaitMs` milliseconds for it to go (as SQLite waits its busy timeout).
+    static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite,
+                                          int lockWaitMs = 0);
     // Opens the database as open() does, under the exclusive FileLock the caller holds on
     // it (and keeps until this connection is gone) in place of a shared lock of its own.
     static std::unique_ptr<Database> openLocked(const QString& path, const FileLock& exclusive);

@@ -153,19 +153,11 @@ SeparatorTest runSeparatorTest(const QString& workingFolder)
         if (table.isEmpty())
             return SeparatorTest::Failed;
         const QList<platform::ColumnInfo> columns = db->columns(table);
-        // The field takes the value as a new row would store it; false when it is missing
-        // or refuses it.
-        const auto takes = [&](const char* field, const QVariant& value, QVariant& stored) {
-            for (const platform::ColumnInfo& column : columns) {
-                if (column.name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
-                    return platform::acceptValue(column, value, stored);
-            }
-            return false;
-        };
         QVariant text;
         QVariant number;
-        if (!takes("TEXT1", QString(30, u'z'), text) ||
-            !takes("NUMARD1", common::LeadingNumber(QString(written).remove(u',')), number))
+        if (!platform::columnTakes(columns, QStringLiteral("TEXT1"), QString(30, u'z'), text) ||
+            !platform::columnTakes(columns, QStringLiteral("NUMARD1"),
+                                   common::LeadingNumber(QString(written).remove(u',')), number))
             return SeparatorTest::Failed;
 
         // RAP is empty outside the test; rows an earlier program left go now. While another

@@ -6,7 +6,6 @@
 #include "platform/filelock.h"
 
 #include <QFile>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <vector>
@@ -100,12 +99,9 @@ std::shared_ptr<platform::Database> OpenScratchDatabase(const QString& workingFo
 {
     const QString path = workingFolder + QLatin1Char('/') + QLatin1String(kScratchFile);
     // Another report program making the file again holds it exclusively while it copies the
-    // template: the open waits for it as long as for the database's own lock. The lock
-    // waited for is held until the connection holds its own.
-    const platform::FileLock waited(path, platform::FileLock::Kind::Shared, platform::busyTimeoutMs());
-    if (waited.busy())
-        throw platform::DbError(QStringLiteral("database %1 is in use").arg(path), SQLITE_BUSY);
-    return platform::Database::open(path);
+    // template: the open waits for it as long as for the database's own lock.
+    return platform::Database::open(path, platform::Database::Mode::ReadWrite,
+                                    platform::busyTimeoutMs());
 }
 
 void ClearReportRows(platform::Database& db)
@@ -182,25 +178,25 @@ void putValue(platform::report::DataSource& data, qsizetype row, const platform:
         if (copy >= 0)
             set(copy);
     };
-    switch (sqlite3_column_type(st.handle(), sc)) {
-    case SQLITE_FLOAT: {
+    switch (st.storageClass(sc)) {
+    case platform::StorageClass::Real: {
         const double value = st.real(sc);
         put([&](int c) { data.setNumber(row, c, value); });
         return;
     }
-    case SQLITE_INTEGER: {
+    case platform::StorageClass::Integer: {
         const qint64 value = st.integer(sc);
         put([&](int c) { data.setInteger(row, c, value); });
         return;
     }
-    case SQLITE_TEXT: {
+    case platform::StorageClass::Text: {
         const QByteArrayView value = st.bytes(sc);
         put([&](int c) { data.setText(row, c, value); });
         return;
     }
-    case SQLITE_NULL:
+    case platform::StorageClass::Null:
         return;  // a value not set is null
-    default: {
+    case platform::StorageClass::Blob: {
         const QVariant value = st.value(sc);
         put([&](int c) { data.setValue(row, c, value); });
         return;

@@ -39,14 +39,9 @@ ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
             return ProbeResult::Fails;  // no such table
         if (probe.field.isEmpty())
             return ProbeResult::Passes;
-        for (const platform::ColumnInfo& column : columns) {
-            if (column.name.compare(probe.field, Qt::CaseInsensitive) != 0)
-                continue;
-            QVariant stored;
-            return platform::acceptValue(column, probe.value, stored) ? ProbeResult::Passes
-                                                                      : ProbeResult::Fails;
-        }
-        return ProbeResult::Fails;
+        QVariant stored;
+        const bool takes = platform::columnTakes(columns, probe.field, probe.value, stored);
+        return takes ? ProbeResult::Passes : ProbeResult::Fails;
     } catch (const platform::DbError& e) {
         // A file that is no database lacks the structure as a missing one does; a database
         // whose description cannot be read says nothing of it.
