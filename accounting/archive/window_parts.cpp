@@ -1,6 +1,7 @@
 #include "accounting/archive/window_parts.h"
 
 #include "accounting/archive/transfers.h"
+#include "common/migrate.h"
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/combo.h"
@@ -119,6 +120,12 @@ bool withBook(const QString& workingFolder, const std::function<void(platform::D
         work(*db);
     } catch (const NoteAmountPastLimit& refused) {
         showAttention(refused.message());
+        return false;
+    } catch (const platform::DbError& e) {
+        // The connection is closed by now, before the message waits for the user. Held by
+        // another program past the busy timeout (the work stopped at its first wait): the
+        // database is in use, not broken.
+        showAttention(e.busy() ? QString::fromLatin1(common::kNotExclusiveText) : kFailed);
         return false;
     } catch (const std::exception&) {
         // The connection is closed by now, before the message waits for the user.

@@ -54,8 +54,9 @@ inline const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
 inline const QString kFailed = QStringLiteral("OPERATIUNE ESUATA");
 
 // Opens TALMER.MDB of the working folder and runs `work` on it, then closes it. True when
-// `work` ran to its end. A database that cannot be used (held by another program,
-// unreadable, damaged, a full disk) is no missing data: it shows "OPERATIUNE ESUATA" and
+// `work` ran to its end. A database that cannot be used is no missing data: held by
+// another program past the busy timeout (or under its exclusive file lock) it shows the
+// in-use text, unreadable, damaged or on a full disk "OPERATIUNE ESUATA"; either way it
 // gives false, the work's transaction rolled back and the database as it was. The
 // window's own "no data" messages stay for what `work` finds missing.
 bool withBook(const QString& workingFolder, const std::function<void(platform::Database&)>& work);

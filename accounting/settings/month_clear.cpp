@@ -23,6 +23,8 @@ ClearResult EmptyMonthTable(const QString& workingFolder, const common::Month& m
         db->exec(QStringLiteral("DELETE FROM ") + platform::quoteIdentifier(name));
         transaction.commit();
         return ClearResult::Done;
+    } catch (const platform::DbError& e) {
+        return e.busy() ? ClearResult::InUse : ClearResult::Failed;
     } catch (const std::exception&) {
         return ClearResult::Failed;
     }

@@ -14,6 +14,8 @@ enum class MonthTableKind { Journal, Balance };
 enum class ClearResult {
     Done,             // every row deleted (committed)
     NothingToDelete,  // the table holds no rows
+    InUse,            // another program holds the database past the busy timeout, or
+                      // under its exclusive file lock; nothing deleted
     Failed,           // the database or the table cannot be used; nothing deleted
 };
 

@@ -1,5 +1,6 @@
 #include "accounting/settings/month_clear_window.h"
 
+#include "common/migrate.h"
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/combo.h"
@@ -141,8 +142,17 @@ void MonthClearWindow::emptyTable()
             return;
         }
         // All rows go in one transaction: a table without rows, or any failure, deletes
-        // nothing, and success is reported only once the deletion is committed.
-        if (EmptyMonthTable(folder_, *month_, kind_) != ClearResult::Done) {
+        // nothing, and success is reported only once the deletion is committed. A database
+        // another program holds is told as one in use.
+        switch (EmptyMonthTable(folder_, *month_, kind_)) {
+        case ClearResult::Done:
+            break;
+        case ClearResult::InUse:
+            platform::showMessage(QString::fromLatin1(common::kNotExclusiveText), abandonTitle_,
+                                  platform::MessageIcon::Information);
+            return;
+        case ClearResult::NothingToDelete:
+        case ClearResult::Failed:
             abandon();
             return;
         }

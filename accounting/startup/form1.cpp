@@ -4,10 +4,10 @@
 #include "accounting/startup/menu_look.h"
 #include "accounting/startup/rapoarte.h"
 #include "accounting/startup/setari.h"
+#include "accounting/startup/startup.h"
 #include "accounting/startup/windows.h"
 #include "common/chart.h"
 #include "common/company.h"
-#include "common/migrate.h"
 #include "platform/access.h"
 #include "platform/messages.h"
 #include "platform/shell.h"
@@ -138,10 +138,7 @@ bool Form1::showFirst()
         return false;
     case SeparatorTest::Busy:
         // Another program holds the database: it is there, but nothing could be read.
-        platform::showMessage(QString::fromLatin1(common::kNotExclusiveText),
-                              QStringLiteral("TALMER"), platform::MessageIcon::Information,
-                              platform::MessageButtons::Ok);
-        releaseInstanceLock(folder_);
+        endStartInUse(folder_);
         return false;
     }
     show();

@@ -116,26 +116,45 @@ DailyCopies makeDailyCopies(const QString& workingFolder, const QDate& today)
     const QString day = today.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".mdb");
     const QString database = platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB"));
     bool failed = false;
+    bool inUse = false;
     auto copyUnlessProtected = [&](const QString& target) {
-        if (!IsKeptCopy(target) && platform::copyDatabase(database, target) != platform::DatabaseCopy::Done)
+        if (IsKeptCopy(target))
+            return;
+        switch (platform::copyDatabase(database, target)) {
+        case platform::DatabaseCopy::Done:
+            break;
+        case platform::DatabaseCopy::Busy:
+            inUse = true;
+            break;
+        case platform::DatabaseCopy::Failed:
             failed = true;
+            break;
+        }
     };
-    // A copy refused for the database's damage is told; a busy or missing one is not.
+    // A copy refused for the database's damage is told; a missing one is not. A database
+    // in use has been waited for once already: nothing more is tried on it.
     auto outcome = [&] {
+        if (inUse)
+            return DailyCopies::DatabaseInUse;
         return failed && platform::databaseFileDamaged(database) ? DailyCopies::DatabaseDamaged
                                                                  : DailyCopies::Made;
     };
     const QString views = workingFolder + QStringLiteral("/VIEWs");
     if (QDir().mkpath(views))
         copyUnlessProtected(views + u'/' + day);
+    if (inUse)
+        return outcome();
 
     bool ok = false;
     const QString list =
         platform::readTextFile(platform::pathIn(workingFolder, QStringLiteral("C_salvari.txt")), &ok);
     if (!ok)
         return outcome();
-    for (const QString& folder : DailyCopyFolders(list))
+    for (const QString& folder : DailyCopyFolders(list)) {
         copyUnlessProtected(folder + u'/' + day);
+        if (inUse)
+            break;
+    }
     return outcome();
 }
 

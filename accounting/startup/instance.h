@@ -32,8 +32,11 @@ bool holdsInstanceLock(const QString& workingFolder);
 // target; a read-only copy of the day (the copy made before a reset or a year removal) is kept instead.
 // A database that fails its quick check is copied nowhere, so that no sound copy of the
 // day is replaced by a damaged one: DatabaseDamaged, for the start-up to tell the user.
+// A database another program holds past the busy timeout (or under its exclusive file
+// lock) stops the copies at the first one that met it, so the start waits for it once:
+// DatabaseInUse, nothing copied from then on and no earlier copy of the day replaced.
 // Other failures are passed over.
-enum class DailyCopies { Made, DatabaseDamaged };
+enum class DailyCopies { Made, DatabaseDamaged, DatabaseInUse };
 DailyCopies makeDailyCopies(const QString& workingFolder, const QDate& today);
 
 enum class SeparatorTest { Passed, Mismatch, Failed, Busy };

@@ -4,6 +4,7 @@
 #include "accounting/startup/instance.h"
 #include "common/company.h"
 #include "common/installation.h"
+#include "common/migrate.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -34,9 +35,19 @@ Form1* startAccountingProgram(const QString& workingFolder, const QDate& today)
         return nullptr;
     }
 
-    if (makeDailyCopies(workingFolder, today) == DailyCopies::DatabaseDamaged)
+    switch (makeDailyCopies(workingFolder, today)) {
+    case DailyCopies::Made:
+        break;
+    case DailyCopies::DatabaseDamaged:
         platform::showMessage(QString::fromLatin1(kDamagedDatabaseText), QStringLiteral("ATENTIE"),
                               platform::MessageIcon::Critical);
+        break;
+    case DailyCopies::DatabaseInUse:
+        // The copy has waited the busy timeout for the other program already: the start
+        // ends now, as the main menu's test would end it after a second wait.
+        endStartInUse(workingFolder);
+        return nullptr;
+    }
 
     auto* menu = new Form1(workingFolder);
     if (!menu->showFirst()) {
@@ -44,6 +55,13 @@ Form1* startAccountingProgram(const QString& workingFolder, const QDate& today)
         return nullptr;
     }
     return menu;
+}
+
+void endStartInUse(const QString& workingFolder)
+{
+    platform::showMessage(QString::fromLatin1(common::kNotExclusiveText), QStringLiteral("TALMER"),
+                          platform::MessageIcon::Information, platform::MessageButtons::Ok);
+    releaseInstanceLock(workingFolder);
 }
 
 bool StartAccountingProgram(const QString& workingFolder)

@@ -280,6 +280,54 @@ void OutsideWriter::release()
     held_ = false;
 }
 
+const char* busyHoldName(BusyHold hold)
+{
+    switch (hold) {
+    case BusyHold::BeginExclusive:
+        return "a second connection holding BEGIN EXCLUSIVE";
+    case BusyHold::OutsideWriter:
+        return "a program outside the suite writing";
+    }
+    return "?";
+}
+
+HeldByAnotherProgram::HeldByAnotherProgram(const QString& path, BusyHold kind) : path_(path)
+{
+    if (kind == BusyHold::BeginExclusive) {
+        connection_ = std::make_unique<ExclusiveHold>(path);
+        return;
+    }
+    // A blob larger than the writer's cache: its pages go into the file before any commit.
+    outside_ = std::make_unique<OutsideWriter>(
+        path, QStringLiteral("CREATE TABLE OUTSIDE_WORK (X BLOB); "
+                             "INSERT INTO OUTSIDE_WORK VALUES (zeroblob(200000))"));
+}
+
+HeldByAnotherProgram::~HeldByAnotherProgram()
+{
+    try {
+        release();
+    } catch (const std::exception&) {
+        // A test that released it itself has seen the failure.
+    }
+}
+
+bool HeldByAnotherProgram::held() const
+{
+    return connection_ ? connection_->held() : outside_ && outside_->held();
+}
+
+void HeldByAnotherProgram::release()
+{
+    if (connection_)
+        connection_->release();
+    if (outside_ && outside_->held()) {
+        outside_->release();
+        // The first reader rolls the hot journal back.
+        platform::Database::open(path_)->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
+}
+
 void leaveHotJournal(const QString& path, const QString& sql)
 {
     const pid_t pid = ::fork();

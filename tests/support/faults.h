@@ -59,6 +59,32 @@ private:
     bool held_ = false;
 };
 
+// The two holds that keep a database from the suite past the busy timeout: a second
+// connection opened as the programs open one, holding BEGIN EXCLUSIVE (ExclusiveHold); and
+// a program outside the suite whose write transaction reached the file (OutsideWriter).
+enum class BusyHold { BeginExclusive, OutsideWriter };
+inline constexpr BusyHold kBusyHolds[] = {BusyHold::BeginExclusive, BusyHold::OutsideWriter};
+const char* busyHoldName(BusyHold hold);
+
+// Holds the database at `path` as `kind` says until release() or destruction. Released,
+// the file holds the bytes it held before: the pages an outside writer left in it are
+// rolled back from its hot journal at once (by opening the database), so that a test can
+// compare the file byte for byte.
+class HeldByAnotherProgram {
+public:
+    HeldByAnotherProgram(const QString& path, BusyHold kind);
+    ~HeldByAnotherProgram();
+    HeldByAnotherProgram(const HeldByAnotherProgram&) = delete;
+    HeldByAnotherProgram& operator=(const HeldByAnotherProgram&) = delete;
+    bool held() const;
+    void release();
+
+private:
+    QString path_;
+    std::unique_ptr<ExclusiveHold> connection_;
+    std::unique_ptr<OutsideWriter> outside_;
+};
+
 // Leaves a hot journal beside the database at `path`, as a program killed in the middle
 // of a write does: a child process runs `sql` inside a transaction with a cache of a few
 // pages (so the journal and changed pages reach the disk) and ends without committing.

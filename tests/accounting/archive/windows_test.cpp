@@ -4,6 +4,7 @@
 #include "accounting/archive/transfer_d.h"
 #include "accounting/archive/transfer_window.h"
 #include "archive_fixture.h"
+#include "common/migrate.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "support/faults.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -537,10 +539,12 @@ TEST(ArchiveWindows, OkActsOnTheMonthTheBoxShowsAfterAQuickClick)
 TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
 {
     // A database held by another program, a full disk or a damaged table is a failure of
-    // the operation, never "no archive" or "no data": each window says "OPERATIUNE
-    // ESUATA", stays open and leaves the database as it was. Without a fault every case
-    // runs to its end, so the data each one needs is there.
-    enum class Fault { None, Busy, FullDisk, Damaged };
+    // the operation, never "no archive" or "no data": each window stays open and leaves the
+    // database as it was. A full disk or a damaged table says "OPERATIUNE ESUATA"; another
+    // program's hold (a second connection's BEGIN EXCLUSIVE, a program outside the suite
+    // writing) says the database is in use, after one busy timeout, not one a step.
+    // Without a fault every case runs to its end, so the data each one needs is there.
+    enum class Fault { None, HeldByConnection, HeldOutside, FullDisk, Damaged };
     struct Case {
         const char* label;
         QWidget* (*make)(const QString& folder);
@@ -588,9 +592,11 @@ TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
          [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
          redenomination(false, true), "MARTIE_BAL"},
     };
-    testsupport::ShortBusyTimeout shortWait;
+    const int timeoutMs = 400;
+    testsupport::ShortBusyTimeout shortWait(timeoutMs);
     for (const Case& c : cases) {
-        for (const Fault fault : {Fault::None, Fault::Busy, Fault::FullDisk, Fault::Damaged}) {
+        for (const Fault fault : {Fault::None, Fault::HeldByConnection, Fault::HeldOutside,
+                                  Fault::FullDisk, Fault::Damaged}) {
             SCOPED_TRACE(testing::Message() << c.label << ", fault " << int(fault));
             Book book;
             book.notes("MARTIE_JUR", {{"05-03-2006", "F1", "marfa", "371", "401", 1}});
@@ -612,10 +618,18 @@ TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
                 press(f.window, "Command1");
                 EXPECT_EQ(messages.texts(), QStringList{kDone});
                 continue;
-            case Fault::Busy: {
-                testsupport::ExclusiveHold hold(book.dir.file("TALMER.MDB"));
+            case Fault::HeldByConnection:
+            case Fault::HeldOutside: {
+                testsupport::HeldByAnotherProgram hold(
+                    book.dir.file("TALMER.MDB"), fault == Fault::HeldByConnection
+                                                     ? testsupport::BusyHold::BeginExclusive
+                                                     : testsupport::BusyHold::OutsideWriter);
+                ASSERT_TRUE(hold.held());
+                QElapsedTimer waited;
+                waited.start();
                 press(f.window, "Command1");
-                EXPECT_EQ(messages.texts(), failed);
+                EXPECT_LT(waited.elapsed(), timeoutMs * 3 / 2);
+                EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
                 break;
             }
             case Fault::FullDisk:

@@ -8,8 +8,11 @@
 #include "common/company.h"
 #include "platform/db.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 #include "support/workdir.h"
 #include "program_windows.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -127,6 +130,23 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
     {
         auto reports = platform::Database::open(mdb, platform::Database::Mode::ReadOnly);
         refreshExpecting(settings, kInUse);
+        EXPECT_EQ(dir.read("TALMER.MDB"), held);
+        EXPECT_EQ(dir.read("TALMER.TMP"), QByteArray("earlier copy"));
+    }
+    // Held past the busy timeout (a second connection's BEGIN EXCLUSIVE, a program outside
+    // the suite writing): the same, after one busy timeout at most.
+    const int timeoutMs = 400;
+    testsupport::ShortBusyTimeout shortWait(timeoutMs);
+    for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
+        SCOPED_TRACE(testsupport::busyHoldName(kind));
+        {
+            testsupport::HeldByAnotherProgram hold(mdb, kind);
+            ASSERT_TRUE(hold.held());
+            QElapsedTimer waited;
+            waited.start();
+            refreshExpecting(settings, kInUse);
+            EXPECT_LT(waited.elapsed(), timeoutMs * 3 / 2);
+        }
         EXPECT_EQ(dir.read("TALMER.MDB"), held);
         EXPECT_EQ(dir.read("TALMER.TMP"), QByteArray("earlier copy"));
     }

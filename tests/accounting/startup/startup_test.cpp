@@ -282,14 +282,17 @@ TEST_F(StartFixture, DatabaseWithoutRapEndsTheProgramWithTheMarkFree)
 
 // Another program using TALMER.MDB while the program starts. One that reads it (KESTRA
 // over a month) never fails the start, even while RAP holds rows an earlier program left:
-// those stay for the next start. One that holds a write transaction past the busy timeout
-// makes the database one in use, never a missing one; the program ends with the mark free.
+// those stay for the next start. One that holds it past the busy timeout (a second
+// connection's BEGIN EXCLUSIVE, a program outside the suite writing) makes the database
+// one in use, never a missing one: the program ends with the mark free, after one busy
+// timeout (the first daily copy's wait; no other copy, no check of the database waits
+// again), and writes nothing: the database and the day's earlier copies stay byte for byte.
 TEST_F(StartFixture, AnotherProgramUsingTheDatabaseNeverMakesItMissing)
 {
     struct Case {
         const char* name;
         bool rowsLeft;  // RAP holds two rows an earlier program left
-        bool writes;    // the other program writes, else it reads
+        std::optional<testsupport::BusyHold> hold;  // else the other program reads
         bool starts;
         QStringList texts;
         qint64 rapRows;  // afterwards
@@ -297,34 +300,59 @@ TEST_F(StartFixture, AnotherProgramUsingTheDatabaseNeverMakesItMissing)
     const QString inUse =
         QStringLiteral("Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.");
     const Case cases[] = {
-        {"a reader", false, false, true, {}, 0},
-        {"a reader while RAP holds rows", true, false, true, {}, 2},
-        {"a writer", false, true, false, {inUse}, 0},
+        {"a reader", false, std::nullopt, true, {}, 0},
+        {"a reader while RAP holds rows", true, std::nullopt, true, {}, 2},
+        {"a writer", false, testsupport::BusyHold::OutsideWriter, false, {inUse}, 0},
+        {"a second connection's BEGIN EXCLUSIVE", false, testsupport::BusyHold::BeginExclusive,
+         false, {inUse}, 0},
     };
     const QString database = dir.file("TALMER.MDB");
-    testsupport::ShortBusyTimeout shortWait;
+    // Two folders of daily copies besides VIEWs: each copy would wait for the holder.
+    testsupport::TempWorkdir first(false), second(false);
+    dir.write("C_salvari.txt", (first.path() + "\r\n" + second.path() + "\r\n").toUtf8());
+    const int timeoutMs = 400;
+    testsupport::ShortBusyTimeout shortWait(timeoutMs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.rowsLeft)
             platform::Database::open(database)->exec(
                 "INSERT INTO \"RAP\" (\"TEXT1\", \"NUMARD1\") VALUES ('old', 1), ('older', 2)");
         messages.clear();
+        // The day's earlier copies, which a start that copies replaces.
+        ASSERT_TRUE(QDir(dir.path()).mkpath("VIEWs"));
+        const QByteArray earlier = "the day's earlier copy";
+        dir.write("VIEWs/" + kCopyName, earlier);
+        first.write(kCopyName, earlier);
+        second.write(kCopyName, earlier);
+        const QByteArray bytes = dir.read("TALMER.MDB");
         {
             std::unique_ptr<platform::Database> reader;
-            std::unique_ptr<testsupport::OutsideWriter> writer;
-            if (c.writes) {
-                writer = std::make_unique<testsupport::OutsideWriter>(
-                    database, "CREATE TABLE OUTSIDE_WORK (X TEXT)");
-                ASSERT_TRUE(writer->held());
+            std::unique_ptr<testsupport::HeldByAnotherProgram> holder;
+            if (c.hold) {
+                holder = std::make_unique<testsupport::HeldByAnotherProgram>(database, *c.hold);
+                ASSERT_TRUE(holder->held());
             } else {
                 reader = platform::Database::open(database);
                 reader->exec("BEGIN; SELECT count(*) FROM \"TOTALIZARI\"");
             }
+            QElapsedTimer waited;
+            waited.start();
             EXPECT_EQ(start(), c.starts);
+            if (c.hold) {
+                EXPECT_LT(waited.elapsed(), timeoutMs * 3 / 2);
+            }
         }
         EXPECT_EQ(messages.texts(), c.texts);
         for (const platform::Message& m : messages.shown())
             EXPECT_EQ(m.title, QStringLiteral("TALMER"));
+        if (c.hold) {
+            EXPECT_EQ(dir.read("TALMER.MDB"), bytes);
+            EXPECT_EQ(dir.read("VIEWs/" + kCopyName), earlier);
+            EXPECT_EQ(first.read(kCopyName), earlier);
+            EXPECT_EQ(second.read(kCopyName), earlier);
+        } else {
+            EXPECT_NE(dir.read("VIEWs/" + kCopyName), earlier);
+        }
         EXPECT_EQ(platform::Database::open(database)->count("RAP"), c.rapRows);
         menu.reset();  // frees the mark of a program that started
         EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
