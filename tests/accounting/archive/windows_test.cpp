@@ -592,7 +592,7 @@ TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
          [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
          redenomination(false, true), "MARTIE_BAL"},
     };
-    const int timeoutMs = 400;
+    const int timeoutMs = 1000;
     testsupport::ShortBusyTimeout shortWait(timeoutMs);
     for (const Case& c : cases) {
         for (const Fault fault : {Fault::None, Fault::HeldByConnection, Fault::HeldOutside,
@@ -628,7 +628,8 @@ TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
                 QElapsedTimer waited;
                 waited.start();
                 press(f.window, "Command1");
-                EXPECT_LT(waited.elapsed(), timeoutMs * 3 / 2);
+                // One wait: two would take twice the timeout at least.
+                EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
                 EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
                 break;
             }

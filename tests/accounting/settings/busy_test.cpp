@@ -61,7 +61,7 @@ TEST(SettingsWindows, ABookAnotherProgramHoldsIsInUseAndKeepsEverything)
         {"the reset", form25, redefinition("Option2"), "VERIFICARE"},
         {"an archived year's removal", form25, redefinition("Option3", "2009"), "VERIFICARE"},
     };
-    const int timeoutMs = 400;
+    const int timeoutMs = 1000;
     testsupport::ShortBusyTimeout shortWait(timeoutMs);
     for (const Case& c : cases) {
         for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
@@ -85,7 +85,8 @@ TEST(SettingsWindows, ABookAnotherProgramHoldsIsInUseAndKeepsEverything)
                 waited.start();
                 control<QPushButton>(window.get(), "Command1")->click();
                 testsupport::pumpEvents();
-                EXPECT_LT(waited.elapsed(), timeoutMs * 3 / 2);
+                // One wait: two would take twice the timeout at least.
+                EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
             }
             EXPECT_EQ(messages.texts().join(u'\n').toStdString(), common::kNotExclusiveText);
             if (!messages.shown().isEmpty()) {

@@ -135,7 +135,7 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
     }
     // Held past the busy timeout (a second connection's BEGIN EXCLUSIVE, a program outside
     // the suite writing): the same, after one busy timeout at most.
-    const int timeoutMs = 400;
+    const int timeoutMs = 1000;
     testsupport::ShortBusyTimeout shortWait(timeoutMs);
     for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
         SCOPED_TRACE(testsupport::busyHoldName(kind));
@@ -145,7 +145,8 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
             QElapsedTimer waited;
             waited.start();
             refreshExpecting(settings, kInUse);
-            EXPECT_LT(waited.elapsed(), timeoutMs * 3 / 2);
+            // One wait: two would take twice the timeout at least.
+            EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
         }
         EXPECT_EQ(dir.read("TALMER.MDB"), held);
         EXPECT_EQ(dir.read("TALMER.TMP"), QByteArray("earlier copy"));

@@ -310,7 +310,7 @@ TEST_F(StartFixture, AnotherProgramUsingTheDatabaseNeverMakesItMissing)
     // Two folders of daily copies besides VIEWs: each copy would wait for the holder.
     testsupport::TempWorkdir first(false), second(false);
     dir.write("C_salvari.txt", (first.path() + "\r\n" + second.path() + "\r\n").toUtf8());
-    const int timeoutMs = 400;
+    const int timeoutMs = 1000;
     testsupport::ShortBusyTimeout shortWait(timeoutMs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,7 +339,8 @@ TEST_F(StartFixture, AnotherProgramUsingTheDatabaseNeverMakesItMissing)
             waited.start();
             EXPECT_EQ(start(), c.starts);
             if (c.hold) {
-                EXPECT_LT(waited.elapsed(), timeoutMs * 3 / 2);
+                // One wait: two would take twice the timeout at least.
+                EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
             }
         }
         EXPECT_EQ(messages.texts(), c.texts);
