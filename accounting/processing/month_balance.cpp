@@ -3,6 +3,9 @@
 #include "accounting/processing/trial_balance.h"
 #include "common/money.h"
 #include "common/months.h"
+#include "common/stored_amount.h"
+
+#include <optional>
 
 namespace talmer {
 
@@ -28,18 +31,26 @@ bool ReadMonthBalance(platform::Database& db, const QString& table,
     platform::Statement st = db.prepare(
         QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
             .arg(platform::quoteIdentifier(table)));
-    while (st.step()) {
-        // A row can be read when it holds an account and four numbers.
-        if (st.isNull(0) || !st.isNumber(1) || !st.isNumber(2) || !st.isNumber(3) ||
-            !st.isNumber(4))
-            return false;
-        common::BalanceRow r;
-        r.cont = st.text(0);
-        r.ind = st.real(1);
-        r.inc = st.real(2);
-        r.rud = st.real(3);
-        r.ruc = st.real(4);
-        rows.append(r);
+    // A row can be read when it holds an account and four amounts that are numbers
+    // (common::StoredAmount): a missing amount, a text or a blob ends the reading.
+    try {
+        while (st.step()) {
+            if (st.isNull(0))
+                return false;
+            std::optional<double> amounts[4];
+            for (int k = 0; k < 4; ++k)
+                if (!(amounts[k] = common::StoredAmount(st, 1 + k)))
+                    return false;
+            common::BalanceRow r;
+            r.cont = st.text(0);
+            r.ind = *amounts[0];
+            r.inc = *amounts[1];
+            r.rud = *amounts[2];
+            r.ruc = *amounts[3];
+            rows.append(r);
+        }
+    } catch (const common::StoredAmountNotNumber&) {
+        return false;
     }
     return true;
 }

@@ -1,11 +1,14 @@
 #include "accounting/reports/balance_report.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "common/company.h"
 #include "common/fields.h"
 #include "common/money.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 #include "platform/file_names.h"
 #include "platform/text_decoding.h"
@@ -72,17 +75,21 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
     BalanceRows result;
     std::array<double, 4> stored{};
     while (st.step()) {
-        for (int c = 0; c < 5; ++c) {
-            if (st.isNull(c)) {
-                result.complete = false;
-                return result;
-            }
+        // An amount that is no number (a text, a blob) refuses the page; a missing value
+        // ends the rows.
+        std::array<std::optional<double>, 4> amounts;
+        for (int k = 0; k < 4; ++k)
+            amounts[size_t(k)] = common::StoredAmount(st, 1 + k);
+        if (st.isNull(0) ||
+            std::any_of(amounts.begin(), amounts.end(), [](const auto& a) { return !a; })) {
+            result.complete = false;
+            return result;
         }
         BalanceRow row;
         row.account = common::trimBlanks(st.text(0)).left(kAccountWidth);
         // An amount no page can show to the cent is refused where it comes in.
         for (int k = 0; k < 4; ++k) {
-            stored[size_t(k)] = st.real(1 + k);
+            stored[size_t(k)] = *amounts[size_t(k)];
             if (!common::AmountInRange(stored[size_t(k)]))
                 throw common::AmountPastLimit(false, row.account, k,
                                               common::StoredNumberText(stored[size_t(k)]));

@@ -50,8 +50,10 @@ struct BalanceRows {
     bool complete = true;
 };
 
-// Reads CONT, IND, INC, RUD, RUC of every row of the month's balance table in table order.
-// Throws platform::DbError when the table does not exist or cannot be read, and
+// Reads CONT, IND, INC, RUD, RUC of every row of the month's balance table in table order,
+// each amount as a number only (common::StoredAmount).
+// Throws platform::DbError when the table does not exist or cannot be read,
+// common::StoredAmountNotNumber for an amount that is a text or a blob, and
 // common::AmountPastLimit for an amount past the amount limit, named as it is stored.
 BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month);
 
@@ -59,7 +61,8 @@ enum class PageResult;
 
 // Opens TALMER.MDB of the working folder and reads the month's rows. Gives Written when
 // they were read, NoData when the month has no balance table, ReadFailed when the database
-// cannot be read (busy, damaged, missing): a failed read is never taken for "no data".
+// cannot be read (busy, damaged, missing) or holds an amount that is no number: a failed
+// read is never taken for "no data".
 // Throws common::AmountPastLimit as ReadBalanceRows does.
 PageResult LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows);
 

@@ -2,6 +2,7 @@
 
 #include "common/fields.h"
 #include "common/money.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 
 #include <QHash>
@@ -63,10 +64,12 @@ void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balance
     while (st.step()) {
         r.nullAccount = st.isNull(0);
         r.account = st.text(0);
-        r.ind = st.real(1);
-        r.inc = st.real(2);
-        r.rud = st.real(3);
-        r.ruc = st.real(4);
+        // An amount is a number (common::StoredAmount): a text or a blob refuses the
+        // reading; a missing amount reads 0.
+        r.ind = common::StoredAmount(st, 1).value_or(0);
+        r.inc = common::StoredAmount(st, 2).value_or(0);
+        r.rud = common::StoredAmount(st, 3).value_or(0);
+        r.ruc = common::StoredAmount(st, 4).value_or(0);
         // An amount no sum can take to the cent is refused where it comes in.
         const double amounts[4] = {r.ind, r.inc, r.rud, r.ruc};
         for (int k = 0; k < 4; ++k)

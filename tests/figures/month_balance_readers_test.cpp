@@ -1,28 +1,35 @@
 // The month balance table is read three ways, each with a rule of its own for a row that
 // lacks a value: the processing and the archive refuse the table, TALMER's balance pages
 // end at that row, KESTRA reads the row with 0 for a missing amount. One table, read by
-// all three, keeps the three rules apart.
+// all three, keeps the three rules apart. An amount that is no number (a text, a blob) is
+// refused by all three alike: they read a stored amount one way.
 #include <gtest/gtest.h>
 
 #include "accounting/processing/month_balance.h"
 #include "accounting/reports/balance_report.h"
 #include "common/months.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 #include "kestra/kestra_fixture.h"
 #include "kestra/monthly/report_rows.h"
+#include "support/stored_amounts.h"
 
 namespace {
 
+// MARTIE: a row of amounts, a row without its account, a row without an amount, a row of
+// amounts.
+void fillMarch(const kestratest::Book& book)
+{
+    book.balance(QStringLiteral("MARTIE_BAL"), {{" 401 ", 10.005, 0, 0, 0}});
+    auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
+    db->exec(QStringLiteral("INSERT INTO \"MARTIE_BAL\" (CONT, IND, INC, RUD, RUC) "
+                            "VALUES (NULL, 5, 0, 0, 0), ('5311', NULL, 1, 0, 0), "
+                            "('602', 1, 2, 3, 4)"));
+}
+
 class MonthBalanceReaders : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        book.balance(QStringLiteral("MARTIE_BAL"), {{" 401 ", 10.005, 0, 0, 0}});
-        auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
-        db->exec(QStringLiteral("INSERT INTO \"MARTIE_BAL\" (CONT, IND, INC, RUD, RUC) "
-                                "VALUES (NULL, 5, 0, 0, 0), ('5311', NULL, 1, 0, 0), "
-                                "('602', 1, 2, 3, 4)"));
-    }
+    void SetUp() override { fillMarch(book); }
 
     kestratest::Book book;
 };
@@ -56,6 +63,28 @@ TEST_F(MonthBalanceReaders, EachReaderKeepsItsOwnRuleForAMissingValue)
     // The processing (and the archive through it): the table cannot be read.
     QVector<common::BalanceRow> processingRows;
     EXPECT_FALSE(talmer::ReadMonthBalance(*db, QStringLiteral("MARTIE_BAL"), processingRows));
+}
+
+TEST(MonthBalanceReadersOfAmounts, EveryReaderRefusesAnAmountThatIsNoNumber)
+{
+    for (const testsupport::NoNumberAmount& amount : testsupport::kNoNumberAmounts) {
+        for (const char* column : testsupport::kBalanceAmountColumns) {
+            SCOPED_TRACE(std::string(amount.label) + " in " + column);
+            kestratest::Book book;
+            fillMarch(book);
+            ASSERT_TRUE(testsupport::StoreNoNumberAmount(book.dir().file("TALMER.MDB"),
+                                                         QStringLiteral("MARTIE_BAL"),
+                                                         QStringLiteral("401"), column, amount));
+            EXPECT_THROW(kestra::ReadMonthBalance(book.path(), QStringLiteral("MARTIE_BAL")),
+                         common::StoredAmountNotNumber);
+            auto db = platform::Database::open(book.dir().file("TALMER.MDB"),
+                                               platform::Database::Mode::ReadOnly);
+            EXPECT_THROW(talmer::ReadBalanceRows(*db, *common::findMonth("MARTIE")),
+                         common::StoredAmountNotNumber);
+            QVector<common::BalanceRow> processingRows;
+            EXPECT_FALSE(talmer::ReadMonthBalance(*db, QStringLiteral("MARTIE_BAL"), processingRows));
+        }
+    }
 }
 
 }  // namespace

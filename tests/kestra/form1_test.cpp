@@ -11,6 +11,7 @@
 #include "platform/report_preview.h"
 #include "support/faults.h"
 #include "support/screen.h"
+#include "support/stored_amounts.h"
 #include "kestra/monthly/form1.h"
 #include "kestra/monthly/scratch.h"
 #include "kestra/period/period_balance.h"
@@ -486,6 +487,61 @@ TEST_F(ReportWindow, ASumPastTheAmountLimitIsRefusedAndNamed)
             EXPECT_EQ(bool(window->preview(name)), name == "bal_den_r") << name.toStdString();
         EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
         EXPECT_EQ(scratchRows(), earlier);
+    }
+}
+
+// A month balance holding an amount that is no number (a text, a blob): the monthly
+// analytic and synthetic runs refuse it with "OPERATIUNE ESUATA", as the processing and the
+// archive refuse the same row, show no report, and DUNSO.MDB keeps the rows it held.
+TEST_F(ReportWindow, AnAmountThatIsNoNumberRefusesTheMonthlyRuns)
+{
+    const char* months[] = {"FEBRUARIE", "MARTIE", "APRILIE", "MAI", "IUNIE"};
+    static_assert(std::size(months) == std::size(testsupport::kNoNumberAmounts));
+    child<QLineEdit>("Text4")->setText("3");
+    const auto scratchRows = [&] {
+        auto db = OpenScratchDatabase(book.path());
+        auto st = db->prepare("SELECT TEXT1, TEXT3, NUMARD1 FROM \"RAPOARTE_A\" ORDER BY rowid");
+        QStringList rows;
+        while (st.step())
+            rows << QStringLiteral("%1|%2|%3").arg(st.text(0), st.text(1)).arg(st.real(2));
+        return rows;
+    };
+    const QStringList names = {"bal_den_r", "bal_faraden_r", "sin_den_r", "sin_faraden_r"};
+    int next = 0;
+    for (std::size_t i = 0; i < std::size(months); ++i) {
+        const testsupport::NoNumberAmount& amount = testsupport::kNoNumberAmounts[i];
+        const QString table = QLatin1String(months[i]) + QStringLiteral("_BAL");
+        for (const char* button : {"Command2", "Command1"}) {
+            const char* column = testsupport::kBalanceAmountColumns[next++ % 4];
+            SCOPED_TRACE(std::string(amount.label) + " in " + column + ", " + button);
+            platform::Database::open(book.dir().file("TALMER.MDB"))
+                ->exec("DELETE FROM " + platform::quoteIdentifier(table));
+            book.balance(table, {{"4011", 100, 0, 50, 30}, {"4012", 0, 40, 10, 0}});
+            ASSERT_TRUE(testsupport::StoreNoNumberAmount(book.dir().file("TALMER.MDB"), table,
+                                                         QStringLiteral("4012"), column, amount));
+            // An earlier report on screen: its preview holds DUNSO.MDB with its rows.
+            for (const QString& name : names)
+                if (window->preview(name))
+                    window->preview(name)->close();
+            testsupport::pumpEvents();
+            child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+            click("Command2");
+            ASSERT_TRUE(window->preview("bal_den_r"));
+            const QStringList earlier = scratchRows();
+            ASSERT_EQ(earlier.size(), 4);
+
+            platform::ScriptedMessages messages;
+            child<QComboBox>("Combo1")->setCurrentText(QLatin1String(months[i]));
+            click(button);
+            EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+            for (const QString& name : names)
+                EXPECT_EQ(bool(window->preview(name)), name == "bal_den_r") << name.toStdString();
+            EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"),
+                      (QStringList{"401", "4011", "4012", "5311"}));
+            EXPECT_EQ(scratchRows(), earlier);
+        }
     }
 }
 
