@@ -2,32 +2,104 @@
 
 #include "common/fields.h"
 #include "common/money.h"
+#include "platform/db.h"
 
 #include <cmath>
 
 namespace common {
 
+namespace {
+
+// Blanks (spaces only) removed at both ends of stored bytes.
+QByteArrayView trimBlankBytes(QByteArrayView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == ' ')
+        ++start;
+    while (end > start && text.at(end - 1) == ' ')
+        --end;
+    return text.sliced(start, end - start);
+}
+
+// The first `count` characters of a stored text as a text column counts them
+// (platform::storedCharacters: the code points of UTF-8, else one a byte), and how many
+// characters they are in `characters`.
+QByteArrayView leadingCharacters(QByteArrayView text, qsizetype count, qsizetype* characters)
+{
+    const qsizetype all = platform::storedCharacters(text);
+    if (all <= count) {
+        *characters = all;
+        return text;
+    }
+    *characters = count;
+    if (all == text.size())  // one character a byte
+        return text.first(count);
+    // Well-formed UTF-8: a character begins at every byte that is no continuation byte.
+    qsizetype seen = 0;
+    qsizetype end = 0;
+    for (; end < text.size(); ++end)
+        if ((static_cast<unsigned char>(text.at(end)) & 0xC0) != 0x80 && seen++ == count)
+            break;
+    return text.first(end);
+}
+
+// The account of a record as the 15-character account of a record holds it: trimmed of
+// blanks and cut to its first 15 characters; the characters it holds in `characters`.
+QByteArrayView recordAccount(QByteArrayView account, qsizetype* characters)
+{
+    return leadingCharacters(trimBlankBytes(account), 15, characters);
+}
+
+// Appends one record with its CR LF: the account as recordAccount gives it, blank-padded
+// to 15 characters between double quotes, then the four amounts rounded.
+void appendRecord(QByteArray& memo, QByteArrayView account, const double (&amounts)[4])
+{
+    qsizetype characters = 0;
+    const QByteArrayView cont = recordAccount(account, &characters);
+    memo += '"';
+    memo += cont;
+    memo.append(15 - characters, ' ');
+    memo += '"';
+    for (const double amount : amounts) {
+        memo += ',';
+        memo += NumberText(RoundMoney(amount)).toLatin1();
+    }
+    memo += "\r\n";
+}
+
+}  // namespace
+
 QString BalanceLineText(const BalanceRow& row)
 {
-    QString line;
+    QByteArray line;
     line.reserve(48);
-    line += u'"';
-    line += fitText(trimBlanks(row.cont), 15);
-    line += u'"';
-    for (double amount : {row.ind, row.inc, row.rud, row.ruc}) {
-        line += u',';
-        line += NumberText(RoundMoney(amount));
-    }
-    line += QStringLiteral("\r\n");
-    return line;
+    appendRecord(line, row.cont.toUtf8(), {row.ind, row.inc, row.rud, row.ruc});
+    return QString::fromUtf8(line);
 }
 
 QString BalanceMemo(const QVector<BalanceRow>& rows)
 {
-    QString memo;
+    QByteArray memo;
     memo.reserve(rows.size() * 48);
     for (const BalanceRow& row : rows)
-        memo += BalanceLineText(row);
+        appendRecord(memo, row.cont.toUtf8(), {row.ind, row.inc, row.rud, row.ruc});
+    return QString::fromUtf8(memo);
+}
+
+std::optional<QByteArray> StoredBalanceMemo(const QVector<StoredBalanceRow>& rows)
+{
+    QByteArray memo;
+    memo.reserve(rows.size() * 48);
+    for (const StoredBalanceRow& row : rows) {
+        // The record's account read back is the account fitted and trimmed: it must be one
+        // the reader takes, by the reader's own check.
+        qsizetype characters = 0;
+        const QByteArrayView cont = trimBlankBytes(recordAccount(row.cont, &characters));
+        if (cont.isEmpty() || hasQuoteOrControl(QString::fromLatin1(cont)))
+            return std::nullopt;
+        appendRecord(memo, row.cont, {row.ind, row.inc, row.rud, row.ruc});
+    }
     return memo;
 }
 
@@ -69,6 +141,8 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
     // many.
     QStringView values[5];
     int count = 0;
+    // A value in double quotes stood where an amount stands.
+    bool quotedAmount = false;
     int recordLine = 0;  // the line the record being read starts on
     int lastLine = 0;    // the line of the last value read
     // Turns the values read into a record; false when they make none.
@@ -79,14 +153,15 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
         const QStringView cont = trimBlanks(values[0]);
         // An account holding a quote or a control character is no account a record can
         // carry (the chart refuses it too).
-        const bool whole = count == 5 && !cont.isEmpty() && !hasQuoteOrControl(cont) &&
-                           readAmount(values[1], row.ind) && readAmount(values[2], row.inc) &&
+        const bool whole = count == 5 && !quotedAmount && !cont.isEmpty() &&
+                           !hasQuoteOrControl(cont) && readAmount(values[1], row.ind) && readAmount(values[2], row.inc) &&
                            readAmount(values[3], row.rud) && readAmount(values[4], row.ruc);
         if (whole) {
             row.cont = cont.toString();
             record(std::move(row));
         }
         count = 0;
+        quotedAmount = false;
         return whole;
     };
     bool whole = true;
@@ -108,6 +183,8 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
             whole = false;
             break;
         }
+        if (count > 0 && reader.lastWasQuoted())
+            quotedAmount = true;
         if (count < 5)
             values[count] = *value;
         ++count;
@@ -117,6 +194,31 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
     if (badLine)
         *badLine = recordLine;
     return false;
+}
+
+bool ReadStoredBalanceRecords(QByteArrayView memo, QVector<StoredBalanceRow>& rows,
+                              RecordSpan span)
+{
+    rows.clear();
+    if (memo.startsWith("\xEF\xBB\xBF"))
+        memo = memo.sliced(3);
+    // The memo is read one character a byte. What makes its records (double quotes,
+    // commas, line ends, blanks, the digits and signs of the amounts) is ASCII, which no
+    // byte of a UTF-8 sequence or of another code page's letter stands for: the records,
+    // the amounts and every check on them come out as from the decoded text, and each
+    // account's characters give back its stored bytes.
+    const bool read = ForEachBalanceRecord(
+        QString::fromLatin1(memo),
+        [&rows](BalanceRow&& row) {
+            qsizetype characters = 0;
+            const QByteArray stored = row.cont.toLatin1();
+            rows.append({trimBlankBytes(recordAccount(stored, &characters)).toByteArray(),
+                         row.ind, row.inc, row.rud, row.ruc});
+        },
+        nullptr, span);
+    if (!read)
+        rows.clear();
+    return read;
 }
 
 }  // namespace common

@@ -1,9 +1,12 @@
 // BalanceLine: one line per account of a month balance, "ACCOUNT        ",IND,INC,RUD,RUC CR LF.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace common {
 
@@ -13,10 +16,25 @@ struct BalanceRow {
     bool allZero() const { return ind == 0 && inc == 0 && rud == 0 && ruc == 0; }
 };
 
+// A balance row whose account is held as a text column stores it: its bytes, UTF-8 or not
+// (a text of another code page, written by another program, one character a byte).
+struct StoredBalanceRow {
+    QByteArray cont;
+    double ind = 0, inc = 0, rud = 0, ruc = 0;
+    bool allZero() const { return ind == 0 && inc == 0 && rud == 0 && ruc == 0; }
+};
+
 // One record with its CR LF; the account trimmed, fitted to 15, amounts RoundMoney'd.
 QString BalanceLineText(const BalanceRow& row);
 // The memo of a whole balance: one record per row, in order.
 QString BalanceMemo(const QVector<BalanceRow>& rows);
+// The same memo of rows whose accounts are held as stored: each record as BalanceLineText
+// writes it, the account's bytes as they stand (trimmed of blanks, fitted to 15 characters
+// as a text column counts them, platform::storedCharacters), so that the memo read back
+// (ReadStoredBalanceRecords) gives every account byte for byte. nullopt when an account is
+// none a record can carry (empty once fitted, or holding a double quote or a control
+// character): its memo could not be read back.
+std::optional<QByteArray> StoredBalanceMemo(const QVector<StoredBalanceRow>& rows);
 // Where a record of BalanceLine text may end. Records are written one a line; an
 // archived memo is also read with records that run over lines.
 enum class RecordSpan {
@@ -27,9 +45,11 @@ enum class RecordSpan {
 
 // Reads BalanceLine text record by record: every record a non-empty account without a
 // double quote or a control character (common::hasQuoteOrControl) and four amounts,
-// each amount a number with "." as the decimal point within the amount limit
-// (common::AmountInRange; an empty one counts as 0), and no value cut short by a double
-// quote of its own; blank lines are no records. Accounts are returned trimmed. False,
+// each amount a bare number with "." as the decimal point within the amount limit
+// (common::AmountInRange; an empty one counts as 0) and never a value in double quotes
+// (records write accounts quoted and amounts bare: a quoted value where an amount stands
+// is an account out of place), and no value cut short by a double quote of its own; blank
+// lines are no records. Accounts are returned trimmed. False,
 // with `rows` emptied and the 1-based line where the first text that is no such record
 // begins in `badLine`, when any is not: the text is then read as nothing.
 bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* badLine = nullptr,
@@ -39,8 +59,16 @@ bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* bad
 // for nothing.
 bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceRow&&)>& record,
                           int* badLine = nullptr, RecordSpan span = RecordSpan::OneLine);
+// The records of a memo as stored (its bytes, UTF-8 or not), read by ReadBalanceRecords
+// with `span`: each account handed back as its stored bytes, as the 15-character account
+// of a record gives it (cut to its first 15 characters as a text column counts them, and
+// trimmed of blanks). A byte order mark before the first record is no part of a value.
+// False, with `rows` emptied, when ReadBalanceRecords refuses the text.
+bool ReadStoredBalanceRecords(QByteArrayView memo, QVector<StoredBalanceRow>& rows,
+                              RecordSpan span);
 
 }  // namespace common
 
 // A balance of many accounts grows without copying its texts.
 Q_DECLARE_TYPEINFO(common::BalanceRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(common::StoredBalanceRow, Q_RELOCATABLE_TYPE);

@@ -60,8 +60,8 @@ std::optional<QDate> CalendarDate(int day, const QString& monthCode, const QStri
     return date;
 }
 
-std::optional<QString> FindArchivedBalance(platform::Database& db, const QString& monthCode,
-                                           const QString& yearText)
+std::optional<QByteArray> FindArchivedBalance(platform::Database& db, const QString& monthCode,
+                                              const QString& yearText)
 {
     platform::Statement find = db.prepare(QStringLiteral("SELECT BALANTA FROM %1 WHERE %2 "
                                                          "ORDER BY rowid LIMIT 1")
@@ -70,17 +70,20 @@ std::optional<QString> FindArchivedBalance(platform::Database& db, const QString
     find.bind(1, MonthKey(monthCode, yearText));
     if (!find.step())
         return std::nullopt;
-    return find.text(0);
+    // The text's bytes as SQLite holds them, never decoded: an account of another code
+    // page reaches the memo reader as it was written.
+    return find.bytes(0).toByteArray();
 }
 
 ArchivedBalanceRead ReadArchivedBalance(platform::Database& db, const QString& monthCode,
-                                        const QString& yearText, QVector<common::BalanceRow>& rows)
+                                        const QString& yearText,
+                                        QVector<common::StoredBalanceRow>& rows)
 {
     rows.clear();
-    const std::optional<QString> memo = FindArchivedBalance(db, monthCode, yearText);
+    const std::optional<QByteArray> memo = FindArchivedBalance(db, monthCode, yearText);
     if (!memo)
         return ArchivedBalanceRead::NotFound;
-    if (!common::ReadBalanceRecords(*memo, rows, nullptr, common::RecordSpan::RunsOverLines))
+    if (!common::ReadStoredBalanceRecords(*memo, rows, common::RecordSpan::RunsOverLines))
         return ArchivedBalanceRead::Unreadable;
     return ArchivedBalanceRead::Read;
 }

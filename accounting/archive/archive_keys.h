@@ -32,20 +32,23 @@ QString YearKeyCondition(const QString& column = QStringLiteral("DAT"));
 // (a year text that is not a whole number, a day past the month's end).
 std::optional<QDate> CalendarDate(int day, const QString& monthCode, const QString& yearText);
 
-// The memo of the first archived balance (table order) of the month; nullopt when the
-// archive holds none for that month and year.
-std::optional<QString> FindArchivedBalance(platform::Database& db, const QString& monthCode,
-                                           const QString& yearText);
+// The memo of the first archived balance (table order) of the month, its bytes as stored
+// (a NULL memo gives an empty one); nullopt when the archive holds none for that month and
+// year.
+std::optional<QByteArray> FindArchivedBalance(platform::Database& db, const QString& monthCode,
+                                              const QString& yearText);
 
 enum class ArchivedBalanceRead { Read, NotFound, Unreadable };
 
 // The records of the first archived balance of the month, as common::ReadBalanceRecords
-// reads a memo (a record may run over lines). NotFound when the archive holds no balance
-// of that month and year; Unreadable, with `rows` empty, when the memo is no BalanceLine
-// text: a record short of five values, an amount that is no number within the amount
-// limit, an account that is no account.
+// reads a memo (a record may run over lines), each account as the memo holds its bytes
+// (common::ReadStoredBalanceRecords: cut to 15 characters and trimmed). NotFound when the
+// archive holds no balance of that month and year; Unreadable, with `rows` empty, when
+// the memo is no BalanceLine text: a record short of five values, an amount that is no
+// bare number within the amount limit, an account that is no account.
 ArchivedBalanceRead ReadArchivedBalance(platform::Database& db, const QString& monthCode,
-                                        const QString& yearText, QVector<common::BalanceRow>& rows);
+                                        const QString& yearText,
+                                        QVector<common::StoredBalanceRow>& rows);
 
 // True when the text, trimmed of blanks, reads "NONE" (a month box never chosen).
 bool IsNoneText(const QString& boxText);

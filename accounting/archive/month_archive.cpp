@@ -72,8 +72,9 @@ Half archiveNotes(platform::Database& db, const common::Month& month, const QStr
                 return Half::Failed;
             add.reset();
             add.bind(1, date->toString(kDateFormat));
+            // DOC, EXPLIC, CONTD and CONTC move as they are stored, bytes and storage class.
             for (int col = 1; col <= 4; ++col)
-                add.bind(col + 1, read.value(col));
+                add.bind(col + 1, read.view(col));
             add.bind(6, common::RoundMoney(sume));
             add.run();
             result = Half::Archived;
@@ -87,15 +88,29 @@ Half archiveBalance(platform::Database& db, const common::Month& month, const QS
     return atomicHalf(db, [&] {
         // A row without its account or an amount ends the balance half: no memo.
         QVector<common::BalanceRow> rows;
-        if (!ReadMonthBalance(db, month.balanceTable(), rows))
+        QVector<platform::StoredValue> accounts;
+        if (!ReadMonthBalance(db, month.balanceTable(), rows, &accounts))
             return Half::Failed;
         if (rows.isEmpty())
             return Half::Empty;
-        // The memo writes 15 significant digits: an amount past the limit would lose some.
-        for (const common::BalanceRow& row : rows)
+        QVector<common::StoredBalanceRow> records;
+        records.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const common::BalanceRow& row = rows[i];
+            // The memo writes 15 significant digits: an amount past the limit would lose some.
             for (const double amount : {row.ind, row.inc, row.rud, row.ruc})
                 if (!common::AmountInRange(amount))
                     return Half::Failed;
+            // The memo carries an account as its stored text: an account stored as
+            // anything else would come back changed.
+            if (accounts[i].storage != platform::StorageClass::Text)
+                return Half::Failed;
+            records.append({accounts[i].bytes, row.ind, row.inc, row.rud, row.ruc});
+        }
+        // An account no record can carry would make a memo that reads back as nothing.
+        const std::optional<QByteArray> memo = common::StoredBalanceMemo(records);
+        if (!memo)
+            return Half::Failed;
         const std::optional<QDate> first =
             CalendarDate(1, QString::fromLatin1(month.code), yearText);
         if (!first)
@@ -103,7 +118,7 @@ Half archiveBalance(platform::Database& db, const common::Month& month, const QS
         platform::Statement add = db.prepare(
             QStringLiteral("INSERT INTO %1 (DAT, BALANTA) VALUES (?, ?)").arg(quoteIdentifier(kBalanta)));
         add.bind(1, first->toString(kDateFormat));
-        add.bind(2, common::BalanceMemo(rows));
+        add.bindText(2, *memo);
         add.run();
         return Half::Archived;
     });

@@ -25,12 +25,14 @@ std::optional<QDate> ArchiveDate(const QString& noteDate, const QString& monthCo
 
 // The two halves of archiving one month, each run inside the caller's transaction.
 // Journal half: every note of the month journal table, in table order, added to `arhiva`
-// with SUME rounded. False (and nothing added) when the table has no rows, a note has no
+// with DOC, EXPLIC, CONTD and CONTC as they are stored and SUME rounded. False (and nothing added) when the table has no rows, a note has no
 // date or amount, an amount past the amount limit, or no archive date can be formed.
 bool ArchiveMonthNotes(platform::Database& db, const common::Month& month, const QString& yearText);
 // Balance half: the month balance table as one `balanta` row dated the first of the
-// month. False (and nothing added) when the table has no rows, a row lacks a value or
-// holds an amount past the amount limit.
+// month, each account in the memo as its stored bytes. False (and nothing added) when the
+// table has no rows, a row lacks a value or holds an amount past the amount limit, or an
+// account is none the memo can carry as it stands (not stored as a text, or none a record
+// can carry: common::StoredBalanceMemo).
 bool ArchiveMonthBalance(platform::Database& db, const common::Month& month,
                          const QString& yearText);
 

@@ -24,7 +24,8 @@ platform::Statement balanceInsert(platform::Database& db, const QString& table)
                           .arg(quoteIdentifier(table)));
 }
 
-void insertConverted(platform::Statement& add, const QVariant& cont,
+// Adds a row of converted amounts; the account moves as it is stored.
+void insertConverted(platform::Statement& add, const platform::StoredView& cont,
                      const std::array<double, 4>& amounts)
 {
     add.reset();
@@ -117,7 +118,7 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
         const std::array<double, 4> amounts{read.real(1), read.real(2), read.real(3), read.real(4)};
         if (amounts[0] == 0 && amounts[1] == 0 && amounts[2] == 0 && amounts[3] == 0)
             continue;
-        insertConverted(add, read.value(0), amounts);
+        insertConverted(add, read.view(0), amounts);
     } while (read.step());
     SettleRoundingDifferences(db, account);
     transaction.commit();
@@ -129,7 +130,7 @@ RedenominationResult RedenominateArchived(platform::Database& db, const QString&
 {
     // The memo is read whole before DENOMINARE_BAL is touched: a memo that is no
     // BalanceLine text changes nothing.
-    QVector<common::BalanceRow> rows;
+    QVector<common::StoredBalanceRow> rows;
     const ArchivedBalanceRead read = ReadArchivedBalance(db, monthCode, yearText, rows);
     if (read != ArchivedBalanceRead::Read)
         return read == ArchivedBalanceRead::NotFound ? RedenominationResult::NotFound
@@ -137,11 +138,12 @@ RedenominationResult RedenominateArchived(platform::Database& db, const QString&
     platform::Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDenominare)));
     platform::Statement add = balanceInsert(db, kDenominare);
-    for (const common::BalanceRow& row : rows) {
+    for (const common::StoredBalanceRow& row : rows) {
         if (row.allZero())
             continue;
-        insertConverted(add, common::trimBlanks(row.cont.left(15)),
-                        {row.ind, row.inc, row.rud, row.ruc});
+        const platform::StoredView account{platform::StorageClass::Text, 0, 0,
+                                           row.cont.constData(), int(row.cont.size())};
+        insertConverted(add, account, {row.ind, row.inc, row.rud, row.ruc});
     }
     SettleRoundingDifferences(db, account);
     transaction.commit();

@@ -26,15 +26,16 @@ double RedenominatedAmount(double oldAmount);
 void SettleRoundingDifferences(platform::Database& db, const QString& account);
 
 // Rewrites DENOMINARE_BAL from the month balance table: one row per source row with an
-// amount other than 0 (a missing amount counts as 0), amounts converted, then settles
+// amount other than 0 (a missing amount counts as 0), accounts as stored, amounts
+// converted, then settles
 // the differences; all in one transaction. False (nothing changed) when the source has
 // no rows.
 bool RedenominateMonth(platform::Database& db, const common::Month& month, const QString& account);
 
 enum class RedenominationResult { Done, NotFound, Unreadable };
 
-// The same from the first archived balance of the month and year; accounts cut to 15
-// characters and trimmed. NotFound, and Unreadable (a memo that is no BalanceLine text,
+// The same from the first archived balance of the month and year; accounts as the memo
+// holds their bytes, cut to 15 characters and trimmed. NotFound, and Unreadable (a memo that is no BalanceLine text,
 // ReadArchivedBalance), change nothing.
 RedenominationResult RedenominateArchived(platform::Database& db, const QString& monthCode,
                                           const QString& yearText, const QString& account);

@@ -87,10 +87,12 @@ bool TransferJournalFromMonth(platform::Database& db, const common::Month& sourc
     platform::Statement add = journalInsert(db, target);
     int note = 0;
     while (read.step()) {
+        const double amount = roundedAmount(read, ++note);
         add.reset();
+        // The texts move as they are stored, bytes and storage class.
         for (int col = 0; col < 5; ++col)
-            add.bind(col + 1, read.value(col));
-        add.bind(6, roundedAmount(read, ++note));
+            add.bind(col + 1, read.view(col));
+        add.bind(6, amount);
         add.run();
     }
     transaction.commit();
@@ -115,12 +117,14 @@ bool TransferJournalFromArchive(platform::Database& db, const QString& monthCode
             found = true;
         }
         const QDate date = QDate::fromString(read.text(0).left(10), QStringLiteral("yyyy-MM-dd"));
+        const double amount = roundedAmount(read, ++note);
         add.reset();
         // Readers of a month journal take the day from the first two characters of DAT.
         add.bind(1, date.toString(QStringLiteral("dd-MM-yyyy")));
+        // The texts move as they are stored, bytes and storage class.
         for (int col = 1; col < 5; ++col)
-            add.bind(col + 1, read.value(col));
-        add.bind(6, roundedAmount(read, ++note));
+            add.bind(col + 1, read.view(col));
+        add.bind(6, amount);
         add.run();
     }
     if (!found)
@@ -156,7 +160,7 @@ ArchiveTransferResult TransferBalanceFromArchive(platform::Database& db, const Q
 {
     // The memo is read whole before the target is touched: a memo that is no BalanceLine
     // text changes nothing.
-    QVector<common::BalanceRow> rows;
+    QVector<common::StoredBalanceRow> rows;
     const ArchivedBalanceRead read = ReadArchivedBalance(db, monthCode, yearText, rows);
     if (read != ArchivedBalanceRead::Read)
         return read == ArchivedBalanceRead::NotFound ? ArchiveTransferResult::NotFound
@@ -164,11 +168,11 @@ ArchiveTransferResult TransferBalanceFromArchive(platform::Database& db, const Q
     platform::Transaction transaction(db);
     emptyTable(db, target.balanceTable());
     platform::Statement add = balanceInsert(db, target);
-    for (const common::BalanceRow& row : rows) {
+    for (const common::StoredBalanceRow& row : rows) {
         if (row.allZero())
             continue;
         add.reset();
-        add.bind(1, common::trimBlanks(row.cont.left(15)));
+        add.bindText(1, row.cont);
         add.bind(2, common::RoundMoney(row.ind));
         add.bind(3, common::RoundMoney(row.inc));
         add.bind(4, common::RoundMoney(row.rud));

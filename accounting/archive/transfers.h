@@ -24,13 +24,14 @@ public:
 };
 
 // The month journal table `target` becomes a copy of `source`'s notes, in table order,
-// texts unchanged and SUME rounded. False (nothing changed) when both are the same month
-// or the source has no rows; NoteAmountPastLimit when a note's amount is past the limit.
+// texts as they are stored (bytes and storage class) and SUME rounded. False (nothing
+// changed) when both are the same month or the source has no rows; NoteAmountPastLimit when a note's amount is past the limit.
 bool TransferJournalFromMonth(platform::Database& db, const common::Month& source,
                               const common::Month& target);
 
 // The month journal table `target` becomes the archived notes of the month whose code
-// and year are given, in archive order; DAT is written "dd-mm-yyyy". False (nothing
+// and year are given, in archive order; DAT is written "dd-mm-yyyy", the texts move as
+// they are stored and SUME is rounded. False (nothing
 // changed) when the archive holds no note of that month and year; NoteAmountPastLimit
 // when a note's amount is past the limit.
 bool TransferJournalFromArchive(platform::Database& db, const QString& monthCode,
@@ -46,8 +47,9 @@ enum class ArchiveTransferResult { Done, NotFound, Unreadable };
 
 // The month balance table `target` becomes the records of the first archived balance
 // of the month and year that have an amount other than 0 (tested before rounding),
-// accounts cut to 15 characters and trimmed, amounts rounded. NotFound, or Unreadable (a
-// memo that is no BalanceLine text, ReadArchivedBalance), change nothing.
+// accounts as the memo holds their bytes, cut to 15 characters and trimmed, amounts
+// rounded. NotFound, or Unreadable (a memo that is no BalanceLine text,
+// ReadArchivedBalance), change nothing.
 ArchiveTransferResult TransferBalanceFromArchive(platform::Database& db, const QString& monthCode,
                                                  const QString& yearText,
                                                  const common::Month& target);

@@ -20,10 +20,12 @@ void requireBalanceTable(const QString& table)
 }  // namespace
 
 bool ReadMonthBalance(platform::Database& db, const QString& table,
-                      QVector<common::BalanceRow>& rows)
+                      QVector<common::BalanceRow>& rows, QVector<platform::StoredValue>* accounts)
 {
     requireBalanceTable(table);
     rows.clear();
+    if (accounts)
+        accounts->clear();
     // A table that is not there holds no balance; a schema that cannot be read is an
     // error and goes to the caller like every other error of the reading below.
     if (!db.hasTable(table))
@@ -42,6 +44,9 @@ bool ReadMonthBalance(platform::Database& db, const QString& table,
                 if (!(amounts[k] = common::StoredAmount(st, 1 + k)))
                     return false;
             common::BalanceRow r;
+            // As stored first: reading it as text may convert a blob where it is held.
+            if (accounts)
+                accounts->append(st.stored(0));
             r.cont = st.text(0);
             r.ind = *amounts[0];
             r.inc = *amounts[1];

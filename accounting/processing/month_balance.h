@@ -14,9 +14,11 @@ namespace talmer {
 // Returns false when the table is missing, or stops at the first row that holds no
 // account or an amount that is no number; `rows` then holds the rows before. A database
 // that cannot be read (busy, locked, damaged) throws platform::DbError: that is no
-// missing balance.
+// missing balance. With `accounts`, each row's CONT also goes there as it is stored (its
+// storage class and bytes), one for each row of `rows`.
 bool ReadMonthBalance(platform::Database& db, const QString& table,
-                      QVector<common::BalanceRow>& rows);
+                      QVector<common::BalanceRow>& rows,
+                      QVector<platform::StoredValue>* accounts = nullptr);
 
 // Replaces the whole table by `rows` in one transaction: on any failure nothing has
 // changed and platform::DbError is thrown. `table` must be one of the balance tables.

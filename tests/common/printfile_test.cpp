@@ -80,4 +80,48 @@ TEST(BalanceLineTest, ShortLastRecordRefusesTheText)
     EXPECT_EQ(badLine, 2);
 }
 
+// A memo of accounts held as stored writes each account's bytes as they stand, fitted to
+// 15 characters as a text column counts them (code points of UTF-8, else one a byte), and
+// the memo read back gives them byte for byte; an account no record can carry makes no
+// memo.
+TEST(BalanceLineTest, StoredAccountsComeBackByteForByte)
+{
+    const struct {
+        const char* label;
+        QByteArray account;  // as stored
+        QByteArray written;  // between the record's quotes
+        QByteArray read;     // the account read back
+    } cases[] = {
+        {"Windows-1250", "Pl\xBAti", "Pl\xBAti          ", "Pl\xBAti"},
+        {"a byte order mark first", "\xEF\xBB\xBF" "401", "\xEF\xBB\xBF" "401           ",
+         "\xEF\xBB\xBF" "401"},
+        {"UTF-8 with blanks around", "  4111\xC5\x9F ", "4111\xC5\x9F          ", "4111\xC5\x9F"},
+        {"UTF-8 of 16 characters", QByteArray("\xC5\x9E").repeated(16),
+         QByteArray("\xC5\x9E").repeated(15), QByteArray("\xC5\x9E").repeated(15)},
+        {"Windows-1250 of 17 bytes", "ABCDEFGHIJKLMN\xBA\xBA\xBA", "ABCDEFGHIJKLMN\xBA",
+         "ABCDEFGHIJKLMN\xBA"},
+        {"cut before blanks", "ABCDEFGHIJKLM  \xBA", "ABCDEFGHIJKLM  ", "ABCDEFGHIJKLM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::optional<QByteArray> memo = common::StoredBalanceMemo({{c.account, 1.005, 0, -2, 0}});
+        ASSERT_TRUE(memo);
+        EXPECT_EQ(memo->toHex(), ("\"" + c.written + "\",1.01,0,-2,0\r\n").toHex());
+        // Read back as it stands, and with a byte order mark before it.
+        for (const QByteArray& stored : {*memo, "\xEF\xBB\xBF" + *memo}) {
+            QVector<common::StoredBalanceRow> back;
+            ASSERT_TRUE(common::ReadStoredBalanceRecords(stored, back, common::RecordSpan::RunsOverLines));
+            ASSERT_EQ(back.size(), 1);
+            EXPECT_EQ(back[0].cont.toHex(), c.read.toHex());
+            EXPECT_EQ(back[0].ind, 1.01);
+            EXPECT_EQ(back[0].rud, -2);
+        }
+    }
+    for (const QByteArray account : {QByteArray("   "), QByteArray("40\"1"), QByteArray("40\r\n1"),
+                                     QByteArray("4\t01"), QByteArray("40\0" "1", 4)}) {
+        SCOPED_TRACE(account.toHex().toStdString());
+        EXPECT_FALSE(common::StoredBalanceMemo({{"401", 1, 0, 0, 0}, {account, 1, 0, 0, 0}}));
+    }
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
@@ -293,20 +294,22 @@ double statedNumber(const QString& text, bool* whole)
 // The properties of the records the one BalanceLine reader accepted from `text`: the
 // records are the text's values five at a time, none cut by a quote of its own, each
 // account a non-empty trimmed account without a quote or a control character, each amount
-// the number its value states (empty: 0), finite, within the amount limit and kept to the
-// cent by a file.
+// a bare value (never one in double quotes) and the number it states (empty: 0), finite,
+// within the amount limit and kept to the cent by a file.
 QString checkAcceptedRecords(const QString& text, const QVector<common::BalanceRow>& rows)
 {
     common::FieldReader reader(text);
     for (const common::BalanceRow& row : rows) {
         QString values[5];
-        for (QString& value : values) {
+        for (int v = 0; v < 5; ++v) {
             const std::optional<QString> next = reader.next();
             if (!next)
                 return QStringLiteral("more records accepted than the text holds");
             if (reader.lastWasCut())
                 return QStringLiteral("an accepted value was cut by a quote of its own: ") + shown(*next);
-            value = *next;
+            if (v > 0 && reader.lastWasQuoted())
+                return QStringLiteral("an accepted amount was read from a quoted value: ") + shown(*next);
+            values[v] = *next;
         }
         if (row.cont.isEmpty() || row.cont != common::trimBlanks(values[0]))
             return QStringLiteral("an accepted account is empty or not its value: ") + shown(row.cont);
@@ -379,6 +382,59 @@ QString checkBalanceText(const QString& text, common::RecordSpan span)
     return {};
 }
 
+// The input read as an archived memo is read, as stored (its bytes): the records the
+// decoded text holds (records over lines), each account its bytes as stored, that is the
+// account of the decoded text once cut to 15 characters and trimmed; written back as a
+// memo of stored accounts (StoredBalanceMemo) they read back the same, byte for byte.
+QString checkStoredMemo(const QByteArray& input)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray body = input.startsWith(bom) ? input.mid(3) : input;
+    // A second mark is a character of the first value, which the text decoding would drop.
+    if (body.startsWith(bom))
+        return {};
+    const bool utf8 = QString::fromUtf8(body).toUtf8() == body;
+    // An account's own leading U+FEFF is a character of it.
+    auto decoded = [utf8](const QByteArray& bytes) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8 ? QString(decoder.decode(bytes)) : platform::decodeWindows1250(bytes);
+    };
+    QVector<common::BalanceRow> rows;
+    QVector<common::StoredBalanceRow> stored;
+    const bool textRead = common::ReadBalanceRecords(platform::decodeText(body), rows, nullptr,
+                                                     common::RecordSpan::RunsOverLines);
+    if (common::ReadStoredBalanceRecords(input, stored, common::RecordSpan::RunsOverLines) != textRead)
+        return QStringLiteral("the memo as stored is read %1 and its decoded text %2")
+            .arg(textRead ? "refused" : "accepted", textRead ? "accepted" : "refused");
+    if (!textRead)
+        return stored.isEmpty() ? QString() : QStringLiteral("a refused memo returned records");
+    if (stored.size() != rows.size())
+        return QStringLiteral("the memo as stored gives %1 records of %2").arg(stored.size()).arg(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const common::BalanceRow& row = rows[i];
+        const common::StoredBalanceRow& back = stored[i];
+        const QString account = decoded(back.cont);
+        if (back.cont.isEmpty() || platform::storedCharacters(back.cont) > 15 ||
+            common::hasQuoteOrControl(QString::fromLatin1(back.cont)) ||
+            !row.cont.startsWith(account) || (row.cont.size() <= 15 && account != row.cont))
+            return QStringLiteral("stored account %1 is not the account read: ").arg(i + 1) + shown(row.cont);
+        if (back.ind != row.ind || back.inc != row.inc || back.rud != row.rud || back.ruc != row.ruc)
+            return QStringLiteral("stored record %1 has amounts of its own").arg(i + 1);
+    }
+    const std::optional<QByteArray> memo = common::StoredBalanceMemo(stored);
+    if (!memo)
+        return QStringLiteral("accounts read from a memo make no memo");
+    QVector<common::StoredBalanceRow> again;
+    if (!common::ReadStoredBalanceRecords(*memo, again, common::RecordSpan::OneLine) ||
+        again.size() != stored.size())
+        return QStringLiteral("a written memo of stored accounts does not read back");
+    for (int i = 0; i < stored.size(); ++i)
+        if (again[i].cont != stored[i].cont || again[i].ind != common::RoundMoney(stored[i].ind) ||
+            again[i].ruc != common::RoundMoney(stored[i].ruc))
+            return QStringLiteral("stored record %1 changed by the round trip").arg(i + 1);
+    return {};
+}
+
 }  // namespace
 
 QString checkBalanceLines(const QByteArray& input)
@@ -397,6 +453,8 @@ QString checkBalanceLines(const QByteArray& input)
     // Read as an archived memo is read (records that may run over lines) and one record a
     // line: a text of one record a line is the same records either way.
     if (const QString fault = checkBalanceText(text, common::RecordSpan::RunsOverLines); !fault.isEmpty())
+        return fault;
+    if (const QString fault = checkStoredMemo(input); !fault.isEmpty())
         return fault;
     QVector<common::BalanceRow> byLine;
     QVector<common::BalanceRow> over;

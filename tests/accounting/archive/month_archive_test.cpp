@@ -86,8 +86,7 @@ TEST(MonthArchive, OneMonthWritesNotesAndMemoAndReplacesEarlierArchive)
     EXPECT_EQ(book.rows("balanta", {"BALANTA"}).value(0), QString::fromLatin1(kMarchMemo));
     // The memo ends with its CR LF and holds one record per row.
     auto db = book.open();
-    EXPECT_EQ(FindArchivedBalance(*db, "03", "2006").value_or(QString()),
-              QString::fromLatin1(kMarchMemo));
+    EXPECT_EQ(FindArchivedBalance(*db, "03", "2006").value_or(QByteArray()), kMarchMemo);
 }
 
 TEST(MonthArchive, OneMonthFailures)

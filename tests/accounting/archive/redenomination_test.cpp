@@ -240,6 +240,12 @@ TEST(BalanceRecords, ARecordMayRunOverLinesButStartsALine)
          -1, -1},
         {"a record that runs on with six values", "\"401\",1,0\r\n0,0,0\r\n\"402\",1,0,0,0\r\n", -1, -1},
         {"an account holding a line break", "\"401\",1,0,0,0\r\n\"51\r\n21\",0,1,0,0\r\n", -2, -2},
+        // Accounts are quoted and amounts bare: a quoted value where an amount stands is an
+        // account out of place, never an amount.
+        {"an account alone on the line after a short record",
+         "\"401\",1,0,0,0\r\n\"402            \",7,8,9\r\n\"403            \"\r\n", -2, -2},
+        {"a quoted amount", "\"401\",1,0,\"0\",0\r\n", -1, -1},
+        {"a quoted amount on the next line", "\"401\",1,0\r\n\"0\",0\r\n", -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -169,6 +169,12 @@ TEST(ArchiveWindows, AMonthRefusedOnItsBalanceLeavesTheArchiveAsItWas)
         {"a row past the amount limit", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, 1e16, 0, 0)"},
         {"a row without an amount", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, NULL, 0, 0)"},
         {"no rows", "DELETE FROM MARTIE_BAL"},
+        // Accounts the memo cannot carry as they stand: read back they would be changed or
+        // no account at all.
+        {"an account stored as a blob", "INSERT INTO MARTIE_BAL VALUES (X'3430', 1, 0, 0, 0)"},
+        {"an account holding a quote", "INSERT INTO MARTIE_BAL VALUES ('40\"1', 1, 0, 0, 0)"},
+        {"an account holding a line break", "INSERT INTO MARTIE_BAL VALUES ('40' || char(13, 10) || '1', 1, 0, 0, 0)"},
+        {"a blank account", "INSERT INTO MARTIE_BAL VALUES ('   ', 1, 0, 0, 0)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -249,6 +255,47 @@ TEST(ArchiveWindows, JournalTransferNamesANotePastTheAmountLimit)
     EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});
 }
 
+// Texts as another program writes them into TALMER.MDB (Windows-1250 bytes, a byte order
+// mark first, a blob): the month archive and the journal transfer, from a month and from
+// the archive, carry DOC, EXPLIC, CONTD and CONTC as they are stored, bytes and storage
+// class.
+TEST(ArchiveWindows, NoteTextsMoveAsTheyAreStored)
+{
+    Book book;
+    book.open()->exec(
+        "INSERT INTO MARTIE_JUR (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) VALUES "
+        "('05-03-2006', CAST(X'506CBA7469' AS TEXT), CAST(X'506CBA746920E3' AS TEXT), "
+        " CAST(X'3430BA' AS TEXT), '5311', 10), "
+        "('06-03-2006', CAST(X'EFBBBF4632' AS TEXT), CAST(X'EFBBBF706C617461' AS TEXT), "
+        " CAST(X'EFBBBF343031' AS TEXT), CAST(X'EFBBBF35313231' AS TEXT), 20), "
+        "('07-03-2006', X'00FF', 'mărfuri', '371', '401', 30)");
+    book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}});
+    const QStringList texts{"hex(DOC)",   "typeof(DOC)",   "hex(EXPLIC)", "typeof(EXPLIC)",
+                            "hex(CONTD)", "typeof(CONTD)", "hex(CONTC)",  "typeof(CONTC)"};
+    const QStringList stored = book.rows("MARTIE_JUR", texts);
+    ASSERT_EQ(stored.size(), 3);
+    ASSERT_TRUE(stored[0].startsWith("506CBA7469|text|"));
+    platform::ScriptedMessages messages;
+    {
+        MenuFixture f(new arhiva(book.dir.path()));
+        auto* text1 = control<QLineEdit>(f.window, "Text1");
+        text1->setText("2006");
+        typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
+        press(f.window, "Command1");
+    }
+    EXPECT_EQ(book.rows("arhiva", texts), stored);
+    for (const bool fromArchive : {false, true}) {
+        MenuFixture f(new TRANSFER_J(book.dir.path()));
+        chooseMonths(f.window, "MARTIE", fromArchive ? "MAI" : "APRILIE");
+        control<QLineEdit>(f.window, "Text1")->setText("2006");
+        control<QCheckBox>(f.window, "Check1")->setChecked(fromArchive);
+        press(f.window, "Command1");
+    }
+    EXPECT_EQ(messages.texts(), (QStringList{kDone, kDone, kDone}));
+    EXPECT_EQ(book.rows("APRILIE_JUR", texts), stored);
+    EXPECT_EQ(book.rows("MAI_JUR", texts), stored);
+}
+
 TEST(ArchiveWindows, TypedMonthNameIsTakenAsTyped)
 {
     // Keys typed into a month box are compared as typed: the box completes nothing, so
@@ -317,6 +364,9 @@ TEST(ArchiveWindows, ADamagedArchivedMemoIsRefusedWithNothingChanged)
         "\"\",0,100,0,0\r\n",                 // an empty account
         "\"51\"21,0,100,0,0\r\n",              // an account cut by a quote of its own
         "\"5121           \",12abc,0,0,0\r\n",  // a number followed by letters
+        // A short record followed by an account alone on its line: the account is no amount.
+        "\"402            \",7,8,9\r\n\"403            \"\r\n",
+        "\"5121           \",1,\"2\",0,0\r\n",  // an amount in quotes
     };
     const struct {
         const char* label;
@@ -355,6 +405,59 @@ TEST(ArchiveWindows, ADamagedArchivedMemoIsRefusedWithNothingChanged)
             EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}), QStringList{"OLD"});
         }
     }
+}
+
+// Balance accounts as another program writes them (Windows-1250 bytes, a byte order mark
+// first) go through the archived memo byte for byte: ARHIVARE writes their bytes into the
+// memo, and TRANSFER BALANTA and DENOMINARE from the archive give them back as stored.
+TEST(ArchiveWindows, BalanceAccountsGoThroughTheArchivedMemoAsStored)
+{
+    Book book;
+    book.notes("MARTIE_JUR", {{"05-03-2009", "F1", "marfa", "371", "401", 1}});
+    book.open()->exec("INSERT INTO MARTIE_BAL (CONT, IND, INC, RUD, RUC) VALUES "
+                      "(CAST(X'506CBA7469' AS TEXT), 20000, 0, 0, 0), "
+                      "(CAST(X'EFBBBF343031' AS TEXT), 0, 20000, 0, 0), "
+                      "('4111ş', 0, 0, 10000, 10000)");
+    const QStringList accounts{"hex(CONT)", "typeof(CONT)"};
+    const QStringList stored = book.rows("MARTIE_BAL", accounts);
+    ASSERT_EQ(stored.first(), "506CBA7469|text");
+    platform::ScriptedMessages messages;
+    {
+        MenuFixture f(new arhiva(book.dir.path()));
+        auto* text1 = control<QLineEdit>(f.window, "Text1");
+        text1->setText("2009");
+        typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
+        press(f.window, "Command1");
+    }
+    const QByteArray memo = "\"Pl\xBAti          \",20000,0,0,0\r\n"
+                            "\"\xEF\xBB\xBF" "401           \",0,20000,0,0\r\n"
+                            "\"4111\xC5\x9F          \",0,0,10000,10000\r\n";
+    EXPECT_EQ(book.rows("balanta", {"hex(BALANTA)", "typeof(BALANTA)"}),
+              QStringList{QString::fromLatin1(memo.toHex().toUpper()) + "|text"});
+    {
+        MenuFixture f(new TRANSFER_B(book.dir.path()));
+        chooseMonths(f.window, "MARTIE", "APRILIE");
+        control<QLineEdit>(f.window, "Text1")->setText("2009");
+        control<QCheckBox>(f.window, "Check1")->setChecked(true);
+        press(f.window, "Command1");
+    }
+    EXPECT_EQ(book.rows("APRILIE_BAL", accounts), stored);
+    // DENOMINARE from the archive, then from the month balance itself (without the reload).
+    for (const bool fromArchive : {true, false}) {
+        SCOPED_TRACE(fromArchive);
+        book.open()->exec("DELETE FROM DENOMINARE_BAL");
+        MenuFixture f(new TRANSFER_D(book.dir.path()));
+        auto* text1 = control<QLineEdit>(f.window, "Text1");
+        typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
+        text1->setText("2009");
+        control<QCheckBox>(f.window, "Check1")->setChecked(fromArchive);
+        control<QRadioButton>(f.window, "Option1")->setChecked(false);
+        press(f.window, "Command1");
+        EXPECT_EQ(book.rows("DENOMINARE_BAL", accounts), stored);
+        EXPECT_EQ(book.balanceRows("DENOMINARE_BAL").mid(2),
+                  QStringList{"4111ş|0.0000|0.0000|1.0000|1.0000"});
+    }
+    EXPECT_EQ(messages.texts(), (QStringList{kDone, kDone, kDone, kDone}));
 }
 
 TEST(ArchiveWindows, RedenominationWithWorkAreaReload)
