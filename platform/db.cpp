@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/filelock.h"
+#include "platform/lock_wait.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +12,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -871,6 +875,31 @@ void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 std::atomic<int> busyTimeout{5000};
 
+// A connection's busy handler: its busy timeout (the handler's argument), waited out as
+// SQLite's own handler waits it, in pauses that grow from 1 ms to 100 ms, each spent in
+// pauseBetweenTries, so that a window waiting with events between its tries answers
+// meanwhile. `count` is 0 at the first try of each wait.
+int waitWhileBusy(void* timeout, int count)
+{
+    using Clock = std::chrono::steady_clock;
+    static constexpr int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    thread_local Clock::time_point started;
+    if (count == 0)
+        started = Clock::now();
+    const Clock::time_point mine = started;
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mine).count();
+    const qint64 left = qint64(reinterpret_cast<std::intptr_t>(timeout)) - waited;
+    if (left <= 0)
+        return 0;
+    const int pause = kPauses[std::min<std::size_t>(std::size_t(count), std::size(kPauses) - 1)];
+    pauseBetweenTries(int(std::min<qint64>(pause, left)));
+    // A wait of another connection inside the pause (events run between the tries) had
+    // its own start.
+    started = mine;
+    return 1;
+}
+
 sqlite3* openHandle(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
@@ -885,7 +914,8 @@ sqlite3* openHandle(const QString& path, int flags)
 
 void configure(sqlite3* db, const QString& path, bool readOnly)
 {
-    sqlite3_busy_timeout(db, busyTimeout.load());
+    sqlite3_busy_handler(db, waitWhileBusy,
+                         reinterpret_cast<void*>(std::intptr_t(std::max(0, busyTimeout.load()))));
     sqlite3_extended_result_codes(db, 1);
     if (sqlite3_create_function(db, "casefold", 1,
                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
@@ -923,16 +953,20 @@ void setBusyTimeoutMs(int ms)
 
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode, int lockWaitMs)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("no database file %1").arg(path));
-    // SQLite would take an empty file for a new database; here it is a damaged one.
-    if (info.size() == 0)
-        throw DbError(QStringLiteral("%1 is no database: empty file").arg(path));
     auto lock = lockWaitMs > 0 ? std::make_unique<FileLock>(path, FileLock::Kind::Shared, lockWaitMs)
                                : std::make_unique<FileLock>(path, FileLock::Kind::Shared);
     if (lock->busy())
         throw DbError(QStringLiteral("database %1 is in use").arg(path), SQLITE_BUSY);
+    // The file is judged as it stands under the lock: the holder of the exclusive lock may
+    // have been putting a whole file in place of an empty one. SQLite would take an empty
+    // file for a new database; here it is a damaged one.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw DbError(QStringLiteral("no database file %1").arg(path));
+    if (info.size() == 0)
+        throw DbError(QStringLiteral("%1 is no database: empty file").arg(path));
     std::unique_ptr<Database> db(new Database);
     db->path_ = path;
     db->lock_ = std::move(lock);

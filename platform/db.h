@@ -264,7 +264,8 @@ bool removeDatabaseFile(const QString& path);
 DatabaseCopy replaceDatabase(Database& target, Database& source);
 
 // Busy timeout of the connections opened from now on, in milliseconds (a few seconds by
-// default: TALMER and KESTRA use one database at the same time). Tests shorten it.
+// default: TALMER and KESTRA use one database at the same time). Tests shorten it. A
+// connection waits it out in pauses spent in platform::pauseBetweenTries (lock_wait.h).
 int busyTimeoutMs();
 void setBusyTimeoutMs(int ms);
 

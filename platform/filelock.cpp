@@ -1,9 +1,10 @@
 #include "platform/filelock.h"
 
+#include "platform/lock_wait.h"
+
 #include <QFile>
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -72,7 +73,7 @@ FileLock::FileLock(const QString& databasePath, Kind kind, int waitMs) : kind_(k
         if (held_ || !busy_ || Clock::now() >= deadline)
             return;
         // The registry is not held while waiting: a holder in this process can let go.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pauseBetweenTries(5);
     }
 }
 

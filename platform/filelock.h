@@ -23,7 +23,8 @@ public:
     FileLock(const QString& databasePath, Kind kind);
     // The same, waiting up to `waitMs` milliseconds while another holder has a conflicting
     // lock (as a connection waits its busy timeout for SQLite's own lock), tried again
-    // every few milliseconds; busy() when it was still held at the end.
+    // every few milliseconds (pauseBetweenTries between the tries, platform/lock_wait.h);
+    // busy() when it was still held at the end.
     FileLock(const QString& databasePath, Kind kind, int waitMs);
     ~FileLock();
     FileLock(const FileLock&) = delete;

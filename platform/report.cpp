@@ -340,11 +340,16 @@ QStringList wrapText(const Font& font, const QString& text, int width)
         if (!line.isEmpty())
             lines << line;
         line = word;
-        // A word wider than the whole line is broken where it must be.
+        // A word wider than the whole line is broken where it must be: after the last "."
+        // that fits, so that an account code breaks between its parts and its first line
+        // never reads as another code; inside a part only where no "." fits.
         while (!fits(line) && line.size() > 1) {
             int n = 1;
             while (n < line.size() && fits(line.left(n + 1)))
                 ++n;
+            const int dot = int(line.lastIndexOf(QLatin1Char('.'), n - 1));
+            if (dot > 0)
+                n = dot + 1;
             lines << line.left(n);
             line = line.mid(n);
         }

@@ -207,7 +207,8 @@ double textWidth(const Font& font, const QString& text);
 double lineHeight(const Font& font);
 
 // `text` broken into lines no wider than `width` twips: at blanks, and inside a word only
-// when the word alone is wider.
+// when the word alone is wider: after its last "." that fits (an account code between its
+// parts: "5328.999999." over "999"), else at a character.
 QStringList wrapText(const Font& font, const QString& text, int width);
 
 // The left and right edges in twips of what a placed text covers on the page, from its

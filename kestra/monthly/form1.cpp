@@ -7,7 +7,9 @@
 #include "platform/combo.h"
 #include "platform/colours.h"
 #include "platform/fonts.h"
+#include "platform/lock_wait.h"
 #include "platform/messages.h"
+#include "platform/navigation.h"
 #include "platform/report_preview.h"
 #include "platform/triggers.h"
 #include "kestra/monthly/layouts.h"
@@ -55,6 +57,24 @@ void setBackground(QWidget* w, const QColor& color)
 const char* const kAnalyticCaption = "BALANTA ANALITICA";
 const char* const kSyntheticCaption = "BALANTA SINTETICA";
 const char* const kDownloadAddress = "https://www.talmer.example/verificare";
+
+// The window's work in hand (a report run, REFRESH) for the life of the object. A close
+// that comes meanwhile waits for it (RunningHandler); a wait for another program's hold on
+// a database runs the window's events between its tries, so the window paints and answers
+// while the button of the run shows it busy; and `busy` stays set, so that a press of a
+// report button or REFRESH meanwhile does nothing.
+class WorkInHand {
+public:
+    WorkInHand(QWidget* window, bool& busy) : handler_(window), busy_(busy) { busy_ = true; }
+    ~WorkInHand() { busy_ = false; }
+    WorkInHand(const WorkInHand&) = delete;
+    WorkInHand& operator=(const WorkInHand&) = delete;
+
+private:
+    const platform::RunningHandler handler_;
+    bool& busy_;
+    const platform::BetweenTries answering_{platform::runEventsFor};
+};
 
 EndProgramHook& endProgramHook()
 {
@@ -258,6 +278,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::runReport(QPushButton* button, Run run)
 {
+    // Runs never overlap: a press while one waits is not taken up later either.
+    if (working_)
+        return;
+    const WorkInHand work(this, working_);
     // Leaving the scroll bar or a date box for the button takes effect before the run.
     if (scrollMoved_)
         saveFooterOffset();
@@ -307,8 +331,8 @@ void Form1::showReport(const PreparedReport& report)
     // whose rows cannot be kept is not shown.
     try {
         ReleaseScratch(report);
-    } catch (const std::exception&) {
-        platform::showMessage(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    } catch (const std::exception& e) {
+        run::ShowFailure(e);
         return;
     }
     try {
@@ -332,6 +356,9 @@ void Form1::showReport(const PreparedReport& report)
 
 void Form1::refresh()
 {
+    if (working_)
+        return;
+    const WorkInHand work(this, working_);
     ScratchReset result = ScratchReset::CopyFailed;
     try {
         result = MakeScratchDatabase(workdir_);

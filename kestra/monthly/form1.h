@@ -53,6 +53,7 @@ private:
     QDate startDate_;
     int footerOffset_ = 0;
     bool scrollMoved_ = false;
+    bool working_ = false;  // a report run or REFRESH is in hand
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
     QLineEdit* text3_ = nullptr;

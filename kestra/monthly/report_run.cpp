@@ -23,6 +23,13 @@ void ShowRefusal(const QString& text, const QString& title)
     platform::showMessage(text, title, platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
+void ShowFailure(const std::exception& failure)
+{
+    const auto* db = dynamic_cast<const platform::DbError*>(&failure);
+    ShowRefusal(QLatin1String(db && db->busy() ? common::kNotExclusiveText : kFailedText),
+                QStringLiteral("ATENTIE"));
+}
+
 std::optional<PreparedReport> RefusingAmountsPastLimit(
     bool period, const std::function<std::optional<PreparedReport>()>& steps)
 {
@@ -46,12 +53,8 @@ std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
         // The write lock from here to the layout's reading: a second report program waits
         // for it, and refuses its own report when it cannot have it.
         report.hold = std::make_shared<platform::Transaction>(*report.scratch);
-    } catch (const platform::DbError& e) {
-        ShowRefusal(QLatin1String(e.busy() ? common::kNotExclusiveText : kFailedText),
-                    QStringLiteral("ATENTIE"));
-        return std::nullopt;
-    } catch (const std::exception&) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    } catch (const std::exception& e) {
+        ShowFailure(e);
         return std::nullopt;
     }
     try {
@@ -72,8 +75,8 @@ bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
         return true;
     } catch (const common::AmountPastLimit&) {
         throw;
-    } catch (const std::exception&) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    } catch (const std::exception& e) {
+        ShowFailure(e);
         return false;
     }
 }
@@ -84,8 +87,8 @@ bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder
     QVector<TotallingAccount> totalling;
     try {
         totalling = ReadTotallingAccounts(workingFolder);
-    } catch (const std::exception&) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    } catch (const std::exception& e) {
+        ShowFailure(e);
         return false;
     }
     AddTotallingRows(rows, totalling, counter);
@@ -134,8 +137,8 @@ std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const 
         rows = ReadMonthBalance(workingFolder, m.balanceTable());
     } catch (const common::AmountPastLimit&) {
         throw;
-    } catch (const std::exception&) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    } catch (const std::exception& e) {
+        run::ShowFailure(e);
         return std::nullopt;
     }
     if (rows.isEmpty()) {
@@ -159,10 +162,16 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
     if (!report)
         return std::nullopt;
     // The totalling accounts are read first; a failure to read them counts once the month
-    // is known to hold rows, as the steps come.
+    // is known to hold rows, as the steps come. A database held by another program is
+    // refused at once: the month would wait for it again.
     std::optional<QVector<TotallingAccount>> totalling;
     try {
         totalling = ReadTotallingAccounts(workingFolder);
+    } catch (const platform::DbError& e) {
+        if (e.busy()) {
+            run::ShowFailure(e);
+            return std::nullopt;
+        }
     } catch (const std::exception&) {
     }
     // Each row of the month goes into RAPOARTE_A as it is read, summed for the totalling
@@ -181,9 +190,9 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
         });
     } catch (const common::AmountPastLimit&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The month could not be read, or its rows not stored.
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        run::ShowFailure(e);
         return std::nullopt;
     }
     if (counter == 0) {
@@ -201,8 +210,8 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
         writer->commit();
     } catch (const common::AmountPastLimit&) {
         throw;
-    } catch (const std::exception&) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+    } catch (const std::exception& e) {
+        run::ShowFailure(e);
         return std::nullopt;
     }
     report->request = {BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)};

@@ -8,6 +8,7 @@
 #include "kestra/monthly/report_rows.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,12 @@ bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
 bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder,
                        QVector<ReportRow> rows, int counter);
 void ShowRefusal(const QString& text, const QString& title);
+// The message of a step that failed, title "ATENTIE": the "not exclusive" text
+// (common::kNotExclusiveText) when another program's hold on a database was its cause (a
+// platform::DbError that is busy(): a lock not had within the busy timeout, or the
+// exclusive file lock of an operation), else "OPERATIUNE ESUATA". A run stops at the first
+// such failure, so that a held database costs it one wait.
+void ShowFailure(const std::exception& failure);
 
 // The account names of the whole chart for an analytic balance (common::ChartNames, or
 // any lookup made from a chart's text with a `whole` flag), made from the chart's text

@@ -47,6 +47,18 @@ ScratchReset MakeScratchDatabase(const QString& workingFolder)
     const std::unique_ptr<platform::Database> source = wholeTemplate(templ);
     if (!source)
         return ScratchReset::TemplateDamaged;
+    // A lock on a file that is not there holds nothing: two programs could both make it,
+    // the second removing the journal of the first one's rows. A missing file is first made
+    // by an exclusive create, empty, and then locked as one that is there: of the programs
+    // making it together, the one that holds the lock makes it, and the others wait for it
+    // to open it. No program opens an empty file, so its journals belong to nobody.
+    bool created = false;
+    if (!QFile::exists(live)) {
+        QFile made(live);
+        created = made.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (!created && !QFile::exists(live))
+            return ScratchReset::CopyFailed;
+    }
     platform::FileLock lock(live, platform::FileLock::Kind::Exclusive);
     if (!lock.held())
         return ScratchReset::InUse;
@@ -60,17 +72,22 @@ ScratchReset MakeScratchDatabase(const QString& workingFolder)
                 return ScratchReset::InUse;  // a program outside the suite is writing it
         }
     }
-    if (!platform::removeJournals(live))
-        return ScratchReset::CopyFailed;
-    switch (platform::copyDatabase(*source, live)) {
-    case platform::DatabaseCopy::Done:
-        return ScratchReset::Done;
-    case platform::DatabaseCopy::Busy:
-        return ScratchReset::InUse;
-    case platform::DatabaseCopy::Failed:
-        break;
+    ScratchReset result = ScratchReset::CopyFailed;
+    if (platform::removeJournals(live)) {
+        switch (platform::copyDatabase(*source, live)) {
+        case platform::DatabaseCopy::Done:
+            return ScratchReset::Done;
+        case platform::DatabaseCopy::Busy:
+            result = ScratchReset::InUse;
+            break;
+        case platform::DatabaseCopy::Failed:
+            break;
+        }
     }
-    return ScratchReset::CopyFailed;
+    // The empty file made here goes again: there was no file before.
+    if (created)
+        QFile::remove(live);
+    return result;
 }
 
 QString ScratchResetMessage(ScratchReset result)

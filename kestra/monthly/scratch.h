@@ -27,7 +27,10 @@ enum class ScratchReset {
 
 // Makes DUNSO.MDB a fresh copy of DUNSO.MCO: the copy is written beside it and renamed
 // over it, so a failure leaves the old file whole. A template that is missing or damaged
-// is never copied.
+// is never copied. The file is made again only under its exclusive file lock, while no
+// program holds it (InUse otherwise), and a journal is removed only then; a missing file is
+// first made empty by an exclusive create, so that two programs making it together take
+// turns on its lock.
 ScratchReset MakeScratchDatabase(const QString& workingFolder);
 // The message of REFRESH for each outcome (title "VERIFICARE"): a failure names what failed.
 QString ScratchResetMessage(ScratchReset result);

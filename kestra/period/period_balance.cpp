@@ -1,6 +1,7 @@
 #include "kestra/period/period_balance.h"
 
 #include "common/fields.h"
+#include "common/migrate.h"
 #include "common/money.h"
 #include "platform/db.h"
 #include "kestra/monthly/scratch.h"
@@ -53,6 +54,8 @@ ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstD
             return ArchiveLookup::Missing;
         memo = st.text(0);
         return ArchiveLookup::Found;
+    } catch (const platform::DbError& e) {
+        return e.busy() ? ArchiveLookup::Busy : ArchiveLookup::Failed;
     } catch (const std::exception&) {
         return ArchiveLookup::Failed;
     }
@@ -221,6 +224,9 @@ bool archivedRows(const QString& workingFolder, const PeriodMonths& period, Peri
             return false;
         case ArchiveLookup::Failed:
             run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+            return false;
+        case ArchiveLookup::Busy:
+            run::ShowRefusal(QLatin1String(common::kNotExclusiveText), QStringLiteral("ATENTIE"));
             return false;
         case ArchiveLookup::Found:
             break;

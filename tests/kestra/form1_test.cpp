@@ -16,6 +16,7 @@
 #include "kestra/monthly/scratch.h"
 #include "kestra/period/period_balance.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -308,9 +311,24 @@ TEST_F(ReportWindow, EnterThroughThePeriodBoxesRunsThePeriodReport)
     EXPECT_EQ(pageTexts(analytic, "Label22"), QStringList{"PERIOADA: 01-2005 la 06-2005"});
 }
 
-// A database another program holds is a failure, never a month without data: no report,
-// not even the rows of an earlier report left in the scratch database.
-TEST_F(ReportWindow, ABusyDatabaseIsAFailureNotAMonthWithoutData)
+namespace {
+// The report rows of DUNSO.MDB, TEXT1 of each in table order.
+QStringList scratchAccounts(const QString& folder)
+{
+    auto db = OpenScratchDatabase(folder);
+    auto st = db->prepare("SELECT TEXT1 FROM \"RAPOARTE_A\" ORDER BY rowid");
+    QStringList rows;
+    while (st.step())
+        rows << st.text(0).trimmed();
+    return rows;
+}
+}  // namespace
+
+// A database another program holds is never a month without data, nor a failure of the
+// report: each report says the database is not this program's alone, after one wait of
+// the busy timeout (not one for each step that reads it), and shows nothing; the scratch
+// database keeps the rows of the earlier report.
+TEST_F(ReportWindow, ABusyDatabaseIsRefusedAsInUseAfterOneWait)
 {
     platform::ScriptedMessages messages;
     book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
@@ -321,12 +339,166 @@ TEST_F(ReportWindow, ABusyDatabaseIsAFailureNotAMonthWithoutData)
     child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
     click("Command2");  // an earlier report fills the scratch database
     ASSERT_TRUE(window->preview("bal_den_r"));
-    testsupport::ShortBusyTimeout shortWait(100);
+    const QStringList earlier = scratchAccounts(book.path());
+    ASSERT_EQ(earlier, (QStringList{"4011", "4012", "5311", "401"}));
+    constexpr int kWaitMs = 800;
+    testsupport::ShortBusyTimeout shortWait(kWaitMs);
     testsupport::ExclusiveHold hold(book.dir().file("TALMER.MDB"));
     for (const char* button : {"Command2", "Command1", "Command12", "Command14"}) {
+        SCOPED_TRACE(button);
         messages.clear();
+        QElapsedTimer took;
+        took.start();
         click(button);
-        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+        EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+        EXPECT_GE(took.elapsed(), kWaitMs);
+        EXPECT_LT(took.elapsed(), 2 * kWaitMs - 200);
+        for (const char* name : {"bal_faraden_r", "sin_den_r", "sin_faraden_r"})
+            EXPECT_FALSE(window->preview(name)) << name;
+    }
+    hold.release();
+    EXPECT_EQ(scratchAccounts(book.path()), earlier);
+}
+
+namespace {
+// What the report window showed and answered while a run of it waited: a timer of the
+// test, firing every 100 ms, reads the busy button as a screen reader reads it, asks the
+// window to paint and counts the paints made, and presses the other buttons (the report
+// buttons, REFRESH, Enter on the control with the focus), which must all do nothing.
+class WhileItWaits : public QObject {
+public:
+    WhileItWaits(QWidget* window, QPushButton* running) : window_(window), running_(running)
+    {
+        window->installEventFilter(this);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { probe(); });
+        timer_.start(100);
+    }
+    ~WhileItWaits() override { timer_.stop(); }
+
+    QStringList names;  // the busy button's accessible name, at each tick during the run
+    int paints = 0;     // paints of the window while the run was on
+    std::function<void()> alsoOnce;  // done at the first tick
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && running_ &&
+            running_->text() == QStringLiteral("IN CURS"))
+            ++paints;
+        return false;
+    }
+
+private:
+    void probe()
+    {
+        if (!window_ || !running_ || running_->text() != QStringLiteral("IN CURS"))
+            return;
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(running_.data());
+        names << (button ? button->text(QAccessible::Name) : QString()) +
+                     (running_->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+        window_->update();
+        for (const char* other : {"Command1", "Command2", "Command12", "Command14", "Command15"})
+            if (auto* b = window_->findChild<QPushButton*>(QLatin1String(other)))
+                b->click();
+        if (QWidget* focused = QApplication::focusWidget())
+            QTest::keyClick(focused, Qt::Key_Return);
+        if (alsoOnce) {
+            auto once = std::move(alsoOnce);
+            alsoOnce = nullptr;
+            once();
+        }
+    }
+
+    QPointer<QWidget> window_;
+    QPointer<QPushButton> running_;
+    QTimer timer_;
+};
+}  // namespace
+
+// While a run waits for another program's hold on DUNSO.MDB, the report window paints and
+// answers a screen reader, its button reads "IN CURS", and a press of any report button,
+// of REFRESH or of Enter does nothing (then or afterwards). Once the hold goes, the run
+// shows its report and keeps its rows; a hold past the busy time-out refuses the run with
+// the in-use text, shows nothing and leaves the earlier rows. A close meanwhile waits for
+// the run, and is made once it has ended.
+TEST_F(ReportWindow, ARunWaitingForAHeldScratchDatabaseAnswers)
+{
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    click("Command1");  // an earlier report: the synthetic rows in the scratch database
+    ASSERT_TRUE(window->preview("sin_den_r"));
+    window->preview("sin_den_r")->close();
+    testsupport::pumpEvents();
+    ASSERT_EQ(scratchAccounts(book.path()), (QStringList{"401", "531"}));
+    const QStringList january = {"4011", "4012", "5311", "401"};
+    const struct {
+        const char* name;
+        int holdMs;     // the other program lets go after this long; 0: after the run
+        int timeoutMs;  // the busy time-out
+        bool closed;    // the window's ÎNCHIDERE pressed during the wait
+        bool shown;
+    } cases[] = {
+        {"the hold lasts past the time-out", 0, 1200, false, false},
+        {"the hold ends within the time-out", 1200, 5000, false, true},
+        {"closed while it waits", 1200, 5000, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(window);
+        const QStringList before = scratchAccounts(book.path());
+        testsupport::ShortBusyTimeout timeout(c.timeoutMs);
+        platform::ScriptedMessages messages;
+        QPushButton* button = child<QPushButton>("Command2");
+        button->setFocus();
+        {
+            testsupport::ExclusiveHold other(book.dir().file("DUNSO.MDB"), c.holdMs);
+            ASSERT_TRUE(other.held());
+            WhileItWaits waiting(window, button);
+            if (c.closed)
+                waiting.alsoOnce = [this] { child<QPushButton>("Command4")->click(); };
+            QElapsedTimer took;
+            took.start();
+            button->click();
+            const qint64 ran = took.elapsed();
+            EXPECT_GE(ran, 1000);
+            // Read, painted and pressed at every tick of the wait.
+            EXPECT_GE(waiting.names.size(), 5);
+            EXPECT_GE(waiting.names.size(), int(ran / 100) / 2);
+            EXPECT_EQ(waiting.names.count("RAPOARTE LUNARE: IN CURS (disabled)"), waiting.names.size())
+                << waiting.names.join('|').toStdString();
+            EXPECT_GE(waiting.paints, 2);
+            if (c.closed) {
+                // The close waits for the run.
+                ASSERT_TRUE(window);
+                EXPECT_TRUE(window->isVisible());
+            }
+            testsupport::pumpEvents();
+        }
+        testsupport::pumpEvents();
+        if (c.shown) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+            EXPECT_EQ(scratchAccounts(book.path()), january);
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+            EXPECT_EQ(scratchAccounts(book.path()), before);
+        }
+        if (c.closed) {
+            EXPECT_FALSE(window);
+            break;
+        }
+        ASSERT_TRUE(window);
+        // No other report was made meanwhile, nor afterwards.
+        EXPECT_EQ(bool(window->preview("bal_den_r")), c.shown);
+        for (const char* name : {"bal_faraden_r", "sin_den_r", "sin_faraden_r"})
+            EXPECT_FALSE(window->preview(name)) << name;
+        EXPECT_EQ(button->text(), "BALANTA ANALITICA");
+        EXPECT_TRUE(button->isEnabled());
+        if (window->preview("bal_den_r")) {
+            EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
+            window->preview("bal_den_r")->close();
+        }
+        testsupport::pumpEvents();
     }
 }
 

@@ -314,6 +314,72 @@ TEST(ScratchDatabase, TwoReportProgramsOnOneFolderEachShowTheirOwnReport)
     }
 }
 
+// Two report programs started together on a folder without DUNSO.MDB (a new installation,
+// or the file removed), each running its first report: one makes the file, the other waits
+// its turn and then either makes it again before the first opens it or leaves it to the
+// first; neither removes the journal of the other's rows. Both show their report, in every
+// one of many starts.
+TEST(ScratchDatabase, TwoFirstRunsTogetherBothShowTheirReport)
+{
+    kestratest::Book book;
+    book.chart({{"4011", "FURNIZORI"}, {"5311", "CASA"}});
+    book.balance("MARTIE_BAL", {{"4011", 100, 0, 0, 0}});
+    const QString march = "4011 100.00 0.00 0.00 0.00 100.00 0.00 100.00 0.00";
+    const QString scratch = book.dir().file(QString::fromLatin1(kScratchFile));
+    constexpr int kStarts = 50;
+    int failed = 0;
+    for (int start = 0; start < kStarts && failed == 0; ++start) {
+        ASSERT_TRUE(platform::removeDatabaseFile(scratch));
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t runs[2];
+        int results[2][2];
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(::pipe(results[k]), 0);
+            runs[k] = ::fork();
+            ASSERT_GE(runs[k], 0);
+            if (runs[k] == 0) {
+                ::close(go[1]);
+                ::close(results[k][0]);
+                char mark = 0;
+                if (::read(go[0], &mark, 1) != 1)
+                    ::_exit(1);
+                QByteArray shown;
+                try {
+                    shown = shownReport(book.path(), "MARTIE").toUtf8();
+                } catch (const std::exception& e) {
+                    shown = QByteArray("exception: ") + e.what();
+                }
+                const bool written =
+                    ::write(results[k][1], shown.constData(), size_t(shown.size())) == shown.size();
+                ::_exit(written ? 0 : 1);
+            }
+            ::close(results[k][1]);
+        }
+        ::close(go[0]);
+        // Both let go at once.
+        ASSERT_EQ(::write(go[1], "gg", 2), 2);
+        ::close(go[1]);
+        for (int k = 0; k < 2; ++k) {
+            QByteArray shown;
+            char buffer[512];
+            ssize_t got;
+            while ((got = ::read(results[k][0], buffer, sizeof buffer)) > 0)
+                shown.append(buffer, int(got));
+            ::close(results[k][0]);
+            int status = 0;
+            ::waitpid(runs[k], &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            if (shown != march.toUtf8()) {
+                ++failed;
+                ADD_FAILURE() << "start " << start << ", run " << k << ": " << shown.toStdString();
+            }
+        }
+    }
+    // The file both used is whole, and shows the month again.
+    EXPECT_EQ(shownReport(book.path(), "MARTIE").toStdString(), march.toStdString());
+}
+
 // A code or an amount too wide for its box is drawn smaller, but never below 6 points: one
 // that fits at 6 points or more only without its padding takes the padding back; one too
 // wide even then stays at 6 points and reaches into its cell on the side away from its
@@ -401,6 +467,43 @@ TEST(ReportLayouts, ShrunkTextsKeepAReadableSize)
             EXPECT_LE(t->rect.left() + t->rect.width(), cellRight);
             break;
         }
+    }
+}
+
+// A code too wide for its cell at the smallest size breaks after its last "." that fits,
+// so that its first line never reads as another code of the chart; it breaks at a
+// character only where no "." fits, and then as late as it can.
+TEST(ReportLayouts, ACodeOnLinesBreaksAfterItsLastPointThatFits)
+{
+    const struct {
+        QString code;
+        QStringList lines;  // empty: broken at a character
+    } cases[] = {
+        {QStringLiteral("5328.999999.999"), {"5328.999999.", "999"}},
+        {QStringLiteral("4111.0000000001"), {"4111.", "0000000001"}},
+        {QStringLiteral("401.00023.00011"), {"401.00023.", "00011"}},
+        {QStringLiteral("532899999999999"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        auto layout = MakeLayout(kLayoutAnalyticNames, 0);
+        auto& field = layout.section(3).control("Text1");
+        field.dataField = "TEXT1";
+        layout.data = platform::report::DataSource(QStringList{"TEXT1"}, {{QVariant(c.code)}});
+        const auto pages = platform::report::layOut(layout);
+        ASSERT_EQ(pages.size(), 1);
+        const auto* t = pages[0].find("Text1");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->text, c.code);
+        ASSERT_EQ(t->lines.size(), 2) << t->lines.join('/').toStdString();
+        EXPECT_EQ(t->lines.join(QString()), c.code);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(t->lines, c.lines);
+            continue;
+        }
+        // As much as fits on the first line.
+        const QString longer = t->lines[0] + t->lines[1].left(1);
+        EXPECT_GT(platform::report::textWidth(t->font, longer), t->rect.width() * 0.97);
     }
 }
 
@@ -613,8 +716,8 @@ TEST(BalanceDisplay, LongCodesAndTotalsFitTheirBoxesWhole)
 // long, short, blank and with Romanian letters, amounts from zero to 13 digits, totalling
 // rows) on the four month layouts, taken down whole and compared with the pages these
 // layouts gave when they were made (since redrawn where a code too wide for the account
-// column of the layouts with names stands on lines inside it): each text's box, font as
-// placed, alignment, colours and lines, each shape.
+// column of the layouts with names stands on lines inside it, broken after its last "."
+// that fits): each text's box, font as placed, alignment, colours and lines, each shape.
 TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
 {
     kestratest::Book book;
@@ -643,13 +746,13 @@ TEST(BalanceDisplay, ManyRowsLayOutExactlyAsMade)
     }
     WriteReportRows(*db, rows);
     const std::map<std::string, std::pair<int, QByteArray>> golden = {
-        {"month bal_den_r", {6592, "1fd958a7f0aeaea364610e865eae885f32826052"}},
+        {"month bal_den_r", {6592, "7ae004cc8c6028748ade46e6f19f20fa82558312"}},
         {"month bal_faraden_r", {5858, "343e45d8b9c52028732cc3541d9fe8132cc4f18e"}},
-        {"month sin_den_r", {6592, "4165f136099195c614f00d00232c0af5b026b314"}},
+        {"month sin_den_r", {6592, "e60da8be5fbc45a5137a61050556009041f9f785"}},
         {"month sin_faraden_r", {5858, "b90560b49b440af554045ccb21013d4e7b3644f2"}},
-        {"period bal_den_r", {6592, "22fd4e7f5e00dfe4749cea86573dbbe25bd1860f"}},
+        {"period bal_den_r", {6592, "480c9f58ecc8cfcbe75908896d71a69320e0ac24"}},
         {"period bal_faraden_r", {5858, "4f4eeb22e0b9ae7c7d500e2da770d25070c63ee0"}},
-        {"period sin_den_r", {6592, "d91e985791b906cf659601be325e0d3b85be1fa3"}},
+        {"period sin_den_r", {6592, "2d873719af4d754219bedbad812d9d5acfe4aefa"}},
         {"period sin_faraden_r", {5858, "1e9ced38e5ce6c204a04887d05a446a7a902d4f6"}},
     };
     std::vector<std::pair<std::string, QVector<platform::report::Page>>> laidOut;

@@ -2,15 +2,20 @@
 #include "platform/binding.h"
 #include "platform/db.h"
 #include "platform/filelock.h"
+#include "platform/lock_wait.h"
 #include "support/faults.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cctype>
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -281,6 +286,60 @@ TEST_F(DbTest, LocksAreTakenOnTheDatabaseFileItself)
 
     // Nothing is left beside the database.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"T.MDB"});
+}
+
+// A wait for another holder's lock, a connection's (its busy timeout) or a FileLock's taken
+// with a wait, spends its pauses in the thread's BetweenTries action (a window runs its
+// events there): it goes on when the hold goes during a pause, and ends at its time when
+// the hold stays.
+TEST_F(DbTest, AWaitForALockSpendsItsPausesBetweenTries)
+{
+    {
+        testsupport::ShortBusyTimeout timeout(5000);
+        testsupport::ExclusiveHold hold(path);
+        int pauses = 0;
+        const BetweenTries between([&](int) {
+            if (++pauses == 4)
+                hold.release();
+        });
+        EXPECT_EQ(Database::open(path)->count("NOTE TIP"), 0);
+        EXPECT_EQ(pauses, 4);
+    }
+    {
+        std::optional<FileLock> other;
+        other.emplace(path, FileLock::Kind::Exclusive);
+        ASSERT_TRUE(other->held());
+        int pauses = 0;
+        const BetweenTries between([&](int) {
+            if (++pauses == 3)
+                other.reset();
+        });
+        FileLock mine(path, FileLock::Kind::Shared, 5000);
+        EXPECT_TRUE(mine.held());
+        EXPECT_EQ(pauses, 3);
+    }
+    {
+        testsupport::ShortBusyTimeout timeout(300);
+        testsupport::ExclusiveHold hold(path);
+        int pauses = 0;
+        int pausedMs = 0;
+        const BetweenTries between([&](int ms) {
+            ++pauses;
+            pausedMs += ms;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
+        QElapsedTimer took;
+        took.start();
+        try {
+            Database::open(path)->count("NOTE TIP");
+            ADD_FAILURE() << "read a held database";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.busy());
+        }
+        EXPECT_GE(took.elapsed(), 300);
+        EXPECT_GE(pauses, 5);
+        EXPECT_GE(pausedMs, 250);
+    }
 }
 
 TEST_F(DbTest, ReadOnlyModeReadsButRefusesWrites)
