@@ -6,6 +6,7 @@
 #include "platform/access.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/navigation.h"
 #include "platform/shell.h"
 #include "platform/triggers.h"
 #include "platform/twips.h"
@@ -114,7 +115,7 @@ Form3::~Form3()
 void Form3::build()
 {
     setFixedSize(px(9960), px(6285));
-    move(px(1920), px(1890));
+    platform::placeOnScreen(this, QPoint(px(1920), px(1890)));
     colour(this, QColor(255, 255, 0));
     setFont(makeFont("MS Sans Serif", 8.25, true));
     const QColor buttonFace = palette().color(QPalette::Button);

@@ -6,11 +6,13 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 namespace platform {
 
@@ -75,17 +77,56 @@ QMessageBox::Icon standardIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// The answer a box gives when it is closed without choosing (Escape or the close button).
-MessageAnswer escapeAnswer(MessageButtons b)
+// The answer a box gives when it is dismissed without a choice (Escape, its title bar's
+// close, Alt+F4, the window manager): OK for a message, Cancel for a question that offers
+// it. A Yes/No question has none: it is answered only by Yes or No.
+std::optional<MessageAnswer> escapeAnswer(MessageButtons b)
 {
     switch (b) {
     case MessageButtons::Ok:
         return MessageAnswer::Ok;
-    case MessageButtons::YesNo:
-        return MessageAnswer::No;
-    default:
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
         return MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+        return std::nullopt;
     }
+    return std::nullopt;
+}
+
+// Held by a box without an escape answer: Escape and every close of the box (its title
+// bar's close, Alt+F4, the window manager) are refused, so the question stands until one
+// of its buttons is pressed. A button ends the box past this filter: the dialog's own
+// ending hides it, or closes it through a filter of its own that comes first.
+class AnsweredOnlyByButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+    }
+};
+
+// Shows `box` modally until it is answered: by one of its buttons, or by its escape
+// answer when it has one.
+MessageAnswer answerOf(QMessageBox& box, const Message& m)
+{
+    const int pressed = box.exec();
+    for (MessageAnswer a : kAnswers)
+        if (offers(m.buttons, a) && pressed == standardButton(a))
+            return a;
+    if (const std::optional<MessageAnswer> escape = escapeAnswer(m.buttons))
+        return *escape;
+    // A Yes/No box ends without a button only when the program leaves its event loops
+    // (it is ending) while the box stands: nobody answered, so the question's default.
+    return m.defaultAnswer;
 }
 
 class QtSink : public MessageSink {
@@ -100,11 +141,7 @@ public:
             return m.defaultAnswer;
         }
         const std::unique_ptr<QMessageBox> box = makeMessageBox(m, QApplication::activeWindow());
-        const int pressed = box->exec();
-        for (MessageAnswer a : kAnswers)
-            if (offers(m.buttons, a) && pressed == standardButton(a))
-                return a;
-        return escapeAnswer(m.buttons);
+        return answerOf(*box, m);
     }
 };
 
@@ -144,7 +181,10 @@ std::unique_ptr<QMessageBox> makeMessageBox(const Message& m, QWidget* parent)
     box->setStandardButtons(standardButtons(m.buttons));
     if (offers(m.buttons, m.defaultAnswer))
         box->setDefaultButton(standardButton(m.defaultAnswer));
-    box->setEscapeButton(standardButton(escapeAnswer(m.buttons)));
+    if (const std::optional<MessageAnswer> escape = escapeAnswer(m.buttons))
+        box->setEscapeButton(standardButton(*escape));
+    else
+        box->installEventFilter(new AnsweredOnlyByButtons(box.get()));
     // QMessageBox sizes itself to its layout's least width: a row as wide as the title
     // bar needs keeps a short message from cutting its title.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
@@ -205,9 +245,47 @@ ScriptedMessages::~ScriptedMessages()
     setMessageSink(previous_);
 }
 
+MessageAnswer ScriptedMessages::scriptedAnswer(const Message& message)
+{
+    // A box with only OK takes a scripted answer only when that answer is OK, so a script
+    // can list just the answers to the questions.
+    if (answers_.empty() ||
+        (message.buttons == MessageButtons::Ok && answers_.front() != MessageAnswer::Ok))
+        return message.defaultAnswer;
+    const MessageAnswer a = answers_.front();
+    answers_.pop_front();
+    if (!offers(message.buttons, a))
+        qFatal("ScriptedMessages: \"%s\" is answered by a button it does not offer",
+               qPrintable(message.text));
+    return a;
+}
+
+MessageAnswer ScriptedMessages::showBox(const Message& message, MessageAnswer scripted)
+{
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(message, QApplication::activeWindow());
+    QMessageBox* const outer = box_;
+    box_ = box.get();
+    ++showing_;
+    // Posted before the box's loop starts: delivered from that loop, with the box shown.
+    QTimer::singleShot(0, box.get(), [&] {
+        if (whileShown_)
+            whileShown_(message);
+        if (!box->isVisible())
+            return;
+        QAbstractButton* button = box->button(standardButton(scripted));
+        (button ? button : box->buttons().value(0))->click();
+    });
+    const MessageAnswer answer = answerOf(*box, message);
+    --showing_;
+    box_ = outer;
+    return answer;
+}
+
 MessageAnswer ScriptedMessages::show(const Message& message)
 {
     shown_.append(message);
+    if (realBoxes_)
+        return showBox(message, scriptedAnswer(message));
     if (whileShown_) {
         // The box's own loop: the action runs from it, and what it posts (a close, a
         // deletion) is delivered before the box goes.
@@ -220,15 +298,7 @@ MessageAnswer ScriptedMessages::show(const Message& message)
         loop.exec();
         --showing_;
     }
-    // A box with only OK takes a scripted answer only when that answer is OK, so a script
-    // can list just the answers to the questions.
-    if (!answers_.empty() &&
-        (message.buttons != MessageButtons::Ok || answers_.front() == MessageAnswer::Ok)) {
-        const MessageAnswer a = answers_.front();
-        answers_.pop_front();
-        return a;
-    }
-    return message.defaultAnswer;
+    return scriptedAnswer(message);
 }
 
 QStringList ScriptedMessages::texts() const

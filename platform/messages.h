@@ -49,25 +49,38 @@ std::unique_ptr<QMessageBox> makeMessageBox(const Message& message, QWidget* par
 
 // Test stand-in: records every message and answers from a queue (then the default answer).
 // A box with only an OK button takes the next queued answer only when it is Ok, so a
-// script may list just the answers to the questions. With whileShown, it runs its own
-// event loop while each message stands, as a modal box does, and calls the action from
-// that loop (a person or an assistive tool acting on the windows behind the box).
+// script may list just the answers to the questions. A queued answer the box does not
+// offer (Cancel to a Yes/No question) ends the test program: a script answers only by the
+// box's buttons. With whileShown, it runs its own event loop while each message stands, as
+// a modal box does, and calls the action from that loop (a person or an assistive tool
+// acting on the windows behind the box). With showBoxes, each message is the real box the
+// program shows (makeMessageBox, modal, over the active window), the action runs from that
+// box's loop with the box standing (box()), and a box the action leaves standing is
+// answered by pressing the button of the queued answer.
 class ScriptedMessages : public MessageSink {
 public:
     ScriptedMessages();   // installs itself
     ~ScriptedMessages() override;  // restores the previous sink
     void answer(MessageAnswer a) { answers_.push_back(a); }
     void whileShown(std::function<void(const Message&)> action) { whileShown_ = std::move(action); }
+    void showBoxes(bool real = true) { realBoxes_ = real; }
     // True while a message stands (inside its loop).
     bool showing() const { return showing_ > 0; }
+    // The real box standing now (showBoxes), else nullptr.
+    QMessageBox* box() const { return box_; }
     MessageAnswer show(const Message& message) override;
     const QVector<Message>& shown() const { return shown_; }
     QStringList texts() const;
     void clear() { shown_.clear(); }
 
 private:
+    MessageAnswer scriptedAnswer(const Message& message);
+    MessageAnswer showBox(const Message& message, MessageAnswer scripted);
+
     std::deque<MessageAnswer> answers_;
     std::function<void(const Message&)> whileShown_;
+    bool realBoxes_ = false;
+    QMessageBox* box_ = nullptr;
     int showing_ = 0;
     QVector<Message> shown_;
     MessageSink* previous_ = nullptr;

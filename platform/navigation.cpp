@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 
@@ -93,9 +94,42 @@ bool isProgramWindow(const QWidget* w)
            type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
 }
 
-// Centres each program window on its first show; a window the program placed itself
-// (moved before showing) keeps its place.
-class CentreOnFirstShow : public QObject {
+// The place a program gave its window (placeOnScreen), kept for its first show.
+constexpr const char* kPlace = "suitePlace";
+
+// The screen's free area where `window` shows, empty without a screen.
+QRect freeArea(const QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The size of `window` with its frame. A window not yet on the screen has no frame yet (or
+// a stand-in's): take the one a desktop gives, unless the frame it has is larger.
+QSize framedSize(const QWidget* window)
+{
+    return window->frameGeometry().size().expandedTo(
+        window->size() + QSize(2 * kFrameBorder, kFrameTitleBar + kFrameBorder));
+}
+
+// Moves the frame of `window` to the top left corner nearest to `topLeft` that keeps it
+// within the screen's free area or, along a side where it is larger, to the area's edge.
+void moveOntoScreen(QWidget* window, QPoint topLeft)
+{
+    const QRect area = freeArea(window);
+    if (area.isEmpty())
+        return;
+    const QSize frame = framedSize(window);
+    const auto along = [](int wanted, int start, int room, int length) {
+        return std::max(start, std::min(wanted, start + room - length));
+    };
+    window->move(along(topLeft.x(), area.x(), area.width(), frame.width()),
+                 along(topLeft.y(), area.y(), area.height(), frame.height()));
+}
+
+// Keeps each program window on the screen at its first show: centred, or at the place the
+// program gave it as far as the screen allows.
+class PlaceOnFirstShow : public QObject {
 public:
     using QObject::QObject;
 
@@ -105,33 +139,39 @@ protected:
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
-        if (!w->isWindow() || qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved) ||
-            w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
-            w->windowType() == Qt::SplashScreen || w->property(kCentred).toBool())
+        if (!w->isWindow() || qobject_cast<QDialog*>(w) || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip || w->windowType() == Qt::SplashScreen ||
+            w->property(kShown).toBool())
             return false;
-        w->setProperty(kCentred, true);
-        centreOnScreen(w);
+        w->setProperty(kShown, true);
+        const QVariant place = w->property(kPlace);
+        if (place.isValid())
+            moveOntoScreen(w, place.toPoint());
+        else if (w->testAttribute(Qt::WA_Moved))
+            moveOntoScreen(w, w->pos());
+        else
+            centreOnScreen(w);
         return false;
     }
 
 private:
-    static constexpr const char* kCentred = "suiteCentred";
+    static constexpr const char* kShown = "suitePlacedOnScreen";
 };
 
 }  // namespace
 
 void centreOnScreen(QWidget* window)
 {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // A window not yet on the screen has no frame yet (or a stand-in's): take the one a
-    // desktop gives, unless the frame it has is larger.
-    const QSize frame = window->frameGeometry().size().expandedTo(
-        window->size() + QSize(2 * kFrameBorder, kFrameTitleBar + kFrameBorder));
-    const QRect area = screen->availableGeometry();
-    window->move(area.x() + std::max(0, (area.width() - frame.width()) / 2),
-                 area.y() + std::max(0, (area.height() - frame.height()) / 2));
+    const QRect area = freeArea(window);
+    const QSize frame = framedSize(window);
+    moveOntoScreen(window, QPoint(area.x() + (area.width() - frame.width()) / 2,
+                                  area.y() + (area.height() - frame.height()) / 2));
+}
+
+void placeOnScreen(QWidget* window, QPoint topLeft)
+{
+    window->setProperty(kPlace, topLeft);
+    moveOntoScreen(window, topLeft);
 }
 
 void centreNewWindows()
@@ -140,7 +180,7 @@ void centreNewWindows()
     if (installed || !qApp)
         return;
     installed = true;
-    qApp->installEventFilter(new CentreOnFirstShow(qApp));
+    qApp->installEventFilter(new PlaceOnFirstShow(qApp));
 }
 
 RunningHandler::RunningHandler(QWidget* window) : window_(window)

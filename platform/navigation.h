@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 
 class QWidget;
@@ -22,13 +23,22 @@ constexpr int kSmallestScreenWidth = 1024;
 constexpr int kSmallestScreenHeight = 768;
 
 // Places `window`'s frame (as it will be, when it has none yet) in the middle of the
-// screen's free area, at the window's present size. A frame larger than that area keeps
-// its top left corner on it, so that its title bar and its left side can be reached.
+// screen's free area, at the window's present size, through placeOnScreen.
 void centreOnScreen(QWidget* window);
 
-// From now on, every window of the program that has not been placed by the program is
-// centred when it first shows, at the size it shows at (its layout applied). Message
-// boxes and dialogs keep their own place. Called once by setUpSuiteApplication.
+// Places `window`'s frame (as it will be, when it has none yet) with its top left corner
+// at `topLeft` on the desktop, moved just enough that the frame lies within the screen's
+// free area. Along a side where the frame is larger than that area, its top left corner
+// goes to the area's edge, so that its title bar and its left side can be reached. A
+// window the program places itself is placed so again at its first show, at the size and
+// with the frame it shows with (a larger font or scale factor makes it larger).
+void placeOnScreen(QWidget* window, QPoint topLeft);
+
+// From now on, every window of the program is kept on the screen when it first shows, at
+// the size it shows at (its layout applied): one the program has not placed is centred,
+// one it has placed (placeOnScreen, or a move before it shows) keeps its place as far as
+// the screen allows. Message boxes and dialogs keep their own place. Called once by
+// setUpSuiteApplication.
 void centreNewWindows();
 
 // Marks a handler of `window` as running for the life of the object. A message box's own

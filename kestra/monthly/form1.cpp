@@ -113,7 +113,7 @@ Form1::Form1(const QString& workingFolder, QWidget* parent)
     // colours. Its yellow foreground colours only what the window draws itself, and it
     // draws no text of its own.
     platform::fillOwnBackground(this, QColor(128, 255, 128));
-    move(platform::px(60), platform::px(450));
+    platform::placeOnScreen(this, QPoint(platform::px(60), platform::px(450)));
     setFixedSize(platform::px(11835), platform::px(8040));
     buildControls();
 

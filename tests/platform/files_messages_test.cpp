@@ -353,6 +353,20 @@ TEST(Messages, ScriptedAnswersInOrder)
     EXPECT_EQ(script.texts().last(), "after");
 }
 
+// A script answers only by the buttons a box offers: Cancel queued for a Yes/No question
+// (the answer its dismissal would give, had it one) ends the test program.
+TEST(Messages, AScriptCannotDismissAYesNoQuestion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ScriptedMessages script;
+            script.answer(MessageAnswer::Cancel);
+            showMessage("Sigur?", "Q", MessageIcon::Question, MessageButtons::YesNo);
+        },
+        "does not offer");
+}
+
 }  // namespace
 
 // A replacement killed while it writes its list or its temporaries (here by the file-size

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include "support/dismiss.h"
 #include "support/month_box.h"
 #include "support/workdir.h"
 
@@ -377,6 +378,56 @@ TEST(Messages, ABoxIsWideEnoughForItsTitle)
         EXPECT_EQ(box->windowTitle(), m.title);
         EXPECT_EQ(box->text(), m.text);
         box->hide();
+    }
+}
+
+// The real box, dismissed without a button (Escape, Alt+F4, its title bar's close or the
+// window manager, its own close): a Yes/No question still stands and is answered only by
+// the button pressed afterwards; a question with Cancel takes Cancel and a message OK, as
+// before. Alt+F4 is the window manager's close on a desktop, here only a key the box does
+// not take.
+TEST(Messages, AYesNoQuestionIsAnsweredOnlyByItsButtons)
+{
+    using testsupport::Dismissal;
+    struct Kind {
+        MessageButtons buttons;
+        MessageAnswer pressed;  // the button pressed when the box still stands
+        MessageAnswer escape;   // the answer of a dismissal, when the box has one
+    };
+    const Kind kinds[] = {
+        {MessageButtons::YesNo, MessageAnswer::Yes, MessageAnswer::Yes},
+        {MessageButtons::YesNo, MessageAnswer::No, MessageAnswer::No},
+        {MessageButtons::YesNoCancel, MessageAnswer::No, MessageAnswer::Cancel},
+        {MessageButtons::OkCancel, MessageAnswer::Ok, MessageAnswer::Cancel},
+        {MessageButtons::Ok, MessageAnswer::Ok, MessageAnswer::Ok},
+    };
+    for (const Kind& k : kinds) {
+        for (const Dismissal d : testsupport::allDismissals()) {
+            const bool dismisses = k.buttons != MessageButtons::YesNo && d != Dismissal::AltF4;
+            SCOPED_TRACE(std::string(testsupport::dismissalName(d)) + " on buttons " +
+                         std::to_string(int(k.buttons)) + ", pressed " + std::to_string(int(k.pressed)));
+            ScriptedMessages script;
+            script.showBoxes();
+            script.answer(k.pressed);
+            bool standing = false;
+            script.whileShown([&](const Message&) {
+                QMessageBox* box = script.box();
+                ASSERT_TRUE(box && box->isVisible());
+                testsupport::dismiss(box, d);
+                standing = box->isVisible();
+            });
+            Message m;
+            m.text = QStringLiteral("Salvez?");
+            m.title = QStringLiteral("ATENTIE");
+            m.buttons = k.buttons;
+            // The default is the other answer, so that an answer taken by default shows.
+            m.defaultAnswer = k.pressed == MessageAnswer::Yes ? MessageAnswer::No
+                            : k.buttons == MessageButtons::YesNo ? MessageAnswer::Yes
+                                                                  : k.pressed;
+            const MessageAnswer answer = showMessage(m);
+            EXPECT_EQ(standing, !dismisses);
+            EXPECT_EQ(answer, dismisses ? k.escape : k.pressed);
+        }
     }
 }
 

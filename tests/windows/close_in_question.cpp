@@ -4,10 +4,15 @@
 // tool presses it). The close waits for the handler: what is stored afterwards, and the
 // messages shown, are those of the same answer given without the close and the window
 // closed after it, and nothing of the closing runs while the question stands.
+//
+// Dismisses every Yes/No question of the programs, shown as the real box, by Escape,
+// Alt+F4, the window manager's close and the box's own close: the question still stands,
+// nothing is stored meanwhile, and the button pressed afterwards gives what it gives alone.
 #include "window_table.h"
 
 #include "accounting/journal/jurnal_bun.h"
 #include "accounting/processing/cont_window.h"
+#include "accounting/processing/inchidere_window.h"
 #include "accounting/processing/pre_window.h"
 #include "common/chart.h"
 #include "common/schema.h"
@@ -15,6 +20,7 @@
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
+#include "support/dismiss.h"
 #include "support/month_box.h"
 #include "support/workdir.h"
 #include "updater/accounting/form7.h"
@@ -27,6 +33,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
@@ -172,6 +180,28 @@ void saveTemplateOverCHIRIE(QWidget* w, Scene& s)
 
 QStringList journalStored(Scene& s) { return tables(s, {"MARTIE_JUR", "NOTE TIP"}); }
 
+// A stored note past the amount limit: the save at the closing is refused, and the window
+// asks whether to stay.
+void journalBookPastLimit(Scene& s)
+{
+    journalBook(s);
+    s.exec(QStringLiteral("INSERT INTO MARTIE_JUR (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) VALUES "
+                          "('04-03-2026', 'F4', 'W', '601', '401', 1e14)"));
+}
+
+// ---- the closing-scheme editor: VENITURI saved again under its name.
+
+QWidget* schemeEditor(Scene& s) { return new talmer::INCHIDERE(s.dir.path()); }
+
+void saveSchemeOverVENITURI(QWidget* w, Scene&)
+{
+    child<QComboBox>(w, "Combo1")->setEditText(QStringLiteral("VENITURI"));
+    child<QPlainTextEdit>(w, "Text1")->setPlainText(QStringLiteral("601,121"));
+    click(w, "Command2");
+}
+
+QStringList schemesStored(Scene& s) { return tables(s, {"INCHIDERE TIP"}); }
+
 // ---- the chart editor: the eleventh addition saves the ten and closes.
 
 QWidget* chartEditor(Scene& s) { return new talmer::CONT(s.dir.path()); }
@@ -214,6 +244,8 @@ const char* const kBook = "Execut miscarea??";
 const char* const kScheme = "Execut inchiderea conform schemei";
 const char* const kOverwrite = "Exista o NOTA TIP salvata sub acest nume";
 const char* const kSaveJournal = "Acest jurnal NU a fost salvat";
+const char* const kKeepWindow = "Notele NU au fost salvate. Ramaneti in aceasta fereastra";
+const char* const kOverwriteScheme = "Exista o inchidere salvata sub acest nume";
 const char* const kKept = "Au fost retinute conturile adaugate";
 const char* const kUpdated = "**OPERATIUNE EXECUTATA**";
 const char* const kAllOk = "Totul este OK";
@@ -263,10 +295,17 @@ struct Outcome {
     bool deleted = false;
     bool menuBack = false;
     int ends = 0;                   // the updater's program ends
+    bool standing = false;          // the question stood after what was done inside it
+    QStringList storedBefore;       // the stored tables before and after what was done
+    QStringList storedAfter;        // inside the question (the question still standing)
 };
 
-// Runs the case; with `closeInside`, CLOSE is pressed from inside the question.
-Outcome run(const QuestionCase& c, bool closeInside)
+// What is done once from inside the question while it stands (nothing when empty).
+using Inside = std::function<void(QWidget* window, platform::ScriptedMessages& messages, Outcome& out)>;
+
+// Runs the case; `inside` acts from inside the question. With `realBoxes`, the messages are
+// the real boxes the program shows.
+Outcome run(const QuestionCase& c, const Inside& inside, bool realBoxes = false)
 {
     Outcome out;
     Scene scene;
@@ -275,6 +314,7 @@ Outcome run(const QuestionCase& c, bool closeInside)
         ++out.ends;
     };
     platform::ScriptedMessages messages;
+    messages.showBoxes(realBoxes);
     for (MessageAnswer a : c.answers)
         messages.answer(a);
     const windowwalk::KeepRunning keepRunning;
@@ -297,17 +337,17 @@ Outcome run(const QuestionCase& c, bool closeInside)
     QApplication::setActiveWindow(window);
     testsupport::pumpEvents();
 
-    bool pressed = false;
+    bool acted = false;
     messages.whileShown([&](const platform::Message& m) {
         if (!m.text.startsWith(QLatin1String(c.question)))
             return;
         out.asked = true;
-        if (!closeInside || pressed || !alive)
+        if (!inside || acted || !alive)
             return;
-        pressed = true;
-        QAbstractButton* close = closeButtonOf(alive);
-        ASSERT_TRUE(close) << c.name;
-        EXPECT_TRUE(testsupport::pressAccessibly(close)) << c.name;
+        acted = true;
+        out.storedBefore = c.stored(scene);
+        inside(alive, messages, out);
+        out.storedAfter = c.stored(scene);
     });
     c.act(window, scene);
     testsupport::pumpEvents();
@@ -328,14 +368,22 @@ Outcome run(const QuestionCase& c, bool closeInside)
     return out;
 }
 
+// CLOSE of the window, pressed through its accessible action.
+void pressClose(QWidget* window, platform::ScriptedMessages&, Outcome&)
+{
+    QAbstractButton* close = closeButtonOf(window);
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(testsupport::pressAccessibly(close));
+}
+
 class CloseInQuestion : public ::testing::TestWithParam<QuestionCase> {};
 
 TEST_P(CloseInQuestion, StoresWhatTheAnswerAloneStores)
 {
     const QuestionCase& c = GetParam();
-    const Outcome answered = run(c, false);
+    const Outcome answered = run(c, {});
     ASSERT_TRUE(answered.asked) << "the question was not asked";
-    const Outcome closed = run(c, true);
+    const Outcome closed = run(c, pressClose);
     EXPECT_FALSE(closed.closedWhileAsked) << "the window closed while a message stood";
     EXPECT_EQ(closed.stored, answered.stored);
     EXPECT_EQ(closed.messages, answered.messages);
@@ -345,6 +393,65 @@ TEST_P(CloseInQuestion, StoresWhatTheAnswerAloneStores)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseInQuestion, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Every Yes/No question whose answer stores, loses or changes something, with the answer
+// pressed after the dismissal.
+std::vector<QuestionCase> yesNoCases()
+{
+    std::vector<QuestionCase> out;
+    for (QuestionCase& c : cases())
+        if (QLatin1String(c.name).startsWith(QLatin1String("PRE_")) ||
+            QLatin1String(c.name).startsWith(QLatin1String("JURNAL_BUN_")))
+            out.push_back(std::move(c));
+    // The save at the closing refused (a stored amount past the limit): staying keeps the
+    // window and its unsaved notes.
+    out.push_back({"JURNAL_BUN_KeepWindow_Yes", kKeepWindow, {Yes, Yes}, journalBookPastLimit, journal,
+                   changeJournal, journalStored});
+    out.push_back({"JURNAL_BUN_SaveAtClose_No", kSaveJournal, {No}, journalBook, journal, changeJournal,
+                   journalStored});
+    out.push_back({"INCHIDERE_Overwrite_Yes", kOverwriteScheme, {Yes}, processingBook, schemeEditor,
+                   saveSchemeOverVENITURI, schemesStored});
+    out.push_back({"INCHIDERE_Overwrite_No", kOverwriteScheme, {No}, processingBook, schemeEditor,
+                   saveSchemeOverVENITURI, schemesStored});
+    return out;
+}
+
+std::string lines(const QStringList& list) { return list.join(u'\n').toStdString(); }
+
+class DismissQuestion : public ::testing::TestWithParam<QuestionCase> {};
+
+// Each question, shown as the real box, dismissed in each way a person can without a
+// button: the box still stands and nothing was stored meanwhile; the button pressed then
+// stores, shows and closes what the same answer does alone.
+TEST_P(DismissQuestion, StandsUntilYesOrNoIsPressed)
+{
+    const QuestionCase& c = GetParam();
+    const Outcome answered = run(c, {}, true);
+    ASSERT_TRUE(answered.asked) << "the question was not asked";
+    for (const testsupport::Dismissal d : testsupport::allDismissals()) {
+        SCOPED_TRACE(testsupport::dismissalName(d));
+        const Outcome dismissed = run(c, [d, &c](QWidget*, platform::ScriptedMessages& messages, Outcome& out) {
+            QMessageBox* box = messages.box();
+            ASSERT_TRUE(box && box->isVisible());
+            ASSERT_TRUE(box->text().startsWith(QLatin1String(c.question)));
+            testsupport::dismiss(box, d);
+            out.standing = box->isVisible();
+        }, true);
+        EXPECT_TRUE(dismissed.standing) << "the question was dismissed without an answer";
+        EXPECT_EQ(lines(dismissed.storedAfter), lines(dismissed.storedBefore));
+        EXPECT_EQ(lines(dismissed.stored), lines(answered.stored));
+        EXPECT_EQ(lines(dismissed.messages), lines(answered.messages));
+        EXPECT_EQ(dismissed.deleted, answered.deleted);
+        EXPECT_FALSE(dismissed.closedWhileAsked);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DismissQuestion, ::testing::ValuesIn(yesNoCases()),
                          [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include "platform/messages.h"
 #include "platform/navigation.h"
+#include "platform/twips.h"
 #include "support/workdir.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,96 @@ TEST(ScreenPlace, AWindowLargerThanTheScreenKeepsItsTopLeftOnIt)
         EXPECT_NEAR(frameAt.y(), expected(area.y(), area.height(), framed.height()), 2);
         EXPECT_GE(frameAt.x(), area.x());
         EXPECT_GE(frameAt.y(), area.y());
+    }
+}
+
+// Where a frame of `length` that the program placed at `wanted` lies along one side of the
+// free area: where it fits, moved just enough to lie whole on it; where it does not, at its
+// edge.
+int placedAlong(int wanted, int start, int room, int length)
+{
+    return length > room ? start : std::clamp(wanted, start, start + room - length);
+}
+
+// A window the program places itself, larger or smaller than the screen's free area,
+// inside it or past any of its sides: it moves just enough to lie on the area, a window
+// already inside keeps its place, and one larger than the area keeps its top left on it.
+TEST(ScreenPlace, APlacedWindowMovesJustEnoughToLieOnTheScreen)
+{
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        QSize size;
+        QPoint wanted;  // from the area's top left
+    } cases[] = {
+        {"inside", {400, 300}, {100, 100}},
+        {"past the right and bottom edges", {400, 300}, {area.width() - 100, area.height() - 50}},
+        {"past the left and top edges", {400, 300}, {-50, -20}},
+        {"wider than the screen", {1200, 300}, {200, area.height() - 100}},
+        {"taller than the screen", {500, 900}, {area.width() - 300, 40}},
+        {"larger than the screen", {1200, 900}, {300, 300}},
+    };
+    for (const auto& c : cases) {
+        for (const bool throughPlatform : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (throughPlatform ? ", placeOnScreen" : ", moved"));
+            QWidget w;
+            w.setFixedSize(c.size);
+            const QPoint wanted = area.topLeft() + c.wanted;
+            if (throughPlatform)
+                platform::placeOnScreen(&w, wanted);
+            else
+                w.move(wanted);
+            w.show();
+            QApplication::processEvents();
+            const QSize framed = c.size + kFrame;
+            const QPoint frameAt = w.frameGeometry().topLeft();
+            EXPECT_EQ(frameAt.x(), placedAlong(wanted.x(), area.x(), area.width(), framed.width()));
+            EXPECT_EQ(frameAt.y(), placedAlong(wanted.y(), area.y(), area.height(), framed.height()));
+        }
+    }
+    // Inside, the place is the program's own.
+    QWidget inside;
+    inside.setFixedSize(400, 300);
+    platform::placeOnScreen(&inside, area.topLeft() + QPoint(100, 100));
+    inside.show();
+    QApplication::processEvents();
+    EXPECT_EQ(inside.frameGeometry().topLeft(), area.topLeft() + QPoint(100, 100));
+}
+
+// The windows that take a place of their own, KESTRA's and VOSKAR's, at that place on the
+// screen they are shown on. Run also at a scale factor of 1.5 on the 1024x768 screen (its
+// own ctest entry), where VOSKAR's window fits only moved up and left and KESTRA's does not
+// fit at all.
+TEST(PlacedWindows, LieOnTheScreenAtTheirPlace)
+{
+    const struct {
+        const char* program;
+        const char* window;
+        QPoint place;  // in twips, as the program gives it
+    } placed[] = {{"KESTRA", "Form1", {60, 450}}, {"VOSKAR", "Form3", {1920, 1890}}};
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    for (const auto& p : placed) {
+        SCOPED_TRACE(std::string(p.program) + " " + p.window);
+        const std::vector<WindowCase> all = windowwalk::windows();
+        const auto c = std::find_if(all.begin(), all.end(), [&](const WindowCase& w) {
+            return QLatin1String(w.program) == QLatin1String(p.program) &&
+                   QLatin1String(w.window) == QLatin1String(p.window);
+        });
+        ASSERT_NE(c, all.end());
+        windowwalk::Opened opened(*c);
+        ASSERT_TRUE(opened.asSeen(windowwalk::Seen::Shown));
+        QWidget* w = opened.window.get();
+        // The screen is the 1024x768 one at the scale the run asks for.
+        EXPECT_DOUBLE_EQ(w->devicePixelRatioF(), scale);
+        EXPECT_NEAR(w->screen()->geometry().width() * scale, kScreen.width(), 1);
+        EXPECT_NEAR(w->screen()->geometry().height() * scale, kScreen.height(), 1);
+        const QRect area = w->screen()->availableGeometry();
+        const QSize framed = w->size() + kFrame;
+        const QPoint wanted(platform::px(p.place.x()), platform::px(p.place.y()));
+        const QPoint frameAt = w->frameGeometry().topLeft();
+        EXPECT_EQ(frameAt.x(), placedAlong(wanted.x(), area.x(), area.width(), framed.width()));
+        EXPECT_EQ(frameAt.y(), placedAlong(wanted.y(), area.y(), area.height(), framed.height()));
+        w->close();
     }
 }
 
