@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QRegularExpression>
-#include <QTime>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -56,30 +54,15 @@ QVariant applyMode(CopyMode mode, QVariant v)
     return v;
 }
 
-// The date of a text written in one of the other forms the old engine read into a date
-// field: "yyyy-mm-dd hh:mm:ss", "dd.mm.yyyy", "dd/mm/yyyy" (and "dd-mm-yyyy", "yyyy-mm-dd"
-// with one-digit parts), each optionally followed by a time of day, which the stored
-// date leaves out. An invalid date or time gives a null date.
-QDate dateOfText(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral(
-        "^ *(?:([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})|([0-9]{1,2})([./-])([0-9]{1,2})\\5([0-9]{4}))"
-        "(?:[ T]([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)? *$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return {};
-    if (m.hasCaptured(8) &&
-        !QTime(m.captured(8).toInt(), m.captured(9).toInt(), m.captured(10).toInt()).isValid())
-        return {};
-    if (m.hasCaptured(1))
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return QDate(m.captured(7).toInt(), m.captured(6).toInt(), m.captured(4).toInt());
-}
-
 }  // namespace
 
 bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored)
 {
+    // A text whose bytes are no UTF-8 (LiveValue) is cut as it is counted, a byte a
+    // character; nothing else of it is converted.
+    if (value.typeId() == QMetaType::QByteArray)
+        return column.kind == platform::ColumnKind::Text && column.textSize > 0 &&
+               platform::acceptValue(column, firstChars(value, column.textSize), stored);
     if (value.typeId() != QMetaType::QString)
         return false;
     const QString text = value.toString();
@@ -93,10 +76,9 @@ bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, 
         double number = 0;
         return ParseRomanianNumber(text, number) && platform::acceptValue(column, number, stored);
     }
-    case platform::ColumnKind::DateTime: {
-        const QDate date = dateOfText(text);
-        return date.isValid() && platform::acceptValue(column, date, stored);
-    }
+    case platform::ColumnKind::DateTime:
+        // A date is read as the date it names, in any of its written forms, by acceptValue.
+        return platform::acceptValue(column, text, stored);
     default:
         return false;
     }
@@ -130,16 +112,30 @@ bool isNullToBlank(CopyMode mode)
     return mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank;
 }
 
-// A text stored shorter than it was in a text column, losing more than blanks.
+// The bytes of a text (UTF-8 for a QString, as they are for bytes that are no UTF-8);
+// false for any other value.
+bool textBytes(const QVariant& v, QByteArray& bytes)
+{
+    if (v.typeId() == QMetaType::QString)
+        bytes = v.toString().toUtf8();
+    else if (v.typeId() == QMetaType::QByteArray)
+        bytes = v.toByteArray();
+    else
+        return false;
+    return true;
+}
+
+// A text stored shorter than it was in a text column, losing more than blanks: a text of
+// UTF-8 or one whose bytes are no UTF-8, cut a byte a character.
 bool textCut(const platform::ColumnInfo& column, const QVariant& old, const QVariant& stored)
 {
+    QByteArray before, after;
     if ((column.kind != ColumnKind::Text && column.kind != ColumnKind::Memo) ||
-        old.typeId() != QMetaType::QString || stored.typeId() != QMetaType::QString)
+        !textBytes(old, before) || !textBytes(stored, after))
         return false;
-    const QString before = old.toString();
-    const QString after = stored.toString();
     return after.size() < before.size() && before.startsWith(after) &&
-           !trimBlanks(before.mid(after.size())).isEmpty();
+           std::any_of(before.cbegin() + after.size(), before.cend(),
+                       [](char c) { return c != ' '; });
 }
 
 // A value as SQLite stores it from the QVariant a check gave (`text`: bytes that are no
@@ -241,15 +237,28 @@ bool readsAsNumber(const QByteArray& bytes, const StoredValue& number, bool yesN
     return ParseRomanianNumber(text, read.real) && sameNumber(read, number);
 }
 
-// A text cut to the copy mode's 40 characters or to its column's width.
+// The first `width` characters of a stored text's bytes as the copy cuts them (LiveValue,
+// firstChars): the code points of UTF-8, else a byte a character.
+QByteArray firstStoredChars(const QByteArray& bytes, int width)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return bytes.left(width);
+    return firstChars(text, width).toString().toUtf8();
+}
+
+// A text cut to the copy mode's 40 characters or to its column's width, exactly as the
+// copy cuts it: nothing else passes for a cut.
 bool isCut(const CarriedColumn& c, const QByteArray& before, const QByteArray& after)
 {
     if (after.size() >= before.size() || !before.startsWith(after))
         return false;
-    const qsizetype characters = platform::storedCharacters(after);
-    return (isFirst40(c.mode) && characters == 40) ||
-           (c.column.kind == ColumnKind::Text && c.column.textSize > 0 &&
-            characters == c.column.textSize);
+    const QByteArray modeCut = isFirst40(c.mode) ? firstStoredChars(before, 40) : before;
+    if (after == modeCut)
+        return true;
+    return c.column.kind == ColumnKind::Text && c.column.textSize > 0 &&
+           after == firstStoredChars(modeCut, c.column.textSize);
 }
 
 // Whether a date text and a stored date name the same day (a date written another way,
@@ -257,7 +266,7 @@ bool isCut(const CarriedColumn& c, const QByteArray& before, const QByteArray& a
 bool sameDate(const QByteArray& text, const QByteArray& stored)
 {
     const QDate date = QDate::fromString(QString::fromLatin1(stored), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() && dateOfText(QString::fromUtf8(text)) == date;
+    return date.isValid() && platform::dateOfText(QString::fromUtf8(text)) == date;
 }
 
 // Whether `copy` is `live` as the migration may store it: the same value, or changed only
@@ -969,9 +978,9 @@ QString RefusedValuesText(const QVector<RefusedValues>& refused)
     QString text = QString::fromLatin1(kRefusedValuesHead);
     for (const RefusedValues& r : refused) {
         if (r.field.isEmpty())
-            text += QStringLiteral("\n%1: %2 randuri").arg(r.table).arg(r.count);
+            text += QStringLiteral("\n%1: %2 randuri").arg(r.table, QString::number(r.count));
         else
-            text += QStringLiteral("\n%1.%2: %3").arg(r.table, r.field).arg(r.count);
+            text += QStringLiteral("\n%1.%2: %3").arg(r.table, r.field, QString::number(r.count));
     }
     return text + QLatin1Char('\n') + QString::fromLatin1(kRefusedValuesTail);
 }
@@ -983,7 +992,7 @@ QString MigrationDoneText(const QVector<RefusedValues>& cut)
         return text;
     text += QLatin1Char('\n') + QString::fromLatin1(kCutTextsHead);
     for (const RefusedValues& c : cut)
-        text += QStringLiteral("\n%1.%2: %3").arg(c.table, c.field).arg(c.count);
+        text += QStringLiteral("\n%1.%2: %3").arg(c.table, c.field, QString::number(c.count));
     return text;
 }
 

@@ -102,7 +102,8 @@ bool TemplateHoldsDefinition(const QString& path, const DatabaseDef& def);
 
 // A value the new column refuses as it stands, brought into a form it takes as the old
 // engine did when it saved a row: a date or a number written another way is converted
-// (a Romanian "1.234,50" included), a text longer than the column is cut to its width.
+// (a Romanian "1.234,50" included), a text longer than the column is cut to its width (a
+// text whose bytes are no UTF-8, given as those bytes, a byte a character, the bytes kept).
 // False when no form fits.
 bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored);
 
@@ -145,9 +146,9 @@ struct TableCopyResult {
 // `copy`. It carries the fields of the list in their copy modes and every other column the
 // live table and the new one both have, as it stands, except the columns the entry's own
 // after-step writes anew. A value the new column does not keep as it stands is converted
-// as the old engine converted it (dates as "yyyy-mm-dd hh:mm:ss", "dd.mm.yyyy",
-// "dd/mm/yyyy"; numbers as "12,5", "1.234,50") or, a text too long for its column or the
-// copy mode, cut to that width; a value that would be stored changed in any other way (a
+// as the old engine converted it (dates as platform::dateOfText reads them, whatever the
+// precision of their time; numbers as "12,5", "1.234,50") or, a text too long for its
+// column or the copy mode, cut to that width and counted; a value that would be stored changed in any other way (a
 // fraction into an integer column, anything but 0 and 1 into a yes/no column, a whole
 // number a double does not hold exactly) or not at all is left out of its row, which
 // CompareCopiedTable then counts. A row the new table refuses is left out. One transaction
@@ -159,7 +160,8 @@ TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
 // Compares the rows a table's copy added with the live rows: the number of rows, and every
 // carried value (except the `rewritten` columns) by its storage class and bytes. Only the
 // changes the migration makes pass: a conversion or a date normalised as CopyTable does
-// them, a text cut to its width, a number stored in another storage class at the same
+// them, a text cut to its width exactly as CopyTable cuts it (its first characters, UTF-8
+// by code points, other bytes one a character), a number stored in another storage class at the same
 // value, an empty value made blank or left to the column's default. Returns the values
 // that differ otherwise, counted per field, and the rows missing or added, counted as
 // "randuri"; empty when the copy holds the live table whole.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
+#include <QTime>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -161,19 +162,12 @@ bool acceptInteger(const QVariant& value, qint64 low, qint64 high, QVariant& sto
 bool acceptDate(const QVariant& value, QVariant& stored)
 {
     QDate date;
-    if (value.typeId() == QMetaType::QDate) {
+    if (value.typeId() == QMetaType::QDate)
         date = value.toDate();
-    } else if (value.typeId() == QMetaType::QDateTime) {
+    else if (value.typeId() == QMetaType::QDateTime)
         date = value.toDateTime().date();
-    } else if (value.typeId() == QMetaType::QString) {
-        const QString s = trimSpaces(value.toString());
-        static const QRegularExpression dmy(QStringLiteral("^(\\d{2})-(\\d{2})-(\\d{4})$"));
-        static const QRegularExpression ymd(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-        if (auto m = dmy.match(s); m.hasMatch())
-            date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-        else if (auto m2 = ymd.match(s); m2.hasMatch())
-            date = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
-    }
+    else if (value.typeId() == QMetaType::QString)
+        date = dateOfText(value.toString());
     if (!date.isValid())
         return false;
     stored = date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -212,6 +206,27 @@ QString valueText(const QVariant& value)
 }
 
 }  // namespace
+
+QDate dateOfText(const QString& text)
+{
+    // The date: "yyyy-mm-dd", or "dd-mm-yyyy", "dd.mm.yyyy", "dd/mm/yyyy" with one
+    // separator throughout; day and month of one or two digits. Then, optionally, a time of
+    // day after blanks or a "T": hours and minutes, seconds with any fraction, and a zone
+    // ("Z", "+02:00", "-0500"), which name no other day than the one written.
+    static const QRegularExpression form(QStringLiteral(
+        "^ *(?:([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})|([0-9]{1,2})([./-])([0-9]{1,2})\\5([0-9]{4}))"
+        "(?:(?: +|T)([0-9]{1,2}):([0-9]{2})(?::([0-9]{2})(?:[.,][0-9]+)?)?"
+        "(?:Z|[+-](?:[01][0-9]|2[0-3])(?::?[0-5][0-9])?)?)? *$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return {};
+    if (m.hasCaptured(8) &&
+        !QTime(m.captured(8).toInt(), m.captured(9).toInt(), m.captured(10).toInt()).isValid())
+        return {};
+    if (m.hasCaptured(1))
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return QDate(m.captured(7).toInt(), m.captured(6).toInt(), m.captured(4).toInt());
+}
 
 ColumnInfo parseColumnType(const QString& name, const QString& declaredType)
 {
@@ -939,6 +954,22 @@ void configure(sqlite3* db, const QString& path, bool readOnly)
     }
 }
 
+// Rolls back the journal a killed writer left beside the file, through a writable
+// connection that only reads the schema: SQLite rolls a hot journal back before a read.
+void rollBackHotJournal(const QString& path)
+{
+    sqlite3* db = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    sqlite3_busy_timeout(db, busyTimeout.load());
+    sqlite3_extended_result_codes(db, 1);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+    const QString message = err ? QString::fromUtf8(err) : QString();
+    sqlite3_free(err);
+    sqlite3_close_v2(db);
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("cannot roll back the journal of %1: %2").arg(path, message), rc);
+}
+
 }  // namespace
 
 int busyTimeoutMs()
@@ -971,9 +1002,23 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, int loc
     db->path_ = path;
     db->lock_ = std::move(lock);
     // Each connection is used by one thread only: no per-call mutex.
-    db->db_ = openHandle(path, (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                                   SQLITE_OPEN_NOMUTEX);
-    configure(db->db_, path, mode == Mode::ReadOnly);
+    const int flags =
+        (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    db->db_ = openHandle(path, flags);
+    try {
+        configure(db->db_, path, mode == Mode::ReadOnly);
+    } catch (const DbError& e) {
+        if (e.code() != SQLITE_READONLY_ROLLBACK)
+            throw;
+        // A writer killed in a transaction left its journal: the file is whole only once it
+        // is rolled back, which a read-only connection cannot do. A writable one of its own
+        // does it on its first read (and writes nothing else); then the file is read.
+        sqlite3_close_v2(db->db_);
+        db->db_ = nullptr;
+        rollBackHotJournal(path);
+        db->db_ = openHandle(path, flags);
+        configure(db->db_, path, true);
+    }
     return db;
 }
 
@@ -1040,11 +1085,13 @@ void Database::exec(const QString& sql)
     }
 }
 
-QString Database::tableName(const QString& table)
+QString Database::tableName(const QString& table, Among among)
 {
-    Statement st = prepare(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND "
-        "casefold(name) = casefold(?1) ORDER BY name = ?1 DESC, rowid LIMIT 1"));
+    Statement st = prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN (%1) AND "
+                       "casefold(name) = casefold(?1) ORDER BY name = ?1 DESC, rowid LIMIT 1")
+            .arg(among == Among::Tables ? QStringLiteral("'table'")
+                                        : QStringLiteral("'table','view'")));
     st.bind(1, table);
     return st.step() ? st.text(0) : QString();
 }
@@ -1054,10 +1101,10 @@ bool Database::hasTable(const QString& table)
     return !tableName(table).isEmpty();
 }
 
-QList<ColumnInfo> Database::columns(const QString& table)
+QList<ColumnInfo> Database::columns(const QString& table, Among among)
 {
     QList<ColumnInfo> result;
-    const QString name = tableName(table);
+    const QString name = tableName(table, among);
     if (name.isEmpty())
         return result;
     Statement st = prepare(

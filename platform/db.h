@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -70,11 +71,18 @@ struct StoredView {
 // Parses a declared type such as "TEXT(10)", "DOUBLE", "DATETIME".
 ColumnInfo parseColumnType(const QString& name, const QString& declaredType);
 
+// The date a text names, whatever the precision of its time: "yyyy-mm-dd", "dd-mm-yyyy",
+// "dd.mm.yyyy" or "dd/mm/yyyy" (a one-digit day or month too), optionally followed by a
+// time of day ("10:30", "10:30:00", "10:30:00.123456", after a blank or a "T") and a zone
+// ("Z", "+02:00"), which the date leaves out. A null date when the text names no date (no
+// such day, no such time of day, anything else): the one reader of a date text.
+QDate dateOfText(const QString& text);
+
 // Checks that `value` fits a column of that kind and converts it to the form stored
-// (numbers as numbers, dates as YYYY-MM-DD text, yes/no as 0/1). Bytes that are no UTF-8
-// text stay bytes in a text or memo column, one character a byte.
+// (numbers as numbers, dates as YYYY-MM-DD text read by dateOfText, yes/no as 0/1). Bytes
+// that are no UTF-8 text stay bytes in a text or memo column, one character a byte.
 // Returns false, leaving `stored` untouched, when the column cannot hold the value:
-// non-numeric text in a number column, text longer than n, an invalid date.
+// non-numeric text in a number column, text longer than n, a text that names no date.
 bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stored);
 
 // The index of the column named `name` (matched without regard to case); -1 when none.
@@ -187,6 +195,9 @@ public:
     // FileLock on the file while open. Throws DbError when the file is missing or
     // is no database, or while another holds the exclusive lock: at once, or after waiting
     // up to `lockWaitMs` milliseconds for it to go (as SQLite waits its busy timeout).
+    // ReadOnly writes nothing: the journal mode stays as the file has it (a file in WAL mode
+    // keeps its header). Only a journal a killed writer left (a hot journal) is rolled back
+    // first, as SQLite's every writable open does, so that the file is read whole.
     static std::unique_ptr<Database> open(const QString& path, Mode mode = Mode::ReadWrite,
                                           int lockWaitMs = 0);
     // Opens the database as open() does, under the exclusive FileLock the caller holds on
@@ -205,11 +216,16 @@ public:
     Statement prepare(const QString& sql);
     void exec(const QString& sql);  // statements without parameters
 
+    // What a name is looked up among: the tables and views the programs read, or the
+    // tables alone (a probe of the structure: a view that shows the same columns is no table).
+    enum class Among { TablesAndViews, Tables };
+
     bool hasTable(const QString& table);               // case-insensitive name match
-    QList<ColumnInfo> columns(const QString& table);   // empty when no such table
+    // The columns of the table named `table`; empty when there is no such table.
+    QList<ColumnInfo> columns(const QString& table, Among among = Among::TablesAndViews);
     qint64 count(const QString& table);                // rows of a table
     // The stored spelling of a table name matched without regard to case; "" when none.
-    QString tableName(const QString& table);
+    QString tableName(const QString& table, Among among = Among::TablesAndViews);
     qint64 lastInsertRowId() const;
     // Whether a transaction is open (a failed statement may have rolled it back).
     bool inTransaction() const;

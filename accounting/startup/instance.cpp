@@ -166,24 +166,34 @@ SeparatorTest runSeparatorTest(const QString& workingFolder)
     // row written.
     const QString written = QStringLiteral("154,785.48");
     const double expected = 154785.48;
+    const QString path = platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB"));
     try {
-        auto db = platform::Database::open(platform::pathIn(workingFolder, QStringLiteral("TALMER.MDB")));
-        const QString table = db->tableName(QStringLiteral("RAP"));
-        if (table.isEmpty())
-            return SeparatorTest::Failed;
-        const QList<platform::ColumnInfo> columns = db->columns(table);
-        QVariant text;
+        // The test reads the database's description only: read-only, so nothing of the file
+        // changes (its journal mode included); a view named RAP is not the table.
+        QString quoted;
         QVariant number;
-        if (!platform::columnTakes(columns, QStringLiteral("TEXT1"), QString(30, u'z'), text) ||
-            !platform::columnTakes(columns, QStringLiteral("NUMARD1"),
-                                   common::LeadingNumber(QString(written).remove(u',')), number))
-            return SeparatorTest::Failed;
+        bool rowsLeft = false;
+        {
+            auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+            const auto tables = platform::Database::Among::Tables;
+            const QString table = db->tableName(QStringLiteral("RAP"), tables);
+            if (table.isEmpty())
+                return SeparatorTest::Failed;
+            const QList<platform::ColumnInfo> columns = db->columns(table, tables);
+            QVariant text;
+            if (!platform::columnTakes(columns, QStringLiteral("TEXT1"), QString(30, u'z'), text) ||
+                !platform::columnTakes(columns, QStringLiteral("NUMARD1"),
+                                       common::LeadingNumber(QString(written).remove(u',')), number))
+                return SeparatorTest::Failed;
+            quoted = platform::quoteIdentifier(table);
+            rowsLeft = db->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted)).step();
+        }
 
         // RAP is empty outside the test; rows an earlier program left go now. While another
         // program reads the database they cannot go: they stay for the next start.
-        const QString quoted = platform::quoteIdentifier(table);
-        if (db->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted)).step()) {
+        if (rowsLeft) {
             try {
+                auto db = platform::Database::open(path);
                 platform::Transaction transaction(*db);
                 db->exec(QStringLiteral("DELETE FROM %1").arg(quoted));
                 transaction.commit();

@@ -42,7 +42,9 @@ DailyCopies makeDailyCopies(const QString& workingFolder, const QDate& today);
 enum class SeparatorTest { Passed, Mismatch, Failed, Busy };
 // Takes the text "154,785.48" through the decimal symbol the program uses into the number
 // RAP's NUMARD1 would store and compares it with 154785.48; then empties RAP. Whether the
-// database is there with RAP and its fields is read from its own description, so another
+// database is there with the table RAP (not a view) and its fields is read from its own
+// description, through a read-only connection that changes nothing of the file (the
+// database is opened for writing only to empty a RAP that holds rows), so another
 // program reading it (KESTRA over a month) never fails the test: rows an earlier program
 // left in RAP stay for the next start while such a program keeps RAP from being emptied.
 // Failed when TALMER.MDB is missing, is no database, or lacks RAP or a field of it; Busy

@@ -466,7 +466,13 @@ TEST(MigrateLiveValues, EachValueKeptChangedAsTheMigrationMayOrRefused)
         {"text", "TEXT(10)", direct, "'abc'", "text 616263"},
         {"text of a code page", "TEXT(10)", direct, "CAST(x'e3e2eeba' AS TEXT)", "text E3E2EEBA"},
         {"code page in a memo", "MEMO TEXT", direct, "CAST(x'e3e2eeba' AS TEXT)", "text E3E2EEBA"},
-        {"code page too wide", "TEXT(3)", direct, "CAST(x'e3e2eeba' AS TEXT)", nullptr},
+        // Cut as it is counted, a byte a character, its bytes kept: no decode.
+        {"code page too wide", "TEXT(3)", direct, "CAST(x'e3e2eeba' AS TEXT)", "text E3E2EE", true},
+        {"code page blanks past the width", "TEXT(3)", direct, "CAST(x'e3e2ee2020' AS TEXT)",
+         "text E3E2EE"},
+        {"code page in forty of 41", "MEMO TEXT", CopyMode::First40,
+         "CAST(x'ba78787878787878787878787878787878787878787878787878787878787878787878787878787859' AS TEXT)",
+         "text BA787878787878787878787878787878787878787878787878787878787878787878787878787878", true},
         {"blob of UTF-8 bytes", "TEXT(10)", direct, "x'616263'", "blob 616263"},
         {"blob of a NUL", "MEMO TEXT", direct, "x'00'", "blob 00"},
         {"leading U+FEFF", "TEXT(10)", direct, "CAST(x'efbbbf616263' AS TEXT)", "text EFBBBF616263"},
@@ -493,6 +499,8 @@ TEST(MigrateLiveValues, EachValueKeptChangedAsTheMigrationMayOrRefused)
         {"blank amount", "DOUBLE", direct, "'  '", "null NULL"},
         {"dotted date", "DATETIME", direct, "'15.12.2023'", "text 323032332D31322D3135"},
         {"date as stored", "DATETIME", direct, "'2023-12-15'", "text 323032332D31322D3135"},
+        {"date with a time of day", "DATETIME", direct, "'2024-01-05 10:30:00'", "text 323032342D30312D3035"},
+        {"date with milliseconds", "DATETIME", direct, "'2024-01-05 10:30:00.000'", "text 323032342D30312D3035"},
         {"amount into a text", "TEXT(10)", direct, "2.5", "text 322E35"},
         {"text wider than its column", "TEXT(5)", direct, "'abcdef'", "text 6162636465", true},
         {"blanks past the width", "TEXT(5)", direct, "'abcde   '", "text 6162636465"},
@@ -618,10 +626,12 @@ TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
          refusedText("ARHIVA: 1 randuri")},
         {"a unique document", {arhiva, "CREATE UNIQUE INDEX UNIC ON ARHIVA (DOC)"}, {},
          refusedText("ARHIVA: 1 randuri")},
-        {"bytes wider than their column",
+        // The blob moves only as it is; the code-page text beside it would be cut and
+        // counted, but the refusal keeps the whole database as it was.
+        {"a blob wider than its column",
          {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(3), SUME DOUBLE)"},
          {"UPDATE ARHIVA SET EXPLIC = 'ab' WHERE rowid < 4"},
-         refusedText("ARHIVA.EXPLIC: 2")},
+         refusedText("ARHIVA.EXPLIC: 1")},
     };
     // "ăâîş" in Windows-1250, stored as bytes.
     const QByteArray codePage = QByteArray::fromHex("e3e2eeba");
@@ -670,6 +680,75 @@ TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
             EXPECT_EQ(last.bytes(0).toByteArray(), codePage) << "row " << row;
         }
     }
+}
+
+// A text too wide for its column is carried cut exactly as the copy cuts it, counted, and
+// the comparison with the live database passes that cut and no other: a text of a code
+// page a byte a character (its first 255 bytes, as stored), a UTF-8 text by code points.
+// Another prefix in the copy (a byte short, or as many code points of a text that is no
+// UTF-8) is a value that differs.
+TEST(MigrateCompare, OnlyTheCutTheCopyMakesPasses)
+{
+    const QByteArray codePage = QByteArray(100, 'x') + QByteArray(200, char(0xBA));
+    // 300 "ș" (two bytes each) then a byte of a code page: no UTF-8, 601 bytes.
+    QByteArray mixed;
+    for (int i = 0; i < 300; ++i)
+        mixed += "\xC8\x99";
+    mixed += char(0xBA);
+    const QByteArray utf8 = QString(300, QChar(0x0219)).toUtf8();
+    struct Case {
+        const char* label;
+        QByteArray live;
+        QByteArray cut;                    // as the copy stores it
+        std::vector<QByteArray> otherCuts;  // each refused by the comparison
+    };
+    const Case cases[] = {
+        {"code page", codePage, codePage.left(255), {codePage.left(254), codePage.left(100)}},
+        {"UTF-8 before a code-page byte", mixed, mixed.left(255), {mixed.left(510)}},
+        {"UTF-8", utf8, utf8.left(510), {utf8.left(508), utf8.left(255)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempWorkdir dir(false);
+        auto live = platform::Database::create(dir.file("L.MDB"));
+        live->exec("CREATE TABLE ARHIVA (V MEMO)");
+        live->prepare("INSERT INTO ARHIVA VALUES (?1)").bindText(1, c.live).run();
+        auto copy = platform::Database::create(dir.file("N.TMP"));
+        copy->exec("CREATE TABLE ARHIVA (V TEXT(255))");
+        const common::TableEntry entry{"ARHIVA", {{"V"}}, {}};
+        const common::TableCopyResult copied = common::CopyTable(*live, *copy, entry);
+        ASSERT_EQ(copied.rowsAdded, 1);
+        ASSERT_EQ(copied.cut.size(), 1);
+        EXPECT_EQ(copied.cut[0].field, "V");
+        EXPECT_EQ(copied.cut[0].count, 1);
+        EXPECT_TRUE(common::CompareCopiedTable(*live, *copy, copied).isEmpty());
+        {
+            auto stored = copy->prepare("SELECT V FROM ARHIVA");
+            ASSERT_TRUE(stored.step());
+            EXPECT_EQ(stored.storageClass(0), platform::StorageClass::Text);
+            EXPECT_EQ(stored.stored(0).bytes, c.cut);
+        }
+        for (const QByteArray& other : c.otherCuts) {
+            copy->prepare("UPDATE ARHIVA SET V = ?1").bindText(1, other).run();
+            const QVector<common::RefusedValues> refused = common::CompareCopiedTable(*live, *copy, copied);
+            ASSERT_EQ(refused.size(), 1);
+            EXPECT_EQ(refused[0].field, "V");
+            EXPECT_EQ(refused[0].count, 1);
+        }
+    }
+}
+
+// The messages take each name as it stands: a table or a field holding "%1" or "%2" shows
+// it, never the count in its place.
+TEST(MigrationMessages, NamesHoldingPlaceMarkersShowAsTheyStand)
+{
+    EXPECT_EQ(common::RefusedValuesText({{"T%1", "F%2", 7}, {"R%1%2", QString(), 3}}),
+              QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n"
+                             "T%1.F%2: 7\nR%1%2: 3 randuri\n"
+                             "Baza de date a ramas neschimbata. Operatiune abandonata."));
+    EXPECT_EQ(common::MigrationDoneText({{"T%1", "F%2", 4}}),
+              QStringLiteral("**OPERATIUNE EXECUTATA**\nTexte scurtate la latimea campului:\n"
+                             "T%1.F%2: 4"));
 }
 
 TEST(AccountingProfileTest, TwentyNineTablesEveryFieldDirect)

@@ -76,6 +76,21 @@ const AcceptCase kAcceptCases[] = {
     {"date dd-mm-yyyy", "DATETIME", QStringLiteral("29-02-2024"), true, QStringLiteral("2024-02-29")},
     {"date yyyy-mm-dd", "DATETIME", QStringLiteral("2024-12-31"), true, QStringLiteral("2024-12-31")},
     {"invalid date", "DATETIME", QStringLiteral("29-02-2023"), false, {}},
+    {"date and time", "DATETIME", QStringLiteral("2024-01-05 10:30:00"), true, QStringLiteral("2024-01-05")},
+    {"date and milliseconds", "DATETIME", QStringLiteral("2024-01-05 10:30:00.000"), true,
+     QStringLiteral("2024-01-05")},
+    {"date and microseconds", "DATETIME", QStringLiteral("2024-01-05 10:30:00.123456"), true,
+     QStringLiteral("2024-01-05")},
+    {"date T time Z", "DATETIME", QStringLiteral("2024-01-05T10:30:00Z"), true, QStringLiteral("2024-01-05")},
+    {"date T time", "DATETIME", QStringLiteral("2024-01-05T10:30:00"), true, QStringLiteral("2024-01-05")},
+    {"date T time and offset", "DATETIME", QStringLiteral("2024-01-05T10:30:00+02:00"), true,
+     QStringLiteral("2024-01-05")},
+    {"dotted date", "DATETIME", QStringLiteral("5.1.2024"), true, QStringLiteral("2024-01-05")},
+    {"no such month", "DATETIME", QStringLiteral("2024-13-05"), false, {}},
+    {"no such hour", "DATETIME", QStringLiteral("2024-01-05 25:00"), false, {}},
+    {"no such minute", "DATETIME", QStringLiteral("2024-01-05T10:60:00Z"), false, {}},
+    {"a zone without a time", "DATETIME", QStringLiteral("2024-01-05Z"), false, {}},
+    {"words", "DATETIME", QStringLiteral("abc"), false, {}},
     {"five stars", "DATETIME", QStringLiteral("*****"), false, {}},
     {"QDate", "DATETIME", QDate(2025, 1, 7), true, QStringLiteral("2025-01-07")},
     {"yes", "YESNO", true, true, 1},
@@ -349,6 +364,45 @@ TEST_F(DbTest, ReadOnlyModeReadsButRefusesWrites)
     EXPECT_EQ(db->count("NOTE TIP"), 0);
     EXPECT_THROW(db->exec(R"(INSERT INTO "NOTE TIP" (DENUMIRE) VALUES ('x'))"), DbError);
     tx.commit();
+}
+
+// A read-only open writes nothing: a file in WAL mode keeps every byte, its header's
+// journal mode (bytes 18 and 19: 2, 2) included, and a view is found only among tables and
+// views, never among tables. A journal a killed writer left is rolled back first, so the
+// committed rows are read.
+TEST_F(DbTest, ReadOnlyOpenWritesNothingAndReadsTheCommittedFile)
+{
+    {
+        auto db = Database::open(path);
+        db->exec(R"(INSERT INTO "NOTE TIP" (DENUMIRE) VALUES ('a'))");
+        db->exec(R"(CREATE VIEW "VEDERE" AS SELECT * FROM "NOTE TIP")");
+        db->exec("PRAGMA journal_mode=WAL");
+    }
+    auto bytes = [this] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_EQ(before.mid(18, 2), QByteArray("\x02\x02", 2));
+    {
+        auto db = Database::open(path, Database::Mode::ReadOnly);
+        EXPECT_EQ(db->count("NOTE TIP"), 1);
+        EXPECT_EQ(db->tableName("vedere"), "VEDERE");
+        EXPECT_EQ(db->tableName("vedere", Database::Among::Tables), "");
+        EXPECT_EQ(db->columns("VEDERE").size(), 2);
+        EXPECT_TRUE(db->columns("VEDERE", Database::Among::Tables).isEmpty());
+        EXPECT_EQ(db->columns("note tip", Database::Among::Tables).size(), 2);
+    }
+    EXPECT_EQ(bytes(), before);
+
+    Database::open(path)->exec("SELECT 1");  // journal_mode=DELETE again
+    testsupport::leaveHotJournal(
+        path, "DELETE FROM \"NOTE TIP\"; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+              "FROM n WHERE i < 3000) INSERT INTO fcontului (CONT) SELECT printf('%0200d', i) FROM n");
+    auto db = Database::open(path, Database::Mode::ReadOnly);
+    EXPECT_EQ(db->count("NOTE TIP"), 1);
+    EXPECT_EQ(db->count("fcontului"), 0);
+    EXPECT_FALSE(QFile::exists(path + "-journal"));
 }
 
 TEST_F(DbTest, StatementValuesAndReuse)

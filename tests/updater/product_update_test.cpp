@@ -151,6 +151,107 @@ TEST(PawnShopUpdateTest, OlderFormsOfAmountsAndDatesAreCarriedAndARefusedOneAban
     EXPECT_EQ(dir.read("ZOLPEN.MDB"), before);
 }
 
+// An old pawn-shop database another program wrote: a name and a date as given.
+void makeOldPawnShop(const testsupport::TempWorkdir& dir, const QByteArray& name, const QString& date)
+{
+    installTemplate(dir, "ZOLPEN.MCO");
+    auto db = platform::Database::create(dir.file("ZOLPEN.MDB"));
+    db->exec("CREATE TABLE ZOLPEN (NR_CONTRACT LONG, NUME TEXT(300))");
+    db->prepare("INSERT INTO ZOLPEN VALUES (7, ?1)").bindText(1, name).run();
+    db->exec("CREATE TABLE CASA (DATTA TEXT(40), EXPLICATII TEXT(50), DEBIT DOUBLE, CREDIT DOUBLE)");
+    db->prepare("INSERT INTO CASA VALUES (?1, 'a', 100, 0)").bind(1, date).run();
+}
+
+// The pawn-shop window's test, which finds the update needed, then its update: the
+// update's messages.
+QStringList testAndUpdatePawnShop(const testsupport::TempWorkdir& dir)
+{
+    RecordingState s;
+    std::unique_ptr<QWidget> window(new updater::Form8(dir.path(), s.state));
+    window->show();
+    platform::ScriptedMessages messages;
+    window->findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(s.state.updateNeeded, 1);
+    messages.clear();
+    window->findChild<QPushButton*>("Command1")->click();
+    return messages.texts();
+}
+
+// A name of 300 characters in a column the template makes TEXT(255), written in
+// Windows-1250 bytes (no UTF-8) or in UTF-8: each is cut to 255 characters and counted,
+// and the update completes. The code-page name is cut a byte a character and keeps its
+// bytes as they were stored (a text, never decoded).
+TEST(PawnShopUpdateTest, ANameWiderThanItsColumnIsCutAndCountedInEitherEncoding)
+{
+    const QByteArray codePage = QByteArray(150, 'P') + QByteArray(150, char(0xBA));  // "Pş..."
+    const QByteArray utf8 = QString(300, QChar(0x015F)).toUtf8();                   // "ş..."
+    const struct {
+        const char* label;
+        QByteArray name;
+        QByteArray stored;
+    } cases[] = {
+        {"Windows-1250", codePage, codePage.left(255)},
+        {"UTF-8", utf8, QString(255, QChar(0x015F)).toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempWorkdir dir(false);
+        makeOldPawnShop(dir, c.name, "2024-01-05");
+        EXPECT_EQ(testAndUpdatePawnShop(dir),
+                  (QStringList{"**OPERATIUNE EXECUTATA**\nTexte scurtate la latimea campului:\n"
+                               "ZOLPEN.NUME: 1",
+                               "Totul este OK . "}));
+        auto db = platform::Database::open(dir.file("ZOLPEN.MDB"), platform::Database::Mode::ReadOnly);
+        auto name = db->prepare("SELECT NUME FROM ZOLPEN");
+        ASSERT_TRUE(name.step());
+        EXPECT_EQ(name.storageClass(0), platform::StorageClass::Text);
+        EXPECT_EQ(name.stored(0).bytes, c.stored);
+    }
+}
+
+// Dates as other programs write them, with a time of any precision, are each stored as
+// the date they name, as "2024-01-05 10:30:00" is, and the update completes; a text that
+// names no date refuses the update, naming it, and the database stays as it was.
+TEST(PawnShopUpdateTest, ADateIsReadWhateverThePrecisionOfItsTime)
+{
+    const char* const refused = nullptr;
+    const struct {
+        const char* written;
+        const char* stored;
+    } cases[] = {
+        {"2024-01-05 10:30:00", "2024-01-05"},
+        {"2024-01-05 10:30:00.000", "2024-01-05"},
+        {"2024-01-05 10:30:00.123456", "2024-01-05"},
+        {"2024-01-05T10:30:00", "2024-01-05"},
+        {"2024-01-05T10:30:00Z", "2024-01-05"},
+        {"2024-01-05T10:30:00.5Z", "2024-01-05"},
+        {"2024-01-05T23:30:00+02:00", "2024-01-05"},
+        {"05.01.2024 10:30", "2024-01-05"},
+        {"2024-13-05", refused},
+        {"abc", refused},
+        {"2024-01-05 25:00", refused},
+        {"2024-01-05T10:30:00Zulu", refused},
+        {"2024-01-05 10:30:00.", refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        testsupport::TempWorkdir dir(false);
+        makeOldPawnShop(dir, "Ionescu", QString::fromLatin1(c.written));
+        const QByteArray before = dir.read("ZOLPEN.MDB");
+        const QStringList texts = testAndUpdatePawnShop(dir);
+        if (!c.stored) {
+            EXPECT_EQ(texts, (QStringList{"Unele valori ale bazei de date nu incap in noua structura:\n"
+                                          "CASA.DATTA: 1\n"
+                                          "Baza de date a ramas neschimbata. Operatiune abandonata."}));
+            EXPECT_EQ(dir.read("ZOLPEN.MDB"), before);
+            continue;
+        }
+        EXPECT_EQ(texts, (QStringList{"**OPERATIUNE EXECUTATA**", "Totul este OK . "}));
+        EXPECT_EQ(rows(dir.file("ZOLPEN.MDB"), "CASA", "typeof(DATTA), DATTA, SOLD, ORDINEA"),
+                  QStringList{QStringLiteral("text|%1|100.0|1").arg(QLatin1String(c.stored))});
+    }
+}
+
 // ZUMP.MDB of the current layout with a few rows in the books and the tables that the two
 // commercial windows copy differently.
 void makeCommercial(const QString& path)
@@ -261,7 +362,8 @@ TEST(CommercialUpdateTest, ADatabaseInUseIsReportedAndKept)
 namespace {
 
 // A book row whose balance the template refuses (a rule of its own against a balance below
-// zero): that row keeps what it held, every other row gets its balance and order number,
+// zero): that row keeps what it held, its balance and its order number both (the
+// template's empty values), every other row gets its balance and order number,
 // the walk going on from the refused row's balance, and the update completes. A refusal
 // that loses the walk's transaction fails the update instead: nothing is installed and the
 // update stays needed.
@@ -281,9 +383,9 @@ TEST(RunningBalanceInUpdate, ARefusedRowKeepsItsContentsOrTheUpdateFails)
     auto form6 = [](const QString& f, updater::UpdaterState& s) -> QWidget* { return new updater::Form6(f, s); };
     const Case cases[] = {
         {"pawn shop, row refused", form8, "ZOLPEN.MDB", "ZOLPEN.MCO", common::PawnShopSchema(), "CASA",
-         "ABORT", {"100.0|1", "~|2", "20.0|3"}},
+         "ABORT", {"100.0|1", "~|~", "20.0|3"}},
         {"commercial bank book, row refused", form6, "ZUMP.MDB", "ZUMPTERA.MCO",
-         common::CommercialSchema(), "BANCA", "ABORT", {"100.0|1", "~|2", "20.0|3"}},
+         common::CommercialSchema(), "BANCA", "ABORT", {"100.0|1", "~|~", "20.0|3"}},
         {"pawn shop, transaction lost", form8, "ZOLPEN.MDB", "ZOLPEN.MCO", common::PawnShopSchema(),
          "CASA", "ROLLBACK", {}},
     };

@@ -65,6 +65,31 @@ TEST(RunningBalanceTest, BalancesAndOrderNumbersFollowTableOrder)
     }
 }
 
+// A row whose save the table refuses (a rule against one of its two fields) keeps what it
+// held, SOLD and ORDINEA both; the walk goes on with the balance computed for it.
+TEST(RunningBalanceTest, ARefusedSaveKeepsTheWholeRow)
+{
+    const char* const rules[] = {
+        "CREATE TRIGGER no_minus BEFORE UPDATE OF SOLD ON CASA WHEN new.SOLD < 0 "
+        "BEGIN SELECT RAISE(ABORT, 'sold negativ'); END",
+        "CREATE TRIGGER no_two BEFORE UPDATE OF ORDINEA ON CASA WHEN new.ORDINEA = 2 "
+        "BEGIN SELECT RAISE(ABORT, 'ordinea 2'); END",
+    };
+    for (const char* rule : rules) {
+        SCOPED_TRACE(rule);
+        testsupport::TempWorkdir dir(false);
+        const QString path = dir.file("BOOK.MDB");
+        {
+            auto db = platform::Database::create(path);
+            db->exec("CREATE TABLE CASA (DEBIT DOUBLE, CREDIT DOUBLE, SOLD DOUBLE, ORDINEA LONG)");
+            db->exec("INSERT INTO CASA VALUES (100, 0, 5, 9), (0, 130, 5, 9), (50, 0, 5, 9)");
+            db->exec(QString::fromLatin1(rule));
+            RecomputeRunningBalance(*db, "CASA", BalanceForm::Plain);
+        }
+        EXPECT_EQ(rows(path, "CASA", "SOLD, ORDINEA"), (QStringList{"100.0|1", "5.0|9", "20.0|3"}));
+    }
+}
+
 TEST(RunningBalanceTest, AMissingColumnLeavesTheOtherOneWritten)
 {
     testsupport::TempWorkdir dir(false);

@@ -249,6 +249,60 @@ TEST_P(UpdaterWindowBusyTest, AnotherProgramsHoldNeverAsksForTheUpdate)
 
 INSTANTIATE_TEST_SUITE_P(Windows, UpdaterWindowBusyTest, ::testing::ValuesIn(kWindows), windowName);
 
+// The window's test only reads, and it reads tables only. A database of the current
+// structure in WAL mode is found current, and its file keeps every byte, its header's
+// journal mode (bytes 18 and 19: 2, 2) included. A journal a killed writer left is rolled
+// back before the test reads. A view of the probe table's name over the
+// table renamed shows the same columns, but it is no table: the update is needed.
+class UpdaterWindowProbeTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(UpdaterWindowProbeTest, TheTestReadsTablesOnlyAndWritesNothing)
+{
+    const WindowCase& c = GetParam();
+    testsupport::TempWorkdir dir;
+    const QString live = dir.file(c.live);
+    if (c.schema) {
+        installTemplate(dir, c.templateFile);
+        makeDatabase(*c.schema, live);
+    }
+    exec(live, {"PRAGMA journal_mode=WAL"});
+    const QByteArray before = dir.read(c.live);
+    ASSERT_EQ(before.mid(18, 2), QByteArray("\x02\x02", 2));
+
+    RecordingState s;
+    std::unique_ptr<QWidget> window(c.make(dir.path(), s.state));
+    window->show();
+    platform::ScriptedMessages messages;
+    window->findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Baza de date este modificata conform acestor cerinte."});
+    EXPECT_EQ(s.state.updateNeeded, 0);
+    EXPECT_EQ(dir.read(c.live).mid(18, 2), QByteArray("\x02\x02", 2));
+    EXPECT_EQ(dir.read(c.live), before);
+
+    // A program killed in a write that dropped the probe table left its journal: the test
+    // reads the database as it was committed (the journal rolled back first), still current.
+    const QString table = platform::quoteIdentifier(c.probeTable);
+    exec(live, {});
+    testsupport::leaveHotJournal(live, QStringLiteral("DROP TABLE %1; ").arg(table) + kSpillingWrite);
+    messages.clear();
+    window->findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Baza de date este modificata conform acestor cerinte."});
+    EXPECT_EQ(s.state.updateNeeded, 0);
+    EXPECT_FALSE(dir.exists(QString(c.live) + "-journal"));
+    EXPECT_TRUE(testsupport::integrityOk(live));
+    EXPECT_TRUE(hasTable(live, c.probeTable));
+
+    const QString renamed = platform::quoteIdentifier(QString(c.probeTable) + "_TABEL");
+    exec(live, {QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, renamed).toUtf8().constData(),
+                QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(table, renamed).toUtf8().constData()});
+    messages.clear();
+    window->findChild<QPushButton*>("Command3")->click();
+    EXPECT_EQ(messages.texts(), QStringList{needs(c.needsText)});
+    EXPECT_EQ(s.state.updateNeeded, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, UpdaterWindowProbeTest, ::testing::ValuesIn(kWindows), windowName);
+
 // A database that cannot be read (its list of tables damaged on the disk) tells nothing of
 // its structure: the window's test shows the failure and sets no flag, never asks for an
 // update, and the update pressed next runs nothing. The file stays as it was.

@@ -9,18 +9,6 @@ namespace updater {
 
 namespace {
 
-QString columnNamed(const QList<platform::ColumnInfo>& columns, const char* name,
-                    platform::ColumnInfo* info = nullptr)
-{
-    for (const platform::ColumnInfo& c : columns)
-        if (c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-            if (info)
-                *info = c;
-            return c.name;
-        }
-    return {};
-}
-
 // A stored value as a number; false for an empty value (null, or blanks) and for one that
 // is no number.
 bool numberOf(const QVariant& v, double& out)
@@ -53,15 +41,17 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
     if (name.isEmpty())
         return;
     const QList<platform::ColumnInfo> columns = db.columns(name);
-    platform::ColumnInfo soldInfo, orderInfo;
-    const QString debit = columnNamed(columns, "DEBIT");
-    const QString credit = columnNamed(columns, "CREDIT");
-    const QString sold = columnNamed(columns, "SOLD", &soldInfo);
-    const QString order = columnNamed(columns, "ORDINEA", &orderInfo);
-    if (sold.isEmpty() && order.isEmpty())
+    auto named = [&columns](const char* field) {
+        return platform::findColumn(columns, QLatin1String(field));
+    };
+    const int debit = named("DEBIT");
+    const int credit = named("CREDIT");
+    const int sold = named("SOLD");
+    const int order = named("ORDINEA");
+    if (sold < 0 && order < 0)
         return;
-    auto column = [](const QString& c) {
-        return c.isEmpty() ? QStringLiteral("NULL") : platform::quoteIdentifier(c);
+    auto column = [&columns](int i) {
+        return i < 0 ? QStringLiteral("NULL") : platform::quoteIdentifier(columns[i].name);
     };
 
     struct Row {
@@ -77,21 +67,35 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
             rows.push_back({read.integer(0), read.value(1), read.value(2), read.value(3)});
     }
 
+    // A row is saved by one statement: SOLD and ORDINEA together, or the one of them the row
+    // gets. A save the table refuses leaves the row as it was, both fields.
     const QString quoted = platform::quoteIdentifier(name);
-    platform::Statement writeSold, writeOrder;
-    if (!sold.isEmpty())
-        writeSold = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
-                                   .arg(quoted, platform::quoteIdentifier(sold)));
-    if (!order.isEmpty())
-        writeOrder = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
-                                    .arg(quoted, platform::quoteIdentifier(order)));
+    platform::Statement saveBoth, saveSold, saveOrder;
+    if (sold >= 0 && order >= 0)
+        saveBoth = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ?1, %3 = ?2 WHERE rowid = ?3")
+                                  .arg(quoted, column(sold), column(order)));
+    if (sold >= 0)
+        saveSold = db.prepare(
+            QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?3").arg(quoted, column(sold)));
+    if (order >= 0)
+        saveOrder = db.prepare(
+            QStringLiteral("UPDATE %1 SET %2 = ?2 WHERE rowid = ?3").arg(quoted, column(order)));
 
-    // One value of one row; false when the table refused it (the row keeps what it held).
-    // A lost transaction ends the walk.
-    auto write = [&db](platform::Statement& update, const QVariant& value, qint64 rowid) {
+    // Saves the row's values (a null QVariant: the field is not set); false when the table
+    // refused the save. A lost transaction ends the walk.
+    auto save = [&](const QVariant& soldValue, const QVariant& orderValue, qint64 rowid) {
+        const bool withSold = soldValue.isValid();
+        const bool withOrder = orderValue.isValid();
+        if (!withSold && !withOrder)
+            return true;
+        platform::Statement& update = withSold && withOrder ? saveBoth : withSold ? saveSold : saveOrder;
         try {
             update.reset(true);
-            update.bind(1, value).bind(2, rowid).run();
+            if (withSold)
+                update.bind(1, soldValue);
+            if (withOrder)
+                update.bind(2, orderValue);
+            update.bind(3, rowid).run();
             return true;
         } catch (const platform::DbError& e) {
             if (!e.refused() || !db.inTransaction())
@@ -105,18 +109,23 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
     double balance = 0;
     for (const Row& row : rows) {
         ++number;
+        QVariant soldValue, orderValue;
+        double next = balance;
         double d = 0, c = 0;
-        if (amountOf(row.debit, d) && amountOf(row.credit, c)) {
-            double next = balance + d - c;
+        const bool amounts = amountOf(row.debit, d) && amountOf(row.credit, c);
+        if (amounts) {
+            next = balance + d - c;
             if (form == BalanceForm::Rounded)
                 next = common::RoundMoney(next);
-            QVariant stored;
-            if (!sold.isEmpty() && platform::acceptValue(soldInfo, next, stored) &&
-                write(writeSold, stored, row.rowid)) {
-                balance = stored.toDouble();
-            } else {
-                balance = next;
-            }
+            // A value its column refuses is not set: it stays an invalid QVariant.
+            if (sold >= 0)
+                platform::acceptValue(columns[sold], next, soldValue);
+        }
+        if (order >= 0)
+            platform::acceptValue(columns[order], number, orderValue);
+        const bool saved = save(soldValue, orderValue, row.rowid);
+        if (amounts) {
+            balance = saved && soldValue.isValid() ? soldValue.toDouble() : next;
         } else {
             // An amount that is no number: the row keeps its balance, and the book goes on
             // from it; a row without a balance of its own leaves the book's as it was.
@@ -124,9 +133,6 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
             if (numberOf(row.sold, kept))
                 balance = kept;
         }
-        QVariant stored;
-        if (!order.isEmpty() && platform::acceptValue(orderInfo, number, stored))
-            write(writeOrder, stored, row.rowid);
     }
     transaction.commit();
 }

@@ -22,8 +22,9 @@ enum class BalanceForm {
 // in both forms, so every row's SOLD is a number. A row whose DEBIT or CREDIT is no number
 // keeps its SOLD and the balance goes on from that SOLD when it holds a number; it still
 // gets its ORDINEA. A missing SOLD or ORDINEA column leaves the other one written. A row
-// whose SOLD or ORDINEA the table refuses (a constraint, a trigger) keeps what it held,
-// and the walk goes on with the balance computed for it. Throws platform::DbError when the
+// is saved by one statement: a row whose save the table refuses (a constraint, a trigger)
+// keeps what it held, SOLD and ORDINEA both, and the walk goes on with the balance
+// computed for it. Throws platform::DbError when the
 // walk cannot go on at all (the transaction is lost: a full disk, an I/O error); nothing
 // is then changed.
 void RecomputeRunningBalance(platform::Database& db, const QString& table, BalanceForm form);

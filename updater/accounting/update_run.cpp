@@ -33,8 +33,11 @@ ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
     if (!file.isFile() || file.size() == 0)
         return ProbeResult::Fails;
     try {
-        auto db = platform::Database::open(file.filePath());
-        const QList<platform::ColumnInfo> columns = db->columns(probe.table);
+        // Read-only: the test writes nothing, the journal mode of the file included. A view
+        // of the table's name is not the table.
+        auto db = platform::Database::open(file.filePath(), platform::Database::Mode::ReadOnly);
+        const QList<platform::ColumnInfo> columns =
+            db->columns(probe.table, platform::Database::Among::Tables);
         if (columns.isEmpty())
             return ProbeResult::Fails;  // no such table
         if (probe.field.isEmpty())

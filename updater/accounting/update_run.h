@@ -56,10 +56,10 @@ enum class ProbeResult {
                  // error): nothing is known of its structure
 };
 
-// Reads the probe from the live database's own description (its tables, its columns and
-// what their declared kinds refuse), never from a write: a program that reads or writes
-// the database meanwhile is never taken for a missing structure. Never changes the
-// database.
+// Reads the probe from the live database's own description (its tables, not its views;
+// their columns and what their declared kinds refuse), never from a write: a program that
+// reads or writes the database meanwhile is never taken for a missing structure. Opens the
+// database read-only and never changes it, its header included.
 ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
                       const UpdateProbe& probe);
 

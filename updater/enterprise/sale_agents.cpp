@@ -109,10 +109,12 @@ bool SaleAgentsToFill(const QString& workingFolder)
     const QString path = livePath(workingFolder);
     if (!QFileInfo(path).isFile())
         return false;
-    // Opened as the fill opens it: a rollback journal a kill left is rolled back first.
-    auto db = platform::Database::open(path);
-    const QString sales = db->tableName(QStringLiteral("IESIRI"));
-    if (sales.isEmpty() || db->tableName(QStringLiteral("INCASARI")).isEmpty())
+    // Part of the test: read-only (a rollback journal a kill left is still rolled back
+    // first), and only tables count.
+    auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+    const QString sales = db->tableName(QStringLiteral("IESIRI"), platform::Database::Among::Tables);
+    if (sales.isEmpty() ||
+        db->tableName(QStringLiteral("INCASARI"), platform::Database::Among::Tables).isEmpty())
         return false;
     platform::Statement first = db->prepare(
         QStringLiteral("SELECT \"NRINIE\", \"AGENT\" FROM %1 ORDER BY rowid LIMIT 1")

@@ -280,6 +280,36 @@ TEST_F(StartFixture, DatabaseWithoutRapEndsTheProgramWithTheMarkFree)
     EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
 }
 
+// The main menu's first showing tests the database by its description only, read-only: a
+// file in WAL mode keeps every byte, its header's journal mode (bytes 18 and 19: 2, 2)
+// included. A view named RAP over the table renamed is not the table: the test fails as
+// for a database without it, and the program ends with the mark free.
+TEST_F(StartFixture, TheSeparatorTestReadsTheTableOnlyAndWritesNothing)
+{
+    const QString database = dir.file("TALMER.MDB");
+    platform::Database::open(database)->exec("PRAGMA journal_mode=WAL");
+    const QByteArray before = dir.read("TALMER.MDB");
+    ASSERT_EQ(before.mid(18, 2), QByteArray("\x02\x02", 2));
+    ASSERT_TRUE(talmer::takeInstanceLock(dir.path()));
+    menu = std::make_unique<talmer::Form1>(dir.path());
+    EXPECT_TRUE(menu->showFirst());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(dir.read("TALMER.MDB").mid(18, 2), QByteArray("\x02\x02", 2));
+    EXPECT_EQ(dir.read("TALMER.MDB"), before);
+    menu.reset();
+
+    platform::Database::open(database)->exec(
+        "ALTER TABLE \"RAP\" RENAME TO \"RAP_TABEL\"; CREATE VIEW \"RAP\" AS SELECT * FROM \"RAP_TABEL\"");
+    ASSERT_TRUE(talmer::takeInstanceLock(dir.path()));
+    menu = std::make_unique<talmer::Form1>(dir.path());
+    EXPECT_FALSE(menu->showFirst());
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("TALMER"));
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Aplicatia a detectat o neconcordanta."));
+    menu.reset();
+    EXPECT_EQ(dir.read("TASK.MCO"), QByteArray("\xC8", 1));
+}
+
 // Another program using TALMER.MDB while the program starts. One that reads it (KESTRA
 // over a month) never fails the start, even while RAP holds rows an earlier program left:
 // those stay for the next start. One that holds it past the busy timeout (a second
