@@ -85,6 +85,13 @@ inline constexpr const char* kNotExclusiveText =
 inline constexpr const char* kMigrationDoneText = "**OPERATIUNE EXECUTATA**";
 inline constexpr const char* kMigrationFailedText = "OPERATIUNE ESUATA";
 
+// The text of a failure met while using a database: the in-use text when another program
+// held it past the busy timeout or under its exclusive file lock (a DbError that is busy()),
+// else `otherwise`. Every window that tells a database in use from a broken one picks its
+// text here.
+QString DatabaseFailureText(const std::exception& failure,
+                            const QString& otherwise = QString::fromLatin1(kMigrationFailedText));
+
 // Values of one field of a table that no form of the new column could take; with `field`
 // empty, rows of the table that the new table refused whole (NOT NULL, UNIQUE ...).
 struct RefusedValues {

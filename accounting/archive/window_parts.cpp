@@ -121,15 +121,11 @@ bool withBook(const QString& workingFolder, const std::function<void(platform::D
     } catch (const NoteAmountPastLimit& refused) {
         showAttention(refused.message());
         return false;
-    } catch (const platform::DbError& e) {
+    } catch (const std::exception& e) {
         // The connection is closed by now, before the message waits for the user. Held by
         // another program past the busy timeout (the work stopped at its first wait): the
         // database is in use, not broken.
-        showAttention(e.busy() ? QString::fromLatin1(common::kNotExclusiveText) : kFailed);
-        return false;
-    } catch (const std::exception&) {
-        // The connection is closed by now, before the message waits for the user.
-        showAttention(kFailed);
+        showAttention(common::DatabaseFailureText(e, kFailed));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "accounting/processing/closing_run.h"
 
 #include "common/fields.h"
+#include "common/migrate.h"
 #include "common/money.h"
 #include "platform/messages.h"
 
@@ -76,8 +77,8 @@ int ApplyClosingScheme(TrialBalance& grid, const QString& schemeText, const Note
         // and the trial balance never part.
         try {
             writeNote(common::trimBlanks(debit), common::trimBlanks(credit), amount);
-        } catch (const std::exception&) {
-            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("WARNING"),
+        } catch (const std::exception& e) {
+            platform::showMessage(common::DatabaseFailureText(e), QStringLiteral("WARNING"),
                                   platform::MessageIcon::Critical);
             return applied;
         }

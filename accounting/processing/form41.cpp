@@ -117,8 +117,11 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
         fillChoices();
         combo2_->setEditText(QStringLiteral("Rog selectie!!"));
     } catch (const std::exception&) {
-        // A database without the table (or none at all) leaves the grid empty; a save
-        // then reports its failure.
+        // A database without the table (or none at all, or one another program holds)
+        // leaves the grid empty and is let go: the list was not read, so a save stores
+        // nothing and reports this failure, without waiting for the database again.
+        db_.reset();
+        loadFailure_ = std::current_exception();
     }
 
     platform::onActivated(this, [this] { combo2_->setFocus(); });
@@ -164,10 +167,8 @@ void Form41::importList()
 
 void Form41::saveAndClose()
 {
-    if (!db_) {
-        ui::showFailure(kFailureTitle);
-        return;
-    }
+    if (!db_)
+        std::rethrow_exception(loadFailure_);
     const TotallingGrid::SavePlan plan = grid_->planSave();
     StoreTotallingRows(*db_, plan.rows);
     for (const QString& text : plan.duplicates)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <exception>
 #include <memory>
 
 class QComboBox;
@@ -34,6 +35,7 @@ private:
 
     QString folder_;
     std::unique_ptr<platform::Database> db_;
+    std::exception_ptr loadFailure_;  // why db_ is missing
     TotallingGrid* grid_ = nullptr;
     QTableView* view_ = nullptr;
     QComboBox* combo2_ = nullptr;

@@ -62,7 +62,9 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     try {
         db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
     } catch (const std::exception&) {
-        // Listing, finding and saving then report the failure.
+        // Listing and saving then report this failure (a database another program holds
+        // is in use), without waiting for it again.
+        openFailure_ = std::current_exception();
     }
 
     platform::onActivated(this, [this] { fillNames(); });
@@ -77,16 +79,16 @@ void INCHIDERE::fillNames()
     combo1_->clear();
     try {
         if (!db_)
-            throw platform::DbError(QStringLiteral("database not open"));
+            std::rethrow_exception(openFailure_);
         QStringList names = SchemeNames(*db_);
         // The list shows the names in alphabetical order.
         std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
         });
         combo1_->addItems(names);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // An empty list would say that no scheme is saved.
-        ui::showFailure(QStringLiteral("ATENTIE"));
+        ui::showFailure(QStringLiteral("ATENTIE"), e);
     }
     combo1_->setEditText(typed);
 }
@@ -106,10 +108,10 @@ void INCHIDERE::chooseName(const QString& name)
             platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),
                                   QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The schemes could not be read: the empty text box is no empty scheme, and
         // saving it over the chosen name must not look harmless.
-        ui::showFailure(QStringLiteral("ATENTIE"));
+        ui::showFailure(QStringLiteral("ATENTIE"), e);
     }
 }
 
@@ -122,7 +124,7 @@ void INCHIDERE::saveAndClose()
         return;
     }
     if (!db_)
-        throw platform::DbError(QStringLiteral("database not open"));
+        std::rethrow_exception(openFailure_);
     const std::optional<SavedScheme> found = FindScheme(*db_, name);
     bool stored = false;
     if (!found) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <exception>
 #include <memory>
 
 class QComboBox;
@@ -27,6 +28,7 @@ private:
 
     QString folder_;
     std::unique_ptr<platform::Database> db_;
+    std::exception_ptr openFailure_;  // why db_ is missing
     QPlainTextEdit* text1_ = nullptr;
     QComboBox* combo1_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "accounting/processing/scheme_store.h"
 #include "common/chart.h"
 #include "common/fields.h"
+#include "common/migrate.h"
 #include "common/money.h"
 #include "platform/db.h"
 #include "platform/file_names.h"
@@ -34,8 +35,6 @@ const char* const kChartNotWhole =
 
 // An account of the database as the grid looks it up: trimmed, then cut to 15.
 QString gridKey(const QString& account) { return common::fitText(common::trimBlanks(account), 15); }
-
-const char* const kFailure = "OPERATIUNE ESUATA";
 
 // An amount or a sum past the amount limit: the run stops with this message and nothing
 // is stored.
@@ -68,9 +67,11 @@ void bookTurnover(TrialBalance& grid, MissingAccounts& missing, const JournalTur
     grid.endBatch();
 }
 
-void showFailure()
+// The failure of a step: the database in use when another program held it past the busy
+// timeout, else "OPERATIUNE ESUATA".
+void showFailure(const std::exception& failure)
 {
-    platform::showMessage(QLatin1String(kFailure), QStringLiteral("WARNING"),
+    platform::showMessage(common::DatabaseFailureText(failure), QStringLiteral("WARNING"),
                           platform::MessageIcon::Critical);
 }
 
@@ -88,9 +89,19 @@ void ProcessingSession::load()
     try {
         db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
     } catch (const platform::DbError&) {
-        db_.reset();  // every later step meets the missing database with its own message
+        // Every later step meets the open's failure again (a database another program
+        // holds is in use), without waiting for it again.
+        db_.reset();
+        openFailure_ = std::current_exception();
     }
     grid_.setAccounts(common::ReadChart(folder_, 0, &chartWhole_));
+}
+
+void ProcessingSession::throwMissingDatabase() const
+{
+    if (openFailure_)
+        std::rethrow_exception(openFailure_);
+    throw platform::DbError(QStringLiteral("no database"));
 }
 
 QString ProcessingSession::journalTable() const
@@ -141,9 +152,9 @@ ProcessingSession::RunResult ProcessingSession::fill(const common::Month& month,
     } catch (const RefusedAmount& refused) {
         failRun(refused.message, QStringLiteral("WARNING"));
         return RunResult::AmountRefused;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A balance that could not be read is no missing balance: no question, no store.
-        return failRun(QLatin1String(kFailure), QStringLiteral("WARNING"));
+        return failRun(common::DatabaseFailureText(e), QStringLiteral("WARNING"));
     }
     if (!opening) {
         const platform::MessageAnswer answer = platform::showMessage(
@@ -181,7 +192,7 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
                                         const QString& balanceName)
 {
     if (!db_)
-        throw platform::DbError(QStringLiteral("no database"));
+        throwMissingDatabase();
     // Read whole before the grid changes: a read that fails leaves the grid as it was. A
     // table that is not there, or holds no row, is the missing balance the run asks about;
     // a row that cannot be read is a balance that cannot be read, never a missing one.
@@ -233,11 +244,11 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     JournalTurnover turnover;
     try {
         if (!db_)
-            throw platform::DbError(QStringLiteral("no database"));
+            throwMissingDatabase();
         // A database that cannot be read is a failure, never "no journal".
         turnover = ReadJournalTurnover(*db_, month_->journalTable());
-    } catch (const std::exception&) {
-        return failRun(QLatin1String(kFailure), QStringLiteral("WARNING"));
+    } catch (const std::exception& e) {
+        return failRun(common::DatabaseFailureText(e), QStringLiteral("WARNING"));
     }
     // What was read is booked, also before a note the reading stopped at: those rows stay
     // on screen, and nothing is stored.
@@ -305,8 +316,8 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
     // journal and the trial balance never part.
     try {
         appendNote(debit, credit, a);
-    } catch (const std::exception&) {
-        showFailure();
+    } catch (const std::exception& e) {
+        showFailure(e);
         return NoteResult::Failed;
     }
     // The totals advance by the amount; they are not recomputed from the other columns.
@@ -319,7 +330,9 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
 
 void ProcessingSession::appendNote(const QString& debit, const QString& credit, qint64 cents)
 {
-    if (!db_ || !month_)
+    if (!db_)
+        throwMissingDatabase();
+    if (!month_)
         throw platform::DbError(QStringLiteral("no month journal"));
     if (!noteInsert_) {
         noteInsert_ = std::make_unique<platform::Statement>(db_->prepare(
@@ -344,9 +357,9 @@ QStringList ProcessingSession::schemeNames()
     try {
         if (db_)
             names = SchemeNames(*db_);
-    } catch (const platform::DbError&) {
+    } catch (const platform::DbError& e) {
         // An empty list would say that no scheme is saved.
-        showFailure();
+        showFailure(e);
     }
     // The list keeps itself in alphabetical order.
     std::stable_sort(names.begin(), names.end(), [](const QString& x, const QString& y) {
@@ -361,11 +374,11 @@ void ProcessingSession::runClosingScheme(const QString& comboText,
     std::optional<SavedScheme> scheme;
     try {
         if (!db_)
-            throw platform::DbError(QStringLiteral("no database"));
+            throwMissingDatabase();
         scheme = FindScheme(*db_, comboText);
-    } catch (const platform::DbError&) {
+    } catch (const platform::DbError& e) {
         // The schemes could not be read: that is no missing scheme.
-        showFailure();
+        showFailure(e);
         return;
     }
     if (!scheme) {
@@ -400,13 +413,13 @@ bool ProcessingSession::finish()
     } else if (month_ && storeOnClose_) {
         try {
             if (!db_)
-                throw platform::DbError(QStringLiteral("no database"));
+                throwMissingDatabase();
             StoreMonthBalance(*db_, month_->balanceTable(), grid_.balanceRows());
             stored = true;
             platform::showMessage(QLatin1String(kSaved), QStringLiteral("VERIFICARE"),
                                   platform::MessageIcon::Information);
-        } catch (const std::exception&) {
-            showFailure();
+        } catch (const std::exception& e) {
+            showFailure(e);
         }
     }
     noteInsert_.reset();

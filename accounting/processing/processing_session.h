@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -87,9 +88,12 @@ private:
     bool readOpeningSums(const QString& table, bool january, const QString& balanceName);
     RunResult readTurnover();
     RunResult failRun(const QString& message, const QString& title);
+    // Throws the failure that left db_ missing.
+    [[noreturn]] void throwMissingDatabase() const;
 
     QString folder_;
     std::unique_ptr<platform::Database> db_;
+    std::exception_ptr openFailure_;  // why db_ is missing, once load() failed to open it
     std::unique_ptr<platform::Statement> noteInsert_;  // prepared once, reused for every note
     TrialBalance grid_;
     bool chartWhole_ = false;  // every record of the chart file is a grid row

@@ -1,6 +1,7 @@
 #include "accounting/processing/window_parts.h"
 
 #include "accounting/processing/text_pair_grid.h"
+#include "common/migrate.h"
 
 #include "platform/access.h"
 #include "platform/keys.h"
@@ -73,12 +74,17 @@ void showFailure(const QString& title, const QString& text)
     platform::showMessage(text, title, platform::MessageIcon::Critical);
 }
 
+void showFailure(const QString& title, const std::exception& failure)
+{
+    showFailure(title, common::DatabaseFailureText(failure));
+}
+
 void guarded(const QString& failureTitle, const std::function<void()>& handler)
 {
     try {
         handler();
-    } catch (const std::exception&) {
-        showFailure(failureTitle);
+    } catch (const std::exception& e) {
+        showFailure(failureTitle, e);
     }
 }
 

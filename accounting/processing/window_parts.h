@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -51,7 +52,10 @@ void showCurrentRow(QTableView* view, const TextPairGrid* model, int column);
 
 // A critical message box with the operation's failure text.
 void showFailure(const QString& title, const QString& text = QStringLiteral("OPERATIUNE ESUATA"));
-// Runs a handler; an exception from it shows "OPERATIUNE ESUATA" under `failureTitle`.
+// The same for `failure`: the in-use text when another program held the database past the
+// busy timeout, else "OPERATIUNE ESUATA".
+void showFailure(const QString& title, const std::exception& failure);
+// Runs a handler; an exception from it shows its failure (as above) under `failureTitle`.
 void guarded(const QString& failureTitle, const std::function<void()>& handler);
 
 }  // namespace talmer::ui

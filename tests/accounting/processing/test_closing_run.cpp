@@ -2,6 +2,7 @@
 // the journal rows they add.
 #include "accounting/processing/closing_run.h"
 #include "accounting/processing/processing_session.h"
+#include "common/migrate.h"
 #include "platform/messages.h"
 #include "support/faults.h"
 #include "test_processing_fixture.h"
@@ -293,7 +294,7 @@ TEST_F(ProcessedMonthHeld, HeldDatabaseLeavesGridAndJournalTogether)
             held.onFirst = [&] { hold = std::make_unique<testsupport::ExclusiveHold>(path); };
         session.runClosingScheme("S", {});
         hold.reset();
-        EXPECT_EQ(held.texts().last(), "OPERATIUNE ESUATA");
+        EXPECT_EQ(held.texts().last(), common::kNotExclusiveText);
         for (const QString& text : held.texts()) {
             EXPECT_FALSE(text.startsWith("NU GASESC CONTUL")) << text.toStdString();
             EXPECT_NE(text, "Nu exista acest tip de inchidere");

@@ -6,12 +6,14 @@
 #include "accounting/processing/processing_session.h"
 #include "common/chart.h"
 #include "common/fields.h"
+#include "common/migrate.h"
 #include "platform/messages.h"
 #include "support/faults.h"
 #include "test_processing_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <functional>
@@ -47,37 +49,91 @@ TEST(ProcessingFaults, HeldDatabaseIsAFailureNeverAMissingBalanceOrJournal)
     // the held journal read as "no journal" and the opening sums were stored.
     const Case cases[] = {{"balance held", true, true}, {"journal held", false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ProcessingBook book;
-        if (c.withPreviousBalance)
-            book.addBalance("FEBRUARIE_BAL", {{"401", 25110404.11, 0, 0, 0}});
-        book.addJournal("MARTIE_JUR", {{"601", "401", 10}});
-        book.addBalance("MARTIE_BAL", {{"401", 1, 2, 3, 4}});
-        const QStringList before = stored(book, "MARTIE_BAL");
-        testsupport::ShortBusyTimeout shortTimeout(100);
-        MessagesWithAction messages;
-        messages.answer(MessageAnswer::Yes);
-        ProcessingSession session(book.dir.path());
-        session.load();
-        std::unique_ptr<testsupport::ExclusiveHold> hold;
-        const QString path = book.dir.file("TALMER.MDB");
-        if (c.holdFromStart) {
-            hold = std::make_unique<testsupport::ExclusiveHold>(path);
-            messages.onFirst = [&] { hold->release(); };
-        } else {
-            messages.onFirst = [&] { hold = std::make_unique<testsupport::ExclusiveHold>(path); };
+        for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.name << ", " << testsupport::busyHoldName(kind));
+            ProcessingBook book;
+            if (c.withPreviousBalance)
+                book.addBalance("FEBRUARIE_BAL", {{"401", 25110404.11, 0, 0, 0}});
+            book.addJournal("MARTIE_JUR", {{"601", "401", 10}});
+            book.addBalance("MARTIE_BAL", {{"401", 1, 2, 3, 4}});
+            const QStringList before = stored(book, "MARTIE_BAL");
+            testsupport::ShortBusyTimeout shortTimeout(100);
+            MessagesWithAction messages;
+            messages.answer(MessageAnswer::Yes);
+            ProcessingSession session(book.dir.path());
+            session.load();
+            std::unique_ptr<testsupport::HeldByAnotherProgram> hold;
+            const QString path = book.dir.file("TALMER.MDB");
+            if (c.holdFromStart) {
+                hold = std::make_unique<testsupport::HeldByAnotherProgram>(path, kind);
+                messages.onFirst = [&] { hold->release(); };
+            } else {
+                messages.onFirst = [&] {
+                    hold = std::make_unique<testsupport::HeldByAnotherProgram>(path, kind);
+                };
+            }
+            EXPECT_EQ(session.run("MARTIE", false), Result::Failed);
+            EXPECT_EQ(messages.texts().last(), common::kNotExclusiveText);
+            for (const QString& text : messages.texts())
+                EXPECT_FALSE(text.startsWith("NU EXISTA JURNAL")) << text.toStdString();
+            EXPECT_EQ(messages.texts().first().startsWith(kQuestionStart), !c.withPreviousBalance);
+            hold.reset();
+            messages.clear();
+            EXPECT_FALSE(session.willStore());
+            EXPECT_FALSE(session.finish());
+            EXPECT_TRUE(messages.texts().isEmpty());
+            EXPECT_EQ(stored(book, "MARTIE_BAL"), before);
         }
-        EXPECT_EQ(session.run("MARTIE", false), Result::Failed);
-        EXPECT_EQ(messages.texts().last(), "OPERATIUNE ESUATA");
-        for (const QString& text : messages.texts())
-            EXPECT_FALSE(text.startsWith("NU EXISTA JURNAL")) << text.toStdString();
-        EXPECT_EQ(messages.texts().first().startsWith(kQuestionStart), !c.withPreviousBalance);
-        hold.reset();
-        messages.clear();
-        EXPECT_FALSE(session.willStore());
-        EXPECT_FALSE(session.finish());
-        EXPECT_TRUE(messages.texts().isEmpty());
-        EXPECT_EQ(stored(book, "MARTIE_BAL"), before);
+    }
+}
+
+// The month's balance stored when the window closes, beside another program that holds the
+// database (opened before the window, or held only at the store): the database is in use,
+// after one busy timeout at most, and the file stays byte for byte.
+TEST(ProcessingFaults, HeldDatabaseAtTheStoreIsInUseAndKeepsTheBalance)
+{
+    const int timeoutMs = 1000;
+    testsupport::ShortBusyTimeout shortTimeout(timeoutMs);
+    for (const bool heldAtOpening : {false, true}) {
+        for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
+            SCOPED_TRACE(::testing::Message() << (heldAtOpening ? "held at opening, " : "")
+                                              << testsupport::busyHoldName(kind));
+            ProcessingBook book;
+            book.fillMarch();
+            const QString path = book.dir.file("TALMER.MDB");
+            MessagesWithAction messages;
+            ProcessingSession session(book.dir.path());
+            std::unique_ptr<testsupport::HeldByAnotherProgram> hold;
+            QByteArray before;
+            if (heldAtOpening) {
+                before = book.dir.read("TALMER.MDB");
+                hold = std::make_unique<testsupport::HeldByAnotherProgram>(path, kind);
+                ASSERT_TRUE(hold->held());
+            }
+            QElapsedTimer waited;
+            waited.start();
+            session.load();
+            if (heldAtOpening) {
+                // The open's failure is met again by the run, without a second wait.
+                EXPECT_EQ(session.run("MARTIE", false), Result::Failed);
+            } else {
+                ASSERT_EQ(session.run("MARTIE", false), Result::Complete);
+                ASSERT_TRUE(messages.texts().isEmpty());
+                before = book.dir.read("TALMER.MDB");
+                hold = std::make_unique<testsupport::HeldByAnotherProgram>(path, kind);
+                ASSERT_TRUE(hold->held());
+                waited.restart();
+                EXPECT_FALSE(session.finish());
+            }
+            // One wait: two would take twice the timeout at least.
+            EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+            hold.reset();
+            EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+            for (const platform::Message& m : messages.shown())
+                EXPECT_EQ(m.title, "WARNING");
+            EXPECT_EQ(book.dir.read("TALMER.MDB"), before);
+        }
     }
 }
 

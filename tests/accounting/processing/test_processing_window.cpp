@@ -1,6 +1,7 @@
 // The processing window walked through offscreen: open it from a menu, choose the month,
 // process, book a note, run a closing scheme, close, and find the month balance stored.
 #include "accounting/processing/pre_window.h"
+#include "common/migrate.h"
 #include "common/money.h"
 #include "common/months.h"
 #include "platform/messages.h"
@@ -324,7 +325,7 @@ TEST(ProcessingWindow, CloseBeforeChoosingAMonthChangesNothing)
 }
 
 // The scheme list that cannot be read when the window is shown (the database held by another
-// program) is a failure, never a list without schemes.
+// program) is a failure, never a list without schemes: the database is in use.
 TEST(ProcessingWindow, SchemeListThatCannotBeReadIsAFailure)
 {
     ProcessingBook book;
@@ -339,7 +340,7 @@ TEST(ProcessingWindow, SchemeListThatCannotBeReadIsAFailure)
         QApplication::setActiveWindow(window);
         testsupport::pumpEvents();
     }
-    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+    EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
     EXPECT_EQ(control<QComboBox>(window, "Combo4")->count(), 0);
     if (window)
         window->close();

@@ -1,6 +1,7 @@
 // Closing schemes: the stored text, and the editor's save and overwrite by name.
 #include "accounting/processing/inchidere_window.h"
 #include "accounting/processing/scheme_store.h"
+#include "common/migrate.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "support/faults.h"
@@ -218,7 +219,7 @@ TEST(SchemeEditor, SchemeThatCannotBeReadIsAFailureNotAnEmptyScheme)
         testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
         emit combo->activated(0);
     }
-    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+    EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
     EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
 }
@@ -244,7 +245,7 @@ TEST(SchemeEditor, SchemeListThatCannotBeReadIsAFailureNotAnEmptyList)
             hold = std::make_unique<testsupport::ExclusiveHold>(dir.file("TALMER.MDB"));
         w.show();
         testsupport::pumpEvents();
-        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+        EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
         EXPECT_EQ(w.findChild<QComboBox*>("Combo1")->count(), 0);
     }
 }

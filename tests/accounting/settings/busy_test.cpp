@@ -2,6 +2,8 @@
 // (a second connection's BEGIN EXCLUSIVE, a program outside the suite writing): each says
 // the database is in use, after one busy timeout at most, and writes nothing: the database
 // stays byte for byte, no copy and no migration copy is made.
+#include "accounting/processing/form41.h"
+#include "accounting/processing/inchidere_window.h"
 #include "accounting/settings/form2.h"
 #include "accounting/settings/form25.h"
 #include "accounting/settings/form3.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +30,12 @@ using settingstest::control;
 
 namespace {
 
+// What the person does: a click on `button`.
+std::function<void(QWidget*)> press(const char* button)
+{
+    return [button](QWidget* window) { control<QPushButton>(window, button)->click(); };
+}
+
 TEST(SettingsWindows, ABookAnotherProgramHoldsIsInUseAndKeepsEverything)
 {
     struct Case {
@@ -34,6 +43,10 @@ TEST(SettingsWindows, ABookAnotherProgramHoldsIsInUseAndKeepsEverything)
         std::function<QWidget*(const QString& folder)> make;
         std::function<void(QWidget* window, const QString& folder)> choose;
         const char* title;  // of the in-use message
+        // Done while the database is held; with `openedHeld`, once it is let go.
+        std::function<void(QWidget* window)> act = press("Command1");
+        // The window is opened and shown while the database is held.
+        bool openedHeld = false;
     };
     const auto chooseMonth = [](QWidget* window, const QString&) {
         auto* combo = control<QComboBox>(window, "Combo1");
@@ -54,12 +67,40 @@ TEST(SettingsWindows, ABookAnotherProgramHoldsIsInUseAndKeepsEverything)
     };
     const auto form2 = [](const QString& folder) -> QWidget* { return new talmer::Form2(folder); };
     const auto form3 = [](const QString& folder) -> QWidget* { return new talmer::Form3(folder); };
+    const auto inchidere = [](const QString& folder) -> QWidget* {
+        return new talmer::INCHIDERE(folder);
+    };
+    const auto form41 = [](const QString& folder) -> QWidget* {
+        return new talmer::Form41(folder);
+    };
+    const auto nothing = [](QWidget*, const QString&) {};
+    const auto newScheme = [](QWidget* window, const QString&) {
+        control<QComboBox>(window, "Combo1")->setEditText("NOUA");
+        control<QPlainTextEdit>(window, "Text1")->setPlainText("601,121");
+    };
+    const auto chooseScheme = [](QWidget* window) {
+        emit control<QComboBox>(window, "Combo1")->activated(0);
+    };
+    const auto newTotallingAccount = [](QWidget* window, const QString&) {
+        control<QComboBox>(window, "Combo2")->setEditText("5");
+        control<QLineEdit>(window, "Text8")->setText("CLASA 5");
+        control<QPushButton>(window, "Command10")->click();
+    };
     const Case cases[] = {
         {"emptying a month journal", form2, chooseMonth, "ATENTIE"},
         {"emptying a month balance", form3, chooseMonth, "ATENTIE!"},
         {"a copy of the database", form25, redefinition("Option1"), "VERIFICARE"},
         {"the reset", form25, redefinition("Option2"), "VERIFICARE"},
         {"an archived year's removal", form25, redefinition("Option3", "2009"), "VERIFICARE"},
+        {"the closing schemes' list", inchidere, nothing, "ATENTIE", {}, true},
+        {"choosing a closing scheme", inchidere, nothing, "ATENTIE", chooseScheme},
+        {"saving a closing scheme", inchidere, newScheme, "ATENTIE", press("Command2")},
+        {"saving the totalling accounts", form41, newTotallingAccount, "ATENTIE",
+         press("Command5")},
+        // The list was not read: saved once the other program lets go, it would replace
+        // the stored one.
+        {"the totalling accounts, opened while held", form41, nothing, "ATENTIE",
+         press("Command5"), true},
     };
     const int timeoutMs = 1000;
     testsupport::ShortBusyTimeout shortWait(timeoutMs);
@@ -72,21 +113,34 @@ TEST(SettingsWindows, ABookAnotherProgramHoldsIsInUseAndKeepsEverything)
             const QString mdb = dir.file("TALMER.MDB");
             const QByteArray before = dir.read("TALMER.MDB");
             platform::ScriptedMessages messages;
-            std::unique_ptr<QWidget> window(c.make(dir.path()));
-            window->show();
-            window->activateWindow();
-            testsupport::pumpEvents();
-            c.choose(window.get(), dir.path());
-            ASSERT_TRUE(messages.texts().isEmpty());
+            std::unique_ptr<QWidget> window;
+            const auto open = [&] {
+                window.reset(c.make(dir.path()));
+                window->show();
+                window->activateWindow();
+                testsupport::pumpEvents();
+                c.choose(window.get(), dir.path());
+            };
+            if (!c.openedHeld) {
+                open();
+                ASSERT_TRUE(messages.texts().isEmpty());
+            }
             {
                 testsupport::HeldByAnotherProgram hold(mdb, kind);
                 ASSERT_TRUE(hold.held());
                 QElapsedTimer waited;
                 waited.start();
-                control<QPushButton>(window.get(), "Command1")->click();
+                if (c.openedHeld)
+                    open();
+                else
+                    c.act(window.get());
                 testsupport::pumpEvents();
                 // One wait: two would take twice the timeout at least.
                 EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+            }
+            if (c.openedHeld && c.act) {
+                c.act(window.get());
+                testsupport::pumpEvents();
             }
             EXPECT_EQ(messages.texts().join(u'\n').toStdString(), common::kNotExclusiveText);
             if (!messages.shown().isEmpty()) {
