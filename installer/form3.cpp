@@ -32,7 +32,7 @@ const QString kExitCaption = QStringLiteral("E&xit");
 const QString kCancelCaption = QStringLiteral("Cancel");
 const QString kSearchCaption = QStringLiteral("Continua");
 const QString kResetCaption = QStringLiteral("&Reset");
-const QString kFailureTitle = QStringLiteral("ATENTIE MARE-PERICOL DE ALTERARE DATE");
+const QString kDataAtRiskTitle = QStringLiteral("ATENTIE MARE-PERICOL DE ALTERARE DATE");
 
 ProgramEndHook& endHook()
 {
@@ -225,7 +225,7 @@ void Form3::build()
         try {
             unpackClicked();
         } catch (const std::exception&) {
-            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), platform::kAttentionTitle,
                                   platform::MessageIcon::Critical);
         }
     });
@@ -401,7 +401,7 @@ void Form3::searchClicked()
     // The folders that could not be read, in one message once the search is over.
     if (search.unreadableCount() > 0)
         platform::showMessage(unreadableFoldersText(search.firstUnreadable(), search.unreadableCount()),
-                              kFailureTitle, platform::MessageIcon::Critical);
+                              kDataAtRiskTitle, platform::MessageIcon::Critical);
 }
 
 void Form3::resetSearch()
@@ -435,14 +435,14 @@ void Form3::unpackClicked()
     const QString target = targetFolderPath(typed, currentFolder_);
     if (target.isEmpty() || !QFileInfo(target).isDir()) {
         platform::showMessage(QStringLiteral("Locatia selectata nu exista: ") + typed,
-                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+                              platform::kAttentionTitle, platform::MessageIcon::Critical);
         return;
     }
     bool read = false;
     const PackageBytes package = PackageBytes::readFrom(currentFolder_, &read);
     if (!read) {
         platform::showMessage(QStringLiteral("Pachetul UPDATE.MCO nu poate fi citit."),
-                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+                              platform::kAttentionTitle, platform::MessageIcon::Critical);
         return;
     }
     const UnpackResult result = unpackPackage(package, target, [this](const QString& line) {
@@ -452,7 +452,7 @@ void Form3::unpackClicked()
     if (!result.ok) {
         const QString text = unpackFailureText(result);
         picture3_->clear();
-        platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+        platform::showMessage(text, platform::kAttentionTitle, platform::MessageIcon::Critical);
         return;
     }
     platform::showMessage(
@@ -464,7 +464,7 @@ void Form3::unpackClicked()
     if (!platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe")))
         platform::showMessage(QStringLiteral("Programul update nu a putut fi pornit din locatia selectata: ") +
                                   currentFolder_,
-                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+                              platform::kAttentionTitle, platform::MessageIcon::Critical);
 }
 
 }  // namespace installer

@@ -46,7 +46,6 @@ QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption,
     return option;
 }
 
-const QString kAttention = QStringLiteral("ATENTIE");
 
 }  // namespace
 
@@ -184,21 +183,21 @@ void Form25::execute()
     if (option3_->isChecked()) {
         if (!YearAccepted(text2_->text())) {
             platform::showMessage(QStringLiteral("NU recunosc acest an. - OPERATIUNE ESUATA"),
-                                  kAttention, platform::MessageIcon::Information);
+                                  platform::kAttentionTitle, platform::MessageIcon::Information);
             close();
             return;
         }
         return report(RemoveArchivedYear(folder_, backup, text2_->text()));
     }
     // No option set: only the closing message; the window stays open.
-    platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), kAttention,
+    platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), platform::kAttentionTitle,
                           platform::MessageIcon::Information);
 }
 
 void Form25::finish()
 {
     close();
-    platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), kAttention,
+    platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), platform::kAttentionTitle,
                           platform::MessageIcon::Information);
 }
 
@@ -219,7 +218,7 @@ void Form25::inUse()
 
 void Form25::failure()
 {
-    platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), kAttention,
+    platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), platform::kAttentionTitle,
                           platform::MessageIcon::Exclamation);
 }
 

@@ -35,7 +35,7 @@ Form1* startAccountingProgram(const QString& workingFolder, const QDate& today)
     }
 
     if (makeDailyCopies(workingFolder, today) == DailyCopies::DatabaseDamaged)
-        platform::showMessage(QString::fromLatin1(kDamagedDatabaseText), QStringLiteral("ATENTIE"),
+        platform::showMessage(QString::fromLatin1(kDamagedDatabaseText), platform::kAttentionTitle,
                               platform::MessageIcon::Critical);
 
     auto* menu = new Form1(workingFolder);

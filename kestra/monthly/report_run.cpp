@@ -30,7 +30,7 @@ std::optional<PreparedReport> RefusingAmountsPastLimit(
         return steps();
     } catch (const common::AmountPastLimit& refusal) {
         const QString column = common::BalanceColumnName(refusal.column, period);
-        ShowRefusal(common::AmountPastLimitText(refusal, column), QStringLiteral("ATENTIE"));
+        ShowRefusal(common::AmountPastLimitText(refusal, column), platform::kAttentionTitle);
         return std::nullopt;
     }
 }
@@ -48,10 +48,10 @@ std::optional<PreparedReport> OpenEmptiedScratch(const QString& workingFolder,
         report.hold = std::make_shared<platform::Transaction>(*report.scratch);
     } catch (const platform::DbError& e) {
         ShowRefusal(QLatin1String(e.busy() ? common::kNotExclusiveText : kFailedText),
-                    QStringLiteral("ATENTIE"));
+                    platform::kAttentionTitle);
         return std::nullopt;
     } catch (const std::exception&) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     try {
@@ -73,7 +73,7 @@ bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows)
     } catch (const common::AmountPastLimit&) {
         throw;
     } catch (const std::exception&) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return false;
     }
 }
@@ -85,7 +85,7 @@ bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder
     try {
         totalling = ReadTotallingAccounts(workingFolder);
     } catch (const std::exception&) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return false;
     }
     AddTotallingRows(rows, totalling, counter);
@@ -106,7 +106,7 @@ std::optional<LevelGroups> GroupsAtLevel(const QString& workingFolder, const QSt
     }
     // An empty chart makes no group.
     if (!whole || groups.groups.isEmpty()) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     return groups;
@@ -135,11 +135,11 @@ std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const 
     } catch (const common::AmountPastLimit&) {
         throw;
     } catch (const std::exception&) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     if (rows.isEmpty()) {
-        run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kNoMonthDataText), platform::kAttentionTitle);
         return std::nullopt;
     }
     return rows;
@@ -183,15 +183,15 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
         throw;
     } catch (const std::exception&) {
         // The month could not be read, or its rows not stored.
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     if (counter == 0) {
-        run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kNoMonthDataText), platform::kAttentionTitle);
         return std::nullopt;
     }
     if (!totalling) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     try {
@@ -202,7 +202,7 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
     } catch (const common::AmountPastLimit&) {
         throw;
     } catch (const std::exception&) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     report->request = {BalanceKind::Analytic, false, inputs.withNames, MonthHeadLine(inputs.month)};

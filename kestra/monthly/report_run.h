@@ -6,6 +6,7 @@
 #include "common/chart.h"
 #include "kestra/monthly/balance_display.h"
 #include "kestra/monthly/report_rows.h"
+#include "platform/messages.h"
 
 #include <QString>
 #include <functional>
@@ -58,8 +59,9 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
 // Shared steps of the runs.
 namespace run {
 // Runs the steps of a report run. An amount or a sum past the amount limit
-// (common::AmountPastLimit, from any step) ends it with its refusal, title "ATENTIE", and
-// no report: the run's hold on DUNSO.MDB goes back rolled back, as on any failure.
+// (common::AmountPastLimit, from any step) ends it with its refusal, title
+// platform::kAttentionTitle, and no report: the run's hold on DUNSO.MDB goes back rolled
+// back, as on any failure.
 std::optional<PreparedReport> RefusingAmountsPastLimit(
     bool period, const std::function<std::optional<PreparedReport>()>& steps);
 // The start of the report run: `inputs.started`, then DUNSO.MDB opened, held for this
@@ -93,7 +95,7 @@ std::optional<Names> WholeChartNames(const QString& workingFolder)
     if (const std::optional<QString> text = common::ReadChartText(workingFolder))
         names.emplace(*text, &whole);
     if (!whole) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     return names;
