@@ -183,7 +183,7 @@ int writeSheet(const QStringList& args)
 int main(int argc, char** argv)
 {
     return bench::runDriver(
-        argc, argv,
+        argc, argv, bench::Application::Windows,
         "usage: account_sheet WORKDIR ACCOUNT [--html]\n"
         "       account_sheet --make-book WORKDIR [NOTES]\n",
         [](const QString& folder, const QStringList& sizes) {

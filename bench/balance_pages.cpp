@@ -50,7 +50,7 @@ int writePage(const QStringList& args)
 int main(int argc, char** argv)
 {
     return bench::runDriver(
-        argc, argv,
+        argc, argv, bench::Application::Windows,
         "usage: balance_pages WORKDIR bala|bala-html|sintetic|sintetic-html\n"
         "       balance_pages --make-book WORKDIR [ACCOUNTS]\n",
         [](const QString& folder, const QStringList& sizes) {

@@ -6,11 +6,13 @@
 #include "platform/messages.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace bench {
 
@@ -30,12 +32,17 @@ inline long peakKb()
 // usage and exits with 2.
 inline constexpr int kWrongArguments = -1;
 
-// A driver's main. It runs in an offscreen QApplication set up as the programs set theirs
-// up, with every message printed on stderr ("[title] text") and answered with OK.
+// The application a driver runs in: the windows' one, offscreen and set up as the programs
+// set theirs up, for a driver that shows or paints a window or a page; the core one, for a
+// driver that shows none, so that its time and memory are its work's alone.
+enum class Application { Windows, Core };
+
+// A driver's main. It runs in the application `kind` names, with every message printed on
+// stderr ("[title] text") and answered with OK.
 // `driver --make-book WORKDIR [SIZES...]` runs `makeBook` with WORKDIR and the sizes;
 // anything else runs `run` with the arguments after the driver's name. Returns the exit
 // status the step returns.
-inline int runDriver(int argc, char** argv, const char* usage,
+inline int runDriver(int argc, char** argv, Application kind, const char* usage,
                      const std::function<int(const QString& folder, const QStringList& sizes)>& makeBook,
                      const std::function<int(const QStringList& args)>& run)
 {
@@ -48,13 +55,18 @@ inline int runDriver(int argc, char** argv, const char* usage,
         }
     };
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::setUpSuiteApplication();
+    std::unique_ptr<QCoreApplication> app;
+    if (kind == Application::Windows) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+        platform::setUpSuiteApplication();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     PrintingSink sink;
     platform::setMessageSink(&sink);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = QCoreApplication::arguments().mid(1);
     const int status = args.size() >= 2 && args[0] == QLatin1String("--make-book")
                            ? makeBook(args[1], args.mid(2))
                            : run(args);

@@ -99,7 +99,7 @@ int runReport(const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    return bench::runDriver(argc, argv,
+    return bench::runDriver(argc, argv, bench::Application::Windows,
                             "usage: kestra_pages WORKDIR analytic|synthetic|period\n"
                             "       kestra_pages --make-book WORKDIR [ACCOUNTS]\n",
                             makeBook, runReport);

@@ -201,7 +201,7 @@ int migrate(const QStringList& args)
 int main(int argc, char** argv)
 {
     return bench::runDriver(
-        argc, argv,
+        argc, argv, bench::Application::Core,
         "usage: migrate_book WORKDIR\n"
         "       migrate_book --row-copy WORKDIR\n"
         "       migrate_book --make-book WORKDIR [ROWS_PER_MONTH ARCHIVE_ROWS]\n",

@@ -41,7 +41,7 @@ int processMonth(const QStringList& args)
 int main(int argc, char** argv)
 {
     return bench::runDriver(
-        argc, argv,
+        argc, argv, bench::Application::Core,
         "usage: process_month WORKDIR MONTH\n"
         "       process_month --make-book WORKDIR [ACCOUNTS NOTES]\n",
         [](const QString& folder, const QStringList& sizes) {

@@ -21,7 +21,7 @@ bool settleInstallationAtStart(const QString& folder)
         platform::showMessage(
             QStringLiteral("In acest folder se instaleaza acum o actualizare a programului. "
                            "Porniti programul dupa terminarea ei."),
-            QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+            platform::kAttentionTitle, platform::MessageIcon::Critical);
         return false;
     case platform::RecoveryResult::Failed:
         break;
@@ -31,7 +31,7 @@ bool settleInstallationAtStart(const QString& folder)
                        "fi terminata sau anulata (") +
             QString::fromLatin1(kInstallListFile) +
             QStringLiteral("). Programul nu poate porni. Contactati producatorul."),
-        QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+        platform::kAttentionTitle, platform::MessageIcon::Critical);
     return false;
 }
 

@@ -27,7 +27,7 @@ public:
 // on the row of `account`.
 double SumWithinLimit(__int128 cents, bool total, const QString& account, int column);
 
-// The refusal (title "ATENTIE"), the column named `columnName`:
+// The refusal (title platform::kAttentionTitle), the column named `columnName`:
 // "Suma <figure> a contului <account> (<column>) depaseste limita sumelor: ..." or
 // "Totalul coloanei <column>, <figure>, depaseste limita sumelor: ...", each ending
 // "Raportul nu a fost afisat.".

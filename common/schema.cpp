@@ -4,7 +4,6 @@
 #include "platform/db.h"
 
 #include <QFile>
-#include <sqlite3.h>
 
 namespace common {
 
@@ -80,23 +79,11 @@ QString CreateTableSql(const TableDef& table)
 void CreateDatabaseFile(const DatabaseDef& def, const QString& path)
 {
     QFile::remove(path);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        throw platform::DbError(QStringLiteral("cannot create ") + path);
-    }
-    QString sql = QStringLiteral("PRAGMA journal_mode=DELETE; BEGIN;");
+    const auto db = platform::Database::create(path);
+    platform::Transaction transaction(*db);
     for (const TableDef& t : def.tables)
-        sql += CreateTableSql(t) + QLatin1Char(';');
-    sql += QStringLiteral("COMMIT;");
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    QString message = err ? QString::fromUtf8(err) : QString();
-    sqlite3_free(err);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw platform::DbError(QStringLiteral("cannot create ") + path + QStringLiteral(": ") + message);
+        db->exec(CreateTableSql(t));
+    transaction.commit();
 }
 
 }  // namespace common

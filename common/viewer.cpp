@@ -235,7 +235,7 @@ void Form500::changePage(int n, bool reportFailure)
     }
     failedPart_ = 0;
     platform::showMessage(QStringLiteral("Fisierul este foarte mare .Apelez un editor"),
-                          QStringLiteral("ATENTIE"), platform::MessageIcon::None,
+                          platform::kAttentionTitle, platform::MessageIcon::None,
                           platform::MessageButtons::Ok);
     // The whole print file goes to the system's program for text files.
     platform::openWithAssociatedProgram(printFilePath(folder_));
@@ -291,7 +291,7 @@ void ShowTextReport(const QString& workingFolder, QPlainTextEdit* box)
     if (shown)
         return;
     platform::showMessage(QString::fromLatin1(kLargeFileText),
-                          QStringLiteral("ATENTIE"), platform::MessageIcon::None,
+                          platform::kAttentionTitle, platform::MessageIcon::None,
                           platform::MessageButtons::Ok);
     ShowViewer(workingFolder);
 }
@@ -305,7 +305,7 @@ bool PrintTextReport(const QString& workingFolder, double fontBase, int tabColum
         return false;
     std::unique_ptr<platform::LinePrinter> printer = platform::makePrinter();
     if (!printer) {
-        platform::showMessage(platform::noPrinterMessage(), QStringLiteral("ATENTIE"),
+        platform::showMessage(platform::noPrinterMessage(), platform::kAttentionTitle,
                               platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "installer/package.h"
 #include "installer/search.h"
 #include "platform/access.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
@@ -33,7 +34,7 @@ const QString kExitCaption = QStringLiteral("E&xit");
 const QString kCancelCaption = QStringLiteral("Cancel");
 const QString kSearchCaption = QStringLiteral("Continua");
 const QString kResetCaption = QStringLiteral("&Reset");
-const QString kFailureTitle = QStringLiteral("ATENTIE MARE-PERICOL DE ALTERARE DATE");
+const QString kDataAtRiskTitle = QStringLiteral("ATENTIE MARE-PERICOL DE ALTERARE DATE");
 
 ProgramEndHook& endHook()
 {
@@ -42,11 +43,6 @@ ProgramEndHook& endHook()
 }
 
 using platform::px;
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(platform::twipsRect(left, top, width, height));
-}
 
 QFont makeFont(const char* family, double points, bool bold)
 {
@@ -68,14 +64,6 @@ void colour(QWidget* w, const QColor& background, const QColor& text = QColor())
     }
     w->setPalette(pal);
     w->setAutoFillBackground(true);
-}
-
-template <typename T>
-T* control(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 // The instruction texts keep their CR LF line breaks in the package; the box shows lines.
@@ -120,85 +108,74 @@ void Form3::build()
     setFont(makeFont("MS Sans Serif", 8.25, true));
     const QColor buttonFace = palette().color(QPalette::Button);
 
-    text1_ = control<QTextEdit>(this, "Text1");
-    place(text1_, 0, 0, 2415, 1695);
+    using platform::control;
+    // The start-folder lists in Picture1 work out of sight: that panel is never shown.
+    const platform::Controls controls(this, {
+        {control<QTextEdit>, "Text1", {{0, 0, 2415, 1695}}},
+        {control<QLabel>, "Label1", {{2640, 0, 1335, 375}}, QStringLiteral("DISCUL TINTA")},
+        {control<QComboBox>, "drvList", {{3960, 0, 3135, 315}}},
+        {control<QLabel>, "Picture3", {{2520, 360, 2895, 375}}},
+        {control<QWidget>, "Picture1", {{5520, 120, 3735, 2895}}},
+        {control<QLabel>, "lblCriteria", {{600, 120, 1335, 255}},
+         QStringLiteral("Search &Criteria:"), "Picture1"},
+        {control<QLineEdit>, "txtSearchSpec", {{2040, 120, 1575, 285}}, QStringLiteral("*.*"),
+         "Picture1"},
+        {control<QListWidget>, "filList", {{120, 480, 1815, 2040}}, {}, "Picture1"},
+        {control<QListWidget>, "dirList", {{2040, 960, 1575, 1695}}, {}, "Picture1"},
+        {control<QWidget>, "Picture2", {{0, 1680, 9735, 2895}}},
+        {control<QLabel>, "lblfound", {{120, 120, 2775, 255}},
+         QStringLiteral("Locatii gasite pe acest sistem:"), "Picture2"},
+        // The count begins where the heading's box ends, so it never writes over the heading.
+        {control<QLabel>, "lblCount", {{2895, 120, 960, 255}}, QStringLiteral("0"), "Picture2"},
+        {control<QListWidget>, "lstFoundFiles", {{120, 480, 9615, 2205}}, {}, "Picture2"},
+        {control<QLabel>, "Label2", {{0, 4560, 9735, 255}}, QStringLiteral("Locatia selectata")},
+        {control<QLineEdit>, "Text2", {{0, 4800, 9735, 285}}},
+        {control<QPushButton>, "Command1", {{120, 5160, 4335, 1095}},
+         QStringLiteral("EXECUTA UPDATE")},
+        {control<QPushButton>, "cmdSearch", {{4560, 5640, 2280, 360}}, kSearchCaption},
+        {control<QPushButton>, "cmdExit", {{8640, 5760, 1200, 240}}, kExitCaption},
+    });
+    text1_ = controls.get<QTextEdit>("Text1");
+    label1_ = controls.get<QLabel>("Label1");
+    drvList_ = controls.get<QComboBox>("drvList");
+    picture3_ = controls.get<QLabel>("Picture3");
+    picture1_ = controls.get<QWidget>("Picture1");
+    lblCriteria_ = controls.get<QLabel>("lblCriteria");
+    txtSearchSpec_ = controls.get<QLineEdit>("txtSearchSpec");
+    filList_ = controls.get<QListWidget>("filList");
+    dirList_ = controls.get<QListWidget>("dirList");
+    picture2_ = controls.get<QWidget>("Picture2");
+    lblfound_ = controls.get<QLabel>("lblfound");
+    lblCount_ = controls.get<QLabel>("lblCount");
+    lstFoundFiles_ = controls.get<QListWidget>("lstFoundFiles");
+    label2_ = controls.get<QLabel>("Label2");
+    text2_ = controls.get<QLineEdit>("Text2");
+    command1_ = controls.get<QPushButton>("Command1");
+    cmdSearch_ = controls.get<QPushButton>("cmdSearch");
+    cmdExit_ = controls.get<QPushButton>("cmdExit");
+
     text1_->setReadOnly(true);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     text1_->setFont(makeFont("Tahoma", 8.25, false));
     colour(text1_, QColor(0, 0, 128), Qt::white);
     text1_->setAccessibleName(QStringLiteral("Instructiuni"));
-
-    label1_ = control<QLabel>(this, "Label1");
-    label1_->setText(QStringLiteral("DISCUL TINTA"));
-    place(label1_, 2640, 0, 1335, 375);
     label1_->setFont(makeFont("Tahoma", 9.75, false));
     colour(label1_, QColor(0, 192, 0));
-
-    drvList_ = control<QComboBox>(this, "drvList");
-    place(drvList_, 3960, 0, 3135, 315);
-
-    picture3_ = control<QLabel>(this, "Picture3");
-    place(picture3_, 2520, 360, 2895, 375);
     picture3_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     colour(picture3_, QColor(192, 0, 0), palette().color(QPalette::HighlightedText));
     picture3_->hide();
-
-    // The start-folder lists work out of sight: this panel is never shown.
-    picture1_ = control<QWidget>(this, "Picture1");
-    place(picture1_, 5520, 120, 3735, 2895);
-    lblCriteria_ = control<QLabel>(picture1_, "lblCriteria");
-    lblCriteria_->setText(QStringLiteral("Search &Criteria:"));
-    place(lblCriteria_, 600, 120, 1335, 255);
-    txtSearchSpec_ = control<QLineEdit>(picture1_, "txtSearchSpec");
-    txtSearchSpec_->setText(QStringLiteral("*.*"));
-    place(txtSearchSpec_, 2040, 120, 1575, 285);
-    filList_ = control<QListWidget>(picture1_, "filList");
-    place(filList_, 120, 480, 1815, 2040);
-    dirList_ = control<QListWidget>(picture1_, "dirList");
-    place(dirList_, 2040, 960, 1575, 1695);
     picture1_->hide();
-
-    picture2_ = control<QWidget>(this, "Picture2");
-    place(picture2_, 0, 1680, 9735, 2895);
     colour(picture2_, buttonFace);
-    lblfound_ = control<QLabel>(picture2_, "lblfound");
-    lblfound_->setText(QStringLiteral("Locatii gasite pe acest sistem:"));
-    place(lblfound_, 120, 120, 2775, 255);
-    // The count begins where the heading's box ends, so it never writes over the heading.
-    lblCount_ = control<QLabel>(picture2_, "lblCount");
-    lblCount_->setText(QStringLiteral("0"));
-    place(lblCount_, 2895, 120, 960, 255);
-    lstFoundFiles_ = control<QListWidget>(picture2_, "lstFoundFiles");
-    place(lstFoundFiles_, 120, 480, 9615, 2205);
     lstFoundFiles_->setSortingEnabled(true);
     lstFoundFiles_->setFont(makeFont("MS Sans Serif", 8.25, false));
     picture2_->hide();
-
-    label2_ = control<QLabel>(this, "Label2");
-    label2_->setText(QStringLiteral("Locatia selectata"));
     label2_->setAlignment(Qt::AlignCenter);
-    place(label2_, 0, 4560, 9735, 255);
     colour(label2_, buttonFace);
-
-    text2_ = control<QLineEdit>(this, "Text2");
-    place(text2_, 0, 4800, 9735, 285);
-
-    command1_ = control<QPushButton>(this, "Command1");
-    command1_->setText(QStringLiteral("EXECUTA UPDATE"));
-    place(command1_, 120, 5160, 4335, 1095);
     command1_->setFont(makeFont("MS Sans Serif", 18, true));
     command1_->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 0);"));
     command1_->hide();
-
-    cmdSearch_ = control<QPushButton>(this, "cmdSearch");
-    cmdSearch_->setText(kSearchCaption);
-    place(cmdSearch_, 4560, 5640, 2280, 360);
     cmdSearch_->setDefault(true);
-
-    cmdExit_ = control<QPushButton>(this, "cmdExit");
-    cmdExit_->setText(kExitCaption);
-    place(cmdExit_, 8640, 5760, 1200, 240);
 
     platform::setLabelFor(label1_, drvList_);
     platform::setLabelFor(label2_, text2_);
@@ -226,7 +203,7 @@ void Form3::build()
         try {
             unpackClicked();
         } catch (const std::exception&) {
-            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), platform::kAttentionTitle,
                                   platform::MessageIcon::Critical);
         }
     });
@@ -402,7 +379,7 @@ void Form3::searchClicked()
     // The folders that could not be read, in one message once the search is over.
     if (search.unreadableCount() > 0)
         platform::showMessage(unreadableFoldersText(search.firstUnreadable(), search.unreadableCount()),
-                              kFailureTitle, platform::MessageIcon::Critical);
+                              kDataAtRiskTitle, platform::MessageIcon::Critical);
 }
 
 void Form3::resetSearch()
@@ -436,14 +413,14 @@ void Form3::unpackClicked()
     const QString target = targetFolderPath(typed, currentFolder_);
     if (target.isEmpty() || !QFileInfo(target).isDir()) {
         platform::showMessage(QStringLiteral("Locatia selectata nu exista: ") + typed,
-                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+                              platform::kAttentionTitle, platform::MessageIcon::Critical);
         return;
     }
     bool read = false;
     const PackageBytes package = PackageBytes::readFrom(currentFolder_, &read);
     if (!read) {
         platform::showMessage(QStringLiteral("Pachetul UPDATE.MCO nu poate fi citit."),
-                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+                              platform::kAttentionTitle, platform::MessageIcon::Critical);
         return;
     }
     const UnpackResult result = unpackPackage(package, target, [this](const QString& line) {
@@ -453,7 +430,7 @@ void Form3::unpackClicked()
     if (!result.ok) {
         const QString text = unpackFailureText(result);
         picture3_->clear();
-        platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+        platform::showMessage(text, platform::kAttentionTitle, platform::MessageIcon::Critical);
         return;
     }
     platform::showMessage(
@@ -465,7 +442,7 @@ void Form3::unpackClicked()
     if (!platform::startSuiteProgram(currentFolder_, QStringLiteral("update.exe")))
         platform::showMessage(QStringLiteral("Programul update nu a putut fi pornit din locatia selectata: ") +
                                   currentFolder_,
-                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+                              platform::kAttentionTitle, platform::MessageIcon::Critical);
 }
 
 }  // namespace installer

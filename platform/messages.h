@@ -14,6 +14,9 @@ class QWidget;
 
 namespace platform {
 
+// The title most of the suite's messages carry.
+inline const QString kAttentionTitle = QStringLiteral("ATENTIE");
+
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };

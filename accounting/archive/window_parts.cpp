@@ -109,7 +109,7 @@ bool acceptMonth(const QComboBox* box, const common::Month*& choice)
 
 void showAttention(const QString& text)
 {
-    platform::showMessage(text, QStringLiteral("ATENTIE"), platform::MessageIcon::Information);
+    platform::showMessage(text, platform::kAttentionTitle, platform::MessageIcon::Information);
 }
 
 bool withBook(const QString& workingFolder, const std::function<void(platform::Database&)>& work)

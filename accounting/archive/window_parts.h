@@ -47,7 +47,7 @@ void showAmbiguousMonth();
 // twelve month names becomes `choice` (true); any other text shows "LUNA AMBIGUA" and
 // leaves the earlier choice in force (false).
 bool acceptMonth(const QComboBox* box, const common::Month*& choice);
-// A message titled "ATENTIE" with the information icon.
+// A message titled platform::kAttentionTitle with the information icon.
 void showAttention(const QString& text);
 
 inline const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");

@@ -219,7 +219,7 @@ void JURNAL_BUN::buildControls()
 
 void JURNAL_BUN::failure()
 {
-    platform::showMessage(kFailed, kAttention, platform::MessageIcon::Critical);
+    platform::showMessage(kFailed, platform::kAttentionTitle, platform::MessageIcon::Critical);
 }
 
 void JURNAL_BUN::activate()
@@ -253,7 +253,7 @@ void JURNAL_BUN::loadMonth()
         const qint64 total = LoadMonthJournal(*db_, *month_, grid_);
         if (total > kLastNoteRow) {
             truncated_ = true;
-            platform::showMessage(kTruncatedMonth, kAttention, platform::MessageIcon::Exclamation);
+            platform::showMessage(kTruncatedMonth, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         }
     } catch (const std::exception&) {
         // The grid does not hold the month's notes: a save would replace them.
@@ -271,7 +271,7 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
         if (grid_.noteCount() != 0 && grid_.journalChanged()) {
             platform::Message question;
             question.text = kSaveQuestion;
-            question.title = kAttention;
+            question.title = platform::kAttentionTitle;
             question.buttons = platform::MessageButtons::YesNo;
             question.defaultAnswer = platform::MessageAnswer::Yes;
             if (platform::showMessage(question) == platform::MessageAnswer::Yes && !saveJournal()) {
@@ -279,7 +279,7 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
                 // leaves without them, rather than being asked to save again and again.
                 platform::Message keep;
                 keep.text = kKeepWindowQuestion;
-                keep.title = kAttention;
+                keep.title = platform::kAttentionTitle;
                 keep.icon = platform::MessageIcon::Exclamation;
                 keep.buttons = platform::MessageButtons::YesNo;
                 keep.defaultAnswer = platform::MessageAnswer::Yes;
@@ -302,7 +302,7 @@ bool JURNAL_BUN::amountBoxAccepted()
     const QString typed = text_[6]->text();
     if (common::AmountInRange(common::TypedAmountOrLeadingNumber(typed)))
         return true;
-    platform::showMessage(common::AmountRefusedText(typed), kAttention,
+    platform::showMessage(common::AmountRefusedText(typed), platform::kAttentionTitle,
                           platform::MessageIcon::Exclamation);
     return false;
 }
@@ -313,7 +313,7 @@ void JURNAL_BUN::addNote()
         return;
     grid_.countNoteRows();
     if (grid_.noteCount() >= kLastNoteRow) {
-        platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
+        platform::showMessage(kTooManyNotes, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         return;
     }
     readAmountBox();
@@ -406,7 +406,7 @@ bool JURNAL_BUN::saveJournal()
 {
     if (loadFailed_ && month_) {
         // Saving would replace the stored notes the window could not show.
-        platform::showMessage(kUnreadMonth.arg(QLatin1String(month_->name)), kAttention,
+        platform::showMessage(kUnreadMonth.arg(QLatin1String(month_->name)), platform::kAttentionTitle,
                               platform::MessageIcon::Exclamation);
         return false;
     }
@@ -415,14 +415,14 @@ bool JURNAL_BUN::saveJournal()
         return false;
     }
     if (truncated_) {
-        platform::showMessage(kTruncatedMonth, kAttention, platform::MessageIcon::Exclamation);
+        platform::showMessage(kTruncatedMonth, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         return false;
     }
     if (const int row = FirstRowPastAmountLimit(grid_)) {
         platform::showMessage(
             kSaveRefusedAmount.arg(row).arg(common::trimBlanks(grid_.cell(row, ColSume)),
                                             common::AmountLimitText()),
-            kAttention, platform::MessageIcon::Exclamation);
+            platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         return false;
     }
     try {
@@ -431,7 +431,7 @@ bool JURNAL_BUN::saveJournal()
         failure();
         return false;
     }
-    platform::showMessage(kDone, kAttention, platform::MessageIcon::Information);
+    platform::showMessage(kDone, platform::kAttentionTitle, platform::MessageIcon::Information);
     return true;
 }
 
@@ -448,7 +448,7 @@ void JURNAL_BUN::removeSelection()
     grid_.removeSelection();
     // The removed rows' places now hold other notes: nothing stays highlighted.
     grid1_->selectionModel()->clearSelection();
-    platform::showMessage(kDone, kAttention, platform::MessageIcon::Information);
+    platform::showMessage(kDone, platform::kAttentionTitle, platform::MessageIcon::Information);
 }
 
 void JURNAL_BUN::orderJournal()
@@ -464,7 +464,7 @@ void JURNAL_BUN::orderJournal()
         platform::showMessage(
             kOrderRefusedAmount.arg(row).arg(common::trimBlanks(grid_.cell(row, ColSume)),
                                              common::AmountLimitText()),
-            kAttention, platform::MessageIcon::Exclamation);
+            platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         return;
     }
     try {
@@ -473,7 +473,7 @@ void JURNAL_BUN::orderJournal()
         failure();
         return;
     }
-    platform::showMessage(kDone, kAttention, platform::MessageIcon::Information);
+    platform::showMessage(kDone, platform::kAttentionTitle, platform::MessageIcon::Information);
 }
 
 // ---------------------------------------------------------------- outputs
@@ -482,7 +482,7 @@ void JURNAL_BUN::writePage(PageWriter write, const std::function<void()>& then)
 {
     grid_.countNoteRows();
     if (const QString refusal = JournalPagesRefusal(grid_); !refusal.isEmpty()) {
-        platform::showMessage(refusal, kAttention, platform::MessageIcon::Exclamation);
+        platform::showMessage(refusal, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         return;
     }
     try {

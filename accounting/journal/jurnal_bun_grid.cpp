@@ -309,7 +309,7 @@ void JURNAL_BUN::cellEditorChanged()
         grid_.setCell(editRow_, editColumn_, cellAtStart_);
         hideCellEditor();
         grid1_->setFocus();
-        platform::showMessage(common::AmountRefusedText(text), kAttention,
+        platform::showMessage(common::AmountRefusedText(text), platform::kAttentionTitle,
                               platform::MessageIcon::Exclamation);
         return;
     }

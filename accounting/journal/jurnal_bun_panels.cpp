@@ -197,11 +197,11 @@ void JURNAL_BUN::saveTemplate()
         // A blank name stores nothing, without a message.
     } else if (notes.isEmpty()) {
         // An empty template would only replace one of the same name with nothing.
-        platform::showMessage(kNothingSelected, kAttention, platform::MessageIcon::Exclamation);
+        platform::showMessage(kNothingSelected, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
     } else if (!writable) {
-        platform::showMessage(kUnwritableNote, kAttention, platform::MessageIcon::Exclamation);
+        platform::showMessage(kUnwritableNote, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
     } else if (!inRange) {
-        platform::showMessage(kTemplateAmountPastLimit.arg(common::AmountLimitText()), kAttention,
+        platform::showMessage(kTemplateAmountPastLimit.arg(common::AmountLimitText()), platform::kAttentionTitle,
                               platform::MessageIcon::Exclamation);
     } else {
         const QString text = SelectionTemplateText(grid_);
@@ -212,7 +212,7 @@ void JURNAL_BUN::saveTemplate()
             if (!row
                 || platform::showMessage(
                        QStringLiteral("Exista o NOTA TIP salvata sub acest nume. SUPRASCRIU ??"),
-                       kAttention, platform::MessageIcon::None, platform::MessageButtons::YesNo)
+                       platform::kAttentionTitle, platform::MessageIcon::None, platform::MessageButtons::YesNo)
                        == platform::MessageAnswer::Yes) {
                 StoreTemplate(*db_, row, name, text);
                 platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA "), kCheck,
@@ -266,7 +266,7 @@ void JURNAL_BUN::bringNotes(const QString& source, const QString& text, bool rep
     hideCellEditor();
     if (replace) {
         if (notes.size() > kLastNoteRow) {
-            platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
+            platform::showMessage(kTooManyNotes, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
             return;
         }
         grid_.clearRows(1, grid_.noteCount());
@@ -274,7 +274,7 @@ void JURNAL_BUN::bringNotes(const QString& source, const QString& text, bool rep
     } else {
         grid_.countNoteRows();
         if (notes.size() > grid_.freeRows()) {
-            platform::showMessage(kTooManyNotes, kAttention, platform::MessageIcon::Exclamation);
+            platform::showMessage(kTooManyNotes, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
             return;
         }
     }

@@ -10,7 +10,6 @@ class QWidget;
 
 namespace talmer::journalwindow {
 
-inline const QString kAttention = QStringLiteral("ATENTIE");
 inline const QString kTooManyNotes = QStringLiteral(
     "Notele nu incap in jurnal: o luna poate avea cel mult 2999 note. Nu s-a adaugat nimic.");
 

@@ -27,11 +27,10 @@ using ui::px;
 const char* const kQuoteRefused = "Textul nu poate contine ghilimele sau rand nou.";
 const char* const kUnreadChart =
     "Fisierul CONTURI.MCO nu a putut fi citit complet. Planul de conturi nu a fost salvat.";
-const QString kFailureTitle = QStringLiteral("ATENTIE");
 
 void showFailure(const QString& text = QStringLiteral("OPERATIUNE ESUATA"))
 {
-    ui::showFailure(kFailureTitle, text);
+    ui::showFailure(platform::kAttentionTitle, text);
 }
 }  // namespace
 
@@ -70,11 +69,11 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
         placed(makeButton(this, "Command3", QStringLiteral("CLOSE")), 7980, 6820, 2100, 420);
 
     connect(add, &QPushButton::clicked, this,
-            [this] { ui::guarded(kFailureTitle, [this] { addRecord(); }); });
+            [this] { ui::guarded(platform::kAttentionTitle, [this] { addRecord(); }); });
     connect(modify, &QPushButton::clicked, this,
-            [this] { ui::guarded(kFailureTitle, [this] { modifyRecord(); }); });
+            [this] { ui::guarded(platform::kAttentionTitle, [this] { modifyRecord(); }); });
     connect(save, &QPushButton::clicked, this,
-            [this] { ui::guarded(kFailureTitle, [this] { saveAndClose(); }); });
+            [this] { ui::guarded(platform::kAttentionTitle, [this] { saveAndClose(); }); });
     connect(close, &QPushButton::clicked, this, [this] { this->close(); });
 
     connect(view_, &QTableView::doubleClicked, this, [this] { bringRowToBoxes(); });
@@ -91,7 +90,7 @@ void CONT::selectCurrentRow()
 bool CONT::typedTextsAccepted()
 {
     if (common::hasQuoteOrBreak(text1_->text()) || common::hasQuoteOrBreak(text2_->text())) {
-        platform::showMessage(QString::fromLatin1(kQuoteRefused), QStringLiteral("ATENTIE"),
+        platform::showMessage(QString::fromLatin1(kQuoteRefused), platform::kAttentionTitle,
                               platform::MessageIcon::Exclamation);
         return false;
     }
@@ -108,7 +107,7 @@ bool CONT::saveRows(int k)
     case ChartWriteResult::Written:
         return true;
     case ChartWriteResult::Unsafe:
-        platform::showMessage(QString::fromLatin1(kQuoteRefused), QStringLiteral("ATENTIE"),
+        platform::showMessage(QString::fromLatin1(kQuoteRefused), platform::kAttentionTitle,
                               platform::MessageIcon::Exclamation);
         return false;
     case ChartWriteResult::Failed:

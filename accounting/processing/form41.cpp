@@ -26,9 +26,8 @@ using ui::named;
 using ui::placed;
 using ui::px;
 
-const QString kFailureTitle = QStringLiteral("ATENTIE");
 
-void guarded(const std::function<void()>& handler) { ui::guarded(kFailureTitle, handler); }
+void guarded(const std::function<void()>& handler) { ui::guarded(platform::kAttentionTitle, handler); }
 }  // namespace
 
 Form41::Form41(const QString& workingFolder, QWidget* parent)
@@ -159,7 +158,7 @@ void Form41::chooseAccount(const QString& text)
 void Form41::importList()
 {
     if (!grid_->importSyntheticList(folder_)) {
-        ui::showFailure(kFailureTitle, QStringLiteral("Fisierul cont_tot.mco nu poate fi citit."));
+        ui::showFailure(platform::kAttentionTitle, QStringLiteral("Fisierul cont_tot.mco nu poate fi citit."));
         return;
     }
     fillChoices();

@@ -54,7 +54,7 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
 
     // A failed save says so and keeps the window open, so that nothing typed is lost.
     connect(save, &QPushButton::clicked, this,
-            [this] { ui::guarded(QStringLiteral("ATENTIE"), [this] { saveAndClose(); }); });
+            [this] { ui::guarded(platform::kAttentionTitle, [this] { saveAndClose(); }); });
     connect(close, &QPushButton::clicked, this, [this] { this->close(); });
     connect(combo1_, &QComboBox::activated, this,
             [this](int index) { chooseName(combo1_->itemText(index)); });
@@ -88,7 +88,7 @@ void INCHIDERE::fillNames()
         combo1_->addItems(names);
     } catch (const std::exception& e) {
         // An empty list would say that no scheme is saved.
-        ui::showFailure(QStringLiteral("ATENTIE"), e);
+        ui::showFailure(platform::kAttentionTitle, e);
     }
     combo1_->setEditText(typed);
 }
@@ -106,12 +106,12 @@ void INCHIDERE::chooseName(const QString& name)
             text1_->setPlainText(shown);
         } else {
             platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),
-                                  QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+                                  platform::kAttentionTitle, platform::MessageIcon::Critical);
         }
     } catch (const std::exception& e) {
         // The schemes could not be read: the empty text box is no empty scheme, and
         // saving it over the chosen name must not look harmless.
-        ui::showFailure(QStringLiteral("ATENTIE"), e);
+        ui::showFailure(platform::kAttentionTitle, e);
     }
 }
 
@@ -132,7 +132,7 @@ void INCHIDERE::saveAndClose()
         stored = true;
     } else if (platform::showMessage(
                    QStringLiteral("Exista o inchidere salvata sub acest nume. SUPRASCRIU ??"),
-                   QStringLiteral("ATENTIE"), platform::MessageIcon::None,
+                   platform::kAttentionTitle, platform::MessageIcon::None,
                    platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
         ReplaceSchemeText(*db_, found->rowid, text);
         stored = true;

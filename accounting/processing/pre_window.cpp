@@ -5,6 +5,7 @@
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/combo.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -30,12 +31,9 @@ namespace talmer {
 
 namespace {
 
-using ui::makeLabel;
-
-QComboBox* makeCombo(QWidget* parent, const char* name, bool editable)
+QComboBox* makeCombo(QWidget* parent, bool editable)
 {
     auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
     if (editable)
         platform::takeTextAsTyped(box);  // an account or a month, checked as typed
     // Lists of thousands of accounts: no measuring of every item.
@@ -43,6 +41,10 @@ QComboBox* makeCombo(QWidget* parent, const char* name, bool editable)
     box->setMinimumContentsLength(15);
     return box;
 }
+
+// The classes of the window's boxes: a month or an account typed, a list to choose from.
+QWidget* typedBox(QWidget* parent) { return makeCombo(parent, true); }
+QWidget* listBox(QWidget* parent) { return makeCombo(parent, false); }
 
 }  // namespace
 
@@ -60,32 +62,67 @@ PRE::~PRE() = default;
 
 void PRE::build()
 {
+    using platform::control;
+    const platform::Controls controls(this, {
+        {typedBox, "Combo2", {}},
+        {control<QLineEdit>, "Text5", {}},
+        {control<QCheckBox>, "Check1", {}, QStringLiteral("DENOMINARE")},
+        {control<QLabel>, "Label6", {}, QStringLiteral("LUNA CURENTA")},
+        {control<QLabel>, "Label5", {}, QStringLiteral("LUNA PRELUARE SOLD")},
+        {control<QTableView>, "Grid1", {}},
+        {typedBox, "Combo1", {}},
+        {typedBox, "Combo3", {}},
+        {control<QLineEdit>, "Text3", {}},
+        {control<QLineEdit>, "Text4", {}},
+        {control<QLabel>, "Label1", {}, QStringLiteral("CONT DEBITOR")},
+        {control<QLabel>, "Label2", {}, QStringLiteral("CONT CREDITOR")},
+        {control<QLabel>, "Label3", {}, QStringLiteral("SUME")},
+        {control<QLabel>, "Label4", {}, QStringLiteral("DENUMIRE CONT")},
+        {control<QPushButton>, "Command3", {}, QStringLiteral("SCHEMA  INCHIDERE")},
+        {control<QGroupBox>, "Frame1", {}, QStringLiteral("SELECTEAZA SCHEMA")},
+        {listBox, "Combo4", {}, {}, "Frame1"},
+        {control<QPushButton>, "Command1", {}, QStringLiteral("CLOSE"), "Frame1"},
+        {control<QPushButton>, "Command2", {}, QStringLiteral("CLOSE")},
+    });
+    combo2_ = controls.get<QComboBox>("Combo2");
+    text5_ = controls.get<QLineEdit>("Text5");
+    check1_ = controls.get<QCheckBox>("Check1");
+    grid_ = controls.get<QTableView>("Grid1");
+    combo1_ = controls.get<QComboBox>("Combo1");
+    combo3_ = controls.get<QComboBox>("Combo3");
+    text3_ = controls.get<QLineEdit>("Text3");
+    text4_ = controls.get<QLineEdit>("Text4");
+    command3_ = controls.get<QPushButton>("Command3");
+    frame1_ = controls.get<QGroupBox>("Frame1");
+    combo4_ = controls.get<QComboBox>("Combo4");
+    command1_ = controls.get<QPushButton>("Command1");
+    command2_ = controls.get<QPushButton>("Command2");
+    const std::pair<const char*, QWidget*> labelled[] = {
+        {"Label6", combo2_}, {"Label5", text5_}, {"Label1", combo1_},
+        {"Label2", combo3_}, {"Label3", text3_}, {"Label4", text4_},
+    };
+    for (const auto& [label, box] : labelled)
+        platform::setLabelFor(controls.get<QLabel>(label), box);
+
     auto* layout = new QVBoxLayout(this);
 
     // Month choice and the previous balance.
     auto* top = new QHBoxLayout;
-    combo2_ = makeCombo(this, "Combo2", true);
     combo2_->addItems(common::monthNames(false));
     const common::Month& preselected = common::previousCalendarMonth(QDate::currentDate());
     combo2_->setEditText(QString::fromLatin1(preselected.name));
-    text5_ = new QLineEdit(this);
-    text5_->setObjectName(QStringLiteral("Text5"));
     text5_->setReadOnly(true);
     text5_->setText(QString::fromLatin1(preselected.previous().name));
-    check1_ = new QCheckBox(QStringLiteral("DENOMINARE"), this);
-    check1_->setObjectName(QStringLiteral("Check1"));
     check1_->setToolTip(QStringLiteral("Bifati aici pentru a prelua balanta denominata."));
-    top->addWidget(makeLabel(this, "Label6", QStringLiteral("LUNA CURENTA"), combo2_));
+    top->addWidget(controls.get<QLabel>("Label6"));
     top->addWidget(combo2_);
-    top->addWidget(makeLabel(this, "Label5", QStringLiteral("LUNA PRELUARE SOLD"), text5_));
+    top->addWidget(controls.get<QLabel>("Label5"));
     top->addWidget(text5_);
     top->addWidget(check1_);
     top->addStretch();
     layout->addLayout(top);
 
     // The trial-balance grid over the session's model.
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("Grid1"));
     grid_->setToolTip(QStringLiteral("Click si operatiunea de culegere a datelor incepe."));
     grid_->setModel(&session_.grid());
     grid_->verticalHeader()->hide();
@@ -109,43 +146,29 @@ void PRE::build()
     for (int row = 0; row < session_.grid().accountCount(); ++row)
         accountList.append(session_.grid().account(row));
     accounts_->setStringList(accountList);
-    combo1_ = makeCombo(this, "Combo1", true);
-    combo3_ = makeCombo(this, "Combo3", true);
     for (QComboBox* box : {combo1_, combo3_}) {
         box->setModel(accounts_);
         box->setCurrentIndex(-1);
         box->setEditText(QStringLiteral("None"));
         box->setEnabled(false);  // locked until a month is processed
     }
-    text3_ = new QLineEdit(this);
-    text3_->setObjectName(QStringLiteral("Text3"));
-    text4_ = new QLineEdit(this);
-    text4_->setObjectName(QStringLiteral("Text4"));
     auto* notes = new QGridLayout;
-    notes->addWidget(makeLabel(this, "Label1", QStringLiteral("CONT DEBITOR"), combo1_), 0, 0);
-    notes->addWidget(makeLabel(this, "Label2", QStringLiteral("CONT CREDITOR"), combo3_), 0, 1);
-    notes->addWidget(makeLabel(this, "Label3", QStringLiteral("SUME"), text3_), 0, 2);
-    notes->addWidget(makeLabel(this, "Label4", QStringLiteral("DENUMIRE CONT"), text4_), 0, 3);
-    notes->addWidget(combo1_, 1, 0);
-    notes->addWidget(combo3_, 1, 1);
-    notes->addWidget(text3_, 1, 2);
-    notes->addWidget(text4_, 1, 3);
+    const char* noteLabels[] = {"Label1", "Label2", "Label3", "Label4"};
+    QWidget* noteBoxes[] = {combo1_, combo3_, text3_, text4_};
+    for (int column = 0; column < 4; ++column)
+        notes->addWidget(controls.get<QLabel>(noteLabels[column]), 0, column);
+    for (int column = 0; column < 4; ++column)
+        notes->addWidget(noteBoxes[column], 1, column);
     notes->setColumnStretch(3, 1);
 
     // Closing schemes and the window's own buttons.
-    command3_ = ui::makeButton(this, "Command3", QStringLiteral("SCHEMA  INCHIDERE"));
     command3_->setFont(platform::windowFont(QStringLiteral("Arial"), 6.75, true));
     command3_->setToolTip(QStringLiteral(
         "Executa inchiderea automata a conturilor stabilite in \"inchidere\"."));
-    frame1_ = new QGroupBox(QStringLiteral("SELECTEAZA SCHEMA"), this);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    combo4_ = makeCombo(frame1_, "Combo4", false);
-    command1_ = ui::makeButton(frame1_, "Command1", QStringLiteral("CLOSE"));
     auto* frameLayout = new QHBoxLayout(frame1_);
     frameLayout->addWidget(combo4_, 1);
     frameLayout->addWidget(command1_);
     frame1_->hide();
-    command2_ = ui::makeButton(this, "Command2", QStringLiteral("CLOSE"));
     notes->addWidget(command3_, 1, 4);
     notes->addWidget(command2_, 1, 5);
     layout->addLayout(notes);

@@ -296,7 +296,7 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
                               QStringLiteral("WARNING"), platform::MessageIcon::Critical);
         return NoteResult::Incomplete;
     }
-    if (platform::showMessage(QStringLiteral("Execut miscarea??"), QStringLiteral("ATENTIE"),
+    if (platform::showMessage(QStringLiteral("Execut miscarea??"), platform::kAttentionTitle,
                               platform::MessageIcon::None, platform::MessageButtons::YesNo) !=
         platform::MessageAnswer::Yes)
         return NoteResult::NotConfirmed;
@@ -383,12 +383,12 @@ void ProcessingSession::runClosingScheme(const QString& comboText,
     }
     if (!scheme) {
         platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),
-                              QStringLiteral("ATENTIE"), platform::MessageIcon::Critical);
+                              platform::kAttentionTitle, platform::MessageIcon::Critical);
         return;
     }
     const platform::MessageAnswer answer = platform::showMessage(
         QStringLiteral("Execut inchiderea conform schemei ") + comboText + QStringLiteral("??"),
-        QStringLiteral("ATENTIE"), platform::MessageIcon::None, platform::MessageButtons::YesNo);
+        platform::kAttentionTitle, platform::MessageIcon::None, platform::MessageButtons::YesNo);
     if (afterQuestion)
         afterQuestion();
     if (answer != platform::MessageAnswer::Yes)

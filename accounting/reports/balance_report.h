@@ -29,7 +29,6 @@ inline BalanceLayout layoutFromCheck(bool ticked)
 
 // Texts shared by the report windows (the balances and the account sheet).
 inline constexpr const char* kNoDataText = "NU EXISTA DATE IN ACEASTA LUNA";
-inline constexpr const char* kAttentionTitle = "ATENTIE";
 inline constexpr const char* kOperationFailedText = "OPERATIUNE ESUATA";
 inline constexpr const char* kBalanceInstructionText =
     "Clik pentru vizualizare dupa selectie luna.ATENTIE!! bifa cu sau fara denumirea contului";

@@ -63,12 +63,12 @@ QCheckBox* makeLayoutCheck(QWidget* parent, const QRect& geometry)
 
 void showOperationFailed()
 {
-    platform::showMessage(QString::fromLatin1(kOperationFailedText), QString::fromLatin1(kAttentionTitle));
+    platform::showMessage(QString::fromLatin1(kOperationFailedText), platform::kAttentionTitle);
 }
 
 void showRefusal(const common::AmountPastLimit& refusal)
 {
-    platform::showMessage(BalanceRefusalText(refusal), QString::fromLatin1(kAttentionTitle));
+    platform::showMessage(BalanceRefusalText(refusal), platform::kAttentionTitle);
 }
 
 void reportFailure(QWidget* window, PageResult result)
@@ -82,7 +82,7 @@ void reportFailure(QWidget* window, PageResult result)
         window->close();
         return;
     case PageResult::NoData:
-        platform::showMessage(QString::fromLatin1(kNoDataText), QString::fromLatin1(kAttentionTitle));
+        platform::showMessage(QString::fromLatin1(kNoDataText), platform::kAttentionTitle);
         return;
     case PageResult::ChartUnreadable:
     case PageResult::WriteFailed:

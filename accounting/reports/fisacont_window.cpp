@@ -59,13 +59,13 @@ QLineEdit* makeDateBox(QWidget* parent, const char* name, int left, int top, int
 
 void showFailure()
 {
-    platform::showMessage(QString::fromLatin1(kFailureText), QString::fromLatin1(kAttentionTitle),
+    platform::showMessage(QString::fromLatin1(kFailureText), platform::kAttentionTitle,
                           platform::MessageIcon::Critical);
 }
 
 void showRefusal(const common::AmountPastLimit& refusal)
 {
-    platform::showMessage(SheetRefusalText(refusal), QString::fromLatin1(kAttentionTitle));
+    platform::showMessage(SheetRefusalText(refusal), platform::kAttentionTitle);
 }
 
 }  // namespace
@@ -277,7 +277,7 @@ void FISACONT::runExtraction()
             ExtractAccountSheetPeriod(database(), folder_, text6_->text(), text7_->text());
         if (result.status == PeriodExtraction::Status::NoBalance) {
             platform::showMessage(QString::fromLatin1(kNoBalanceText),
-                                  QString::fromLatin1(kAttentionTitle),
+                                  platform::kAttentionTitle,
                                   platform::MessageIcon::Information);
             return;
         }
@@ -306,7 +306,7 @@ std::optional<SheetRequest> FISACONT::checkedRequest() const
 {
     SheetRequest r = request();
     if (!SheetRequestComplete(r)) {
-        platform::showMessage(QString::fromLatin1(kNoPeriodText), QString::fromLatin1(kAttentionTitle));
+        platform::showMessage(QString::fromLatin1(kNoPeriodText), platform::kAttentionTitle);
         return std::nullopt;
     }
     if (!chartWhole_) {

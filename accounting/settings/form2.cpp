@@ -1,5 +1,7 @@
 #include "accounting/settings/form2.h"
 
+#include "platform/messages.h"
+
 namespace talmer {
 
 Form2::Form2(const QString& workingFolder, QWidget* parent)
@@ -9,7 +11,7 @@ Form2::Form2(const QString& workingFolder, QWidget* parent)
                         "OPERATIUNILOR SI APASATI OK .ATENTIE - OPERATIUNEA SE EXECUTA "
                         "NECONDITIONAT SI IREVERSIBIL.",
                         "JURNAL_CURENT",
-                        "ATENTIE",
+                        platform::kAttentionTitle,
                         QColor(128, 255, 255),
                         QColor(255, 0, 0),
                         QColor(0, 255, 0),

@@ -4,6 +4,7 @@
 #include "accounting/settings/redefinitions.h"
 #include "common/migrate.h"
 #include "platform/access.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/twips.h"
@@ -29,25 +30,6 @@ QFont namedFont(const char* family, double points, bool bold)
     return platform::windowFont(QString::fromLatin1(family), points, bold);
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
-
-QRadioButton* makeOption(QWidget* parent, const char* name, const char* caption, const char* tip)
-{
-    auto* option = new QRadioButton(QString::fromLatin1(caption), parent);
-    option->setObjectName(QString::fromLatin1(name));
-    if (tip)
-        option->setToolTip(QString::fromLatin1(tip));
-    return option;
-}
-
-const QString kAttention = QStringLiteral("ATENTIE");
-
 }  // namespace
 
 Form25::Form25(const QString& workingFolder, QWidget* parent)
@@ -56,69 +38,82 @@ Form25::Form25(const QString& workingFolder, QWidget* parent)
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("REDEFINIRI"));
 
-    auto* label5 = makeLabel(this, "Label5",
-                             QStringLiteral("Atentie mare la utilizarea acestei ferestre. O "
-                                            "configurare gresita poate sa va stearga ireversibil "
-                                            "toate datele ."));
+    using platform::control;
+    const platform::Controls controls(this, {
+        {control<QLabel>, "Label5", {},
+         QStringLiteral("Atentie mare la utilizarea acestei ferestre. O configurare gresita poate "
+                        "sa va stearga ireversibil toate datele .")},
+        {control<QLabel>, "Label7", {}, QStringLiteral("Selectati optiunile care va intereseaza")},
+        {control<QLineEdit>, "Text1", {}, QStringLiteral("C:\\My Documents")},
+        {control<QLabel>, "Label3", {}, QStringLiteral("CALEA (locatia) de salvare")},
+        {control<QLabel>, "Label1", {}, QStringLiteral("SALVEAZA BAZA DE DATE")},
+        {control<QRadioButton>, "Option1", {},
+         QStringLiteral("Aceasta optiune salveaza baza de date la aceasta data si o gasiti in "
+                        "DIRECTORUL SPECIFICAT")},
+        {control<QLabel>, "Label4", {}, QStringLiteral("PARTIAL")},
+        {control<QRadioButton>, "Option3", {},
+         QStringLiteral("Aceasta optiune STERGE ARHIVA DIN baza de date DIN ANUL SPECIFICAT dar "
+                        "inainte face o copie in DIRECTORUL SPECIFICAT")},
+        {control<QLineEdit>, "Text2", {}},
+        {control<QLabel>, "Label6", {}, QStringLiteral("ANUL")},
+        {control<QLabel>, "Label2", {}, QStringLiteral("STERGERE")},
+        {control<QRadioButton>, "Option2", {},
+         QStringLiteral("Aceasta optiune STERGE baza de date dar inainte face o copie in "
+                        "DIRECTORUL SPECIFICAT")},
+        // The window's two data bindings, shown as framed bars bearing their names.
+        {control<QLabel>, "arhiva", {}, QStringLiteral("arhiva")},
+        {control<QLabel>, "balanta", {}, QStringLiteral("balanta")},
+        {control<QPushButton>, "Command2", {}, QStringLiteral("CLOSE")},
+        {control<QPushButton>, "Command1", {}, QStringLiteral("EXECUTA")},
+    });
+    auto* label5 = controls.get<QLabel>("Label5");
+    auto* label7 = controls.get<QLabel>("Label7");
+    text1_ = controls.get<QLineEdit>("Text1");
+    auto* label3 = controls.get<QLabel>("Label3");
+    auto* label1 = controls.get<QLabel>("Label1");
+    option1_ = controls.get<QRadioButton>("Option1");
+    auto* label4 = controls.get<QLabel>("Label4");
+    option3_ = controls.get<QRadioButton>("Option3");
+    text2_ = controls.get<QLineEdit>("Text2");
+    auto* label6 = controls.get<QLabel>("Label6");
+    auto* label2 = controls.get<QLabel>("Label2");
+    option2_ = controls.get<QRadioButton>("Option2");
+    auto* command2 = controls.get<QPushButton>("Command2");
+    auto* command1 = controls.get<QPushButton>("Command1");
+
+    // The warning and the heading wrap; the captions beside the boxes and options stay on
+    // one line.
+    label5->setWordWrap(true);
     label5->setFont(namedFont("MS Sans Serif", 12, true));
-    auto* label7 = makeLabel(this, "Label7", QStringLiteral("Selectati optiunile care va intereseaza"));
+    label7->setWordWrap(true);
     label7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label7->setFont(namedFont("MS Sans Serif", 18, true));
 
     const QString pathTip = QStringLiteral("CALEA TREBUIE SA EXISTE.");
-    text1_ = new QLineEdit(QStringLiteral("C:\\My Documents"), this);
-    text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setToolTip(pathTip);
     text1_->setFont(namedFont("Tahoma", 12, true));
-    auto* label3 = makeLabel(this, "Label3", QStringLiteral("CALEA (locatia) de salvare"));
     label3->setToolTip(pathTip);
     label3->setFont(namedFont("Tahoma", 12, true));
     platform::setLabelFor(label3, text1_);
 
-    auto* label1 = makeLabel(this, "Label1", QStringLiteral("SALVEAZA BAZA DE DATE"));
-    option1_ = makeOption(this, "Option1",
-                          "Aceasta optiune salveaza baza de date la aceasta data si o gasiti in "
-                          "DIRECTORUL SPECIFICAT",
-                          nullptr);
-    auto* label4 = makeLabel(this, "Label4", QStringLiteral("PARTIAL"));
-    option3_ = makeOption(this, "Option3",
-                          "Aceasta optiune STERGE ARHIVA DIN baza de date DIN ANUL SPECIFICAT dar "
-                          "inainte face o copie in DIRECTORUL SPECIFICAT",
-                          "REINITIALIZARE");
-    text2_ = new QLineEdit(this);
-    text2_->setObjectName(QStringLiteral("Text2"));
+    for (QRadioButton* option : {option3_, option2_})
+        option->setToolTip(QStringLiteral("REINITIALIZARE"));
     text2_->setFont(namedFont("MS Sans Serif", 9.75, true));
     text2_->setMinimumWidth(platform::px(855));  // a year shows whole
-    auto* label6 = makeLabel(this, "Label6", QStringLiteral("ANUL"));
     platform::setLabelFor(label6, text2_);
-    auto* label2 = makeLabel(this, "Label2", QStringLiteral("STERGERE"));
-    option2_ = makeOption(this, "Option2",
-                          "Aceasta optiune STERGE baza de date dar inainte face o copie in "
-                          "DIRECTORUL SPECIFICAT",
-                          "REINITIALIZARE");
     // One group: at most one option is set, and none when the window opens.
     auto* group = new QButtonGroup(this);
     for (QRadioButton* option : {option1_, option2_, option3_})
         group->addButton(option);
 
-    QStringList bindingNames = {QStringLiteral("arhiva"), QStringLiteral("balanta")};
     auto* bindings = new QHBoxLayout;
-    for (const QString& name : bindingNames) {
-        auto* binding = new QLabel(name, this);
-        binding->setObjectName(name);
+    for (const char* name : {"arhiva", "balanta"}) {
+        auto* binding = controls.get<QLabel>(name);
         binding->setFrameShape(QFrame::Panel);
         binding->setAlignment(Qt::AlignCenter);
         bindings->addWidget(binding);
     }
 
-    auto* command2 = new QPushButton(QStringLiteral("CLOSE"), this);
-    command2->setObjectName(QStringLiteral("Command2"));
-    auto* command1 = new QPushButton(QStringLiteral("EXECUTA"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-
-    // The captions beside the boxes and options stay on one line.
-    for (QLabel* caption : {label3, label1, label4, label2, label6})
-        caption->setWordWrap(false);
     auto* grid = new QGridLayout;
     grid->addWidget(label3, 0, 0);
     grid->addWidget(text1_, 0, 1, 1, 2);
@@ -184,21 +179,21 @@ void Form25::execute()
     if (option3_->isChecked()) {
         if (!YearAccepted(text2_->text())) {
             platform::showMessage(QStringLiteral("NU recunosc acest an. - OPERATIUNE ESUATA"),
-                                  kAttention, platform::MessageIcon::Information);
+                                  platform::kAttentionTitle, platform::MessageIcon::Information);
             close();
             return;
         }
         return report(RemoveArchivedYear(folder_, backup, text2_->text()));
     }
     // No option set: only the closing message; the window stays open.
-    platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), kAttention,
+    platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), platform::kAttentionTitle,
                           platform::MessageIcon::Information);
 }
 
 void Form25::finish()
 {
     close();
-    platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), kAttention,
+    platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), platform::kAttentionTitle,
                           platform::MessageIcon::Information);
 }
 
@@ -219,7 +214,7 @@ void Form25::inUse()
 
 void Form25::failure()
 {
-    platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), kAttention,
+    platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), platform::kAttentionTitle,
                           platform::MessageIcon::Exclamation);
 }
 

@@ -58,7 +58,7 @@ MonthClearWindow::MonthClearWindow(const QString& workingFolder, MonthTableKind 
     : QWidget(parent, Qt::Window),
       folder_(workingFolder),
       kind_(kind),
-      abandonTitle_(QString::fromLatin1(texts.abandonTitle))
+      abandonTitle_(texts.abandonTitle)
 {
     setWindowTitle(QString::fromLatin1(texts.caption));
     resize(platform::px(4680), platform::px(3195));
@@ -156,7 +156,7 @@ void MonthClearWindow::emptyTable()
             abandon();
             return;
         }
-        platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), QStringLiteral("ATENTIE"),
+        platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA"), platform::kAttentionTitle,
                               platform::MessageIcon::Information);
     } catch (const std::exception&) {
         abandon();

@@ -23,7 +23,7 @@ public:
         const char* caption;      // window title
         const char* instruction;  // Label1
         const char* binding;      // name of the data binding shown on the window
-        const char* abandonTitle = "ATENTIE!";  // title of the abandon message
+        QString abandonTitle = QStringLiteral("ATENTIE!");  // title of the abandon message
         // Background colours of the window, Label1, Label7, OK and CLOSE; a colour left
         // invalid keeps the style's own.
         QColor window = {};

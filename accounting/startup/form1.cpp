@@ -159,7 +159,7 @@ bool Form1::chartTest()
 void Form1::openJournal()
 {
     openFromMenu(this, windowFactory(WindowKind::Journal), folder_,
-                 QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"));
+                 QStringLiteral("OPERATIUNE ESUATA"), platform::kAttentionTitle);
 }
 
 void Form1::openProcessing()

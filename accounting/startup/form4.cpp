@@ -119,17 +119,17 @@ void Form4::save()
             if (common::hasQuoteOrBreak(*value)) {
                 // A quote or a line break would break the quoted fields of DOS.MCO.
                 platform::showMessage(QStringLiteral("Textul nu poate contine ghilimele sau rand nou."),
-                                      QStringLiteral("ATENTIE"), platform::MessageIcon::Exclamation,
+                                      platform::kAttentionTitle, platform::MessageIcon::Exclamation,
                                       platform::MessageButtons::Ok);
                 return;
             }
         }
         // The running program keeps the values it read at its start.
         if (!common::writeCompanySettings(folder_, settings))
-            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), platform::kAttentionTitle,
                                   platform::MessageIcon::Critical, platform::MessageButtons::Ok);
     } catch (const std::exception&) {
-        platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+        platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), platform::kAttentionTitle,
                               platform::MessageIcon::Critical, platform::MessageButtons::Ok);
     }
     close();

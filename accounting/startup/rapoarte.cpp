@@ -3,6 +3,7 @@
 #include "accounting/startup/menu_look.h"
 #include "accounting/startup/windows.h"
 #include "platform/access.h"
+#include "platform/messages.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -50,7 +51,7 @@ RAPOARTE::RAPOARTE(const QString& workingFolder, QWidget* parent)
         button->setEnabled(bool(windowFactory(kind)));
         connect(button, &QPushButton::clicked, this, [this, kind] {
             openFromMenu(this, windowFactory(kind), folder_, QStringLiteral("OPERATIUNE ESUATA"),
-                         QStringLiteral("ATENTIE"));
+                         platform::kAttentionTitle);
         });
     }
 

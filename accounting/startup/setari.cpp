@@ -82,7 +82,7 @@ SETARI::SETARI(const QString& workingFolder, QWidget* parent)
             if (templateTest && !CheckDatabaseTemplate(folder_))
                 return;
             openFromMenu(this, factory, folder_, QStringLiteral("OPERATIUNE ESUATA"),
-                         QStringLiteral("ATENTIE"));
+                         platform::kAttentionTitle);
         });
     }
 
@@ -95,7 +95,7 @@ SETARI::SETARI(const QString& workingFolder, QWidget* parent)
         try {
             RunAccountingRefresh(folder_);
         } catch (const std::exception&) {
-            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("ATENTIE"),
+            platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), platform::kAttentionTitle,
                                   platform::MessageIcon::Information, platform::MessageButtons::Ok);
         }
     });

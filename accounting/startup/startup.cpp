@@ -39,7 +39,7 @@ Form1* startAccountingProgram(const QString& workingFolder, const QDate& today)
     case DailyCopies::Made:
         break;
     case DailyCopies::DatabaseDamaged:
-        platform::showMessage(QString::fromLatin1(kDamagedDatabaseText), QStringLiteral("ATENTIE"),
+        platform::showMessage(QString::fromLatin1(kDamagedDatabaseText), platform::kAttentionTitle,
                               platform::MessageIcon::Critical);
         break;
     case DailyCopies::DatabaseInUse:

@@ -305,7 +305,7 @@ void Form1::runReport(QPushButton* button, Run run)
         if (const auto report = run(workdir_, inputs))
             showReport(*report);
     } catch (const std::exception&) {
-        platform::showMessage(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        platform::showMessage(QLatin1String(kFailedText), platform::kAttentionTitle);
     }
     platform::showCaptionNow(button, caption);
 }

@@ -25,9 +25,8 @@ void ShowRefusal(const QString& text, const QString& title)
 
 void ShowFailure(const std::exception& failure)
 {
-    const auto* db = dynamic_cast<const platform::DbError*>(&failure);
-    ShowRefusal(QLatin1String(db && db->busy() ? common::kNotExclusiveText : kFailedText),
-                QStringLiteral("ATENTIE"));
+    ShowRefusal(common::DatabaseFailureText(failure, QLatin1String(kFailedText)),
+                platform::kAttentionTitle);
 }
 
 std::optional<PreparedReport> RefusingAmountsPastLimit(
@@ -37,7 +36,7 @@ std::optional<PreparedReport> RefusingAmountsPastLimit(
         return steps();
     } catch (const common::AmountPastLimit& refusal) {
         const QString column = common::BalanceColumnName(refusal.column, period);
-        ShowRefusal(common::AmountPastLimitText(refusal, column), QStringLiteral("ATENTIE"));
+        ShowRefusal(common::AmountPastLimitText(refusal, column), platform::kAttentionTitle);
         return std::nullopt;
     }
 }
@@ -109,7 +108,7 @@ std::optional<LevelGroups> GroupsAtLevel(const QString& workingFolder, const QSt
     }
     // An empty chart makes no group.
     if (!whole || groups.groups.isEmpty()) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     return groups;
@@ -142,7 +141,7 @@ std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const 
         return std::nullopt;
     }
     if (rows.isEmpty()) {
-        run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kNoMonthDataText), platform::kAttentionTitle);
         return std::nullopt;
     }
     return rows;
@@ -196,11 +195,11 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
         return std::nullopt;
     }
     if (counter == 0) {
-        run::ShowRefusal(QLatin1String(kNoMonthDataText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kNoMonthDataText), platform::kAttentionTitle);
         return std::nullopt;
     }
     if (!totalling) {
-        run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     try {

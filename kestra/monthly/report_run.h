@@ -6,6 +6,7 @@
 #include "common/chart.h"
 #include "kestra/monthly/balance_display.h"
 #include "kestra/monthly/report_rows.h"
+#include "platform/messages.h"
 
 #include <QString>
 #include <exception>
@@ -59,8 +60,9 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
 // Shared steps of the runs.
 namespace run {
 // Runs the steps of a report run. An amount or a sum past the amount limit
-// (common::AmountPastLimit, from any step) ends it with its refusal, title "ATENTIE", and
-// no report: the run's hold on DUNSO.MDB goes back rolled back, as on any failure.
+// (common::AmountPastLimit, from any step) ends it with its refusal, title
+// platform::kAttentionTitle, and no report: the run's hold on DUNSO.MDB goes back rolled
+// back, as on any failure.
 std::optional<PreparedReport> RefusingAmountsPastLimit(
     bool period, const std::function<std::optional<PreparedReport>()>& steps);
 // The start of the report run: `inputs.started`, then DUNSO.MDB opened, held for this
@@ -81,7 +83,7 @@ bool StoreRows(platform::Database& scratch, const QVector<ReportRow>& rows);
 bool StoreAnalyticRows(platform::Database& scratch, const QString& workingFolder,
                        QVector<ReportRow> rows, int counter);
 void ShowRefusal(const QString& text, const QString& title);
-// The message of a step that failed, title "ATENTIE": the "not exclusive" text
+// The message of a step that failed, title platform::kAttentionTitle: the "not exclusive" text
 // (common::kNotExclusiveText) when another program's hold on a database was its cause (a
 // platform::DbError that is busy(): a lock not had within the busy timeout, or the
 // exclusive file lock of an operation), else "OPERATIUNE ESUATA". A run stops at the first
@@ -100,7 +102,7 @@ std::optional<Names> WholeChartNames(const QString& workingFolder)
     if (const std::optional<QString> text = common::ReadChartText(workingFolder))
         names.emplace(*text, &whole);
     if (!whole) {
-        ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+        ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
         return std::nullopt;
     }
     return names;

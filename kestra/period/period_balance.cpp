@@ -220,13 +220,13 @@ bool archivedRows(const QString& workingFolder, const PeriodMonths& period, Peri
         QString memo;
         switch (ReadArchivedMemo(workingFolder, days[i], memo)) {
         case ArchiveLookup::Missing:
-            run::ShowRefusal(QLatin1String(kNotArchivedText), QStringLiteral("ATENTIE"));
+            run::ShowRefusal(QLatin1String(kNotArchivedText), platform::kAttentionTitle);
             return false;
         case ArchiveLookup::Failed:
-            run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+            run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
             return false;
         case ArchiveLookup::Busy:
-            run::ShowRefusal(QLatin1String(common::kNotExclusiveText), QStringLiteral("ATENTIE"));
+            run::ShowRefusal(QLatin1String(common::kNotExclusiveText), platform::kAttentionTitle);
             return false;
         case ArchiveLookup::Found:
             break;
@@ -238,7 +238,7 @@ bool archivedRows(const QString& workingFolder, const PeriodMonths& period, Peri
                 rows.addEnd(b);
         });
         if (!read) {
-            run::ShowRefusal(QLatin1String(kFailedText), QStringLiteral("ATENTIE"));
+            run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
             return false;
         }
     }

@@ -1,5 +1,6 @@
-// Printer, shell, focus and activation triggers, accessibility.
+// Printer, shell, focus and activation triggers, accessibility, control tables.
 #include "platform/access.h"
+#include "platform/controls.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "platform/printer.h"
@@ -567,4 +568,51 @@ TEST(Colours, AWindowsBackgroundStaysItsOwn)
         EXPECT_GE(platform::contrastRatio(platform::textColourOn(c.background), c.background), 3.0);
     }
     EXPECT_NEAR(platform::contrastRatio(QColor(255, 255, 0), QColor(128, 255, 128)), 1.18, 0.01);
+}
+
+// A window's control table: each row created in order in its parent, under its name, at
+// its place in twips (or left to a layout), showing its caption.
+TEST(Controls, TableRowsBecomeNamedPlacedCaptionedControlsInOrder)
+{
+    using platform::control;
+    QWidget window;
+    const platform::Controls controls(&window, {
+        {control<QLabel>, "Label1", {{150, 300, 1500, 255}}, QStringLiteral("LUNA")},
+        {control<QGroupBox>, "Frame1", {{0, 600, 3000, 1500}}, QStringLiteral("SCHEMA")},
+        {control<QLineEdit>, "Text1", {{15, 30, 1200, 285}}, QStringLiteral("*.*"), "Frame1"},
+        {control<QPushButton>, "Command1", {}, QStringLiteral("CLOSE"), "Frame1"},
+        {control<QComboBox>, "Combo1", {}},
+    });
+
+    QLabel* label = controls.get<QLabel>("Label1");
+    EXPECT_EQ(label->parent(), &window);
+    EXPECT_EQ(label->objectName(), "Label1");
+    EXPECT_EQ(label->text(), "LUNA");
+    EXPECT_EQ(label->geometry(), QRect(10, 20, 100, 17));
+    auto* frame = controls.get<QGroupBox>("Frame1");
+    EXPECT_EQ(frame->title(), "SCHEMA");
+    auto* text = controls.get<QLineEdit>("Text1");
+    EXPECT_EQ(text->parent(), frame);
+    EXPECT_EQ(text->text(), "*.*");
+    EXPECT_EQ(text->geometry(), QRect(1, 2, 80, 19));
+    EXPECT_EQ(controls.get<QPushButton>("Command1")->text(), "CLOSE");
+    EXPECT_EQ(controls.get<QPushButton>("Command1")->parent(), frame);
+
+    // Created in the table's order: the window's own children, then the frame's.
+    QStringList order;
+    for (QObject* child : window.children())
+        order << child->objectName();
+    EXPECT_EQ(order, QStringList({"Label1", "Frame1", "Combo1"}));
+    QStringList inFrame;
+    for (QObject* child : frame->children())
+        if (child->isWidgetType())
+            inFrame << child->objectName();
+    EXPECT_EQ(inFrame, QStringList({"Text1", "Command1"}));
+
+    // A name the table lacks, a class the row is not, a caption on a control without one.
+    EXPECT_THROW(controls.get<QLabel>("Label2"), std::logic_error);
+    EXPECT_THROW(controls.get<QPushButton>("Label1"), std::logic_error);
+    QWidget other;
+    EXPECT_THROW(platform::Controls(&other, {{control<QComboBox>, "Combo1", {}, QStringLiteral("X")}}),
+                 std::logic_error);
 }

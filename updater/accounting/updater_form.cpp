@@ -1,6 +1,7 @@
 #include "updater/accounting/updater_form.h"
 
 #include "platform/access.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/twips.h"
@@ -20,29 +21,8 @@ int Px(int twips)
 
 QRect PxRect(const Twips& t)
 {
-    return QRect(Px(t.left), Px(t.top), Px(t.width), Px(t.height));
+    return platform::twipsRect(t);
 }
-
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const Twips& at)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(PxRect(at));
-    return button;
-}
-
-QLabel* makeBinding(QWidget* parent, const char* name, const Twips& at)
-{
-    auto* binding = new QLabel(QString::fromLatin1(name), parent);
-    binding->setObjectName(QString::fromLatin1(name));
-    binding->setFrameShape(QFrame::Box);
-    binding->setGeometry(PxRect(at));
-    return binding;
-}
-
-}  // namespace
 
 UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
                          const UpdaterFormLayout& layout, UpdaterProfile profile, QWidget* parent)
@@ -56,8 +36,20 @@ UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
     back.setColor(QPalette::Window, QColor(255, 255, 128));
     setPalette(back);
 
-    auto* text1 = new QTextEdit(this);
-    text1->setObjectName(QStringLiteral("Text1"));
+    using platform::control;
+    const platform::Controls controls(this, {
+        {control<QTextEdit>, "Text1", layout.text1},
+        {control<QLabel>, "VECHE", layout.veche, QStringLiteral("VECHE")},
+        {control<QLabel>, "NOUA", layout.noua, QStringLiteral("NOUA")},
+        {control<QPushButton>, "Command3", layout.command3, layout.command3Caption},
+        {control<QPushButton>, "Command1", layout.command1, QStringLiteral("EXECUTA UPDATE")},
+        {control<QPushButton>, "Command2", layout.command2, QStringLiteral("EXIT")},
+    });
+    auto* text1 = controls.get<QTextEdit>("Text1");
+    auto* command3 = controls.get<QPushButton>("Command3");
+    command1_ = controls.get<QPushButton>("Command1");
+    auto* command2 = controls.get<QPushButton>("Command2");
+
     text1->setReadOnly(true);
     text1->setAcceptRichText(false);
     text1->setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), layout.text1Points, true));
@@ -72,18 +64,15 @@ UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
     text1->document()->setDocumentMargin(2);
     text1->setPlainText(layout.description);
     text1->setAccessibleName(QStringLiteral("DESCRIERE"));
-    text1->setGeometry(PxRect(layout.text1));
 
-    makeBinding(this, "VECHE", layout.veche);
-    makeBinding(this, "NOUA", layout.noua);
+    // The data bindings: the live database and its work copy, as framed bars.
+    for (const char* binding : {"VECHE", "NOUA"})
+        controls.get<QLabel>(binding)->setFrameShape(QFrame::Box);
 
-    auto* command3 = makeButton(this, "Command3", layout.command3Caption, layout.command3);
     if (layout.greenTestButton) {
         command3->setFont(platform::windowFont(QStringLiteral("MS Sans Serif"), 18, true));
         command3->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
     }
-    command1_ = makeButton(this, "Command1", QStringLiteral("EXECUTA UPDATE"), layout.command1);
-    auto* command2 = makeButton(this, "Command2", QStringLiteral("EXIT"), layout.command2);
 
     connect(command3, &QPushButton::clicked, this, &UpdaterForm::runTest);
     connect(command1_, &QPushButton::clicked, this, &UpdaterForm::runUpdate);

@@ -4,6 +4,7 @@
 // happens, ends the updater.
 #pragma once
 
+#include "platform/twips.h"
 #include "updater/accounting/update_run.h"
 
 #include <QString>
@@ -16,9 +17,7 @@ class QTextEdit;
 namespace updater {
 
 // A place in twips: left, top, width, height.
-struct Twips {
-    int left, top, width, height;
-};
+using Twips = platform::Twips;
 
 struct UpdaterFormLayout {
     const char* objectName;

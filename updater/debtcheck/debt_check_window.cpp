@@ -56,7 +56,7 @@ void RunVerifyDebts(QWidget* window, const DebtCheckConfig& config, const QStrin
             text2->setPlainText(text);
         }
         if (!loaded || QFileInfo(path).size() > common::kTextReportLimit) {
-            platform::showMessage(QString::fromLatin1(kLargeReport), QStringLiteral("ATENTIE"),
+            platform::showMessage(QString::fromLatin1(kLargeReport), platform::kAttentionTitle,
                                   platform::MessageIcon::None, platform::MessageButtons::Ok);
             common::ShowViewer(workingFolder);
         }
