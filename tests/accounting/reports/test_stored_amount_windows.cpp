@@ -4,17 +4,9 @@
 // earlier pages stay as they were. The same book with the amount a number shows its pages.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <memory>
 
-#include "accounting/reports/bala_window.h"
-#include "accounting/reports/sintetic_window.h"
-#include "platform/messages.h"
 #include "support/stored_amounts.h"
-#include "test_balance_fixture.h"
+#include "test_both_pages.h"
 
 using namespace talmer;
 
@@ -41,42 +33,16 @@ TEST(BalancePagesOfStoredAmounts, AnAmountThatIsNoNumberRefusesBothPages)
                                                              QStringLiteral("MARTIE_BAL"), QStringLiteral("401"),
                                                              column, testsupport::kNoNumberAmounts[i]));
             }
-            book.dir().write(QStringLiteral("TIPAR.TXT"), "earlier page\r\n");
-            book.dir().write(QStringLiteral("TIPAR.HTM"), "earlier page\r\n");
-            platform::ScriptedMessages messages;
-            reporttest::ShellRecorder shell;
-            balancetest::RecordingPrinterScope printer;
-            std::unique_ptr<QWidget> window;
-            if (w.level) {
-                window = std::make_unique<SINTETIC>(book.path());
-                window->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText(QLatin1String(w.level));
-            } else {
-                window = std::make_unique<BALA>(book.path());
-            }
-            window->show();
-            window->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("MARTIE"));
-            auto* text1 = window->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
-            const QString instruction = text1->toPlainText();
-
-            // The text page, then the browser page.
-            ASSERT_TRUE(reporttest::clickTextBox(window.get()));
-            window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-            EXPECT_FALSE(printer.log.begun);
+            const balancetest::BothPages run(book, w.level);
             if (number) {
-                EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-                EXPECT_NE(text1->toPlainText(), instruction);
+                EXPECT_TRUE(run.messages.texts().isEmpty()) << run.messages.texts().join('|').toStdString();
+                EXPECT_NE(run.text1->toPlainText(), run.instruction);
                 EXPECT_TRUE(book.read(QStringLiteral("TIPAR.TXT")).contains(QStringLiteral("|401")));
                 EXPECT_TRUE(book.read(QStringLiteral("TIPAR.HTM")).contains(QStringLiteral(">401<")));
-                EXPECT_EQ(shell.opened.size(), 1);
+                EXPECT_EQ(run.shell.opened.size(), 1);
                 continue;
             }
-            EXPECT_EQ(messages.texts(), QStringList({failed, failed}));
-            for (const platform::Message& shown : messages.shown())
-                EXPECT_EQ(shown.title, QStringLiteral("ATENTIE"));
-            EXPECT_EQ(text1->toPlainText().toStdString(), instruction.toStdString());
-            EXPECT_EQ(book.read(QStringLiteral("TIPAR.TXT")).toStdString(), "earlier page\r\n");
-            EXPECT_EQ(book.read(QStringLiteral("TIPAR.HTM")).toStdString(), "earlier page\r\n");
-            EXPECT_TRUE(shell.opened.isEmpty());
+            run.expectRefused(book, failed);
         }
     }
 }
