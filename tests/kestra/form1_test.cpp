@@ -41,6 +41,14 @@ using namespace kestra;
 
 namespace {
 
+QStringList pageTexts(const platform::report::PreviewWindow* preview, const char* control)
+{
+    QStringList out;
+    for (int i = 0; i < preview->pageCount(); ++i)
+        out << preview->page(i).textsOf(QLatin1String(control));
+    return out;
+}
+
 class ReportWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,18 +71,44 @@ protected:
     template <typename T>
     T* child(const char* name) { return window->findChild<T*>(QLatin1String(name)); }
     void click(const char* name) { child<QPushButton>(name)->click(); testsupport::pumpEvents(); }
+    // The analytic rows the scratch database holds: TEXT1|TEXT3|NUMARD1, in table order.
+    QStringList scratchRows()
+    {
+        auto db = OpenScratchDatabase(book.path());
+        auto st = db->prepare("SELECT TEXT1, TEXT3, NUMARD1 FROM \"RAPOARTE_A\" ORDER BY rowid");
+        QStringList rows;
+        while (st.step())
+            rows << QStringLiteral("%1|%2|%3").arg(st.text(0), st.text(1)).arg(st.real(2));
+        return rows;
+    }
+    // Only January's analytic report on screen, its preview holding DUNSO.MDB with its four
+    // rows; returns those rows.
+    QStringList showEarlierReport()
+    {
+        for (const char* name : kMonthlyLayouts)
+            if (window->preview(QLatin1String(name)))
+                window->preview(QLatin1String(name))->close();
+        testsupport::pumpEvents();
+        child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+        click("Command2");
+        EXPECT_TRUE(window->preview("bal_den_r"));
+        const QStringList earlier = scratchRows();
+        EXPECT_EQ(earlier.size(), 4);
+        return earlier;
+    }
+    // Nothing shown but the earlier report, which keeps its preview and its rows.
+    void expectOnlyEarlierReport(const QStringList& earlier)
+    {
+        for (const char* name : kMonthlyLayouts)
+            EXPECT_EQ(bool(window->preview(QLatin1String(name))), QLatin1String(name) == "bal_den_r") << name;
+        EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
+        EXPECT_EQ(scratchRows(), earlier);
+    }
+    static constexpr const char* kMonthlyLayouts[] = {"bal_den_r", "bal_faraden_r", "sin_den_r", "sin_faraden_r"};
 
     kestratest::Book book;
     QPointer<Form1> window;
 };
-
-QStringList pageTexts(const platform::report::PreviewWindow* preview, const char* control)
-{
-    QStringList out;
-    for (int i = 0; i < preview->pageCount(); ++i)
-        out << preview->page(i).textsOf(QLatin1String(control));
-    return out;
-}
 
 QStringList trimmed(QStringList texts)
 {
@@ -613,15 +647,6 @@ TEST_F(ReportWindow, ASumPastTheAmountLimitIsRefusedAndNamed)
     child<QLineEdit>("Text1")->setText("15-01-2005");
     child<QLineEdit>("Text3")->setText("31-01-2005");
     child<QLineEdit>("Text4")->setText("3");
-    const auto scratchRows = [&] {
-        auto db = OpenScratchDatabase(book.path());
-        auto st = db->prepare("SELECT TEXT1, TEXT3, NUMARD1 FROM \"RAPOARTE_A\" ORDER BY rowid");
-        QStringList rows;
-        while (st.step())
-            rows << QStringLiteral("%1|%2|%3").arg(st.text(0), st.text(1)).arg(st.real(2));
-        return rows;
-    };
-    const QStringList names = {"bal_den_r", "bal_faraden_r", "sin_den_r", "sin_faraden_r"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         {
@@ -631,15 +656,7 @@ TEST_F(ReportWindow, ASumPastTheAmountLimitIsRefusedAndNamed)
         }
         book.balance("MARTIE_BAL", c.rows);
         book.archive("2005-01-01", c.rows);
-        // An earlier report on screen: its preview holds DUNSO.MDB with its rows.
-        for (const QString& name : names)
-            if (window->preview(name))
-                window->preview(name)->close();
-        testsupport::pumpEvents();
-        child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
-        click("Command2");
-        ASSERT_TRUE(window->preview("bal_den_r"));
-        const QStringList earlier = scratchRows();
+        const QStringList earlier = showEarlierReport();
         ASSERT_EQ(earlier.size(), 4);
 
         platform::ScriptedMessages messages;
@@ -654,11 +671,7 @@ TEST_F(ReportWindow, ASumPastTheAmountLimitIsRefusedAndNamed)
         EXPECT_EQ(messages.texts(), QStringList{c.message});
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
-        // Nothing else shown; the earlier report keeps its preview and its rows.
-        for (const QString& name : names)
-            EXPECT_EQ(bool(window->preview(name)), name == "bal_den_r") << name.toStdString();
-        EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
-        EXPECT_EQ(scratchRows(), earlier);
+        expectOnlyEarlierReport(earlier);
     }
 }
 
@@ -670,15 +683,6 @@ TEST_F(ReportWindow, AnAmountThatIsNoNumberRefusesTheMonthlyRuns)
     const char* months[] = {"FEBRUARIE", "MARTIE", "APRILIE", "MAI", "IUNIE"};
     static_assert(std::size(months) == std::size(testsupport::kNoNumberAmounts));
     child<QLineEdit>("Text4")->setText("3");
-    const auto scratchRows = [&] {
-        auto db = OpenScratchDatabase(book.path());
-        auto st = db->prepare("SELECT TEXT1, TEXT3, NUMARD1 FROM \"RAPOARTE_A\" ORDER BY rowid");
-        QStringList rows;
-        while (st.step())
-            rows << QStringLiteral("%1|%2|%3").arg(st.text(0), st.text(1)).arg(st.real(2));
-        return rows;
-    };
-    const QStringList names = {"bal_den_r", "bal_faraden_r", "sin_den_r", "sin_faraden_r"};
     int next = 0;
     for (std::size_t i = 0; i < std::size(months); ++i) {
         const testsupport::NoNumberAmount& amount = testsupport::kNoNumberAmounts[i];
@@ -691,15 +695,7 @@ TEST_F(ReportWindow, AnAmountThatIsNoNumberRefusesTheMonthlyRuns)
             book.balance(table, {{"4011", 100, 0, 50, 30}, {"4012", 0, 40, 10, 0}});
             ASSERT_TRUE(testsupport::StoreNoNumberAmount(book.dir().file("TALMER.MDB"), table,
                                                          QStringLiteral("4012"), column, amount));
-            // An earlier report on screen: its preview holds DUNSO.MDB with its rows.
-            for (const QString& name : names)
-                if (window->preview(name))
-                    window->preview(name)->close();
-            testsupport::pumpEvents();
-            child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
-            click("Command2");
-            ASSERT_TRUE(window->preview("bal_den_r"));
-            const QStringList earlier = scratchRows();
+            const QStringList earlier = showEarlierReport();
             ASSERT_EQ(earlier.size(), 4);
 
             platform::ScriptedMessages messages;
@@ -708,11 +704,7 @@ TEST_F(ReportWindow, AnAmountThatIsNoNumberRefusesTheMonthlyRuns)
             EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
             ASSERT_EQ(messages.shown().size(), 1);
             EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
-            for (const QString& name : names)
-                EXPECT_EQ(bool(window->preview(name)), name == "bal_den_r") << name.toStdString();
-            EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"),
-                      (QStringList{"401", "4011", "4012", "5311"}));
-            EXPECT_EQ(scratchRows(), earlier);
+            expectOnlyEarlierReport(earlier);
         }
     }
 }
