@@ -19,6 +19,7 @@
 #include "common/schema.h"
 #include "driver.h"
 #include "platform/db.h"
+#include "platform/db_copy.h"
 
 #include <QDate>
 #include <QElapsedTimer>

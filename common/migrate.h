@@ -5,6 +5,9 @@
 // Everything that varies from one database to another is a MigrationProfile, plain data:
 // the three file names, the ordered copy list with a copy mode for every field, and
 // optional after-copy steps.
+//
+// Here the migration's steps; the copy of a table in migrate_copy.h, its comparison with
+// the live database in migrate_compare.h, the messages in migrate_messages.h.
 #pragma once
 
 #include <QString>
@@ -13,6 +16,7 @@
 #include <QVector>
 #include <functional>
 
+#include "common/migrate_messages.h"
 #include "platform/db.h"
 
 namespace common {
@@ -77,21 +81,6 @@ struct MigrationProfile {
     std::function<void(int index, TableCopyStatus status)> tableDone;
 };
 
-// Texts of the migration's messages (the same for every profile).
-inline constexpr const char* kMissingFileText =
-    "A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.";
-inline constexpr const char* kNotExclusiveText =
-    "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.";
-inline constexpr const char* kMigrationDoneText = "**OPERATIUNE EXECUTATA**";
-inline constexpr const char* kMigrationFailedText = "OPERATIUNE ESUATA";
-
-// The text of a failure met while using a database: the in-use text when another program
-// held it past the busy timeout or under its exclusive file lock (a DbError that is busy()),
-// else `otherwise`. Every window that tells a database in use from a broken one picks its
-// text here.
-QString DatabaseFailureText(const std::exception& failure,
-                            const QString& otherwise = QString::fromLatin1(kMigrationFailedText));
-
 // Values of one field of a table that no form of the new column could take; with `field`
 // empty, rows of the table that the new table refused whole (NOT NULL, UNIQUE ...).
 struct RefusedValues {
@@ -106,75 +95,6 @@ struct RefusedValues {
 bool TemplateHoldsDefinition(platform::Database& templ, const DatabaseDef& def);
 // The same for the file at `path`; false when it is missing or no database.
 bool TemplateHoldsDefinition(const QString& path, const DatabaseDef& def);
-
-// A value the new column refuses as it stands, brought into a form it takes as the old
-// engine did when it saved a row: a date or a number written another way is converted
-// (a Romanian "1.234,50" included), a text longer than the column is cut to its width (a
-// text whose bytes are no UTF-8, given as those bytes, a byte a character, the bytes kept).
-// False when no form fits.
-bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored);
-
-// A live value of column `col` of the current row as the migration's checks take it: a
-// text whose bytes are no UTF-8 (a code-page text an older program stored as text) is
-// read as those bytes, which a text column keeps as they are (acceptValue), never as
-// replacement characters; every other value as the statement gives it.
-QVariant LiveValue(const platform::Statement& read, int col);
-
-// A column a table's copy carries: the live column's name, the new table's column and the
-// copy mode.
-struct CarriedColumn {
-    QString live;
-    platform::ColumnInfo column;
-    CopyMode mode = CopyMode::Direct;
-};
-
-struct TableCopyResult {
-    TableCopyStatus status = TableCopyStatus::Copied;
-    QString table;      // as the copy list names it (a table outside it: the live spelling)
-    QString liveTable;  // the stored spellings on each side
-    QString copyTable;
-    QVector<CarriedColumn> carried;
-    qint64 rowsAdded = 0;
-    // Rows whose insert the new table refused, by their live row id in table order.
-    QVector<qint64> leftOut;
-    // The last row id the template's own rows took in the new table: the copied rows follow.
-    qint64 templateLastRow = 0;
-    // Texts stored shorter than they were (cut to the column or by the copy mode), losing
-    // more than blanks, counted per field.
-    QVector<RefusedValues> cut;
-    // Per carried column, a digest of the values the copy gave the new rows, in row order,
-    // when every live value was given as it stood or changed only as the migration may: a
-    // copy that holds them as given needs no value-by-value comparison. Empty when a value
-    // that held something was left out.
-    QVector<quint64> digests;
-};
-
-// Appends every row of `entry`'s table of `live`, in table order, to the same table of
-// `copy`. It carries the fields of the list in their copy modes and every other column the
-// live table and the new one both have, as it stands, except the columns the entry's own
-// after-step writes anew. A value the new column does not keep as it stands is converted
-// as the old engine converted it (dates as platform::dateOfText reads them, whatever the
-// precision of their time; numbers as "12,5", "1.234,50") or, a text too long for its
-// column or the copy mode, cut to that width and counted; a value that would be stored changed in any other way (a
-// fraction into an integer column, anything but 0 and 1 into a yes/no column, a whole
-// number a double does not hold exactly) or not at all is left out of its row, which
-// CompareCopiedTable then counts. A row the new table refuses is left out. One transaction
-// for the table. Throws platform::DbError only when the copy cannot go on at all (the
-// transaction is lost: disk full, I/O error).
-TableCopyResult CopyTable(platform::Database& live, platform::Database& copy,
-                          const TableEntry& entry);
-
-// Compares the rows a table's copy added with the live rows: the number of rows, and every
-// carried value (except the `rewritten` columns) by its storage class and bytes. Only the
-// changes the migration makes pass: a conversion or a date normalised as CopyTable does
-// them, a text cut to its width exactly as CopyTable cuts it (its first characters, UTF-8
-// by code points, other bytes one a character), a number stored in another storage class at the same
-// value, an empty value made blank or left to the column's default. Returns the values
-// that differ otherwise, counted per field, and the rows missing or added, counted as
-// "randuri"; empty when the copy holds the live table whole.
-QVector<RefusedValues> CompareCopiedTable(platform::Database& live, platform::Database& copy,
-                                          const TableCopyResult& copied,
-                                          const QStringList& rewritten = {});
 
 enum class MigrationOutcome {
     Replaced,           // the live database now holds the migration copy
@@ -210,24 +130,6 @@ enum class MigrationOutcome {
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
                               QVector<RefusedValues>* refused = nullptr,
                               QVector<RefusedValues>* cut = nullptr);
-
-// The message naming the refused values, one "TABLE.FIELD: count" line each, and the
-// refused rows, one "TABLE: count randuri" line each.
-inline constexpr const char* kRefusedValuesHead =
-    "Unele valori ale bazei de date nu incap in noua structura:";
-inline constexpr const char* kRefusedValuesTail =
-    "Baza de date a ramas neschimbata. Operatiune abandonata.";
-QString RefusedValuesText(const QVector<RefusedValues>& refused);
-
-// The closing message of a migration that replaced the live database: the done text,
-// then the texts cut on the way, one "TABLE.FIELD: count" line each, under their head.
-inline constexpr const char* kCutTextsHead = "Texte scurtate la latimea campului:";
-QString MigrationDoneText(const QVector<RefusedValues>& cut);
-
-// The message shown for an outcome (text); the title is the profile's. `refused` names
-// the values of a ValuesRefused outcome, `cut` the texts cut by a Replaced one.
-QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused = {},
-                         const QVector<RefusedValues>& cut = {});
 
 // Runs the profile's own after-step (`afterCopy`) alone on the live database, one that
 // already has the structure: under the exclusive file lock, in one transaction. Replaced

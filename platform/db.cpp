@@ -1,27 +1,23 @@
 #include "platform/db.h"
 
-#include "platform/atomic_file.h"
+#include "platform/db_parts.h"
 #include "platform/filelock.h"
 #include "platform/lock_wait.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaType>
-#include <QTime>
-#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <iterator>
-#include <cmath>
-#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 
 namespace platform {
+
+using db_parts::isIntegerType;
+using db_parts::valueText;
 
 DbError::DbError(const QString& message, int code)
     : std::runtime_error(message.toStdString()), code_(code)
@@ -58,20 +54,9 @@ QString caseFolded(const QString& text)
 }
 
 // ---------------------------------------------------------------------------
-// Column kinds and value acceptance
+// Declared defaults
 
 namespace {
-
-// Removes leading and trailing spaces only (not tabs or line breaks).
-QString trimSpaces(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 // The literal of a declared default as PRAGMA table_info reports it.
 QVariant parseDefault(const QVariant& literal)
@@ -96,240 +81,7 @@ QVariant parseDefault(const QVariant& literal)
     return s;
 }
 
-// Integer kinds that fit a 64-bit signed integer (unsigned 64-bit is not among them).
-bool isIntegerType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isNumericType(const QVariant& v)
-{
-    const int type = v.typeId();
-    return isIntegerType(v) || type == QMetaType::ULongLong || type == QMetaType::Double ||
-           type == QMetaType::Float;
-}
-
-// A number from a numeric value or from a text that is wholly a number ("." decimal point).
-bool toNumber(const QVariant& value, double& out)
-{
-    if (isNumericType(value)) {
-        out = value.toDouble();
-        return std::isfinite(out);
-    }
-    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
-        return false;
-    const QString s = trimSpaces(value.toString());
-    if (s.isEmpty())
-        return false;
-    // Only plain decimal notation: digits, one optional sign, ".", exponent.
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!number.match(s).hasMatch())
-        return false;
-    bool ok = false;
-    out = s.toDouble(&ok);
-    return ok && std::isfinite(out);
-}
-
-bool acceptInteger(const QVariant& value, qint64 low, qint64 high, QVariant& stored)
-{
-    double d = 0;
-    if (!toNumber(value, d))
-        return false;
-    // The engine rounds a fractional value to the nearest integer (ties to even).
-    const double r = std::nearbyint(d);
-    if (r < double(low) || r > double(high))
-        return false;
-    stored = qint64(r);
-    return true;
-}
-
-bool acceptDate(const QVariant& value, QVariant& stored)
-{
-    QDate date;
-    if (value.typeId() == QMetaType::QDate)
-        date = value.toDate();
-    else if (value.typeId() == QMetaType::QDateTime)
-        date = value.toDateTime().date();
-    else if (value.typeId() == QMetaType::QString)
-        date = dateOfText(value.toString());
-    if (!date.isValid())
-        return false;
-    stored = date.toString(QStringLiteral("yyyy-MM-dd"));
-    return true;
-}
-
-bool acceptYesNo(const QVariant& value, QVariant& stored)
-{
-    if (value.typeId() == QMetaType::QString) {
-        const QString s = trimSpaces(value.toString());
-        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-            s.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
-            stored = qint64(1);
-            return true;
-        }
-        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
-            s.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0) {
-            stored = qint64(0);
-            return true;
-        }
-    }
-    double d = 0;
-    if (!toNumber(value, d))
-        return false;
-    stored = qint64(d != 0 ? 1 : 0);
-    return true;
-}
-
-QString valueText(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
-    return value.toString();
-}
-
 }  // namespace
-
-QDate dateOfText(const QString& text)
-{
-    // The date: "yyyy-mm-dd", or "dd-mm-yyyy", "dd.mm.yyyy", "dd/mm/yyyy" with one
-    // separator throughout; day and month of one or two digits. Then, optionally, a time of
-    // day after blanks or a "T": hours and minutes, seconds with any fraction, and a zone
-    // ("Z", "+02:00", "-0500"), which name no other day than the one written.
-    static const QRegularExpression form(QStringLiteral(
-        "^ *(?:([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})|([0-9]{1,2})([./-])([0-9]{1,2})\\5([0-9]{4}))"
-        "(?:(?: +|T)([0-9]{1,2}):([0-9]{2})(?::([0-9]{2})(?:[.,][0-9]+)?)?"
-        "(?:Z|[+-](?:[01][0-9]|2[0-3])(?::?[0-5][0-9])?)?)? *$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return {};
-    if (m.hasCaptured(8) &&
-        !QTime(m.captured(8).toInt(), m.captured(9).toInt(), m.captured(10).toInt()).isValid())
-        return {};
-    if (m.hasCaptured(1))
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return QDate(m.captured(7).toInt(), m.captured(6).toInt(), m.captured(4).toInt());
-}
-
-ColumnInfo parseColumnType(const QString& name, const QString& declaredType)
-{
-    ColumnInfo info;
-    info.name = name;
-    const QString t = declaredType.trimmed().toUpper();
-    static const QRegularExpression sized(QStringLiteral("^(TEXT|VARCHAR|CHAR)\\s*\\(\\s*(\\d+)\\s*\\)$"));
-    if (auto m = sized.match(t); m.hasMatch()) {
-        info.kind = ColumnKind::Text;
-        info.textSize = m.captured(2).toInt();
-    } else if (t == QLatin1String("TEXT")) {
-        info.kind = ColumnKind::Text;
-    } else if (t == QLatin1String("MEMO") || t == QLatin1String("MEMO TEXT")) {
-        info.kind = ColumnKind::Memo;
-    } else if (t == QLatin1String("DOUBLE") || t == QLatin1String("REAL") ||
-               t == QLatin1String("FLOAT") || t == QLatin1String("SINGLE") ||
-               t == QLatin1String("CURRENCY")) {
-        info.kind = ColumnKind::Double;
-    } else if (t == QLatin1String("SMALLINT") || t == QLatin1String("SHORT")) {
-        info.kind = ColumnKind::SmallInt;
-    } else if (t == QLatin1String("LONG") || t == QLatin1String("INTEGER") ||
-               t == QLatin1String("INT")) {
-        info.kind = ColumnKind::Long;
-    } else if (t == QLatin1String("DATETIME") || t == QLatin1String("DATE")) {
-        info.kind = ColumnKind::DateTime;
-    } else if (t == QLatin1String("YESNO") || t == QLatin1String("BIT") ||
-               t == QLatin1String("BOOLEAN")) {
-        info.kind = ColumnKind::YesNo;
-    } else {
-        info.kind = ColumnKind::Other;
-    }
-    return info;
-}
-
-bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stored)
-{
-    if (!value.isValid() || value.isNull()) {
-        stored = QVariant();
-        return true;
-    }
-    switch (column.kind) {
-    case ColumnKind::Text:
-    case ColumnKind::Memo: {
-        if (value.typeId() == QMetaType::QByteArray) {
-            // Bytes that are no UTF-8 text (a text of another code page kept as bytes) would
-            // come out as replacement characters: they are kept as they are, a byte a
-            // character against the column's width.
-            const QByteArray bytes = value.toByteArray();
-            if (QString::fromUtf8(bytes).toUtf8() != bytes) {
-                if (column.kind == ColumnKind::Text && column.textSize > 0 &&
-                    bytes.size() > column.textSize)
-                    return false;
-                stored = bytes;
-                return true;
-            }
-        }
-        const QString s = valueText(value);
-        if (column.kind == ColumnKind::Text && column.textSize > 0 &&
-            s.toUcs4().size() > column.textSize)
-            return false;
-        stored = s;
-        return true;
-    }
-    case ColumnKind::Double: {
-        double d = 0;
-        if (!toNumber(value, d))
-            return false;
-        stored = d;
-        return true;
-    }
-    case ColumnKind::SmallInt:
-        return acceptInteger(value, -32768, 32767, stored);
-    case ColumnKind::Long:
-        return acceptInteger(value, std::numeric_limits<qint32>::min(),
-                             std::numeric_limits<qint32>::max(), stored);
-    case ColumnKind::DateTime:
-        return acceptDate(value, stored);
-    case ColumnKind::YesNo:
-        return acceptYesNo(value, stored);
-    case ColumnKind::Other:
-        break;
-    }
-    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-        stored = valueText(value);
-    else
-        stored = value;
-    return true;
-}
-
-int findColumn(const QList<ColumnInfo>& columns, const QString& name)
-{
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-bool columnTakes(const QList<ColumnInfo>& columns, const QString& name, const QVariant& value,
-                 QVariant& stored)
-{
-    const int i = findColumn(columns, name);
-    return i >= 0 && acceptValue(columns[i], value, stored);
-}
 
 // ---------------------------------------------------------------------------
 // Statement
@@ -644,123 +396,6 @@ Statement& Statement::bind(int index, const StoredValue& value)
     return *this;
 }
 
-// ---------------------------------------------------------------------------
-// Values moved between statements as they are stored
-
-namespace {
-
-// The code points of well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
-// U+10FFFF); -1 for bytes that are no UTF-8.
-qsizetype utf8Characters(const char* p, qsizetype n)
-{
-    qsizetype characters = 0;
-    for (qsizetype k = 0; k < n; ++characters) {
-        const auto c = static_cast<unsigned char>(p[k]);
-        if (c < 0x80) {
-            ++k;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;  // no overlong form
-            if (c == 0xED)
-                high = 0x9F;  // no surrogate
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;  // no overlong form
-            if (c == 0xF4)
-                high = 0x8F;  // nothing beyond U+10FFFF
-        } else {
-            return -1;  // a continuation byte first, or no UTF-8 lead byte
-        }
-        if (n - k < length)
-            return -1;
-        for (int b = 1; b < length; ++b) {
-            const auto next = static_cast<unsigned char>(p[k + b]);
-            if (next < (b == 1 ? low : 0x80) || next > (b == 1 ? high : 0xBF))
-                return -1;
-        }
-        k += length;
-    }
-    return characters;
-}
-
-// "yyyy-mm-dd" of a valid date, exactly: the form a date column stores.
-bool isStoredDate(const char* p, int n)
-{
-    if (n != 10 || p[4] != '-' || p[7] != '-')
-        return false;
-    int parts[3] = {0, 0, 0};
-    const int start[3] = {0, 5, 8};
-    const int length[3] = {4, 2, 2};
-    for (int k = 0; k < 3; ++k)
-        for (int c = start[k]; c < start[k] + length[k]; ++c) {
-            if (p[c] < '0' || p[c] > '9')
-                return false;
-            parts[k] = parts[k] * 10 + (p[c] - '0');
-        }
-    return QDate(parts[0], parts[1], parts[2]).isValid();
-}
-
-// Whether a double holds the whole number exactly.
-bool exactAsDouble(qint64 i)
-{
-    const double d = double(i);
-    return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && qint64(d) == i;
-}
-
-}  // namespace
-
-qsizetype storedCharacters(QByteArrayView bytes)
-{
-    const qsizetype characters = utf8Characters(bytes.data(), bytes.size());
-    return characters < 0 ? bytes.size() : characters;
-}
-
-bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxCharacters)
-{
-    if (value.storage == StorageClass::Null || column.kind == ColumnKind::Other)
-        return true;
-    if (value.storage == StorageClass::Integer || value.storage == StorageClass::Real) {
-        const bool whole = value.storage == StorageClass::Integer;
-        const double d = whole ? double(value.integer) : value.real;
-        switch (column.kind) {
-        case ColumnKind::Double:
-            return whole ? exactAsDouble(value.integer) : std::isfinite(d);
-        case ColumnKind::SmallInt:
-        case ColumnKind::Long: {
-            const double low = column.kind == ColumnKind::SmallInt ? -32768.0 : -2147483648.0;
-            const double high = column.kind == ColumnKind::SmallInt ? 32767.0 : 2147483647.0;
-            return d == std::trunc(d) && d >= low && d <= high;
-        }
-        case ColumnKind::YesNo:
-            return d == 0 || d == 1;
-        default:
-            return false;
-        }
-    }
-    // A text or a blob: its bytes as stored.
-    switch (column.kind) {
-    case ColumnKind::Text:
-    case ColumnKind::Memo: {
-        const qsizetype characters = storedCharacters(QByteArrayView(value.bytes, value.size));
-        if (column.kind == ColumnKind::Text && column.textSize > 0 && characters > column.textSize)
-            return false;
-        return maxCharacters < 0 || characters <= maxCharacters;
-    }
-    case ColumnKind::DateTime:
-        return value.storage == StorageClass::Text && isStoredDate(value.bytes, value.size);
-    default:
-        return false;
-    }
-}
-
 StoredView Statement::view(int col) const
 {
     StoredView v;
@@ -811,22 +446,6 @@ Statement& Statement::bind(int index, const StoredView& value)
     }
     checkBind(db_, rc);
     return *this;
-}
-
-bool sameStoredValue(const StoredView& a, const StoredView& b)
-{
-    if (a.storage != b.storage)
-        return false;
-    switch (a.storage) {
-    case StorageClass::Null:
-        return true;
-    case StorageClass::Integer:
-        return a.integer == b.integer;
-    case StorageClass::Real:
-        return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
-    default:
-        return a.size == b.size && (a.size == 0 || std::memcmp(a.bytes, b.bytes, size_t(a.size)) == 0);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1141,175 +760,6 @@ qint64 Database::lastInsertRowId() const
 int Database::changes() const
 {
     return sqlite3_changes(db_);
-}
-
-// ---------------------------------------------------------------------------
-// Copies
-
-namespace {
-
-// SQLite's own handle of the main file of a connection: reading through it never opens
-// (and so never closes) another descriptor of the file, which would drop the record locks
-// the process holds on it.
-sqlite3_file* mainFile(sqlite3* db)
-{
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        !file || !file->pMethods)
-        return nullptr;
-    return file;
-}
-
-// The file change counter of the database header, bumped by every commit.
-bool changeCounter(sqlite3* db, quint32& counter)
-{
-    sqlite3_file* file = mainFile(db);
-    unsigned char bytes[4];
-    if (!file || file->pMethods->xRead(file, bytes, 4, 24) != SQLITE_OK)
-        return false;
-    counter = (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) |
-              quint32(bytes[3]);
-    return true;
-}
-
-DatabaseCopy outcomeOf(int rc)
-{
-    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? DatabaseCopy::Busy
-                                                                      : DatabaseCopy::Failed;
-}
-
-bool removeIfThere(const QString& path)
-{
-    return !QFileInfo::exists(path) || QFile::remove(path);
-}
-
-}  // namespace
-
-bool removeJournals(const QString& path)
-{
-    bool ok = true;
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        ok = removeIfThere(path + QLatin1String(suffix)) && ok;
-    return ok;
-}
-
-bool removeDatabaseFile(const QString& path)
-{
-    // The file first: its journals then belong to nothing.
-    return removeIfThere(path) && removeJournals(path);
-}
-
-bool databaseDamaged(Database& db)
-{
-    try {
-        Statement check = db.prepare(QStringLiteral("PRAGMA quick_check"));
-        while (check.step()) {
-            if (check.text(0) != QLatin1String("ok"))
-                return true;
-        }
-        return false;
-    } catch (const DbError& e) {
-        const int code = e.code() & 0xff;
-        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
-            return true;
-        throw;
-    }
-}
-
-bool databaseFileDamaged(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    try {
-        auto db = Database::open(path, Database::Mode::ReadOnly);
-        return databaseDamaged(*db);
-    } catch (const DbError& e) {
-        const int code = e.code() & 0xff;
-        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-    }
-}
-
-DatabaseCopy copyDatabase(Database& source, const QString& to)
-{
-    sqlite3* h = source.handle();
-    const bool ownTransaction = sqlite3_get_autocommit(h) != 0;
-    struct EndTransaction {
-        sqlite3* h;
-        bool own;
-        ~EndTransaction()
-        {
-            if (own && !sqlite3_get_autocommit(h))
-                sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    } end{h, ownTransaction};
-    try {
-        if (ownTransaction)
-            source.exec(QStringLiteral("BEGIN"));
-        // Reading the schema takes the shared lock now, a hot journal rolled back first.
-        source.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        Statement mode = source.prepare(QStringLiteral("PRAGMA journal_mode"));
-        // Pages in a write-ahead log are not in the file.
-        if (mode.step() && mode.text(0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0)
-            return DatabaseCopy::Failed;
-        // The bytes copied below are the ones checked here, in the same transaction.
-        if (databaseDamaged(source))
-            return DatabaseCopy::Failed;
-    } catch (const DbError& e) {
-        return e.busy() ? DatabaseCopy::Busy : DatabaseCopy::Failed;
-    }
-    sqlite3_file* file = mainFile(h);
-    sqlite3_int64 size = 0;
-    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size <= 0)
-        return DatabaseCopy::Failed;
-    if (!removeJournals(to))
-        return DatabaseCopy::Failed;
-    AtomicFileWriter writer(to);
-    QByteArray chunk;
-    for (sqlite3_int64 offset = 0; offset < size;) {
-        const int n = int(std::min<sqlite3_int64>(size - offset, 1 << 20));
-        chunk.resize(n);
-        if (file->pMethods->xRead(file, chunk.data(), n, offset) != SQLITE_OK || !writer.write(chunk))
-            return DatabaseCopy::Failed;
-        offset += n;
-    }
-    return writer.commit() ? DatabaseCopy::Done : DatabaseCopy::Failed;
-}
-
-DatabaseCopy copyDatabase(const QString& from, const QString& to, Database::Mode mode)
-{
-    std::unique_ptr<Database> source;
-    try {
-        source = Database::open(from, mode);
-    } catch (const DbError& e) {
-        return e.busy() ? DatabaseCopy::Busy : DatabaseCopy::Failed;
-    }
-    return copyDatabase(*source, to);
-}
-
-DatabaseCopy replaceDatabase(Database& target, Database& source)
-{
-    sqlite3* h = target.handle();
-    quint32 before = 0;
-    if (sqlite3_get_autocommit(h) || !changeCounter(h, before))
-        return DatabaseCopy::Failed;
-    // The backup needs the target without a transaction; it takes the exclusive lock at
-    // its first step, and the counter then shows whether anybody committed in between.
-    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_backup* backup = sqlite3_backup_init(h, "main", source.handle(), "main");
-    if (!backup)
-        return outcomeOf(sqlite3_extended_errcode(h));
-    int rc = sqlite3_backup_step(backup, 0);
-    quint32 now = 0;
-    if (rc == SQLITE_OK && (!changeCounter(h, now) || now != before)) {
-        sqlite3_backup_finish(backup);  // nothing written: the transaction is rolled back
-        return DatabaseCopy::Busy;
-    }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_backup_step(backup, -1);
-    const int finished = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        return outcomeOf(rc);
-    return finished == SQLITE_OK ? DatabaseCopy::Done : outcomeOf(finished);
 }
 
 }  // namespace platform

@@ -1,9 +1,13 @@
-// Data access over SQLite: one Database per open file, prepared Statements,
-// RAII Transactions, and the value acceptance rules of the declared column kinds.
+// Data access over SQLite: one Database per open file, prepared Statements, RAII
+// Transactions. The declared column kinds and the acceptance of a value (db_columns.h) and
+// the stored value a statement moves (db_stored.h) come with it; the copy and the
+// replacement of a database file are in db_copy.h.
 #pragma once
 
+#include "platform/db_columns.h"
+#include "platform/db_stored.h"
+
 #include <QByteArrayView>
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,62 +39,6 @@ public:
 private:
     int code_ = 0;
 };
-
-// Declared column kinds of the databases (the original engine's kinds).
-enum class ColumnKind { Text, Memo, Double, SmallInt, Long, DateTime, YesNo, Other };
-
-struct ColumnInfo {
-    QString name;
-    ColumnKind kind = ColumnKind::Other;
-    int textSize = 0;       // n of TEXT(n); 0 when unbounded
-    QVariant defaultValue;  // declared default, null when none
-};
-
-// How SQLite holds one stored value.
-enum class StorageClass { Null, Integer, Real, Text, Blob };
-
-// One stored value as SQLite holds it: its storage class and its bytes (a text's bytes as
-// stored, UTF-8 or not).
-struct StoredValue {
-    StorageClass storage = StorageClass::Null;
-    qint64 integer = 0;  // Integer
-    double real = 0;     // Real
-    QByteArray bytes;    // Text and Blob
-};
-
-// One stored value of a statement's current row, seen where the statement holds it: good
-// until the statement steps on or is reset.
-struct StoredView {
-    StorageClass storage = StorageClass::Null;
-    qint64 integer = 0;           // Integer
-    double real = 0;              // Real
-    const char* bytes = nullptr;  // Text and Blob
-    int size = 0;
-};
-
-// Parses a declared type such as "TEXT(10)", "DOUBLE", "DATETIME".
-ColumnInfo parseColumnType(const QString& name, const QString& declaredType);
-
-// The date a text names, whatever the precision of its time: "yyyy-mm-dd", "dd-mm-yyyy",
-// "dd.mm.yyyy" or "dd/mm/yyyy" (a one-digit day or month too), optionally followed by a
-// time of day ("10:30", "10:30:00", "10:30:00.123456", after a blank or a "T") and a zone
-// ("Z", "+02:00"), which the date leaves out. A null date when the text names no date (no
-// such day, no such time of day, anything else): the one reader of a date text.
-QDate dateOfText(const QString& text);
-
-// Checks that `value` fits a column of that kind and converts it to the form stored
-// (numbers as numbers, dates as YYYY-MM-DD text read by dateOfText, yes/no as 0/1). Bytes
-// that are no UTF-8 text stay bytes in a text or memo column, one character a byte.
-// Returns false, leaving `stored` untouched, when the column cannot hold the value:
-// non-numeric text in a number column, text longer than n, a text that names no date.
-bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stored);
-
-// The index of the column named `name` (matched without regard to case); -1 when none.
-int findColumn(const QList<ColumnInfo>& columns, const QString& name);
-// Whether the column named `name` is among `columns` and takes `value` as a new row would
-// store it (acceptValue, the stored form in `stored`); false when it is missing or refuses it.
-bool columnTakes(const QList<ColumnInfo>& columns, const QString& name, const QVariant& value,
-                 QVariant& stored);
 
 class Statement {
 public:
@@ -148,23 +96,6 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
-
-// The characters of a stored text or blob as a text column's width counts them: the code
-// points of well-formed UTF-8, else one a byte (a text of another code page).
-qsizetype storedCharacters(QByteArrayView bytes);
-
-// Whether a column of `column`'s declared kind keeps `value` exactly as it stands, with its
-// storage class and bytes, or as a number at its exact value: a null; a number for DOUBLE
-// when a double holds it exactly, a whole number within the range for SMALLINT and LONG, 0
-// or 1 for YESNO; a text or a blob within the column's width (and `maxCharacters`, when not
-// negative) for a text or memo column; a date in its stored form for a date column;
-// anything for a column of no declared kind. False for every other value: it needs a check
-// of its own (acceptValue).
-bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxCharacters = -1);
-
-// Whether two stored values are the same: the same storage class and the same bytes (a
-// number the same bits).
-bool sameStoredValue(const StoredView& a, const StoredView& b);
 
 class Database;
 
@@ -237,47 +168,6 @@ private:
     QString path_;
     std::unique_ptr<FileLock> lock_;
 };
-
-// What a copy of a database came to.
-enum class DatabaseCopy {
-    Done,
-    Busy,    // another connection or program holds the database; nothing was replaced
-    Failed,  // unreadable, or the copy could not be written whole; nothing was replaced
-};
-
-// Whether the database of `db` fails SQLite's quick check (PRAGMA quick_check): a page
-// overwritten or cut gives true. Throws DbError when the check cannot run for another
-// reason (the database held by another program).
-bool databaseDamaged(Database& db);
-// The same for a database file, opened read-only for the check; one that cannot be
-// checked (missing, held by another program) is not taken as damaged.
-bool databaseFileDamaged(const QString& path);
-
-// Copies the database of `source` to the file `to` as one consistent state: the bytes are
-// read through SQLite's own file handle inside a read transaction (its shared lock keeps
-// every writer from committing or spilling pages into the file meanwhile, and taking it
-// rolls back a hot journal first), written to a temporary file beside `to`, synced and
-// renamed over it. A database that fails its quick check in that transaction gives no
-// copy (Failed): a damaged database never replaces an earlier sound copy. A leftover `to`-journal or -wal is removed first, so the copy never
-// meets one. An open transaction of `source` is used as it stands (it must have written
-// nothing); otherwise one is begun and ended here.
-DatabaseCopy copyDatabase(Database& source, const QString& to);
-// The same from the database file `from`, opened for the copy (with its shared lock).
-DatabaseCopy copyDatabase(const QString& from, const QString& to,
-                          Database::Mode mode = Database::Mode::ReadWrite);
-
-// Removes a database file's leftover journals (-journal, -wal, -shm). False when one
-// remains.
-bool removeJournals(const QString& path);
-// Removes a file and its leftover journals; false when any of them remains.
-bool removeDatabaseFile(const QString& path);
-
-// Replaces the whole contents of `target` by those of `source` through SQLite's online
-// backup, in one journalled transaction of `target`: a failure or a kill leaves the old
-// contents whole. `target` must hold an open transaction that has written nothing (the
-// caller read under it): it is ended here, and the replacement is refused (Busy) when any
-// other connection committed to the file since it began.
-DatabaseCopy replaceDatabase(Database& target, Database& source);
 
 // Busy timeout of the connections opened from now on, in milliseconds (a few seconds by
 // default: TALMER and KESTRA use one database at the same time). Tests shorten it. A

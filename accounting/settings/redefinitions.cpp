@@ -4,6 +4,7 @@
 #include "common/migrate.h"
 #include "common/schema.h"
 #include "platform/db.h"
+#include "platform/db_copy.h"
 #include "platform/file_names.h"
 #include "platform/filelock.h"
 

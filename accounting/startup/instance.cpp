@@ -5,6 +5,7 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
+#include "platform/db_copy.h"
 #include "platform/file_names.h"
 #include "platform/text_decoding.h"
 

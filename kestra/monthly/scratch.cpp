@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "common/schema_reports.h"
 #include "platform/db.h"
+#include "platform/db_copy.h"
 #include "platform/filelock.h"
 
 #include <QFile>

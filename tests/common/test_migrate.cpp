@@ -4,6 +4,7 @@
 // refusals that leave the live database as it was.
 #include "common/fields.h"
 #include "common/migrate.h"
+#include "common/migrate_compare.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 

@@ -24,6 +24,7 @@
 #include "installer/package_writer.h"
 #include "platform/atomic_file.h"
 #include "platform/db.h"
+#include "platform/db_copy.h"
 #include "platform/file_names.h"
 #include "kestra/monthly/form1.h"
 #include "kestra/monthly/scratch.h"

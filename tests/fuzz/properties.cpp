@@ -10,7 +10,7 @@
 #include "common/chart.h"
 #include "common/company.h"
 #include "common/fields.h"
-#include "common/migrate.h"
+#include "common/migrate_copy.h"
 #include "common/money.h"
 #include "installer/package.h"
 #include "platform/atomic_file.h"

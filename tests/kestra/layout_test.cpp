@@ -5,6 +5,7 @@
 #include "common/migrate.h"
 
 #include "common/schema_reports.h"
+#include "platform/db_copy.h"
 #include "platform/report_preview.h"
 #include "kestra/monthly/balance_display.h"
 #include "kestra/monthly/layouts.h"

@@ -1,0 +1,47 @@
+// The messages of a migration and of a database met in use: their texts, the text of a
+// failure, the values refused or cut, the message of each outcome.
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <exception>
+
+namespace common {
+
+struct RefusedValues;
+enum class MigrationOutcome;
+
+// Texts of the migration's messages (the same for every profile).
+inline constexpr const char* kMissingFileText =
+    "A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.";
+inline constexpr const char* kNotExclusiveText =
+    "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.";
+inline constexpr const char* kMigrationDoneText = "**OPERATIUNE EXECUTATA**";
+inline constexpr const char* kMigrationFailedText = "OPERATIUNE ESUATA";
+
+// The text of a failure met while using a database: the in-use text when another program
+// held it past the busy timeout or under its exclusive file lock (a DbError that is busy()),
+// else `otherwise`. Every window that tells a database in use from a broken one picks its
+// text here.
+QString DatabaseFailureText(const std::exception& failure,
+                            const QString& otherwise = QString::fromLatin1(kMigrationFailedText));
+
+// The message naming the refused values, one "TABLE.FIELD: count" line each, and the
+// refused rows, one "TABLE: count randuri" line each.
+inline constexpr const char* kRefusedValuesHead =
+    "Unele valori ale bazei de date nu incap in noua structura:";
+inline constexpr const char* kRefusedValuesTail =
+    "Baza de date a ramas neschimbata. Operatiune abandonata.";
+QString RefusedValuesText(const QVector<RefusedValues>& refused);
+
+// The closing message of a migration that replaced the live database: the done text,
+// then the texts cut on the way, one "TABLE.FIELD: count" line each, under their head.
+inline constexpr const char* kCutTextsHead = "Texte scurtate la latimea campului:";
+QString MigrationDoneText(const QVector<RefusedValues>& cut);
+
+// The message shown for an outcome (text); the title is the profile's. `refused` names
+// the values of a ValuesRefused outcome, `cut` the texts cut by a Replaced one.
+QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused = {},
+                         const QVector<RefusedValues>& cut = {});
+
+}  // namespace common

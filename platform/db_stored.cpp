@@ -1,0 +1,141 @@
+#include "platform/db_stored.h"
+
+#include <QDate>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+// Values moved between statements as they are stored
+
+namespace {
+
+// The code points of well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
+// U+10FFFF); -1 for bytes that are no UTF-8.
+qsizetype utf8Characters(const char* p, qsizetype n)
+{
+    qsizetype characters = 0;
+    for (qsizetype k = 0; k < n; ++characters) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        if (c < 0x80) {
+            ++k;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;  // no overlong form
+            if (c == 0xED)
+                high = 0x9F;  // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;  // no overlong form
+            if (c == 0xF4)
+                high = 0x8F;  // nothing beyond U+10FFFF
+        } else {
+            return -1;  // a continuation byte first, or no UTF-8 lead byte
+        }
+        if (n - k < length)
+            return -1;
+        for (int b = 1; b < length; ++b) {
+            const auto next = static_cast<unsigned char>(p[k + b]);
+            if (next < (b == 1 ? low : 0x80) || next > (b == 1 ? high : 0xBF))
+                return -1;
+        }
+        k += length;
+    }
+    return characters;
+}
+
+// "yyyy-mm-dd" of a valid date, exactly: the form a date column stores.
+bool isStoredDate(const char* p, int n)
+{
+    if (n != 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int start[3] = {0, 5, 8};
+    const int length[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int c = start[k]; c < start[k] + length[k]; ++c) {
+            if (p[c] < '0' || p[c] > '9')
+                return false;
+            parts[k] = parts[k] * 10 + (p[c] - '0');
+        }
+    return QDate(parts[0], parts[1], parts[2]).isValid();
+}
+
+// Whether a double holds the whole number exactly.
+bool exactAsDouble(qint64 i)
+{
+    const double d = double(i);
+    return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && qint64(d) == i;
+}
+
+}  // namespace
+
+qsizetype storedCharacters(QByteArrayView bytes)
+{
+    const qsizetype characters = utf8Characters(bytes.data(), bytes.size());
+    return characters < 0 ? bytes.size() : characters;
+}
+
+bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxCharacters)
+{
+    if (value.storage == StorageClass::Null || column.kind == ColumnKind::Other)
+        return true;
+    if (value.storage == StorageClass::Integer || value.storage == StorageClass::Real) {
+        const bool whole = value.storage == StorageClass::Integer;
+        const double d = whole ? double(value.integer) : value.real;
+        switch (column.kind) {
+        case ColumnKind::Double:
+            return whole ? exactAsDouble(value.integer) : std::isfinite(d);
+        case ColumnKind::SmallInt:
+        case ColumnKind::Long: {
+            const double low = column.kind == ColumnKind::SmallInt ? -32768.0 : -2147483648.0;
+            const double high = column.kind == ColumnKind::SmallInt ? 32767.0 : 2147483647.0;
+            return d == std::trunc(d) && d >= low && d <= high;
+        }
+        case ColumnKind::YesNo:
+            return d == 0 || d == 1;
+        default:
+            return false;
+        }
+    }
+    // A text or a blob: its bytes as stored.
+    switch (column.kind) {
+    case ColumnKind::Text:
+    case ColumnKind::Memo: {
+        const qsizetype characters = storedCharacters(QByteArrayView(value.bytes, value.size));
+        if (column.kind == ColumnKind::Text && column.textSize > 0 && characters > column.textSize)
+            return false;
+        return maxCharacters < 0 || characters <= maxCharacters;
+    }
+    case ColumnKind::DateTime:
+        return value.storage == StorageClass::Text && isStoredDate(value.bytes, value.size);
+    default:
+        return false;
+    }
+}
+
+bool sameStoredValue(const StoredView& a, const StoredView& b)
+{
+    if (a.storage != b.storage)
+        return false;
+    switch (a.storage) {
+    case StorageClass::Null:
+        return true;
+    case StorageClass::Integer:
+        return a.integer == b.integer;
+    case StorageClass::Real:
+        return std::memcmp(&a.real, &b.real, sizeof a.real) == 0;
+    default:
+        return a.size == b.size && (a.size == 0 || std::memcmp(a.bytes, b.bytes, size_t(a.size)) == 0);
+    }
+}
+
+}  // namespace platform
