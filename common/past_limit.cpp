@@ -22,6 +22,13 @@ double SumWithinLimit(__int128 cents, bool total, const QString& account, int co
     return MoneyFromCents(cents);
 }
 
+double AmountWithinLimit(double amount, const QString& account, int column)
+{
+    if (!AmountInRange(amount))
+        throw AmountPastLimit(false, account, column, StoredNumberText(amount));
+    return amount;
+}
+
 QString AmountPastLimitText(const AmountPastLimit& refusal, const QString& columnName)
 {
     if (refusal.total)

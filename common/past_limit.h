@@ -27,6 +27,11 @@ public:
 // on the row of `account`.
 double SumWithinLimit(__int128 cents, bool total, const QString& account, int column);
 
+// An amount a report reads on the row of `account`, in its `column`, as it stands; past the
+// amount limit (AmountInRange) it throws AmountPastLimit naming it as stored
+// (StoredNumberText).
+double AmountWithinLimit(double amount, const QString& account, int column);
+
 // The refusal (title platform::kAttentionTitle), the column named `columnName`:
 // "Suma <figure> a contului <account> (<column>) depaseste limita sumelor: ..." or
 // "Totalul coloanei <column>, <figure>, depaseste limita sumelor: ...", each ending

@@ -534,6 +534,13 @@ int waitWhileBusy(void* timeout, int count)
     return 1;
 }
 
+// Sets a connection's busy wait: the busy timeout, waited out by waitWhileBusy.
+void setBusyWait(sqlite3* db)
+{
+    sqlite3_busy_handler(db, waitWhileBusy,
+                         reinterpret_cast<void*>(std::intptr_t(std::max(0, busyTimeout.load()))));
+}
+
 sqlite3* openHandle(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
@@ -548,8 +555,7 @@ sqlite3* openHandle(const QString& path, int flags)
 
 void configure(sqlite3* db, const QString& path, bool readOnly)
 {
-    sqlite3_busy_handler(db, waitWhileBusy,
-                         reinterpret_cast<void*>(std::intptr_t(std::max(0, busyTimeout.load()))));
+    setBusyWait(db);
     sqlite3_extended_result_codes(db, 1);
     if (sqlite3_create_function(db, "casefold", 1,
                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
@@ -578,7 +584,7 @@ void configure(sqlite3* db, const QString& path, bool readOnly)
 void rollBackHotJournal(const QString& path)
 {
     sqlite3* db = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
-    sqlite3_busy_timeout(db, busyTimeout.load());
+    setBusyWait(db);
     sqlite3_extended_result_codes(db, 1);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
@@ -603,12 +609,15 @@ void setBusyTimeoutMs(int ms)
 
 std::unique_ptr<Database> Database::open(const QString& path, Mode mode, int lockWaitMs)
 {
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("no database file %1").arg(path));
     auto lock = lockWaitMs > 0 ? std::make_unique<FileLock>(path, FileLock::Kind::Shared, lockWaitMs)
                                : std::make_unique<FileLock>(path, FileLock::Kind::Shared);
     if (lock->busy())
         throw DbError(QStringLiteral("database %1 is in use").arg(path), SQLITE_BUSY);
+    // No connection is opened without its shared lock: an exclusive holder could replace
+    // the file under it.
+    if (!lock->held())
+        throw DbError(QFileInfo(path).isFile() ? QStringLiteral("cannot lock database %1").arg(path)
+                                               : QStringLiteral("no database file %1").arg(path));
     // The file is judged as it stands under the lock: the holder of the exclusive lock may
     // have been putting a whole file in place of an empty one. SQLite would take an empty
     // file for a new database; here it is a damaged one.
@@ -636,7 +645,7 @@ std::unique_ptr<Database> Database::open(const QString& path, Mode mode, int loc
         db->db_ = nullptr;
         rollBackHotJournal(path);
         db->db_ = openHandle(path, flags);
-        configure(db->db_, path, true);
+        configure(db->db_, path, mode == Mode::ReadOnly);
     }
     return db;
 }

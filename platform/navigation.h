@@ -23,7 +23,8 @@ constexpr int kSmallestScreenWidth = 1024;
 constexpr int kSmallestScreenHeight = 768;
 
 // Places `window`'s frame (as it will be, when it has none yet) in the middle of the
-// screen's free area, at the window's present size, through placeOnScreen.
+// screen's free area, at the window's present size, kept within that area as placeOnScreen
+// keeps a window.
 void centreOnScreen(QWidget* window);
 
 // Places `window`'s frame (as it will be, when it has none yet) with its top left corner

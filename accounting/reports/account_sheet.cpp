@@ -553,9 +553,7 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
         // An amount no sheet can show to the cent is refused where it comes in.
         for (const auto& [amount, column] :
              {std::pair{debit, SheetDebit}, std::pair{credit, SheetCredit}})
-            if (!common::AmountInRange(amount))
-                throw common::AmountPastLimit(false, QString::fromUtf8(account), column,
-                                              common::StoredNumberText(amount));
+            common::AmountWithinLimit(amount, QString::fromUtf8(account), column);
         Movements& m = movements_[key];
         m.debit += common::MoneyCents(debit);
         m.credit += common::MoneyCents(credit);

@@ -89,10 +89,7 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
         row.account = common::trimBlanks(st.text(0)).left(kAccountWidth);
         // An amount no page can show to the cent is refused where it comes in.
         for (int k = 0; k < 4; ++k) {
-            stored[size_t(k)] = *amounts[size_t(k)];
-            if (!common::AmountInRange(stored[size_t(k)]))
-                throw common::AmountPastLimit(false, row.account, k,
-                                              common::StoredNumberText(stored[size_t(k)]));
+            stored[size_t(k)] = common::AmountWithinLimit(*amounts[size_t(k)], row.account, k);
         }
         row.ind = common::RoundMoney(stored[0]);
         row.inc = common::RoundMoney(stored[1]);

@@ -20,10 +20,7 @@ bool ReportRow::isTotalling() const
 
 __int128 RowAmountCents(const ReportRow& row, int column)
 {
-    const double amount = row.d[std::size_t(column)];
-    if (!common::AmountInRange(amount))
-        throw common::AmountPastLimit(false, row.text1, column, common::StoredNumberText(amount));
-    return common::MoneyCents(amount);
+    return common::MoneyCents(common::AmountWithinLimit(row.d[std::size_t(column)], row.text1, column));
 }
 
 double RowSum(const ReportRow& row, int column, __int128 cents)
@@ -73,9 +70,7 @@ void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balance
         // An amount no sum can take to the cent is refused where it comes in.
         const double amounts[4] = {r.ind, r.inc, r.rud, r.ruc};
         for (int k = 0; k < 4; ++k)
-            if (!common::AmountInRange(amounts[k]))
-                throw common::AmountPastLimit(false, common::trimBlanks(r.account), k,
-                                              common::StoredNumberText(amounts[k]));
+            common::AmountWithinLimit(amounts[k], common::trimBlanks(r.account), k);
         row(r);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/filelock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -85,8 +86,10 @@ ScratchReset MakeScratchDatabase(const QString& workingFolder)
             break;
         }
     }
-    // The empty file made here goes again: there was no file before.
-    if (created)
+    // The empty file made here goes again: there was no file before. Only while it is still
+    // empty: another report program may have put its copy in its place before this one
+    // took the lock, and that copy is whole.
+    if (created && QFileInfo(live).size() == 0)
         QFile::remove(live);
     return result;
 }
@@ -173,9 +176,7 @@ void ReportRowWriter::add(const ReportRow& r)
 void ReportRowWriter::checkTotals() const
 {
     for (int k = 0; k < 8; ++k)
-        if (!totals_[std::size_t(k)].inRange())
-            throw common::AmountPastLimit(true, QString(), k,
-                                  common::FormatCentsGrouped(totals_[std::size_t(k)].cents()));
+        common::SumWithinLimit(totals_[std::size_t(k)].cents(), true, QString(), k);
 }
 
 void ReportRowWriter::commit()

@@ -1,7 +1,7 @@
 #include "kestra/period/period_balance.h"
 
 #include "common/fields.h"
-#include "common/migrate.h"
+#include "common/migrate_messages.h"
 #include "common/money.h"
 #include "platform/db.h"
 #include "kestra/monthly/scratch.h"
@@ -41,24 +41,17 @@ std::optional<QDate> PeriodMonthStart(const QString& box)
     return QDate(date->year(), date->month(), 1);
 }
 
-ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay, QString& memo)
+std::optional<QString> ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay)
 {
-    try {
-        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
-                                           platform::Database::Mode::ReadOnly);
-        auto st = db->prepare(
-            QStringLiteral("SELECT BALANTA FROM %1 WHERE substr(DAT, 1, 10) = ? ORDER BY rowid")
-                .arg(platform::quoteIdentifier(QStringLiteral("balanta"))));
-        st.bind(1, firstDay.toString(Qt::ISODate));
-        if (!st.step())
-            return ArchiveLookup::Missing;
-        memo = st.text(0);
-        return ArchiveLookup::Found;
-    } catch (const platform::DbError& e) {
-        return e.busy() ? ArchiveLookup::Busy : ArchiveLookup::Failed;
-    } catch (const std::exception&) {
-        return ArchiveLookup::Failed;
-    }
+    auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                       platform::Database::Mode::ReadOnly);
+    auto st = db->prepare(
+        QStringLiteral("SELECT BALANTA FROM %1 WHERE substr(DAT, 1, 10) = ? ORDER BY rowid")
+            .arg(platform::quoteIdentifier(QStringLiteral("balanta"))));
+    st.bind(1, firstDay.toString(Qt::ISODate));
+    if (!st.step())
+        return std::nullopt;
+    return st.text(0);
 }
 
 namespace {
@@ -217,21 +210,18 @@ bool archivedRows(const QString& workingFolder, const PeriodMonths& period, Peri
 {
     const QDate days[2] = {period.start, period.end};
     for (int i = 0; i < 2; ++i) {
-        QString memo;
-        switch (ReadArchivedMemo(workingFolder, days[i], memo)) {
-        case ArchiveLookup::Missing:
+        std::optional<QString> memo;
+        try {
+            memo = ReadArchivedMemo(workingFolder, days[i]);
+        } catch (const std::exception& e) {
+            run::ShowFailure(e);
+            return false;
+        }
+        if (!memo) {
             run::ShowRefusal(QLatin1String(kNotArchivedText), platform::kAttentionTitle);
             return false;
-        case ArchiveLookup::Failed:
-            run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
-            return false;
-        case ArchiveLookup::Busy:
-            run::ShowRefusal(QLatin1String(common::kNotExclusiveText), platform::kAttentionTitle);
-            return false;
-        case ArchiveLookup::Found:
-            break;
         }
-        const bool read = common::ForEachBalanceRecord(memo, [&](common::BalanceRow&& b) {
+        const bool read = common::ForEachBalanceRecord(*memo, [&](common::BalanceRow&& b) {
             if (i == 0)
                 rows.addStart(b);
             else

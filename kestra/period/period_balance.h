@@ -28,11 +28,10 @@ QString DateText(const QDate& date);  // dd-mm-yyyy
 // The first day of the month of a period box; nullopt when the box holds no date.
 std::optional<QDate> PeriodMonthStart(const QString& box);
 
-enum class ArchiveLookup { Found, Missing, Failed, Busy };
 // The archived balance memo of the month starting at `firstDay` (the first archived row of
-// that month in table order). Busy when another program's hold on the database kept it
-// from being read.
-ArchiveLookup ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay, QString& memo);
+// that month in table order); nullopt when that month is not archived. A database that
+// cannot be read (held by another program, damaged) throws.
+std::optional<QString> ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay);
 
 // Names of the period analytic balance: by the exact account first (the first chart record
 // with the same trimmed account, as the monthly analytic names it), and only when no record
