@@ -430,6 +430,8 @@ QString checkStoredMemo(const QByteArray& input)
         return QStringLiteral("a written memo of stored accounts does not read back");
     for (int i = 0; i < stored.size(); ++i)
         if (again[i].cont != stored[i].cont || again[i].ind != common::RoundMoney(stored[i].ind) ||
+            again[i].inc != common::RoundMoney(stored[i].inc) ||
+            again[i].rud != common::RoundMoney(stored[i].rud) ||
             again[i].ruc != common::RoundMoney(stored[i].ruc))
             return QStringLiteral("stored record %1 changed by the round trip").arg(i + 1);
     return {};

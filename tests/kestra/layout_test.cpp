@@ -381,6 +381,27 @@ TEST(ScratchDatabase, TwoFirstRunsTogetherBothShowTheirReport)
     EXPECT_EQ(shownReport(book.path(), "MARTIE").toStdString(), march.toStdString());
 }
 
+namespace {
+
+// `code` laid out alone in the account field Text1 of the analytic layout with names, the
+// field first set up by `setUp`: its placed text, or nullopt when it makes no one page.
+std::optional<platform::report::PlacedText> LaidOutCode(
+    const QString& code, const std::function<void(platform::report::Control&)>& setUp = {})
+{
+    auto layout = MakeLayout(kLayoutAnalyticNames, 0);
+    auto& field = layout.section(3).control("Text1");
+    if (setUp)
+        setUp(field);
+    field.dataField = "TEXT1";
+    layout.data = platform::report::DataSource(QStringList{"TEXT1"}, {{QVariant(code)}});
+    const auto pages = platform::report::layOut(layout);
+    if (pages.size() != 1 || !pages[0].find("Text1"))
+        return std::nullopt;
+    return *pages[0].find("Text1");
+}
+
+}  // namespace
+
 // A code or an amount too wide for its box is drawn smaller, but never below 6 points: one
 // that fits at 6 points or more only without its padding takes the padding back; one too
 // wide even then stays at 6 points and reaches into its cell on the side away from its
@@ -420,20 +441,17 @@ TEST(ReportLayouts, ShrunkTextsKeepAReadableSize)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto layout = MakeLayout(kLayoutAnalyticNames, 0);
-        auto& field = layout.section(3).control("Text1");
-        ASSERT_TRUE(field.shrinkToFit);
-        field.width = c.width;
-        field.align = c.align;
-        field.dataField = "TEXT1";
-        layout.data = platform::report::DataSource(QStringList{"TEXT1"}, {{QVariant(c.code)}});
-        const auto pages = platform::report::layOut(layout);
-        ASSERT_EQ(pages.size(), 1);
-        const auto* t = pages[0].find("Text1");
+        int fieldLeft = 0;
+        const auto t = LaidOutCode(c.code, [&](platform::report::Control& field) {
+            EXPECT_TRUE(field.shrinkToFit);
+            field.width = c.width;
+            field.align = c.align;
+            fieldLeft = field.left;
+        });
         ASSERT_TRUE(t);
         EXPECT_EQ(t->text, c.code);
         EXPECT_GE(t->font.size, platform::report::kSmallestFittedSize);
-        const int boxLeft = 376 + field.left;
+        const int boxLeft = 376 + fieldLeft;
         switch (c.placed) {
         case Placed::Padded:
             EXPECT_DOUBLE_EQ(t->font.size, 8.25);
@@ -487,13 +505,7 @@ TEST(ReportLayouts, ACodeOnLinesBreaksAfterItsLastPointThatFits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
-        auto layout = MakeLayout(kLayoutAnalyticNames, 0);
-        auto& field = layout.section(3).control("Text1");
-        field.dataField = "TEXT1";
-        layout.data = platform::report::DataSource(QStringList{"TEXT1"}, {{QVariant(c.code)}});
-        const auto pages = platform::report::layOut(layout);
-        ASSERT_EQ(pages.size(), 1);
-        const auto* t = pages[0].find("Text1");
+        const auto t = LaidOutCode(c.code);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->text, c.code);
         ASSERT_EQ(t->lines.size(), 2) << t->lines.join('/').toStdString();
