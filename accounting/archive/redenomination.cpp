@@ -3,6 +3,7 @@
 #include "accounting/archive/archive_keys.h"
 #include "common/fields.h"
 #include "common/money.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 #include "platform/file_names.h"
 #include "platform/text_decoding.h"
@@ -115,7 +116,11 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDenominare)));
     platform::Statement add = balanceInsert(db, kDenominare);
     do {
-        const std::array<double, 4> amounts{read.real(1), read.real(2), read.real(3), read.real(4)};
+        // Each amount read as a number (common::StoredAmount): a missing one is 0, a text or
+        // a blob throws and the transaction takes the deletion back with it.
+        std::array<double, 4> amounts{};
+        for (int i = 0; i < 4; ++i)
+            amounts[i] = common::StoredAmount(read, i + 1).value_or(0.0);
         if (amounts[0] == 0 && amounts[1] == 0 && amounts[2] == 0 && amounts[3] == 0)
             continue;
         insertConverted(add, read.view(0), amounts);
