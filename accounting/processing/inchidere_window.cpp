@@ -96,9 +96,9 @@ void INCHIDERE::fillNames()
 void INCHIDERE::chooseName(const QString& name)
 {
     text1_->clear();
-    if (!db_)
-        return;
     try {
+        if (!db_)
+            std::rethrow_exception(openFailure_);
         const std::optional<SavedScheme> scheme = FindScheme(*db_, name);
         if (scheme) {
             QString shown = scheme->text;

@@ -355,8 +355,9 @@ QStringList ProcessingSession::schemeNames()
 {
     QStringList names;
     try {
-        if (db_)
-            names = SchemeNames(*db_);
+        if (!db_)
+            throwMissingDatabase();
+        names = SchemeNames(*db_);
     } catch (const platform::DbError& e) {
         // An empty list would say that no scheme is saved.
         showFailure(e);
