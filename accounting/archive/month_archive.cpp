@@ -93,7 +93,7 @@ Half archiveBalance(platform::Database& db, const common::Month& month, const QS
         // A row without its account or an amount ends the balance half: no memo.
         QVector<common::BalanceRow> rows;
         QVector<platform::StoredValue> accounts;
-        if (!ReadMonthBalance(db, month.balanceTable(), rows, &accounts))
+        if (ReadMonthBalance(db, month.balanceTable(), rows, &accounts) != MonthBalanceRead::Read)
             return Half::Failed;
         if (rows.isEmpty())
             return Half::Empty;

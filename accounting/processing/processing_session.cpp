@@ -182,12 +182,14 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
     // Read whole before the grid changes: a read that fails leaves the grid as it was. A
     // table that is not there, or holds no row, is the missing balance the run asks about;
     // a row that cannot be read is a balance that cannot be read, never a missing one.
-    platform::Database& db = db_.get();
     QVector<common::BalanceRow> rows;
-    if (!ReadMonthBalance(db, table, rows)) {
-        if (db.hasTable(table))
-            throw std::runtime_error("a row of the previous balance cannot be read");
+    switch (ReadMonthBalance(db_.get(), table, rows)) {
+    case MonthBalanceRead::Read:
+        break;
+    case MonthBalanceRead::Missing:
         return false;
+    case MonthBalanceRead::Unreadable:
+        throw std::runtime_error("a row of the previous balance cannot be read");
     }
     for (const common::BalanceRow& r : rows) {
         for (const double amount : {r.ind, r.inc, r.rud, r.ruc}) {
