@@ -25,12 +25,9 @@ platform::Statement balanceInsert(platform::Database& db, const QString& table)
                           .arg(quoteIdentifier(table)));
 }
 
-// Adds a row of converted amounts; the account moves as it is stored.
-void insertConverted(platform::Statement& add, const platform::StoredView& cont,
-                     const std::array<double, 4>& amounts)
+// Adds a row of converted amounts under the account the caller has bound to CONT.
+void insertConverted(platform::Statement& add, const std::array<double, 4>& amounts)
 {
-    add.reset();
-    add.bind(1, cont);
     for (int i = 0; i < 4; ++i)
         add.bind(i + 2, RedenominatedAmount(amounts[i]));
     add.run();
@@ -123,7 +120,10 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
             amounts[i] = common::StoredAmount(read, i + 1).value_or(0.0);
         if (amounts[0] == 0 && amounts[1] == 0 && amounts[2] == 0 && amounts[3] == 0)
             continue;
-        insertConverted(add, read.view(0), amounts);
+        add.reset();
+        // The account moves as it is stored.
+        add.bind(1, read.view(0));
+        insertConverted(add, amounts);
     } while (read.step());
     SettleRoundingDifferences(db, account);
     transaction.commit();
@@ -146,9 +146,10 @@ RedenominationResult RedenominateArchived(platform::Database& db, const QString&
     for (const common::StoredBalanceRow& row : rows) {
         if (row.allZero())
             continue;
-        const platform::StoredView account{platform::StorageClass::Text, 0, 0,
-                                           row.cont.constData(), int(row.cont.size())};
-        insertConverted(add, account, {row.ind, row.inc, row.rud, row.ruc});
+        add.reset();
+        // The account as the memo holds it: its bytes as a text.
+        add.bindText(1, row.cont);
+        insertConverted(add, {row.ind, row.inc, row.rud, row.ruc});
     }
     SettleRoundingDifferences(db, account);
     transaction.commit();
