@@ -150,9 +150,7 @@ TEST(ArchiveWindows, MonthArchive)
     for (const char* binding : {"JURNAL_CURENT", "BALANTA_CURENTA", "arhiva", "balanta"})
         EXPECT_EQ(control<QLabel>(w, binding)->text(), QString::fromLatin1(binding));
 
-    text1->setText("2006");
-    typeAndLeave(combo1, "MARTIE", text1);
-    press(w, "Command1");
+    archiveMonth(w, "2006", "MARTIE");
     EXPECT_EQ(messages.texts(), QStringList{kDone});
     EXPECT_EQ(book.rows("arhiva", {"DAT", "printf('%.2f', SUME)"}), QStringList{"2006-03-15|12.35"});
     EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
