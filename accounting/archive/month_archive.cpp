@@ -5,9 +5,9 @@
 #include "common/balanceline.h"
 #include "common/fields.h"
 #include "common/money.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 
-#include <QVariant>
 
 namespace talmer {
 
@@ -64,11 +64,15 @@ Half archiveNotes(platform::Database& db, const common::Month& month, const QStr
                 ArchiveDate(read.text(0), QString::fromLatin1(month.code), yearText);
             if (!date)
                 return Half::Failed;
-            bool numeric = true;
-            const QVariant amount = read.value(5);
-            const double sume = amount.toDouble(&numeric);
+            // SUME read as a number (common::StoredAmount): a text or a blob is no amount.
+            double sume = 0;
+            try {
+                sume = *common::StoredAmount(read, 5);
+            } catch (const common::StoredAmountNotNumber&) {
+                return Half::Failed;
+            }
             // An amount past the amount limit would be archived changed once rounded.
-            if (!numeric || !common::AmountInRange(sume))
+            if (!common::AmountInRange(sume))
                 return Half::Failed;
             add.reset();
             add.bind(1, date->toString(kDateFormat));
@@ -89,7 +93,7 @@ Half archiveBalance(platform::Database& db, const common::Month& month, const QS
         // A row without its account or an amount ends the balance half: no memo.
         QVector<common::BalanceRow> rows;
         QVector<platform::StoredValue> accounts;
-        if (!ReadMonthBalance(db, month.balanceTable(), rows, &accounts))
+        if (ReadMonthBalance(db, month.balanceTable(), rows, &accounts) != MonthBalanceRead::Read)
             return Half::Failed;
         if (rows.isEmpty())
             return Half::Empty;

@@ -3,6 +3,7 @@
 #include "accounting/archive/archive_keys.h"
 #include "common/fields.h"
 #include "common/money.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 #include "platform/file_names.h"
 #include "platform/text_decoding.h"
@@ -24,12 +25,9 @@ platform::Statement balanceInsert(platform::Database& db, const QString& table)
                           .arg(quoteIdentifier(table)));
 }
 
-// Adds a row of converted amounts; the account moves as it is stored.
-void insertConverted(platform::Statement& add, const platform::StoredView& cont,
-                     const std::array<double, 4>& amounts)
+// Adds a row of converted amounts under the account the caller has bound to CONT.
+void insertConverted(platform::Statement& add, const std::array<double, 4>& amounts)
 {
-    add.reset();
-    add.bind(1, cont);
     for (int i = 0; i < 4; ++i)
         add.bind(i + 2, RedenominatedAmount(amounts[i]));
     add.run();
@@ -115,10 +113,17 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDenominare)));
     platform::Statement add = balanceInsert(db, kDenominare);
     do {
-        const std::array<double, 4> amounts{read.real(1), read.real(2), read.real(3), read.real(4)};
+        // Each amount read as a number (common::StoredAmount): a missing one is 0, a text or
+        // a blob throws and the transaction takes the deletion back with it.
+        std::array<double, 4> amounts{};
+        for (int i = 0; i < 4; ++i)
+            amounts[i] = common::StoredAmount(read, i + 1).value_or(0.0);
         if (amounts[0] == 0 && amounts[1] == 0 && amounts[2] == 0 && amounts[3] == 0)
             continue;
-        insertConverted(add, read.view(0), amounts);
+        add.reset();
+        // The account moves as it is stored.
+        add.bind(1, read.view(0));
+        insertConverted(add, amounts);
     } while (read.step());
     SettleRoundingDifferences(db, account);
     transaction.commit();
@@ -141,9 +146,10 @@ RedenominationResult RedenominateArchived(platform::Database& db, const QString&
     for (const common::StoredBalanceRow& row : rows) {
         if (row.allZero())
             continue;
-        const platform::StoredView account{platform::StorageClass::Text, 0, 0,
-                                           row.cont.constData(), int(row.cont.size())};
-        insertConverted(add, account, {row.ind, row.inc, row.rud, row.ruc});
+        add.reset();
+        // The account as the memo holds it: its bytes as a text.
+        add.bindText(1, row.cont);
+        insertConverted(add, {row.ind, row.inc, row.rud, row.ruc});
     }
     SettleRoundingDifferences(db, account);
     transaction.commit();

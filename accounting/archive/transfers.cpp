@@ -4,10 +4,10 @@
 #include "common/balanceline.h"
 #include "common/fields.h"
 #include "common/money.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 
 #include <QDate>
-#include <QVariant>
 
 namespace talmer {
 
@@ -41,15 +41,12 @@ platform::Statement balanceInsert(platform::Database& db, const common::Month& t
                           .arg(quoteIdentifier(target.balanceTable())));
 }
 
-// The amount of the `note`-th note read (from 1), rounded to the cent; a note past the
-// amount limit refuses the transfer.
+// The amount of the `note`-th note read (from 1), rounded to the cent: a missing amount is
+// 0; a text or a blob throws common::StoredAmountNotNumber and a note past the amount limit
+// refuses the transfer.
 double roundedAmount(const platform::Statement& read, int note)
 {
-    const QVariant value = read.value(5);
-    bool numeric = true;
-    const double amount = value.isNull() ? 0.0 : value.toDouble(&numeric);
-    if (!numeric)
-        throw platform::DbError(QStringLiteral("amount is not a number"));
+    const double amount = common::StoredAmount(read, 5).value_or(0.0);
     if (!common::AmountInRange(amount))
         throw NoteAmountPastLimit(
             QStringLiteral("Nota %1 (%2 / %3) are suma %4, care depaseste limita sumelor: o suma "

@@ -110,17 +110,16 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
     connect(comboEdit, &QLineEdit::returnPressed, this, [this] { text8_->setFocus(); });
     connect(text8_, &QLineEdit::returnPressed, this, [add] { add->setFocus(); });
 
+    db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
     try {
-        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-        grid_->load(*db_);
+        grid_->load(db_.get());
         fillChoices();
         combo2_->setEditText(QStringLiteral("Rog selectie!!"));
     } catch (const std::exception&) {
         // A database without the table (or none at all, or one another program holds)
         // leaves the grid empty and is let go: the list was not read, so a save stores
         // nothing and reports this failure, without waiting for the database again.
-        db_.reset();
-        loadFailure_ = std::current_exception();
+        db_.fail(std::current_exception());
     }
 
     platform::onActivated(this, [this] { combo2_->setFocus(); });
@@ -166,10 +165,9 @@ void Form41::importList()
 
 void Form41::saveAndClose()
 {
-    if (!db_)
-        std::rethrow_exception(loadFailure_);
+    platform::Database& db = db_.get();
     const TotallingGrid::SavePlan plan = grid_->planSave();
-    StoreTotallingRows(*db_, plan.rows);
+    StoreTotallingRows(db, plan.rows);
     for (const QString& text : plan.duplicates)
         platform::showMessage(text, QStringLiteral("VERIFICARE"),
                               platform::MessageIcon::Information);

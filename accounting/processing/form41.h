@@ -2,17 +2,13 @@
 // total rows, edited on a grid and stored into TOTALIZARI on leaving with a save.
 #pragma once
 
+#include "accounting/processing/opened_database.h"
+
 #include <QWidget>
-#include <exception>
-#include <memory>
 
 class QComboBox;
 class QLineEdit;
 class QTableView;
-
-namespace platform {
-class Database;
-}
 
 namespace talmer {
 
@@ -34,8 +30,7 @@ private:
     void fillChoices();
 
     QString folder_;
-    std::unique_ptr<platform::Database> db_;
-    std::exception_ptr loadFailure_;  // why db_ is missing
+    OpenedDatabase db_;  // with why it is missing, once the list could not be loaded
     TotallingGrid* grid_ = nullptr;
     QTableView* view_ = nullptr;
     QComboBox* combo2_ = nullptr;

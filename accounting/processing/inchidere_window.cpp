@@ -59,13 +59,9 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     connect(combo1_, &QComboBox::activated, this,
             [this](int index) { chooseName(combo1_->itemText(index)); });
 
-    try {
-        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-    } catch (const std::exception&) {
-        // Listing and saving then report this failure (a database another program holds
-        // is in use), without waiting for it again.
-        openFailure_ = std::current_exception();
-    }
+    // Listing, choosing and saving report a failed open (a database another program holds
+    // is in use), without waiting for it again.
+    db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
 
     platform::onActivated(this, [this] { fillNames(); });
     platform::applyAccessibility(this);
@@ -78,9 +74,7 @@ void INCHIDERE::fillNames()
     const QString typed = combo1_->currentText();
     combo1_->clear();
     try {
-        if (!db_)
-            std::rethrow_exception(openFailure_);
-        QStringList names = SchemeNames(*db_);
+        QStringList names = SchemeNames(db_.get());
         // The list shows the names in alphabetical order.
         std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -96,10 +90,8 @@ void INCHIDERE::fillNames()
 void INCHIDERE::chooseName(const QString& name)
 {
     text1_->clear();
-    if (!db_)
-        return;
     try {
-        const std::optional<SavedScheme> scheme = FindScheme(*db_, name);
+        const std::optional<SavedScheme> scheme = FindScheme(db_.get(), name);
         if (scheme) {
             QString shown = scheme->text;
             shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -123,18 +115,17 @@ void INCHIDERE::saveAndClose()
         close();
         return;
     }
-    if (!db_)
-        std::rethrow_exception(openFailure_);
-    const std::optional<SavedScheme> found = FindScheme(*db_, name);
+    platform::Database& db = db_.get();
+    const std::optional<SavedScheme> found = FindScheme(db, name);
     bool stored = false;
     if (!found) {
-        AddScheme(*db_, name, text);
+        AddScheme(db, name, text);
         stored = true;
     } else if (platform::showMessage(
                    QStringLiteral("Exista o inchidere salvata sub acest nume. SUPRASCRIU ??"),
                    platform::kAttentionTitle, platform::MessageIcon::None,
                    platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
-        ReplaceSchemeText(*db_, found->rowid, text);
+        ReplaceSchemeText(db, found->rowid, text);
         stored = true;
     }
     if (stored)

@@ -2,16 +2,12 @@
 // saves it under a name (asking before it overwrites a saved scheme).
 #pragma once
 
+#include "accounting/processing/opened_database.h"
+
 #include <QWidget>
-#include <exception>
-#include <memory>
 
 class QComboBox;
 class QPlainTextEdit;
-
-namespace platform {
-class Database;
-}
 
 namespace talmer {
 
@@ -27,8 +23,7 @@ private:
     void saveAndClose();
 
     QString folder_;
-    std::unique_ptr<platform::Database> db_;
-    std::exception_ptr openFailure_;  // why db_ is missing
+    OpenedDatabase db_;  // with why it is missing
     QPlainTextEdit* text1_ = nullptr;
     QComboBox* combo1_ = nullptr;
 };

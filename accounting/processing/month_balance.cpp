@@ -19,8 +19,9 @@ void requireBalanceTable(const QString& table)
 
 }  // namespace
 
-bool ReadMonthBalance(platform::Database& db, const QString& table,
-                      QVector<common::BalanceRow>& rows, QVector<platform::StoredValue>* accounts)
+MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
+                                  QVector<common::BalanceRow>& rows,
+                                  QVector<platform::StoredValue>* accounts)
 {
     requireBalanceTable(table);
     rows.clear();
@@ -29,7 +30,7 @@ bool ReadMonthBalance(platform::Database& db, const QString& table,
     // A table that is not there holds no balance; a schema that cannot be read is an
     // error and goes to the caller like every other error of the reading below.
     if (!db.hasTable(table))
-        return false;
+        return MonthBalanceRead::Missing;
     platform::Statement st = db.prepare(
         QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
             .arg(platform::quoteIdentifier(table)));
@@ -38,11 +39,11 @@ bool ReadMonthBalance(platform::Database& db, const QString& table,
     try {
         while (st.step()) {
             if (st.isNull(0))
-                return false;
+                return MonthBalanceRead::Unreadable;
             std::optional<double> amounts[4];
             for (int k = 0; k < 4; ++k)
                 if (!(amounts[k] = common::StoredAmount(st, 1 + k)))
-                    return false;
+                    return MonthBalanceRead::Unreadable;
             common::BalanceRow r;
             // As stored first: reading it as text may convert a blob where it is held.
             if (accounts)
@@ -55,9 +56,9 @@ bool ReadMonthBalance(platform::Database& db, const QString& table,
             rows.append(r);
         }
     } catch (const common::StoredAmountNotNumber&) {
-        return false;
+        return MonthBalanceRead::Unreadable;
     }
-    return true;
+    return MonthBalanceRead::Read;
 }
 
 void StoreMonthBalance(platform::Database& db, const QString& table,

@@ -10,15 +10,22 @@
 
 namespace talmer {
 
-// Reads every row of a balance table in table order into `rows` (accounts as stored).
-// Returns false when the table is missing, or stops at the first row that holds no
-// account or an amount that is no number; `rows` then holds the rows before. A database
-// that cannot be read (busy, locked, damaged) throws platform::DbError: that is no
-// missing balance. With `accounts`, each row's CONT also goes there as it is stored (its
-// storage class and bytes), one for each row of `rows`.
-bool ReadMonthBalance(platform::Database& db, const QString& table,
-                      QVector<common::BalanceRow>& rows,
-                      QVector<platform::StoredValue>* accounts = nullptr);
+// What reading a balance table came to.
+enum class MonthBalanceRead {
+    Read,        // every row is in `rows`
+    Missing,     // the table is not in the database
+    Unreadable,  // a row holds no account or an amount that is no number
+};
+
+// Reads every row of a balance table in table order into `rows` (accounts as stored). A
+// missing table gives Missing; the reading stops at the first row that holds no account or
+// an amount that is no number with Unreadable, `rows` then holding the rows before. A
+// database that cannot be read (busy, locked, damaged) throws platform::DbError: that is
+// no missing balance. With `accounts`, each row's CONT also goes there as it is stored
+// (its storage class and bytes), one for each row of `rows`.
+MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
+                                  QVector<common::BalanceRow>& rows,
+                                  QVector<platform::StoredValue>* accounts = nullptr);
 
 // Replaces the whole table by `rows` in one transaction: on any failure nothing has
 // changed and platform::DbError is thrown. `table` must be one of the balance tables.

@@ -86,22 +86,10 @@ ProcessingSession::~ProcessingSession() = default;
 
 void ProcessingSession::load()
 {
-    try {
-        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-    } catch (const platform::DbError&) {
-        // Every later step meets the open's failure again (a database another program
-        // holds is in use), without waiting for it again.
-        db_.reset();
-        openFailure_ = std::current_exception();
-    }
+    // Every later step meets the open's failure again (a database another program holds
+    // is in use), without waiting for it again.
+    db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
     grid_.setAccounts(common::ReadChart(folder_, 0, &chartWhole_));
-}
-
-void ProcessingSession::throwMissingDatabase() const
-{
-    if (openFailure_)
-        std::rethrow_exception(openFailure_);
-    throw platform::DbError(QStringLiteral("no database"));
 }
 
 QString ProcessingSession::journalTable() const
@@ -191,16 +179,17 @@ ProcessingSession::RunResult ProcessingSession::failRun(const QString& message, 
 bool ProcessingSession::readOpeningSums(const QString& table, bool january,
                                         const QString& balanceName)
 {
-    if (!db_)
-        throwMissingDatabase();
     // Read whole before the grid changes: a read that fails leaves the grid as it was. A
     // table that is not there, or holds no row, is the missing balance the run asks about;
     // a row that cannot be read is a balance that cannot be read, never a missing one.
     QVector<common::BalanceRow> rows;
-    if (!ReadMonthBalance(*db_, table, rows)) {
-        if (db_->hasTable(table))
-            throw std::runtime_error("a row of the previous balance cannot be read");
+    switch (ReadMonthBalance(db_.get(), table, rows)) {
+    case MonthBalanceRead::Read:
+        break;
+    case MonthBalanceRead::Missing:
         return false;
+    case MonthBalanceRead::Unreadable:
+        throw std::runtime_error("a row of the previous balance cannot be read");
     }
     for (const common::BalanceRow& r : rows) {
         for (const double amount : {r.ind, r.inc, r.rud, r.ruc}) {
@@ -243,10 +232,8 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
 {
     JournalTurnover turnover;
     try {
-        if (!db_)
-            throwMissingDatabase();
         // A database that cannot be read is a failure, never "no journal".
-        turnover = ReadJournalTurnover(*db_, month_->journalTable());
+        turnover = ReadJournalTurnover(db_.get(), month_->journalTable());
     } catch (const std::exception& e) {
         return failRun(common::DatabaseFailureText(e), QStringLiteral("WARNING"));
     }
@@ -330,12 +317,11 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
 
 void ProcessingSession::appendNote(const QString& debit, const QString& credit, qint64 cents)
 {
-    if (!db_)
-        throwMissingDatabase();
+    platform::Database& db = db_.get();
     if (!month_)
         throw platform::DbError(QStringLiteral("no month journal"));
     if (!noteInsert_) {
-        noteInsert_ = std::make_unique<platform::Statement>(db_->prepare(
+        noteInsert_ = std::make_unique<platform::Statement>(db.prepare(
             QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
                            "VALUES (?, ?, ?, ?, ?, ?)")
                 .arg(platform::quoteIdentifier(month_->journalTable()))));
@@ -355,8 +341,7 @@ QStringList ProcessingSession::schemeNames()
 {
     QStringList names;
     try {
-        if (db_)
-            names = SchemeNames(*db_);
+        names = SchemeNames(db_.get());
     } catch (const platform::DbError& e) {
         // An empty list would say that no scheme is saved.
         showFailure(e);
@@ -373,9 +358,7 @@ void ProcessingSession::runClosingScheme(const QString& comboText,
 {
     std::optional<SavedScheme> scheme;
     try {
-        if (!db_)
-            throwMissingDatabase();
-        scheme = FindScheme(*db_, comboText);
+        scheme = FindScheme(db_.get(), comboText);
     } catch (const platform::DbError& e) {
         // The schemes could not be read: that is no missing scheme.
         showFailure(e);
@@ -412,9 +395,7 @@ bool ProcessingSession::finish()
                               platform::MessageIcon::Critical);
     } else if (month_ && storeOnClose_) {
         try {
-            if (!db_)
-                throwMissingDatabase();
-            StoreMonthBalance(*db_, month_->balanceTable(), grid_.balanceRows());
+            StoreMonthBalance(db_.get(), month_->balanceTable(), grid_.balanceRows());
             stored = true;
             platform::showMessage(QLatin1String(kSaved), QStringLiteral("VERIFICARE"),
                                   platform::MessageIcon::Information);

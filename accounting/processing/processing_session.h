@@ -4,6 +4,7 @@
 // Messages go through platform::showMessage, so a driver or a test answers them.
 #pragma once
 
+#include "accounting/processing/opened_database.h"
 #include "accounting/processing/processing_accounts.h"
 #include "accounting/processing/trial_balance.h"
 #include "common/months.h"
@@ -88,12 +89,9 @@ private:
     bool readOpeningSums(const QString& table, bool january, const QString& balanceName);
     RunResult readTurnover();
     RunResult failRun(const QString& message, const QString& title);
-    // Throws the failure that left db_ missing.
-    [[noreturn]] void throwMissingDatabase() const;
 
     QString folder_;
-    std::unique_ptr<platform::Database> db_;
-    std::exception_ptr openFailure_;  // why db_ is missing, once load() failed to open it
+    OpenedDatabase db_;  // with why it is missing, once load() failed to open it
     std::unique_ptr<platform::Statement> noteInsert_;  // prepared once, reused for every note
     TrialBalance grid_;
     bool chartWhole_ = false;  // every record of the chart file is a grid row

@@ -3,7 +3,6 @@
 #include "accounting/reports/analytic_balance.h"
 #include "common/company.h"
 #include "common/fields.h"
-#include "common/money.h"
 
 namespace talmer {
 
@@ -37,13 +36,6 @@ int SyntheticLevel(const QString& levelText)
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
 }
 
-BalanceFigures GroupFigures(const SyntheticGroupLine& line)
-{
-    using common::MoneyCents;
-    return LineFigures(line.code, MoneyCents(line.ind), MoneyCents(line.inc), MoneyCents(line.rud),
-                       MoneyCents(line.ruc));
-}
-
 SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
                                   const QVector<common::AccountLine>& chart, int level)
 {
@@ -55,14 +47,12 @@ SyntheticBalance ComputeSynthetic(const QVector<BalanceRow>& rows,
     SyntheticBalance balance;
     AnalyticTotals totals;
     for (const common::GroupSums& g : sums.groups()) {
-        const BalanceFigures f = LineFigures(g.prefix, g.sums[0].cents(), g.sums[1].cents(),
-                                             g.sums[2].cents(), g.sums[3].cents());
-        const SyntheticGroupLine line{g.prefix,        common::fitText(g.name, kBalanceNameWidth),
-                                      g.inChart,       f.openingDebit,
-                                      f.openingCredit, f.turnoverDebit,
-                                      f.turnoverCredit};
+        const SyntheticGroupLine line{
+            g.prefix, common::fitText(g.name, kBalanceNameWidth), g.inChart,
+            LineFigures(g.prefix, g.sums[0].cents(), g.sums[1].cents(), g.sums[2].cents(),
+                        g.sums[3].cents())};
         balance.lines.append(line);
-        totals.add({line.code, line.name, f});
+        totals.add({line.code, line.name, line.figures});
     }
     balance.totals = totals.figures();
     return balance;
@@ -83,7 +73,7 @@ void WriteSyntheticText(common::PrintFileOutput& out, const SyntheticBalance& ba
         return;
     int written = 0;
     for (const SyntheticGroupLine& line : balance.lines) {
-        WriteBalanceLine(w, layout, {line.code, line.name, GroupFigures(line)});
+        WriteBalanceLine(w, layout, {line.code, line.name, line.figures});
         if (++written % kBalanceLinesPerPart == 0)
             out.flush();
     }
@@ -127,7 +117,7 @@ PageResult WriteSyntheticExport(const QString& workingFolder, const QString& mon
     BalanceHtmlOutput page(workingFolder + QLatin1Char('/') + QString::fromLatin1(common::kHtmlFileName),
                            layout, monthText, type);
     for (const SyntheticGroupLine& line : balance.lines)
-        page.line({line.code, line.name, GroupFigures(line)});
+        page.line({line.code, line.name, line.figures});
     return page.finish(balance.totals) ? PageResult::Written : PageResult::WriteFailed;
 }
 

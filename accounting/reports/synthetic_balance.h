@@ -17,19 +17,13 @@ inline constexpr const char* kSyntheticTypeText = "BALANTA DE VERIFICARE A CONTU
 // The level box holds one character: a digit 0 to 9 gives that level, anything else 0.
 int SyntheticLevel(const QString& levelText);
 
-// One line of the synthetic balance: a prefix group and the sums of its rows.
+// One line of the synthetic balance: a prefix group and the figures of its rows' sums.
 struct SyntheticGroupLine {
     QString code;  // the prefix, without blanks
     QString name;  // 40 characters: the name of the group's first chart record, or blanks
     bool inChart = true;  // false for a prefix that is no group of the chart
-    double ind = 0;
-    double inc = 0;
-    double rud = 0;
-    double ruc = 0;
+    BalanceFigures figures;  // the eight amounts, taken once in whole cents (LineFigures)
 };
-
-// The eight amounts of a group line, taken in whole cents (LineFigures).
-BalanceFigures GroupFigures(const SyntheticGroupLine& line);
 
 struct SyntheticBalance {
     QVector<SyntheticGroupLine> lines;

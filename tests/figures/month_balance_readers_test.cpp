@@ -62,7 +62,8 @@ TEST_F(MonthBalanceReaders, EachReaderKeepsItsOwnRuleForAMissingValue)
 
     // The processing (and the archive through it): the table cannot be read.
     QVector<common::BalanceRow> processingRows;
-    EXPECT_FALSE(talmer::ReadMonthBalance(*db, QStringLiteral("MARTIE_BAL"), processingRows));
+    EXPECT_EQ(talmer::ReadMonthBalance(*db, QStringLiteral("MARTIE_BAL"), processingRows),
+              talmer::MonthBalanceRead::Unreadable);
 }
 
 TEST(MonthBalanceReadersOfAmounts, EveryReaderRefusesAnAmountThatIsNoNumber)
@@ -82,7 +83,8 @@ TEST(MonthBalanceReadersOfAmounts, EveryReaderRefusesAnAmountThatIsNoNumber)
             EXPECT_THROW(talmer::ReadBalanceRows(*db, *common::findMonth("MARTIE")),
                          common::StoredAmountNotNumber);
             QVector<common::BalanceRow> processingRows;
-            EXPECT_FALSE(talmer::ReadMonthBalance(*db, QStringLiteral("MARTIE_BAL"), processingRows));
+            EXPECT_EQ(talmer::ReadMonthBalance(*db, QStringLiteral("MARTIE_BAL"), processingRows),
+                      talmer::MonthBalanceRead::Unreadable);
         }
     }
 }

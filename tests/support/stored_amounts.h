@@ -1,6 +1,7 @@
 // Stored amounts that are no number, as another program may leave them in an amount column
-// of a month balance: texts (with a leading number, without one, a Romanian number, a plain
-// decimal number kept as a text) and a blob. Every reader of a month balance refuses them.
+// of a month balance or in SUME of a journal: texts (with a leading number, without one, a
+// Romanian number, a plain decimal number kept as a text) and a blob. Every reader of an
+// amount refuses them.
 #pragma once
 
 #include <QString>
@@ -60,6 +61,37 @@ inline bool StoreNoNumberAmount(const QString& databasePath, const QString& tabl
     platform::Statement check = db->prepare(
         QStringLiteral("SELECT typeof(%2) FROM %1 WHERE trim(CONT) = ?").arg(quoted, name));
     check.bind(1, account);
+    while (check.step())
+        if (check.text(0) != QLatin1String(amount.storage))
+            return false;
+    return true;
+}
+
+// Puts `amount` into SUME of every note of the journal table `table` (a month's journal or
+// the archived notes), the other values kept. False when no note took it or it is not
+// stored as the case says.
+inline bool StoreNoNumberNoteAmount(const QString& databasePath, const QString& table,
+                                    const NoNumberAmount& amount)
+{
+    auto db = platform::Database::open(databasePath);
+    const QString quoted = platform::quoteIdentifier(table);
+    if (amount.untypedColumns) {
+        const QString kept = platform::quoteIdentifier(table + QStringLiteral("_KEPT"));
+        platform::Transaction tx(*db);
+        db->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted, kept));
+        db->exec(QStringLiteral("CREATE TABLE %1 (DAT TEXT(10), DOC TEXT(10), EXPLIC TEXT(40), "
+                                "CONTD TEXT(15), CONTC TEXT(15), SUME)")
+                     .arg(quoted));
+        db->exec(QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                                "SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %2 ORDER BY rowid")
+                     .arg(quoted, kept));
+        db->exec(QStringLiteral("DROP TABLE %1").arg(kept));
+        tx.commit();
+    }
+    db->exec(QStringLiteral("UPDATE %1 SET SUME = %2").arg(quoted, QLatin1String(amount.sql)));
+    if (db->changes() == 0)
+        return false;
+    platform::Statement check = db->prepare(QStringLiteral("SELECT typeof(SUME) FROM %1").arg(quoted));
     while (check.step())
         if (check.text(0) != QLatin1String(amount.storage))
             return false;

@@ -9,6 +9,7 @@
 #include "platform/navigation.h"
 #include "support/faults.h"
 #include "support/month_box.h"
+#include "support/stored_amounts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace talmer;
 using archivetest::Book;
@@ -60,6 +63,45 @@ void press(QWidget* window, const char* name)
 {
     control<QPushButton>(window, name)->click();
     testsupport::pumpEvents();
+}
+
+// Chooses the year and the month of the month archive window, tabbing on to the year.
+void chooseArchiveMonth(QWidget* window, const QString& year, const QString& month)
+{
+    auto* text1 = control<QLineEdit>(window, "Text1");
+    text1->setText(year);
+    typeAndLeave(control<QComboBox>(window, "Combo1"), month, text1);
+}
+
+// Archives one month through the month archive window: its choice, then OK.
+void archiveMonth(QWidget* window, const QString& year, const QString& month)
+{
+    chooseArchiveMonth(window, year, month);
+    press(window, "Command1");
+}
+
+// The choice of a transfer window: MARTIE to APRILIE of 2006, from the month or from the
+// archive.
+std::function<void(QWidget*)> transfer(bool fromArchive)
+{
+    return [fromArchive](QWidget* w) {
+        chooseMonths(w, "MARTIE", "APRILIE");
+        control<QLineEdit>(w, "Text1")->setText("2006");
+        control<QCheckBox>(w, "Check1")->setChecked(fromArchive);
+    };
+}
+
+// The choice of the redenomination window: MARTIE of 2006, from the month or from the
+// archive, with the work-area reload or without.
+std::function<void(QWidget*)> redenomination(bool fromArchive, bool reload)
+{
+    return [fromArchive, reload](QWidget* w) {
+        auto* text1 = control<QLineEdit>(w, "Text1");
+        typeAndLeave(control<QComboBox>(w, "Combo1"), "MARTIE", text1);
+        text1->setText("2006");
+        control<QCheckBox>(w, "Check1")->setChecked(fromArchive);
+        control<QRadioButton>(w, "Option1")->setChecked(reload);
+    };
 }
 
 const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
@@ -108,9 +150,7 @@ TEST(ArchiveWindows, MonthArchive)
     for (const char* binding : {"JURNAL_CURENT", "BALANTA_CURENTA", "arhiva", "balanta"})
         EXPECT_EQ(control<QLabel>(w, binding)->text(), QString::fromLatin1(binding));
 
-    text1->setText("2006");
-    typeAndLeave(combo1, "MARTIE", text1);
-    press(w, "Command1");
+    archiveMonth(w, "2006", "MARTIE");
     EXPECT_EQ(messages.texts(), QStringList{kDone});
     EXPECT_EQ(book.rows("arhiva", {"DAT", "printf('%.2f', SUME)"}), QStringList{"2006-03-15|12.35"});
     EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
@@ -146,9 +186,7 @@ TEST(ArchiveWindows, AllMonthsArchiveThatFailsSaysSoAndChangesNothing)
     platform::ScriptedMessages messages;
     MenuFixture f(new arhiva(book.dir.path()));
     QWidget* w = f.window;
-    auto* text1 = control<QLineEdit>(w, "Text1");
-    text1->setText("2006");
-    typeAndLeave(control<QComboBox>(w, "Combo1"), "MARTIE", text1);
+    chooseArchiveMonth(w, "2006", "MARTIE");
     control<QCheckBox>(w, "Check1")->setChecked(true);
     press(w, "Command1");
     EXPECT_EQ(messages.texts(), QStringList{"DATE INCOMPLETE IN LUNA DECEMBRIE - ARHIVA NU A FOST "
@@ -189,10 +227,7 @@ TEST(ArchiveWindows, AMonthRefusedOnItsBalanceLeavesTheArchiveAsItWas)
         const QStringList memos = book.rows("balanta", {"DAT", "BALANTA"});
         platform::ScriptedMessages messages;
         MenuFixture f(new arhiva(book.dir.path()));
-        auto* text1 = control<QLineEdit>(f.window, "Text1");
-        text1->setText("2006");
-        typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
-        press(f.window, "Command1");
+        archiveMonth(f.window, "2006", "MARTIE");
         EXPECT_EQ(messages.texts(), QStringList{"DATE INCOMPLETE sau BALANTA NU EXISTA IN LUNA "
                                                 "SELECTATA - OPERATIUNE ESUATA"});
         EXPECT_EQ(book.rows("arhiva", {"DAT", "DOC", "SUME"}), notes);
@@ -255,6 +290,63 @@ TEST(ArchiveWindows, JournalTransferNamesANotePastTheAmountLimit)
     EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});
 }
 
+// An amount that is no number (a text, even one spelling a number, or a blob) in SUME of
+// the month's journal or in an amount of the month's balance is read by the one reader of a
+// stored amount: ARHIVARE, TRANSFER JURNAL and DENOMINARE from the month refuse it with
+// their failure, and TALMER.MDB stays byte for byte.
+TEST(ArchiveWindows, AnAmountThatIsNoNumberIsRefusedWithNothingChanged)
+{
+    const QString failed = QStringLiteral("OPERATIUNE ESUATA");
+    const struct {
+        const char* label;
+        QWidget* (*make)(const QString& folder);
+        std::function<void(QWidget*)> choose;
+        const char* balanceColumn;  // the amount of MARTIE_BAL spoilt, else SUME of MARTIE_JUR
+        QString failure;
+    } cases[] = {
+        {"month archive", [](const QString& f) -> QWidget* { return new arhiva(f); },
+         [](QWidget* w) { chooseArchiveMonth(w, "2006", "MARTIE"); }, nullptr,
+         "DATE INCOMPLETE sau JURNALUL SI BALANTA NU EXISTA IN LUNA SELECTATA - OPERATIUNE ESUATA"},
+        {"journal transfer", [](const QString& f) -> QWidget* { return new TRANSFER_J(f); },
+         transfer(false), nullptr, failed},
+        {"redenomination, IND", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         redenomination(false, false), "IND", failed},
+        {"redenomination, INC", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         redenomination(false, false), "INC", failed},
+        {"redenomination, RUD", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         redenomination(false, false), "RUD", failed},
+        {"redenomination, RUC", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         redenomination(false, false), "RUC", failed},
+    };
+    for (const auto& c : cases) {
+        for (const testsupport::NoNumberAmount& amount : testsupport::kNoNumberAmounts) {
+            SCOPED_TRACE(testing::Message() << c.label << ": " << amount.label);
+            Book book;
+            book.notes("MARTIE_JUR", {{"05-03-2006", "F1", "marfa", "371", "401", 1}});
+            book.notes("APRILIE_JUR", {{"05-04-2006", "KEEP", "x", "1", "2", 1}});
+            book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1}});
+            book.balance("MARTIE_BAL", {{"5121", 200000, 0, 0, 0}, {"401", 1200000, 0, 0, 0}});
+            book.balance("DENOMINARE_BAL", {{"OLD", 1, 0, 0, 0}});
+            const QString mdb = book.dir.file("TALMER.MDB");
+            ASSERT_TRUE(c.balanceColumn
+                            ? testsupport::StoreNoNumberAmount(mdb, "MARTIE_BAL", "401",
+                                                               c.balanceColumn, amount)
+                            : testsupport::StoreNoNumberNoteAmount(mdb, "MARTIE_JUR", amount));
+            platform::ScriptedMessages messages;
+            MenuFixture f(c.make(book.dir.path()));
+            c.choose(f.window);
+            ASSERT_TRUE(messages.texts().isEmpty());
+            const QByteArray before = book.dir.read("TALMER.MDB");
+            press(f.window, "Command1");
+            EXPECT_EQ(messages.texts(), QStringList{c.failure});
+            EXPECT_TRUE(book.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
+            EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}), QStringList{"OLD"});
+            EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});
+            EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
+        }
+    }
+}
+
 // Texts as another program writes them into TALMER.MDB (Windows-1250 bytes, a byte order
 // mark first, a blob): the month archive and the journal transfer, from a month and from
 // the archive, carry DOC, EXPLIC, CONTD and CONTC as they are stored, bytes and storage
@@ -278,10 +370,7 @@ TEST(ArchiveWindows, NoteTextsMoveAsTheyAreStored)
     platform::ScriptedMessages messages;
     {
         MenuFixture f(new arhiva(book.dir.path()));
-        auto* text1 = control<QLineEdit>(f.window, "Text1");
-        text1->setText("2006");
-        typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
-        press(f.window, "Command1");
+        archiveMonth(f.window, "2006", "MARTIE");
     }
     EXPECT_EQ(book.rows("arhiva", texts), stored);
     for (const bool fromArchive : {false, true}) {
@@ -424,10 +513,7 @@ TEST(ArchiveWindows, BalanceAccountsGoThroughTheArchivedMemoAsStored)
     platform::ScriptedMessages messages;
     {
         MenuFixture f(new arhiva(book.dir.path()));
-        auto* text1 = control<QLineEdit>(f.window, "Text1");
-        text1->setText("2009");
-        typeAndLeave(control<QComboBox>(f.window, "Combo1"), "MARTIE", text1);
-        press(f.window, "Command1");
+        archiveMonth(f.window, "2009", "MARTIE");
     }
     const QByteArray memo = "\"Pl\xBAti          \",20000,0,0,0\r\n"
                             "\"\xEF\xBB\xBF" "401           \",0,20000,0,0\r\n"
@@ -596,11 +682,7 @@ TEST(ArchiveWindows, OkActsOnTheMonthTheBoxShowsAfterAQuickClick)
              EXPECT_EQ(book.rows("APRILIE_BAL", {"CONT"}), QStringList{"OLD"});
          }},
         {"month archive", [](const QString& f) -> QWidget* { return new arhiva(f); }, "Combo1",
-         [](QWidget* w) {
-             auto* text1 = control<QLineEdit>(w, "Text1");
-             text1->setText("2006");
-             typeAndLeave(control<QComboBox>(w, "Combo1"), "APRILIE", text1);
-         },
+         [](QWidget* w) { chooseArchiveMonth(w, "2006", "APRILIE"); },
          [](const Book& book) {
              EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"F1"});
              EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
@@ -654,22 +736,6 @@ TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
         std::function<void(QWidget*)> choose;
         const char* usedTable;  // the table the operation reads first
     };
-    const auto transfer = [](bool fromArchive) {
-        return [fromArchive](QWidget* w) {
-            chooseMonths(w, "MARTIE", "APRILIE");
-            control<QLineEdit>(w, "Text1")->setText("2006");
-            control<QCheckBox>(w, "Check1")->setChecked(fromArchive);
-        };
-    };
-    const auto redenomination = [](bool fromArchive, bool reload) {
-        return [fromArchive, reload](QWidget* w) {
-            auto* text1 = control<QLineEdit>(w, "Text1");
-            typeAndLeave(control<QComboBox>(w, "Combo1"), "MARTIE", text1);
-            text1->setText("2006");
-            control<QCheckBox>(w, "Check1")->setChecked(fromArchive);
-            control<QRadioButton>(w, "Option1")->setChecked(reload);
-        };
-    };
     const Case cases[] = {
         {"journal transfer", [](const QString& f) -> QWidget* { return new TRANSFER_J(f); },
          transfer(false), "MARTIE_JUR"},
@@ -680,11 +746,7 @@ TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
         {"balance transfer from the archive",
          [](const QString& f) -> QWidget* { return new TRANSFER_B(f); }, transfer(true), "balanta"},
         {"month archive", [](const QString& f) -> QWidget* { return new arhiva(f); },
-         [](QWidget* w) {
-             auto* text1 = control<QLineEdit>(w, "Text1");
-             text1->setText("2006");
-             typeAndLeave(control<QComboBox>(w, "Combo1"), "MARTIE", text1);
-         },
+         [](QWidget* w) { chooseArchiveMonth(w, "2006", "MARTIE"); },
          "MARTIE_JUR"},
         {"redenomination", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
          redenomination(false, false), "MARTIE_BAL"},

@@ -39,7 +39,7 @@ QStringList storedBalance(const ProcessingBook& book, const QString& table)
 {
     QVector<common::BalanceRow> rows;
     auto db = book.open();
-    EXPECT_TRUE(ReadMonthBalance(*db, table, rows));
+    EXPECT_EQ(ReadMonthBalance(*db, table, rows), MonthBalanceRead::Read);
     QStringList out;
     for (const auto& r : rows)
         out.append(QStringList{r.cont, common::FormatMoney(r.ind), common::FormatMoney(r.inc),

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace talmer;
 using talmer::testing::ProcessingBook;
 using platform::MessageAnswer;
@@ -325,24 +327,32 @@ TEST(ProcessingWindow, CloseBeforeChoosingAMonthChangesNothing)
 }
 
 // The scheme list that cannot be read when the window is shown (the database held by another
-// program) is a failure, never a list without schemes: the database is in use.
+// program when the window opens, or when it is shown) is a failure, never a list without
+// schemes: the database is in use.
 TEST(ProcessingWindow, SchemeListThatCannotBeReadIsAFailure)
 {
-    ProcessingBook book;
     testsupport::ShortBusyTimeout shortWait(100);
-    platform::ScriptedMessages messages;
-    QWidget menu;
-    auto* pre = new PRE(book.dir.path());
-    QPointer<QWidget> window;
-    {
-        testsupport::ExclusiveHold hold(book.dir.file("TALMER.MDB"));
-        window = platform::openFromMenu(&menu, pre);
-        QApplication::setActiveWindow(window);
+    for (const bool heldAtOpening : {false, true}) {
+        SCOPED_TRACE(heldAtOpening ? "held at opening" : "held when shown");
+        ProcessingBook book;
+        platform::ScriptedMessages messages;
+        QWidget menu;
+        QPointer<QWidget> window;
+        {
+            std::unique_ptr<testsupport::ExclusiveHold> hold;
+            if (heldAtOpening)
+                hold = std::make_unique<testsupport::ExclusiveHold>(book.dir.file("TALMER.MDB"));
+            auto* pre = new PRE(book.dir.path());
+            if (!hold)
+                hold = std::make_unique<testsupport::ExclusiveHold>(book.dir.file("TALMER.MDB"));
+            window = platform::openFromMenu(&menu, pre);
+            QApplication::setActiveWindow(window);
+            testsupport::pumpEvents();
+        }
+        EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+        EXPECT_EQ(control<QComboBox>(window, "Combo4")->count(), 0);
+        if (window)
+            window->close();
         testsupport::pumpEvents();
     }
-    EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
-    EXPECT_EQ(control<QComboBox>(window, "Combo4")->count(), 0);
-    if (window)
-        window->close();
-    testsupport::pumpEvents();
 }

@@ -199,8 +199,9 @@ TEST(SchemeEditor, ChoosingANameLoadsItsText)
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
 }
 
-// A scheme that cannot be read when chosen (the database held by another program) is a
-// failure, not an empty scheme: an empty text box saved over the name would empty it.
+// A scheme that cannot be read when chosen (the database held by another program when the
+// window opens, or when the name is chosen) is a failure, not an empty scheme: an empty text
+// box saved over the name would empty it.
 TEST(SchemeEditor, SchemeThatCannotBeReadIsAFailureNotAnEmptyScheme)
 {
     TempWorkdir dir;
@@ -208,20 +209,33 @@ TEST(SchemeEditor, SchemeThatCannotBeReadIsAFailureNotAnEmptyScheme)
         auto db = Database::open(dir.file("TALMER.MDB"));
         talmer::AddScheme(*db, "LUNAR", "601,121\r\n");
     }
-    ScriptedMessages messages;
     testsupport::ShortBusyTimeout shortWait(100);
-    talmer::INCHIDERE w(dir.path());
-    w.show();
-    testsupport::pumpEvents();
-    auto* combo = w.findChild<QComboBox*>("Combo1");
-    ASSERT_EQ(combo->count(), 1);
-    {
-        testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
-        emit combo->activated(0);
+    for (const bool heldAtOpening : {false, true}) {
+        SCOPED_TRACE(heldAtOpening ? "held at opening" : "held when chosen");
+        ScriptedMessages messages;
+        std::unique_ptr<testsupport::ExclusiveHold> hold;
+        if (heldAtOpening)
+            hold = std::make_unique<testsupport::ExclusiveHold>(dir.file("TALMER.MDB"));
+        talmer::INCHIDERE w(dir.path());
+        hold.reset();
+        w.show();
+        testsupport::pumpEvents();
+        auto* combo = w.findChild<QComboBox*>("Combo1");
+        // Opened while held, the window has said so when it listed the schemes.
+        ASSERT_EQ(combo->count(), heldAtOpening ? 0 : 1);
+        ASSERT_EQ(messages.texts().size(), heldAtOpening ? 1 : 0);
+        messages.clear();
+        {
+            if (!heldAtOpening)
+                hold = std::make_unique<testsupport::ExclusiveHold>(dir.file("TALMER.MDB"));
+            emit combo->activated(0);
+            hold.reset();
+        }
+        EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+        ASSERT_FALSE(messages.shown().isEmpty());
+        EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+        EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
     }
-    EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
-    EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
-    EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Text1")->toPlainText().isEmpty());
 }
 
 // The list of saved schemes that cannot be read (the database held by another program when

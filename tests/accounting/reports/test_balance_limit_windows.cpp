@@ -10,15 +10,7 @@
 
 using namespace talmer;
 
-namespace {
-
-QString pastLimit(const QString& what)
-{
-    return what + QStringLiteral(" depaseste limita sumelor: o suma poate avea cel mult "
-                                 "9,999,999,999,999.99. Raportul nu a fost afisat.");
-}
-
-}  // namespace
+using reporttest::pastLimit;
 
 TEST(BalancePagesAtTheAmountLimit, ASumPastTheLimitIsRefusedAndOneAtItIsShown)
 {

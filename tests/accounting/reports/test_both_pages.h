@@ -54,10 +54,7 @@ struct BothPages {
     // earlier pages stay and nothing is opened.
     void expectRefused(const Book& book, const QString& refusal) const
     {
-        EXPECT_EQ(messages.texts().join('\n').toStdString(),
-                  QStringList({refusal, refusal}).join('\n').toStdString());
-        for (const platform::Message& shown : messages.shown())
-            EXPECT_EQ(shown.title, QStringLiteral("ATENTIE"));
+        reporttest::expectBothPagesRefused(messages, refusal);
         EXPECT_EQ(text1->toPlainText().toStdString(), instruction.toStdString());
         EXPECT_EQ(book.read(QStringLiteral("TIPAR.TXT")).toStdString(), kEarlierPage);
         EXPECT_EQ(book.read(QStringLiteral("TIPAR.HTM")).toStdString(), kEarlierPage);

@@ -297,11 +297,7 @@ struct LimitCase {
     QString all;  // refusal of every account's sheets
 };
 
-QString pastLimit(const QString& what)
-{
-    return what + QStringLiteral(" depaseste limita sumelor: o suma poate avea cel mult "
-                                 "9,999,999,999,999.99. Raportul nu a fost afisat.");
-}
+using reporttest::pastLimit;
 
 class FisacontAtTheAmountLimit : public FisacontWindow, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -341,10 +337,7 @@ TEST_P(FisacontAtTheAmountLimit, ASumPastTheLimitIsRefusedAndOneAtItIsShown)
             EXPECT_EQ(shell.opened.size(), 1);
             continue;
         }
-        EXPECT_EQ(messages.texts().join('\n').toStdString(),
-                  QStringList({refusal, refusal}).join('\n').toStdString());
-        for (const platform::Message& shown : messages.shown())
-            EXPECT_EQ(shown.title, QStringLiteral("ATENTIE"));
+        reporttest::expectBothPagesRefused(messages, refusal);
         EXPECT_EQ(control<QPlainTextEdit>("Text1")->toPlainText().toStdString(), "earlier");
         EXPECT_EQ(folder.dir.read("TIPAR.TXT").toStdString(), "earlier");
         EXPECT_EQ(folder.dir.read("TIPAR.HTM").toStdString(), "earlier");

@@ -1,7 +1,9 @@
 // Stand-ins that the report window tests share: a printer that records what it is given
 // (and can fail at a chosen line), a shell that records what it is asked to open, and a
-// click in a report's text box.
+// click in a report's text box, and the refusal of a report past the amount limit.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/printer.h"
 #include "platform/shell.h"
 
@@ -97,6 +100,23 @@ inline bool clickTextBox(QWidget* window)
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(box->viewport(), &release);
     return true;
+}
+
+// The refusal of a report that would show `what` past the amount limit.
+inline QString pastLimit(const QString& what)
+{
+    return what + QStringLiteral(" depaseste limita sumelor: o suma poate avea cel mult "
+                                 "9,999,999,999,999.99. Raportul nu a fost afisat.");
+}
+
+// Both pages (the text page, then the browser page) refused with `refusal`, each under
+// "ATENTIE".
+inline void expectBothPagesRefused(const platform::ScriptedMessages& messages, const QString& refusal)
+{
+    EXPECT_EQ(messages.texts().join('\n').toStdString(),
+              QStringList({refusal, refusal}).join('\n').toStdString());
+    for (const platform::Message& shown : messages.shown())
+        EXPECT_EQ(shown.title, QStringLiteral("ATENTIE"));
 }
 
 }  // namespace reporttest

@@ -131,7 +131,7 @@ TEST(SyntheticGrouping, GroupNamesAndLevelZero)
     const SyntheticBalance whole = ComputeSynthetic(rows, chart, 0);
     ASSERT_EQ(whole.lines.size(), 1);
     EXPECT_EQ(whole.lines[0].name, QStringLiteral("CAPITAL SI REZERVE").leftJustified(40, QLatin1Char(' ')));
-    EXPECT_EQ(moneyTexts(GroupFigures(whole.lines[0]), 8),
+    EXPECT_EQ(moneyTexts(whole.lines[0].figures, 8),
               (QStringList{"510.00", "1200.50", "1450.25", "450.25", "1960.25", "1650.75", "309.50", "0.00"}));
 
     const SyntheticBalance noChart = ComputeSynthetic(rows, {}, 3);

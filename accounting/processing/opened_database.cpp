@@ -1,0 +1,35 @@
+#include "accounting/processing/opened_database.h"
+
+namespace talmer {
+
+void OpenedDatabase::open(const QString& path)
+{
+    try {
+        db_ = platform::Database::open(path);
+        failure_ = nullptr;
+    } catch (const std::exception&) {
+        fail(std::current_exception());
+    }
+}
+
+platform::Database& OpenedDatabase::get() const
+{
+    if (db_)
+        return *db_;
+    if (failure_)
+        std::rethrow_exception(failure_);
+    throw platform::DbError(QStringLiteral("no database"));
+}
+
+void OpenedDatabase::fail(std::exception_ptr failure)
+{
+    db_.reset();
+    failure_ = std::move(failure);
+}
+
+void OpenedDatabase::reset()
+{
+    db_.reset();
+}
+
+}  // namespace talmer
