@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "platform/db.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace common {
@@ -22,33 +23,13 @@ QByteArrayView trimBlankBytes(QByteArrayView text)
     return text.sliced(start, end - start);
 }
 
-// The first `count` characters of a stored text as a text column counts them
-// (platform::storedCharacters: the code points of UTF-8, else one a byte), and how many
-// characters they are in `characters`.
-QByteArrayView leadingCharacters(QByteArrayView text, qsizetype count, qsizetype* characters)
-{
-    const qsizetype all = platform::storedCharacters(text);
-    if (all <= count) {
-        *characters = all;
-        return text;
-    }
-    *characters = count;
-    if (all == text.size())  // one character a byte
-        return text.first(count);
-    // Well-formed UTF-8: a character begins at every byte that is no continuation byte.
-    qsizetype seen = 0;
-    qsizetype end = 0;
-    for (; end < text.size(); ++end)
-        if ((static_cast<unsigned char>(text.at(end)) & 0xC0) != 0x80 && seen++ == count)
-            break;
-    return text.first(end);
-}
-
 // The account of a record as the 15-character account of a record holds it: trimmed of
 // blanks and cut to its first 15 characters; the characters it holds in `characters`.
 QByteArrayView recordAccount(QByteArrayView account, qsizetype* characters)
 {
-    return leadingCharacters(trimBlankBytes(account), 15, characters);
+    const QByteArrayView trimmed = trimBlankBytes(account);
+    *characters = std::min<qsizetype>(platform::storedCharacters(trimmed), 15);
+    return platform::firstStoredCharacters(trimmed, 15);
 }
 
 // Appends one record with its CR LF: the account as recordAccount gives it, blank-padded

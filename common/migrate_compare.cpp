@@ -13,7 +13,6 @@ namespace common {
 
 using migrate_parts::addToDigest;
 using migrate_parts::columnList;
-using migrate_parts::firstChars;
 using migrate_parts::holdsNothing;
 using migrate_parts::isFirst40;
 using migrate_parts::namedIn;
@@ -85,11 +84,7 @@ bool readsAsNumber(const QByteArray& bytes, const StoredValue& number, bool yesN
 // firstChars): the code points of UTF-8, else a byte a character.
 QByteArray firstStoredChars(const QByteArray& bytes, int width)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return bytes.left(width);
-    return firstChars(text, width).toString().toUtf8();
+    return platform::firstStoredCharacters(bytes, width).toByteArray();
 }
 
 // A text cut to the copy mode's 40 characters or to its column's width, exactly as the

@@ -37,8 +37,8 @@ QVariant applyMode(CopyMode mode, QVariant v)
 
 bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored)
 {
-    // A text whose bytes are no UTF-8 (LiveValue) is cut as it is counted, a byte a
-    // character; nothing else of it is converted.
+    // A text whose bytes are no UTF-8 (LiveValue), or a first-40 cut of one, is cut as its
+    // column counts it (firstChars); nothing else of it is converted.
     if (value.typeId() == QMetaType::QByteArray)
         return column.kind == platform::ColumnKind::Text && column.textSize > 0 &&
                platform::acceptValue(column, firstChars(value, column.textSize), stored);

@@ -14,12 +14,10 @@ bool isNull(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
-// The first `width` characters (code points) of a text, bytes that are no UTF-8 counted
-// one a character; other values as they are.
 QVariant firstChars(const QVariant& v, int width)
 {
     if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray().left(width);
+        return platform::firstStoredCharacters(v.toByteArray(), width).toByteArray();
     if (isNull(v) || v.typeId() != QMetaType::QString)
         return v;
     const QString s = v.toString();

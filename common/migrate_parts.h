@@ -16,8 +16,9 @@ namespace common::migrate_parts {
 
 bool isNull(const QVariant& v);
 
-// The first `width` characters (code points) of a text, bytes that are no UTF-8 counted
-// one a character; other values as they are.
+// The first `width` characters (code points) of a text; of bytes (a text that is no UTF-8
+// as read, or a cut of one) as a text column counts them (platform::firstStoredCharacters);
+// other values as they are.
 QVariant firstChars(const QVariant& v, int width);
 
 bool isFirst40(CopyMode mode);

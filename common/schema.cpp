@@ -2,8 +2,8 @@
 
 #include "common/months.h"
 #include "platform/db.h"
+#include "platform/db_copy.h"
 
-#include <QFile>
 
 namespace common {
 
@@ -78,7 +78,10 @@ QString CreateTableSql(const TableDef& table)
 
 void CreateDatabaseFile(const DatabaseDef& def, const QString& path)
 {
-    QFile::remove(path);
+    // An earlier file goes with its journals: a leftover journal beside the new file would
+    // be taken for its own.
+    if (!platform::removeDatabaseFile(path))
+        throw platform::DbError(QStringLiteral("cannot remove the earlier %1").arg(path));
     const auto db = platform::Database::create(path);
     platform::Transaction transaction(*db);
     for (const TableDef& t : def.tables)

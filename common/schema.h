@@ -28,7 +28,8 @@ const DatabaseDef& AccountingSchema();
 
 // CREATE TABLE statement of one table (identifiers quoted).
 QString CreateTableSql(const TableDef& table);
-// Creates a fresh database file at `path` holding every table of `def` (empty).
+// Creates a fresh database file at `path` holding every table of `def` (empty). An earlier
+// file there goes first with its leftover journals; throws platform::DbError when one remains.
 void CreateDatabaseFile(const DatabaseDef& def, const QString& path);
 
 }  // namespace common

@@ -84,6 +84,22 @@ qsizetype storedCharacters(QByteArrayView bytes)
     return characters < 0 ? bytes.size() : characters;
 }
 
+QByteArrayView firstStoredCharacters(QByteArrayView bytes, qsizetype count)
+{
+    const qsizetype all = storedCharacters(bytes);
+    if (all <= count)
+        return bytes;
+    if (all == bytes.size())  // one character a byte
+        return bytes.first(count);
+    // Well-formed UTF-8: a character begins at every byte that is no continuation byte.
+    qsizetype seen = 0;
+    qsizetype end = 0;
+    for (; end < bytes.size(); ++end)
+        if ((static_cast<unsigned char>(bytes.at(end)) & 0xC0) != 0x80 && seen++ == count)
+            break;
+    return bytes.first(end);
+}
+
 bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxCharacters)
 {
     if (value.storage == StorageClass::Null || column.kind == ColumnKind::Other)

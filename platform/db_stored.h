@@ -36,6 +36,11 @@ struct StoredView {
 // points of well-formed UTF-8, else one a byte (a text of another code page).
 qsizetype storedCharacters(QByteArrayView bytes);
 
+// The first `count` characters of a stored text or blob as a text column counts them
+// (storedCharacters): the code points of well-formed UTF-8, else one a byte. The whole of
+// it when it holds no more.
+QByteArrayView firstStoredCharacters(QByteArrayView bytes, qsizetype count);
+
 // Whether a column of `column`'s declared kind keeps `value` exactly as it stands, with its
 // storage class and bytes, or as a number at its exact value: a null; a number for DOUBLE
 // when a double holds it exactly, a whole number within the range for SMALLINT and LONG, 0

@@ -97,4 +97,20 @@ TEST(InstallationTest, TemplateHoldsEveryTableAndTaskHoldsTheFreeMark)
     }
 }
 
+// A fresh database file replaces an earlier one with its leftover journals: none of them is
+// left beside the new file to be taken for its own.
+TEST(InstallationTest, FreshDatabaseFileLeavesNoEarlierJournal)
+{
+    testsupport::TempWorkdir dir(false);
+    const QString path = dir.file("ZUMP.MCO");
+    dir.write("ZUMP.MCO", "earlier");
+    for (const char* journal : {"ZUMP.MCO-journal", "ZUMP.MCO-wal", "ZUMP.MCO-shm"})
+        dir.write(journal, QByteArray(512, 'j'));
+    common::CreateDatabaseFile(common::AccountingSchema(), path);
+    for (const char* journal : {"ZUMP.MCO-journal", "ZUMP.MCO-wal", "ZUMP.MCO-shm"})
+        EXPECT_FALSE(dir.exists(journal)) << journal;
+    auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+    EXPECT_EQ(db->tableName("TOTALIZARI"), "TOTALIZARI");
+}
+
 }  // namespace

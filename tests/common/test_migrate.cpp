@@ -687,7 +687,8 @@ TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
 // the comparison with the live database passes that cut and no other: a text of a code
 // page a byte a character (its first 255 bytes, as stored), a UTF-8 text by code points.
 // Another prefix in the copy (a byte short, or as many code points of a text that is no
-// UTF-8) is a value that differs.
+// UTF-8) is a value that differs. A first-40 cut that leaves well-formed UTF-8 of a text
+// that is no UTF-8 is then cut to its column by code points, as the column counts it.
 TEST(MigrateCompare, OnlyTheCutTheCopyMakesPasses)
 {
     const QByteArray codePage = QByteArray(100, 'x') + QByteArray(200, char(0xBA));
@@ -697,16 +698,22 @@ TEST(MigrateCompare, OnlyTheCutTheCopyMakesPasses)
         mixed += "\xC8\x99";
     mixed += char(0xBA);
     const QByteArray utf8 = QString(300, QChar(0x0219)).toUtf8();
+    // 30 "ș" then a byte of a code page: its first 40 bytes are well-formed UTF-8.
+    const QByteArray mixedShort = QByteArray(mixed).remove(0, 540);
     struct Case {
         const char* label;
         QByteArray live;
         QByteArray cut;                    // as the copy stores it
         std::vector<QByteArray> otherCuts;  // each refused by the comparison
+        CopyMode mode = CopyMode::Direct;
+        const char* column = "TEXT(255)";
     };
     const Case cases[] = {
         {"code page", codePage, codePage.left(255), {codePage.left(254), codePage.left(100)}},
         {"UTF-8 before a code-page byte", mixed, mixed.left(255), {mixed.left(510)}},
         {"UTF-8", utf8, utf8.left(510), {utf8.left(508), utf8.left(255)}},
+        {"first 40 of UTF-8 before a code-page byte, into 10", mixedShort, mixedShort.left(20),
+         {mixedShort.left(10), mixedShort.left(18)}, CopyMode::First40, "TEXT(10)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -715,8 +722,8 @@ TEST(MigrateCompare, OnlyTheCutTheCopyMakesPasses)
         live->exec("CREATE TABLE ARHIVA (V MEMO)");
         live->prepare("INSERT INTO ARHIVA VALUES (?1)").bindText(1, c.live).run();
         auto copy = platform::Database::create(dir.file("N.TMP"));
-        copy->exec("CREATE TABLE ARHIVA (V TEXT(255))");
-        const common::TableEntry entry{"ARHIVA", {{"V"}}, {}};
+        copy->exec(QStringLiteral("CREATE TABLE ARHIVA (V %1)").arg(QLatin1String(c.column)));
+        const common::TableEntry entry{"ARHIVA", {{"V", c.mode}}, {}};
         const common::TableCopyResult copied = common::CopyTable(*live, *copy, entry);
         ASSERT_EQ(copied.rowsAdded, 1);
         ASSERT_EQ(copied.cut.size(), 1);

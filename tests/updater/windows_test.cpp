@@ -51,6 +51,25 @@ std::function<QWidget*(const QString&, updater::UpdaterState&)> maker()
     return [](const QString& folder, updater::UpdaterState& state) { return new W(folder, state); };
 }
 
+// The live database of a case, made in the folder with its template beside it (the
+// accounting one is the folder's own); its path.
+template <class Case>
+QString currentDatabase(const testsupport::TempWorkdir& dir, const Case& c)
+{
+    const QString live = dir.file(c.live);
+    if (c.schema) {
+        installTemplate(dir, c.templateFile);
+        makeDatabase(*c.schema, live);
+    }
+    return live;
+}
+
+// The name of the migration copy of a case's live database.
+QString migrationCopy(const WindowCase& c)
+{
+    return QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.");
+}
+
 QString needs(const char* file)
 {
     return QStringLiteral("Aplicatia a detectat ca aveti nevoie de modificarea bazei de date.Pentru "
@@ -64,11 +83,7 @@ TEST_P(UpdaterWindowTest, TestThenUpdateOnAnOldDatabase)
 {
     const WindowCase& c = GetParam();
     testsupport::TempWorkdir dir;
-    const QString live = dir.file(c.live);
-    if (c.schema) {
-        installTemplate(dir, c.templateFile);
-        makeDatabase(*c.schema, live);
-    }
+    const QString live = currentDatabase(dir, c);
     exec(live, {});
     platform::Database::open(live)->exec(
         QStringLiteral("DROP TABLE %1").arg(platform::quoteIdentifier(c.probeTable)));
@@ -97,7 +112,7 @@ TEST_P(UpdaterWindowTest, TestThenUpdateOnAnOldDatabase)
     EXPECT_EQ(messages.shown()[2].text, "Totul este OK . ");
     EXPECT_EQ(messages.shown()[2].title, c.title);
     EXPECT_TRUE(hasTable(live, c.probeTable));
-    EXPECT_TRUE(dir.exists(QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.")));
+    EXPECT_TRUE(dir.exists(migrationCopy(c)));
     // Neither the database nor its migration copy left a lock file beside it.
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
 
@@ -207,14 +222,10 @@ TEST_P(UpdaterWindowBusyTest, AnotherProgramsHoldNeverAsksForTheUpdate)
          true},
     };
     testsupport::TempWorkdir dir;
-    const QString live = dir.file(c.live);
-    if (c.schema) {
-        installTemplate(dir, c.templateFile);
-        makeDatabase(*c.schema, live);
-    }
+    const QString live = currentDatabase(dir, c);
     fillEveryTable(live);
     const QStringList before = testsupport::databaseContents(live);
-    const QString copy = QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.");
+    const QString copy = migrationCopy(c);
     testsupport::ShortBusyTimeout shortWait;
 
     for (const Hold& h : holds) {
@@ -260,11 +271,7 @@ TEST_P(UpdaterWindowProbeTest, TheTestReadsTablesOnlyAndWritesNothing)
 {
     const WindowCase& c = GetParam();
     testsupport::TempWorkdir dir;
-    const QString live = dir.file(c.live);
-    if (c.schema) {
-        installTemplate(dir, c.templateFile);
-        makeDatabase(*c.schema, live);
-    }
+    const QString live = currentDatabase(dir, c);
     exec(live, {"PRAGMA journal_mode=WAL"});
     const QByteArray before = dir.read(c.live);
     ASSERT_EQ(before.mid(18, 2), QByteArray("\x02\x02", 2));
@@ -325,7 +332,7 @@ void expectFailedTestAndNothingRun(const WindowCase& c, const testsupport::TempW
     window->findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(messages.texts(), QStringList{"Nu a fost facut testul!!! sau nu este nevoie de update."});
     EXPECT_EQ(dir.read(c.live), before);
-    EXPECT_FALSE(dir.exists(QString(c.live).replace(".MDB", ".TMP").replace("ZUMP.", "ZUMPTERA.")));
+    EXPECT_FALSE(dir.exists(migrationCopy(c)));
     EXPECT_EQ(s.ends, 0);
 }
 
@@ -333,11 +340,7 @@ TEST_P(UpdaterWindowDamagedTest, ADamagedDatabaseIsAFailureNeverAnUpdate)
 {
     const WindowCase& c = GetParam();
     testsupport::TempWorkdir dir;
-    if (c.schema) {
-        installTemplate(dir, c.templateFile);
-        makeDatabase(*c.schema, dir.file(c.live));
-    }
-    testsupport::damageTableList(dir.file(c.live));
+    testsupport::damageTableList(currentDatabase(dir, c));
     expectFailedTestAndNothingRun(c, dir);
 }
 
@@ -385,11 +388,7 @@ TEST(UpdaterWindowLoss, ATemplateThatWouldLoseDataChangesNothing)
         for (const Fault& f : faults) {
             SCOPED_TRACE(std::string(p.name) + ", " + f.name);
             testsupport::TempWorkdir dir;
-            const QString live = dir.file(p.live);
-            if (p.schema) {
-                installTemplate(dir, p.templateFile);
-                makeDatabase(*p.schema, live);
-            }
+            const QString live = currentDatabase(dir, p);
             const QString table = platform::quoteIdentifier(p.table);
             const QString column = platform::quoteIdentifier(p.column);
             {

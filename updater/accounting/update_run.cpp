@@ -26,7 +26,8 @@ QString NeedsUpdateText(const QString& fileName)
 }
 
 ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
-                      const UpdateProbe& probe)
+                      const UpdateProbe& probe,
+                      const std::function<bool(platform::Database&)>& owed)
 {
     const QFileInfo file(platform::pathIn(workingFolder, liveFile));
     // No file, or an empty one, holds no database: the structure is not there.
@@ -40,11 +41,19 @@ ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
             db->columns(probe.table, platform::Database::Among::Tables);
         if (columns.isEmpty())
             return ProbeResult::Fails;  // no such table
-        if (probe.field.isEmpty())
-            return ProbeResult::Passes;
         QVariant stored;
-        const bool takes = platform::columnTakes(columns, probe.field, probe.value, stored);
-        return takes ? ProbeResult::Passes : ProbeResult::Fails;
+        if (!probe.field.isEmpty() &&
+            !platform::columnTakes(columns, probe.field, probe.value, stored))
+            return ProbeResult::Fails;
+        if (!owed)
+            return ProbeResult::Passes;
+        // Whether the after-step is owed is read from the database too: a read that fails
+        // tells nothing, never that the step is owed.
+        try {
+            return owed(*db) ? ProbeResult::Fails : ProbeResult::Passes;
+        } catch (const platform::DbError& e) {
+            return e.busy() ? ProbeResult::Busy : ProbeResult::Unreadable;
+        }
     } catch (const platform::DbError& e) {
         // A file that is no database lacks the structure as a missing one does; a database
         // whose description cannot be read says nothing of it.
@@ -56,31 +65,12 @@ ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
     }
 }
 
-namespace {
-
-// What the test finds: the probe, then the after-step the database may still owe.
-ProbeResult ReadStructure(const QString& workingFolder, const UpdaterProfile& profile)
-{
-    const ProbeResult probe = ReadProbe(workingFolder, profile.migration.liveFile, profile.probe);
-    if (probe != ProbeResult::Passes || !profile.afterStepOwed)
-        return probe;
-    // Whether the after-step is owed is read from the database too: a read that fails tells
-    // nothing, never that the step is owed.
-    try {
-        return profile.afterStepOwed(workingFolder) ? ProbeResult::Fails : ProbeResult::Passes;
-    } catch (const platform::DbError& e) {
-        return e.busy() ? ProbeResult::Busy : ProbeResult::Unreadable;
-    } catch (const std::exception&) {
-        return ProbeResult::Unreadable;
-    }
-}
-
-}  // namespace
-
 void TestUpdateNeeded(const QString& workingFolder, const UpdaterProfile& profile,
                       UpdaterState& state)
 {
-    const ProbeResult found = ReadStructure(workingFolder, profile);
+    // The probe, then on the same connection the after-step the database may still owe.
+    const ProbeResult found = ReadProbe(workingFolder, profile.migration.liveFile, profile.probe,
+                                        profile.afterStepOwed);
     if (found == ProbeResult::Busy || found == ProbeResult::Unreadable) {
         platform::showMessage(QString::fromLatin1(found == ProbeResult::Busy
                                                       ? common::kNotExclusiveText

@@ -11,6 +11,10 @@
 #include <QVariant>
 #include <functional>
 
+namespace platform {
+class Database;
+}
+
 namespace updater {
 
 // What only the current structure has. With `field` empty the table only has to be there;
@@ -35,9 +39,10 @@ struct UpdaterProfile {
     std::function<void()> doneShown;
     // Whether a database already of the current structure still lacks what the migration's
     // own after-step (`migration.afterCopy`) adds (a database another window brought to the
-    // structure without it). The test then finds the update needed, and the update runs
-    // that step alone. It throws when the database cannot be read: the test then fails.
-    std::function<bool(const QString& workingFolder)> afterStepOwed;
+    // structure without it), read on the test's own read-only connection of the live
+    // database. The test then finds the update needed, and the update runs that step alone.
+    // It throws when the database cannot be read: the test then fails.
+    std::function<bool(platform::Database& live)> afterStepOwed;
 };
 
 // Message texts shared by the updater windows.
@@ -59,9 +64,12 @@ enum class ProbeResult {
 // Reads the probe from the live database's own description (its tables, not its views;
 // their columns and what their declared kinds refuse), never from a write: a program that
 // reads or writes the database meanwhile is never taken for a missing structure. Opens the
-// database read-only and never changes it, its header included.
+// database read-only and never changes it, its header included. When the probe passes,
+// `owed` (optional: a profile's afterStepOwed) is asked on the same connection: true fails
+// the probe, a read of it that fails tells nothing (Busy or Unreadable).
 ProbeResult ReadProbe(const QString& workingFolder, const QString& liveFile,
-                      const UpdateProbe& probe);
+                      const UpdateProbe& probe,
+                      const std::function<bool(platform::Database&)>& owed = {});
 
 // The test: sets the flags from the probe (and the profile's owed after-step) and shows
 // its one message. A database another program holds gives the "not exclusive" message,

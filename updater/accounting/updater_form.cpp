@@ -14,23 +14,13 @@
 
 namespace updater {
 
-int Px(int twips)
-{
-    return platform::px(twips);
-}
-
-QRect PxRect(const Twips& t)
-{
-    return platform::twipsRect(t);
-}
-
 UpdaterForm::UpdaterForm(const QString& workingFolder, UpdaterState& state,
                          const UpdaterFormLayout& layout, UpdaterProfile profile, QWidget* parent)
     : QWidget(parent, Qt::Window), profile_(std::move(profile)), folder_(workingFolder), state_(state)
 {
     setObjectName(QString::fromLatin1(layout.objectName));
     setWindowTitle(layout.caption);
-    setFixedSize(Px(layout.clientWidth), Px(layout.clientHeight));
+    setFixedSize(platform::px(layout.clientWidth), platform::px(layout.clientHeight));
     setAutoFillBackground(true);
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(255, 255, 128));

@@ -16,26 +16,19 @@ class QTextEdit;
 
 namespace updater {
 
-// A place in twips: left, top, width, height.
-using Twips = platform::Twips;
-
 struct UpdaterFormLayout {
     const char* objectName;
     QString caption;
     int clientWidth, clientHeight;  // twips
     QString description;            // Text1, fixed
-    Twips text1;
+    platform::Twips text1;
     double text1Points;
-    Twips veche, noua;
-    Twips command3;
+    platform::Twips veche, noua;
+    platform::Twips command3;
     QString command3Caption;
-    Twips command1, command2;
+    platform::Twips command1, command2;
     bool greenTestButton = false;  // "TEST" drawn green and large
 };
-
-// Pixels of a length in twips (15 twips a pixel).
-int Px(int twips);
-QRect PxRect(const Twips& t);
 
 class UpdaterForm : public QWidget {
     Q_OBJECT

@@ -18,8 +18,8 @@ public:
 protected:
     // `frame` places Frame1 and `report` the report box Text2, in twips.
     DebtCheckForm(const QString& workingFolder, UpdaterState& state, const UpdaterFormLayout& layout,
-                  UpdaterProfile profile, const DebtCheckConfig& config, const Twips& frame,
-                  const Twips& report, QWidget* parent);
+                  UpdaterProfile profile, const DebtCheckConfig& config,
+                  const platform::Twips& frame, const platform::Twips& report, QWidget* parent);
 
     void beforeTest() override { mismatchFound_ = 0; }
 

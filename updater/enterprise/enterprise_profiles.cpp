@@ -224,7 +224,7 @@ UpdaterProfile makeSecond()
     // (and alone on a database another window brought to this structure).
     p.migration.afterCopy.run = [](platform::Database& db) { FillSaleAgents(db); };
     p.migration.afterCopy.rewrites = {{QStringLiteral("IESIRI"), {QStringLiteral("AGENT")}}};
-    p.afterStepOwed = [](const QString& folder) { return SaleAgentsToFill(folder); };
+    p.afterStepOwed = [](platform::Database& live) { return SaleAgentsToFill(live); };
     return p;
 }
 

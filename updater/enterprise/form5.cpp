@@ -1,6 +1,7 @@
 #include "updater/enterprise/form5.h"
 
 #include "platform/access.h"
+#include "platform/twips.h"
 #include "updater/enterprise/enterprise_profiles.h"
 #include "updater/enterprise/form51.h"
 
@@ -64,7 +65,7 @@ Form5::Form5(const QString& workingFolder, UpdaterState& state, QWidget* parent)
     // The way on to the second window of the same database, the one with the debt check.
     auto* debtCheck = new QPushButton(QStringLiteral("VERIFICARE CREDITE-CREANTE"), this);
     debtCheck->setObjectName(QStringLiteral("Command4"));
-    debtCheck->setGeometry(PxRect({3480, 3480, 4575, 375}));
+    debtCheck->setGeometry(platform::twipsRect({3480, 3480, 4575, 375}));
     connect(debtCheck, &QPushButton::clicked, this, &Form5::openDebtCheck);
     finishBuilding();
 }

@@ -112,11 +112,16 @@ bool SaleAgentsToFill(const QString& workingFolder)
     // Part of the test: read-only (a rollback journal a kill left is still rolled back
     // first), and only tables count.
     auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
-    const QString sales = db->tableName(QStringLiteral("IESIRI"), platform::Database::Among::Tables);
+    return SaleAgentsToFill(*db);
+}
+
+bool SaleAgentsToFill(platform::Database& db)
+{
+    const QString sales = db.tableName(QStringLiteral("IESIRI"), platform::Database::Among::Tables);
     if (sales.isEmpty() ||
-        db->tableName(QStringLiteral("INCASARI"), platform::Database::Among::Tables).isEmpty())
+        db.tableName(QStringLiteral("INCASARI"), platform::Database::Among::Tables).isEmpty())
         return false;
-    platform::Statement first = db->prepare(
+    platform::Statement first = db.prepare(
         QStringLiteral("SELECT \"NRINIE\", \"AGENT\" FROM %1 ORDER BY rowid LIMIT 1")
             .arg(platform::quoteIdentifier(sales)));
     double number = 0;

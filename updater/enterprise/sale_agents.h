@@ -26,7 +26,9 @@ void FillSaleAgents(platform::Database& db);
 // Whether the fill still has lines to fill: the first sale line carries the marker and a
 // document number (a fill cut short by a kill leaves every line marked, since it is one
 // transaction). False when TIRBALONE.MDB or either table is missing. Throws
-// platform::DbError when the database cannot be read.
+// platform::DbError when the database cannot be read. The second reads `db`, an open
+// connection of it (the test's read-only one).
 bool SaleAgentsToFill(const QString& workingFolder);
+bool SaleAgentsToFill(platform::Database& db);
 
 }  // namespace updater
