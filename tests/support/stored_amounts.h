@@ -31,6 +31,23 @@ inline constexpr NoNumberAmount kNoNumberAmounts[] = {
 // The balance table's amount columns, each one a case puts its value into.
 inline constexpr const char* kBalanceAmountColumns[] = {"IND", "INC", "RUD", "RUC"};
 
+// Makes `table` anew with the columns `definition` (amount columns without a declared
+// type, as another program might make them, so that a text spelling a number stays a
+// text), its rows copied over in table order.
+inline void RemakeTable(platform::Database& db, const QString& table, const char* definition,
+                        const char* columns)
+{
+    const QString quoted = platform::quoteIdentifier(table);
+    const QString kept = platform::quoteIdentifier(table + QStringLiteral("_KEPT"));
+    platform::Transaction tx(db);
+    db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted, kept));
+    db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted, QLatin1String(definition)));
+    db.exec(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 ORDER BY rowid")
+                .arg(quoted, kept, QLatin1String(columns)));
+    db.exec(QStringLiteral("DROP TABLE %1").arg(kept));
+    tx.commit();
+}
+
 // Puts `amount` into `column` of the rows of `table` whose trimmed CONT is `account`, the
 // other rows and values kept. False when no row took it or it is not stored as the case
 // says.
@@ -40,17 +57,8 @@ inline bool StoreNoNumberAmount(const QString& databasePath, const QString& tabl
 {
     auto db = platform::Database::open(databasePath);
     const QString quoted = platform::quoteIdentifier(table);
-    if (amount.untypedColumns) {
-        const QString kept = platform::quoteIdentifier(table + QStringLiteral("_KEPT"));
-        platform::Transaction tx(*db);
-        db->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted, kept));
-        db->exec(QStringLiteral("CREATE TABLE %1 (CONT TEXT(15), IND, INC, RUD, RUC)").arg(quoted));
-        db->exec(QStringLiteral("INSERT INTO %1 (CONT, IND, INC, RUD, RUC) "
-                                "SELECT CONT, IND, INC, RUD, RUC FROM %2 ORDER BY rowid")
-                     .arg(quoted, kept));
-        db->exec(QStringLiteral("DROP TABLE %1").arg(kept));
-        tx.commit();
-    }
+    if (amount.untypedColumns)
+        RemakeTable(*db, table, "CONT TEXT(15), IND, INC, RUD, RUC", "CONT, IND, INC, RUD, RUC");
     const QString name = platform::quoteIdentifier(QLatin1String(column));
     platform::Statement update = db->prepare(
         QStringLiteral("UPDATE %1 SET %2 = %3 WHERE trim(CONT) = ?").arg(quoted, name, QLatin1String(amount.sql)));
@@ -75,19 +83,10 @@ inline bool StoreNoNumberNoteAmount(const QString& databasePath, const QString& 
 {
     auto db = platform::Database::open(databasePath);
     const QString quoted = platform::quoteIdentifier(table);
-    if (amount.untypedColumns) {
-        const QString kept = platform::quoteIdentifier(table + QStringLiteral("_KEPT"));
-        platform::Transaction tx(*db);
-        db->exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted, kept));
-        db->exec(QStringLiteral("CREATE TABLE %1 (DAT TEXT(10), DOC TEXT(10), EXPLIC TEXT(40), "
-                                "CONTD TEXT(15), CONTC TEXT(15), SUME)")
-                     .arg(quoted));
-        db->exec(QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
-                                "SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %2 ORDER BY rowid")
-                     .arg(quoted, kept));
-        db->exec(QStringLiteral("DROP TABLE %1").arg(kept));
-        tx.commit();
-    }
+    if (amount.untypedColumns)
+        RemakeTable(*db, table,
+                    "DAT TEXT(10), DOC TEXT(10), EXPLIC TEXT(40), CONTD TEXT(15), CONTC TEXT(15), SUME",
+                    "DAT, DOC, EXPLIC, CONTD, CONTC, SUME");
     db->exec(QStringLiteral("UPDATE %1 SET SUME = %2").arg(quoted, QLatin1String(amount.sql)));
     if (db->changes() == 0)
         return false;
