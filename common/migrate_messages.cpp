@@ -28,12 +28,6 @@ QString MigrationDoneText(const QVector<RefusedValues>& cut)
     return text;
 }
 
-QString DatabaseFailureText(const std::exception& failure, const QString& otherwise)
-{
-    const auto* db = dynamic_cast<const platform::DbError*>(&failure);
-    return db && db->busy() ? QString::fromLatin1(kNotExclusiveText) : otherwise;
-}
-
 QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused,
                          const QVector<RefusedValues>& cut)
 {

@@ -1,10 +1,11 @@
-// The messages of a migration and of a database met in use: their texts, the text of a
-// failure, the values refused or cut, the message of each outcome.
+// The messages of a migration: their texts, the values refused or cut, the message of each
+// outcome.
 #pragma once
+
+#include "common/database_failure.h"
 
 #include <QString>
 #include <QVector>
-#include <exception>
 
 namespace common {
 
@@ -14,17 +15,8 @@ enum class MigrationOutcome;
 // Texts of the migration's messages (the same for every profile).
 inline constexpr const char* kMissingFileText =
     "A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.";
-inline constexpr const char* kNotExclusiveText =
-    "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.";
 inline constexpr const char* kMigrationDoneText = "**OPERATIUNE EXECUTATA**";
-inline constexpr const char* kMigrationFailedText = "OPERATIUNE ESUATA";
-
-// The text of a failure met while using a database: the in-use text when another program
-// held it past the busy timeout or under its exclusive file lock (a DbError that is busy()),
-// else `otherwise`. Every window that tells a database in use from a broken one picks its
-// text here.
-QString DatabaseFailureText(const std::exception& failure,
-                            const QString& otherwise = QString::fromLatin1(kMigrationFailedText));
+inline constexpr const char* kMigrationFailedText = kOperationFailedText;
 
 // The message naming the refused values, one "TABLE.FIELD: count" line each, and the
 // refused rows, one "TABLE: count randuri" line each.

@@ -1,7 +1,7 @@
 #include "accounting/archive/window_parts.h"
 
 #include "accounting/archive/transfers.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/combo.h"

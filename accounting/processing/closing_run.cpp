@@ -1,7 +1,7 @@
 #include "accounting/processing/closing_run.h"
 
 #include "common/fields.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "common/money.h"
 #include "platform/messages.h"
 

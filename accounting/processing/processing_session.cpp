@@ -6,7 +6,7 @@
 #include "accounting/processing/scheme_store.h"
 #include "common/chart.h"
 #include "common/fields.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "common/money.h"
 #include "platform/db.h"
 #include "platform/file_names.h"

@@ -1,7 +1,7 @@
 #include "accounting/processing/window_parts.h"
 
 #include "accounting/processing/text_pair_grid.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 
 #include "platform/access.h"
 #include "platform/keys.h"

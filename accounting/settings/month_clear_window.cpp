@@ -1,6 +1,6 @@
 #include "accounting/settings/month_clear_window.h"
 
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/combo.h"

@@ -4,7 +4,7 @@
 #include "accounting/startup/instance.h"
 #include "common/company.h"
 #include "common/installation.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "platform/messages.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "kestra/monthly/report_run.h"
 
 #include "common/chart.h"
-#include "common/migrate_messages.h"
+#include "common/database_failure.h"
 #include "common/months.h"
 #include "platform/db.h"
 #include "platform/messages.h"

@@ -1,7 +1,6 @@
 #include "kestra/period/period_balance.h"
 
 #include "common/fields.h"
-#include "common/migrate_messages.h"
 #include "common/money.h"
 #include "platform/db.h"
 #include "kestra/monthly/scratch.h"

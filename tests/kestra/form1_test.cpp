@@ -2,7 +2,7 @@
 // preview with its texts; refusals, REFRESH, the footer offset and the period reports.
 #include "kestra_fixture.h"
 
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "support/month_box.h"
 #include "support/faults.h"
 

@@ -2,7 +2,7 @@
 // configuration and the laid-out pages.
 #include "kestra_fixture.h"
 
-#include "common/migrate.h"
+#include "common/database_failure.h"
 
 #include "common/schema_reports.h"
 #include "platform/db_copy.h"

@@ -4,7 +4,7 @@
 #include "accounting/archive/transfer_d.h"
 #include "accounting/archive/transfer_window.h"
 #include "archive_fixture.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "support/faults.h"

@@ -2,7 +2,7 @@
 // the journal rows they add.
 #include "accounting/processing/closing_run.h"
 #include "accounting/processing/processing_session.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "platform/messages.h"
 #include "support/faults.h"
 #include "test_processing_fixture.h"

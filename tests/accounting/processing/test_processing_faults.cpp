@@ -6,7 +6,7 @@
 #include "accounting/processing/processing_session.h"
 #include "common/chart.h"
 #include "common/fields.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "platform/messages.h"
 #include "support/faults.h"
 #include "test_processing_fixture.h"

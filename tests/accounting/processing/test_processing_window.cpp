@@ -1,7 +1,7 @@
 // The processing window walked through offscreen: open it from a menu, choose the month,
 // process, book a note, run a closing scheme, close, and find the month balance stored.
 #include "accounting/processing/pre_window.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "common/money.h"
 #include "common/months.h"
 #include "platform/messages.h"

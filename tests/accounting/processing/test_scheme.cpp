@@ -1,7 +1,7 @@
 // Closing schemes: the stored text, and the editor's save and overwrite by name.
 #include "accounting/processing/inchidere_window.h"
 #include "accounting/processing/scheme_store.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "support/faults.h"

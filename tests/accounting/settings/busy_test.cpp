@@ -7,7 +7,7 @@
 #include "accounting/settings/form2.h"
 #include "accounting/settings/form25.h"
 #include "accounting/settings/form3.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "platform/messages.h"
 #include "settings_fixture.h"
 #include "support/faults.h"

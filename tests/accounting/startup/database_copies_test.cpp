@@ -8,7 +8,7 @@
 #include "accounting/startup/instance.h"
 #include "accounting/startup/startup.h"
 #include "program_windows.h"
-#include "common/migrate.h"
+#include "common/database_failure.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "support/faults.h"
