@@ -1,6 +1,7 @@
 #include "common/past_limit.h"
 
 #include "common/money.h"
+#include "common/stored_amount.h"
 
 #include <algorithm>
 
@@ -27,6 +28,18 @@ double AmountWithinLimit(double amount, const QString& account, int column)
     if (!AmountInRange(amount))
         throw AmountPastLimit(false, account, column, StoredNumberText(amount));
     return amount;
+}
+
+std::optional<double> ReportAmount(const platform::Statement& st, int col, const QString& account,
+                                   int column)
+{
+    try {
+        return StoredAmount(st, col);
+    } catch (const StoredAmountRefused& e) {
+        if (e.fault == StoredAmountFault::PastLimit)
+            throw AmountPastLimit(false, account, column, e.figure);
+        throw;
+    }
 }
 
 QString AmountPastLimitText(const AmountPastLimit& refusal, const QString& columnName)

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
+
+namespace platform {
+class Statement;
+}
 
 namespace common {
 
@@ -31,6 +36,13 @@ double SumWithinLimit(__int128 cents, bool total, const QString& account, int co
 // amount limit (AmountInRange) it throws AmountPastLimit naming it as stored
 // (StoredNumberText).
 double AmountWithinLimit(double amount, const QString& account, int column);
+
+// An amount a report reads from column `col` of the statement's current row
+// (StoredAmount), standing on the row of `account` in its `column`: one past the amount
+// limit throws AmountPastLimit naming it as stored; a text or a blob throws
+// StoredAmountRefused; a NULL gives nullopt.
+std::optional<double> ReportAmount(const platform::Statement& st, int col, const QString& account,
+                                   int column);
 
 // The refusal (title platform::kAttentionTitle), the column named `columnName`:
 // "Suma <figure> a contului <account> (<column>) depaseste limita sumelor: ..." or

@@ -1,32 +1,48 @@
-// A stored amount read as a number only: the one reading of an amount column (IND, INC,
-// RUD, RUC of a month balance, SUME of a month journal or of the archived notes) by every
-// reader of it: the processing, the archive, the transfers, the redenomination and the
-// balance pages of TALMER and KESTRA alike.
+// A stored amount read strictly: the one reading of an amount column (IND, INC, RUD, RUC of
+// a month balance, SUME of a month journal or of the archived notes) by every reader of
+// it, in TALMER and KESTRA alike. A value that is no amount (a text, a blob, a number that
+// is not finite or lies past the amount limit) is refused here, so that no reader can
+// forget a check.
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <stdexcept>
 
 namespace platform {
 class Statement;
+struct StoredValue;
 }
 
 namespace common {
 
-// A stored amount that is no number: a text, even one that spells a number ("12.5",
-// "12abc"), or a blob in an amount column. It is damage, never an amount: the operation
-// that meets it is refused whole, with its own failure message.
-class StoredAmountNotNumber : public std::runtime_error {
-public:
-    explicit StoredAmountNotNumber(int column);
-    int column;  // the statement's column that holds it
+// Why a stored value is no amount.
+enum class StoredAmountFault {
+    NotNumber,  // a text, even one that spells a number ("12.5", "12abc"), or a blob
+    PastLimit,  // a number that is not finite or that lies past the amount limit (AmountInRange)
 };
 
-// The amount in column `col` of the statement's current row: an integer or a real is that
-// number as it stands; a NULL gives nullopt, which each reader takes by its own rule (the
-// processing and the archive refuse the table or the note, TALMER's balance pages end at
-// that row, KESTRA, the journal transfer and the redenomination read 0); a text or a blob
-// throws StoredAmountNotNumber.
+// A stored value refused as an amount. It is damage, never an amount: the operation that
+// meets it is refused, naming the row, or the window that shows it shows it as it stands.
+class StoredAmountRefused : public std::runtime_error {
+public:
+    StoredAmountRefused(int column, StoredAmountFault fault, QString figure);
+    int column;               // the statement's column that holds it
+    StoredAmountFault fault;
+    QString figure;           // the value as it stands (StoredValueFigure)
+};
+
+// The amount in column `col` of the statement's current row: an integer or a real within
+// the amount limit is that number as it stands; a NULL gives nullopt, which each reader
+// takes by its own rule; anything else throws StoredAmountRefused.
 std::optional<double> StoredAmount(const platform::Statement& st, int col);
+
+// The same reading of a value held apart (a grid cell's stored value).
+std::optional<double> StoredAmount(const platform::StoredValue& value, int col = 0);
+
+// A stored value as a message or a cell names it as it stands: a number with every digit
+// it holds (StoredNumberText: "inf", "100000000000000000000"), a text as its characters
+// (UTF-8, else Windows-1250) in single quotes ('12abc'), a blob as X'3132', NULL as "".
+QString StoredValueFigure(const platform::StoredValue& value);
 
 }  // namespace common

@@ -64,16 +64,14 @@ Half archiveNotes(platform::Database& db, const common::Month& month, const QStr
                 ArchiveDate(read.text(0), QString::fromLatin1(month.code), yearText);
             if (!date)
                 return Half::Failed;
-            // SUME read as a number (common::StoredAmount): a text or a blob is no amount.
+            // SUME read as an amount (common::StoredAmount): a text, a blob or an amount past
+            // the amount limit (archived changed once rounded) is no amount.
             double sume = 0;
             try {
                 sume = *common::StoredAmount(read, 5);
-            } catch (const common::StoredAmountNotNumber&) {
+            } catch (const common::StoredAmountRefused&) {
                 return Half::Failed;
             }
-            // An amount past the amount limit would be archived changed once rounded.
-            if (!common::AmountInRange(sume))
-                return Half::Failed;
             add.reset();
             add.bind(1, date->toString(kDateFormat));
             // DOC, EXPLIC, CONTD and CONTC move as they are stored, bytes and storage class.
@@ -90,7 +88,8 @@ Half archiveNotes(platform::Database& db, const common::Month& month, const QStr
 Half archiveBalance(platform::Database& db, const common::Month& month, const QString& yearText)
 {
     return atomicHalf(db, [&] {
-        // A row without its account or an amount ends the balance half: no memo.
+        // A row without its account or an amount, or with one past the amount limit (which
+        // the memo's 15 significant digits would change), ends the balance half: no memo.
         QVector<common::BalanceRow> rows;
         QVector<platform::StoredValue> accounts;
         if (ReadMonthBalance(db, month.balanceTable(), rows, &accounts) != MonthBalanceRead::Read)
@@ -101,10 +100,6 @@ Half archiveBalance(platform::Database& db, const common::Month& month, const QS
         records.reserve(rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const common::BalanceRow& row = rows[i];
-            // The memo writes 15 significant digits: an amount past the limit would lose some.
-            for (const double amount : {row.ind, row.inc, row.rud, row.ruc})
-                if (!common::AmountInRange(amount))
-                    return Half::Failed;
             // The memo carries an account as its stored text: an account stored as
             // anything else would come back changed.
             if (accounts[i].storage != platform::StorageClass::Text)

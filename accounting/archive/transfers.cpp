@@ -42,19 +42,22 @@ platform::Statement balanceInsert(platform::Database& db, const common::Month& t
 }
 
 // The amount of the `note`-th note read (from 1), rounded to the cent: a missing amount is
-// 0; a text or a blob throws common::StoredAmountNotNumber and a note past the amount limit
+// 0; a text or a blob throws common::StoredAmountRefused and a note past the amount limit
 // refuses the transfer.
 double roundedAmount(const platform::Statement& read, int note)
 {
-    const double amount = common::StoredAmount(read, 5).value_or(0.0);
-    if (!common::AmountInRange(amount))
+    try {
+        return common::RoundMoney(common::StoredAmount(read, 5).value_or(0.0));
+    } catch (const common::StoredAmountRefused& e) {
+        if (e.fault != common::StoredAmountFault::PastLimit)
+            throw;
         throw NoteAmountPastLimit(
             QStringLiteral("Nota %1 (%2 / %3) are suma %4, care depaseste limita sumelor: o suma "
                            "poate avea cel mult %5. Jurnalul nu a fost transferat.")
                 .arg(note)
-                .arg(common::trimBlanks(read.text(3)), common::trimBlanks(read.text(4)),
-                     common::StoredNumberText(amount), common::AmountLimitText()));
-    return common::RoundMoney(amount);
+                .arg(common::trimBlanks(read.text(3)), common::trimBlanks(read.text(4)), e.figure,
+                     common::AmountLimitText()));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "accounting/processing/month_balance.h"
 
 #include "accounting/processing/trial_balance.h"
+#include "common/fields.h"
 #include "common/money.h"
 #include "common/months.h"
 #include "common/stored_amount.h"
@@ -21,7 +22,8 @@ void requireBalanceTable(const QString& table)
 
 MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
                                   QVector<common::BalanceRow>& rows,
-                                  QVector<platform::StoredValue>* accounts)
+                                  QVector<platform::StoredValue>* accounts,
+                                  MonthBalanceRefusal* refusal)
 {
     requireBalanceTable(table);
     rows.clear();
@@ -34,8 +36,8 @@ MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
     platform::Statement st = db.prepare(
         QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
             .arg(platform::quoteIdentifier(table)));
-    // A row can be read when it holds an account and four amounts that are numbers
-    // (common::StoredAmount): a missing amount, a text or a blob ends the reading.
+    // A row can be read when it holds an account and four amounts (common::StoredAmount): a
+    // missing amount, a text, a blob or a number past the amount limit ends the reading.
     try {
         while (st.step()) {
             if (st.isNull(0))
@@ -55,8 +57,12 @@ MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
             r.ruc = *amounts[3];
             rows.append(r);
         }
-    } catch (const common::StoredAmountNotNumber&) {
-        return MonthBalanceRead::Unreadable;
+    } catch (const common::StoredAmountRefused& e) {
+        if (e.fault == common::StoredAmountFault::NotNumber)
+            return MonthBalanceRead::Unreadable;
+        if (refusal)
+            *refusal = {common::trimBlanks(st.text(0)), e.figure};
+        return MonthBalanceRead::PastLimit;
     }
     return MonthBalanceRead::Read;
 }

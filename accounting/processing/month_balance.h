@@ -15,17 +15,28 @@ enum class MonthBalanceRead {
     Read,        // every row is in `rows`
     Missing,     // the table is not in the database
     Unreadable,  // a row holds no account or an amount that is no number
+    PastLimit,   // a row holds an amount that is not finite or past the amount limit
 };
 
-// Reads every row of a balance table in table order into `rows` (accounts as stored). A
-// missing table gives Missing; the reading stops at the first row that holds no account or
-// an amount that is no number with Unreadable, `rows` then holding the rows before. A
+// The amount a PastLimit reading stopped at: the row's account and the amount as it is
+// stored (common::StoredValueFigure).
+struct MonthBalanceRefusal {
+    QString account;
+    QString figure;
+};
+
+// Reads every row of a balance table in table order into `rows` (accounts as stored), each
+// amount through common::StoredAmount. A missing table gives Missing; the reading stops at
+// the first row that holds no account or an amount that is no number with Unreadable, at
+// one holding an amount past the amount limit with PastLimit (named in `refusal` when
+// given), `rows` then holding the rows before. A
 // database that cannot be read (busy, locked, damaged) throws platform::DbError: that is
 // no missing balance. With `accounts`, each row's CONT also goes there as it is stored
 // (its storage class and bytes), one for each row of `rows`.
 MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
                                   QVector<common::BalanceRow>& rows,
-                                  QVector<platform::StoredValue>* accounts = nullptr);
+                                  QVector<platform::StoredValue>* accounts = nullptr,
+                                  MonthBalanceRefusal* refusal = nullptr);
 
 // Replaces the whole table by `rows` in one transaction: on any failure nothing has
 // changed and platform::DbError is thrown. `table` must be one of the balance tables.

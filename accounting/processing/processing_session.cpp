@@ -183,24 +183,19 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
     // table that is not there, or holds no row, is the missing balance the run asks about;
     // a row that cannot be read is a balance that cannot be read, never a missing one.
     QVector<common::BalanceRow> rows;
-    switch (ReadMonthBalance(db_.get(), table, rows)) {
+    MonthBalanceRefusal refusal;
+    switch (ReadMonthBalance(db_.get(), table, rows, nullptr, &refusal)) {
     case MonthBalanceRead::Read:
         break;
     case MonthBalanceRead::Missing:
         return false;
     case MonthBalanceRead::Unreadable:
         throw std::runtime_error("a row of the previous balance cannot be read");
-    }
-    for (const common::BalanceRow& r : rows) {
-        for (const double amount : {r.ind, r.inc, r.rud, r.ruc}) {
-            if (!common::AmountInRange(amount))
-                throw RefusedAmount(
-                    QStringLiteral("Balanta lunii %1 are la contul %2 suma %3, care depaseste "
-                                   "limita sumelor: o suma poate avea cel mult %4. Operatiune "
-                                   "abandonata.")
-                        .arg(balanceName, common::trimBlanks(r.cont), common::StoredNumberText(amount),
-                             limitText()));
-        }
+    case MonthBalanceRead::PastLimit:
+        throw RefusedAmount(QStringLiteral("Balanta lunii %1 are la contul %2 suma %3, care depaseste "
+                                           "limita sumelor: o suma poate avea cel mult %4. Operatiune "
+                                           "abandonata.")
+                                .arg(balanceName, refusal.account, refusal.figure, limitText()));
     }
     grid_.beginBatch();
     for (const common::BalanceRow& r : rows) {

@@ -75,22 +75,20 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
     BalanceRows result;
     std::array<double, 4> stored{};
     while (st.step()) {
-        // An amount that is no number (a text, a blob) refuses the page; a missing value
-        // ends the rows.
+        // An amount that is no number (a text, a blob) or that no page can show to the cent
+        // refuses the page; a missing value ends the rows.
+        BalanceRow row;
+        row.account = common::trimBlanks(st.text(0)).left(kAccountWidth);
         std::array<std::optional<double>, 4> amounts;
         for (int k = 0; k < 4; ++k)
-            amounts[size_t(k)] = common::StoredAmount(st, 1 + k);
+            amounts[size_t(k)] = common::ReportAmount(st, 1 + k, row.account, k);
         if (st.isNull(0) ||
             std::any_of(amounts.begin(), amounts.end(), [](const auto& a) { return !a; })) {
             result.complete = false;
             return result;
         }
-        BalanceRow row;
-        row.account = common::trimBlanks(st.text(0)).left(kAccountWidth);
-        // An amount no page can show to the cent is refused where it comes in.
-        for (int k = 0; k < 4; ++k) {
-            stored[size_t(k)] = common::AmountWithinLimit(*amounts[size_t(k)], row.account, k);
-        }
+        for (int k = 0; k < 4; ++k)
+            stored[size_t(k)] = *amounts[size_t(k)];
         row.ind = common::RoundMoney(stored[0]);
         row.inc = common::RoundMoney(stored[1]);
         row.rud = common::RoundMoney(stored[2]);

@@ -50,9 +50,9 @@ struct BalanceRows {
 };
 
 // Reads CONT, IND, INC, RUD, RUC of every row of the month's balance table in table order,
-// each amount as a number only (common::StoredAmount).
+// each amount as a number only (common::ReportAmount).
 // Throws platform::DbError when the table does not exist or cannot be read,
-// common::StoredAmountNotNumber for an amount that is a text or a blob, and
+// common::StoredAmountRefused for an amount that is a text or a blob, and
 // common::AmountPastLimit for an amount past the amount limit, named as it is stored.
 BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month);
 

@@ -61,16 +61,14 @@ void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balance
     while (st.step()) {
         r.nullAccount = st.isNull(0);
         r.account = st.text(0);
-        // An amount is a number (common::StoredAmount): a text or a blob refuses the
-        // reading; a missing amount reads 0.
-        r.ind = common::StoredAmount(st, 1).value_or(0);
-        r.inc = common::StoredAmount(st, 2).value_or(0);
-        r.rud = common::StoredAmount(st, 3).value_or(0);
-        r.ruc = common::StoredAmount(st, 4).value_or(0);
-        // An amount no sum can take to the cent is refused where it comes in.
-        const double amounts[4] = {r.ind, r.inc, r.rud, r.ruc};
-        for (int k = 0; k < 4; ++k)
-            common::AmountWithinLimit(amounts[k], common::trimBlanks(r.account), k);
+        // An amount is a number within the amount limit (common::ReportAmount): a text, a
+        // blob or an amount no sum can take to the cent refuses the reading; a missing
+        // amount reads 0.
+        const QString account = common::trimBlanks(r.account);
+        r.ind = common::ReportAmount(st, 1, account, 0).value_or(0);
+        r.inc = common::ReportAmount(st, 2, account, 1).value_or(0);
+        r.rud = common::ReportAmount(st, 3, account, 2).value_or(0);
+        r.ruc = common::ReportAmount(st, 4, account, 3).value_or(0);
         row(r);
     }
 }

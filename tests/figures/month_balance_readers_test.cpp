@@ -77,11 +77,11 @@ TEST(MonthBalanceReadersOfAmounts, EveryReaderRefusesAnAmountThatIsNoNumber)
                                                          QStringLiteral("MARTIE_BAL"),
                                                          QStringLiteral("401"), column, amount));
             EXPECT_THROW(kestra::ReadMonthBalance(book.path(), QStringLiteral("MARTIE_BAL")),
-                         common::StoredAmountNotNumber);
+                         common::StoredAmountRefused);
             auto db = platform::Database::open(book.dir().file("TALMER.MDB"),
                                                platform::Database::Mode::ReadOnly);
             EXPECT_THROW(talmer::ReadBalanceRows(*db, *common::findMonth("MARTIE")),
-                         common::StoredAmountNotNumber);
+                         common::StoredAmountRefused);
             QVector<common::BalanceRow> processingRows;
             EXPECT_EQ(talmer::ReadMonthBalance(*db, QStringLiteral("MARTIE_BAL"), processingRows),
                       talmer::MonthBalanceRead::Unreadable);
