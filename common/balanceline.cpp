@@ -11,18 +11,6 @@ namespace common {
 
 namespace {
 
-// Blanks (spaces only) removed at both ends of stored bytes.
-QByteArrayView trimBlankBytes(QByteArrayView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == ' ')
-        ++start;
-    while (end > start && text.at(end - 1) == ' ')
-        --end;
-    return text.sliced(start, end - start);
-}
-
 // The account of a record as the 15-character account of a record holds it: trimmed of
 // blanks and cut to its first 15 characters; the characters it holds in `characters`.
 QByteArrayView recordAccount(QByteArrayView account, qsizetype* characters)

@@ -142,6 +142,17 @@ QStringView trimBlanks(QStringView text)
     return text.mid(start, end - start);
 }
 
+QByteArrayView trimBlankBytes(QByteArrayView bytes)
+{
+    qsizetype start = 0;
+    qsizetype end = bytes.size();
+    while (start < end && bytes.at(start) == ' ')
+        ++start;
+    while (end > start && bytes.at(end - 1) == ' ')
+        --end;
+    return bytes.sliced(start, end - start);
+}
+
 bool hasQuoteOrBreak(QStringView text)
 {
     for (QChar c : text)

@@ -5,6 +5,7 @@
 // separates values as a comma does.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -45,6 +46,9 @@ QString fitText(QStringView text, int width);
 // Blanks (spaces only) removed at both ends.
 QString trimBlanks(const QString& text);
 QStringView trimBlanks(QStringView text);
+// The same for the bytes of a stored text: blanks (0x20, in every code page the same byte)
+// removed at both ends, the other bytes as they stand.
+QByteArrayView trimBlankBytes(QByteArrayView bytes);
 // True when `text` holds a double quote or a line break (cannot go into a quoted field).
 bool hasQuoteOrBreak(QStringView text);
 inline bool hasQuoteOrBreak(const QString& text) { return hasQuoteOrBreak(QStringView(text)); }

@@ -78,6 +78,14 @@ bool exactAsDouble(qint64 i)
 
 }  // namespace
 
+StoredValue storedText(const QString& text)
+{
+    StoredValue value;
+    value.storage = StorageClass::Text;
+    value.bytes = text.toUtf8();
+    return value;
+}
+
 qsizetype storedCharacters(QByteArrayView bytes)
 {
     const qsizetype characters = utf8Characters(bytes.data(), bytes.size());

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 namespace platform {
 
@@ -21,6 +22,9 @@ struct StoredValue {
     double real = 0;     // Real
     QByteArray bytes;    // Text and Blob
 };
+
+// A text typed or composed by the program, as a bound text is stored: its UTF-8 bytes.
+StoredValue storedText(const QString& text);
 
 // One stored value of a statement's current row, seen where the statement holds it: good
 // until the statement steps on or is reset.

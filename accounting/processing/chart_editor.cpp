@@ -28,9 +28,8 @@ bool ChartEditorGrid::load(const QString& workingFolder)
     cells_.clear();
     cells_.reserve(lines.size() + kAdditionRows);
     for (const common::AccountLine& line : lines)
-        cells_.append({line.account, line.name});
-    for (int i = 0; i < kAdditionRows; ++i)
-        cells_.append({QString(), QString()});
+        cells_.append(GridRow{{line.account, std::nullopt}, {line.name, std::nullopt}});
+    cells_.resize(cells_.size() + kAdditionRows);
     loaded_ = int(lines.size());
     records_ = loaded_;
     current_ = loaded_;
@@ -62,8 +61,8 @@ QVector<common::AccountLine> ChartEditorGrid::recordsInChartOrder(int k) const
     k = std::min<int>(k, int(cells_.size()));
     lines.reserve(std::max(0, k));
     for (int i = 0; i < k; ++i)
-        lines.append({common::fitText(cells_[i].first, kAccountWidth),
-                      common::fitText(cells_[i].second, kNameWidth)});
+        lines.append({common::fitText(cells_[i].account.text, kAccountWidth),
+                      common::fitText(cells_[i].name.text, kNameWidth)});
     common::SortChart(lines);
     return lines;
 }

@@ -113,20 +113,42 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
     db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
     try {
         grid_->load(db_.get());
+        listRead_ = true;
         fillChoices();
         combo2_->setEditText(QStringLiteral("Rog selectie!!"));
     } catch (const std::exception&) {
-        // A database without the table (or none at all, or one another program holds)
-        // leaves the grid empty and is let go: the list was not read, so a save stores
-        // nothing and reports this failure, without waiting for the database again.
+        // A database another program holds (after one wait), a missing table or a damaged
+        // one: the list was not read, and the empty grid is no list of the book's. The
+        // database is let go with the reason kept; the window says so when it first shows
+        // and closes, and a save that comes anyway meets the same failure and stores
+        // nothing.
         db_.fail(std::current_exception());
     }
 
-    platform::onActivated(this, [this] { combo2_->setFocus(); });
+    platform::onActivated(this, [this] {
+        if (!listRead_) {
+            refuseUnreadList();
+            return;
+        }
+        combo2_->setFocus();
+    });
     platform::applyAccessibility(this);
 }
 
 Form41::~Form41() = default;
+
+void Form41::refuseUnreadList()
+{
+    if (refused_)
+        return;
+    refused_ = true;
+    try {
+        db_.get();  // throws the failure kept when the list was loaded
+    } catch (const std::exception& e) {
+        ui::showFailure(platform::kAttentionTitle, e);
+    }
+    close();
+}
 
 void Form41::fillChoices()
 {
@@ -165,6 +187,7 @@ void Form41::importList()
 
 void Form41::saveAndClose()
 {
+    // Without the book's list there is nothing to store: the kept failure is shown again.
     platform::Database& db = db_.get();
     const TotallingGrid::SavePlan plan = grid_->planSave();
     StoreTotallingRows(db, plan.rows);

@@ -28,9 +28,13 @@ private:
     void saveAndClose();
     void selectCurrentRow();
     void fillChoices();
+    // The list could not be read: its failure is shown and the window closes.
+    void refuseUnreadList();
 
     QString folder_;
     OpenedDatabase db_;  // with why it is missing, once the list could not be loaded
+    bool listRead_ = false;  // the grid holds the book's list
+    bool refused_ = false;   // the unread list has been told
     TotallingGrid* grid_ = nullptr;
     QTableView* view_ = nullptr;
     QComboBox* combo2_ = nullptr;

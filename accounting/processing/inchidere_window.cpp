@@ -90,12 +90,15 @@ void INCHIDERE::fillNames()
 void INCHIDERE::chooseName(const QString& name)
 {
     text1_->clear();
+    chosenText_.reset();
     try {
         const std::optional<SavedScheme> scheme = FindScheme(db_.get(), name);
         if (scheme) {
             QString shown = scheme->text;
             shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             text1_->setPlainText(shown);
+            chosenText_ = scheme->stored;
+            shownText_ = text1_->toPlainText();
         } else {
             platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),
                                   platform::kAttentionTitle, platform::MessageIcon::Critical);
@@ -109,7 +112,12 @@ void INCHIDERE::chooseName(const QString& name)
 
 void INCHIDERE::saveAndClose()
 {
-    const QString text = NormalizeSchemeText(text1_->toPlainText());
+    // A scheme text brought into the box and left as it showed goes back as it is stored;
+    // only a text the accountant changed is stored as typed.
+    const QString typed = text1_->toPlainText();
+    const platform::StoredValue text = chosenText_ && typed == shownText_
+                                           ? *chosenText_
+                                           : platform::storedText(NormalizeSchemeText(typed));
     const QString name = common::trimBlanks(combo1_->currentText());
     if (name.isEmpty()) {
         close();

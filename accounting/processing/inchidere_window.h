@@ -3,8 +3,10 @@
 #pragma once
 
 #include "accounting/processing/opened_database.h"
+#include "platform/db_stored.h"
 
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -24,6 +26,10 @@ private:
 
     QString folder_;
     OpenedDatabase db_;  // with why it is missing
+    // The scheme text last brought into the box, as stored, and the box's text then: while
+    // the box still shows it, a save writes the text back as it was stored.
+    std::optional<platform::StoredValue> chosenText_;
+    QString shownText_;
     QPlainTextEdit* text1_ = nullptr;
     QComboBox* combo1_ = nullptr;
 };

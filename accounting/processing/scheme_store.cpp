@@ -44,10 +44,17 @@ std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& nam
     st.bind(1, common::trimBlanks(name));
     if (!st.step())
         return std::nullopt;
-    return SavedScheme{st.integer(0), st.text(1), st.text(2)};
+    // The text as stored first: reading a blob as a text converts it in the statement.
+    platform::StoredValue stored = st.stored(2);
+    return SavedScheme{st.integer(0), st.text(1), st.text(2), std::move(stored)};
 }
 
 void AddScheme(platform::Database& db, const QString& name, const QString& text)
+{
+    AddScheme(db, name, platform::storedText(text));
+}
+
+void AddScheme(platform::Database& db, const QString& name, const platform::StoredValue& text)
 {
     const QString stripped = common::trimBlanks(name);
     for (const platform::ColumnInfo& column : db.columns(QString::fromLatin1(kSchemeTable))) {
@@ -63,6 +70,11 @@ void AddScheme(platform::Database& db, const QString& name, const QString& text)
 }
 
 void ReplaceSchemeText(platform::Database& db, qint64 rowid, const QString& text)
+{
+    ReplaceSchemeText(db, rowid, platform::storedText(text));
+}
+
+void ReplaceSchemeText(platform::Database& db, qint64 rowid, const platform::StoredValue& text)
 {
     platform::Statement st =
         db.prepare(QStringLiteral("UPDATE %1 SET INCHIDERE = ? WHERE rowid = ?").arg(table()));

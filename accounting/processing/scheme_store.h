@@ -2,6 +2,8 @@
 // Names are matched without regard to case; every value is a bound parameter.
 #pragma once
 
+#include "platform/db_stored.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,15 +28,20 @@ struct SavedScheme {
     qint64 rowid = 0;
     QString name;
     QString text;
+    platform::StoredValue stored;  // the text as it is stored (storage class and bytes)
 };
 // The first scheme (table order) whose name equals `name` stripped of its blanks,
 // without regard to case. Throws platform::DbError.
 std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& name);
 
-// Adds a scheme under `name` (stripped). Throws platform::DbError, also when the name is
-// longer than the table's column can hold.
+// Adds a scheme under `name` (stripped) with its text: a typed one, or one as it is stored
+// elsewhere, which it keeps. Throws platform::DbError, also when the name is longer than
+// the table's column can hold.
+void AddScheme(platform::Database& db, const QString& name, const platform::StoredValue& text);
 void AddScheme(platform::Database& db, const QString& name, const QString& text);
-// Replaces the text of the scheme in row `rowid`; its name is kept.
+// Replaces the text of the scheme in row `rowid` (a typed one, or one as it is stored); its
+// name is kept.
+void ReplaceSchemeText(platform::Database& db, qint64 rowid, const platform::StoredValue& text);
 void ReplaceSchemeText(platform::Database& db, qint64 rowid, const QString& text);
 
 }  // namespace talmer

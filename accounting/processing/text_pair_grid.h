@@ -1,13 +1,29 @@
 // A grid of two text columns (an account and a name) under a fixed header row, as the
 // chart editor and the totalling accounts window edit them. Grid row 1 is model row 0.
+// A cell loaded from a table keeps the value as stored beside the text it shows, for as
+// long as it shows that text, so that a save writes an untouched cell back as it was.
 #pragma once
 
+#include "platform/db_stored.h"
+
 #include <QAbstractTableModel>
-#include <QPair>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace talmer {
+
+// One cell: the text the grid shows, and the value as stored when the cell was loaded
+// from a table and still shows what was loaded.
+struct GridCell {
+    QString text;
+    std::optional<platform::StoredValue> stored;
+};
+
+struct GridRow {
+    GridCell account;
+    GridCell name;
+};
 
 class TextPairGrid : public QAbstractTableModel {
     Q_OBJECT
@@ -31,10 +47,11 @@ public:
 protected:
     // The background of a cell (1-based grid row); none unless a grid colours it.
     virtual QVariant background(int row, int column) const;
-    // Writes both texts of an existing row and tells the view.
+    // Writes both texts of an existing row and tells the view. A cell given the text it
+    // already shows keeps its stored value: writing back what it showed changes nothing.
     void writeRow(int row, const QString& account, const QString& name);
 
-    QVector<QPair<QString, QString>> cells_;  // grid rows 1.. as model rows 0..
+    QVector<GridRow> cells_;  // grid rows 1.. as model rows 0..
     int current_ = 0;
 
 private:

@@ -29,17 +29,21 @@ void TotallingGrid::load(platform::Database& db)
     platform::Statement st = db.prepare(
         QStringLiteral("SELECT CONT, DENUMIRE FROM %1 ORDER BY rowid")
             .arg(platform::quoteIdentifier(QString::fromLatin1(kTotallingTable))));
-    QVector<QPair<QString, QString>> rows;
-    while (st.step())
-        rows.append({st.text(0), st.text(1)});
+    QVector<GridRow> rows;
+    while (st.step()) {
+        // Each value as stored first: reading a blob as a text converts it in the statement.
+        platform::StoredValue account = st.stored(0);
+        platform::StoredValue name = st.stored(1);
+        rows.append(GridRow{{st.text(0), std::move(account)}, {st.text(1), std::move(name)}});
+    }
     beginResetModel();
     cells_ = rows;
     cells_.resize(rows.size() + kSpareRows);
     count_ = int(rows.size());
     current_ = count_ > 0 ? count_ : 1;
     choices_.clear();
-    for (const auto& row : rows)
-        choices_.append(row.first);
+    for (const GridRow& row : rows)
+        choices_.append(row.account.text);
     marked_.clear();
     endResetModel();
 }
@@ -51,15 +55,15 @@ bool TotallingGrid::importSyntheticList(const QString& workingFolder)
         platform::pathIn(workingFolder, QString::fromLatin1(kSyntheticListFile)), &ok);
     if (!ok)
         return false;
-    QVector<QPair<QString, QString>> rows;
+    QVector<GridRow> rows;
     common::FieldReader reader(text);
     while (!reader.atEnd() && rows.size() < kSyntheticListLimit) {
         const std::optional<QString> account = reader.next();
         if (!account)
             break;
         const QString name = reader.next().value_or(QString());
-        rows.append({common::trimBlanks(common::fitText(*account, kAccountWidth)),
-                     common::trimBlanks(common::fitText(name, kNameWidth))});
+        rows.append(GridRow{{common::trimBlanks(common::fitText(*account, kAccountWidth)), std::nullopt},
+                            {common::trimBlanks(common::fitText(name, kNameWidth)), std::nullopt}});
     }
     beginResetModel();
     cells_ = rows;
@@ -67,8 +71,8 @@ bool TotallingGrid::importSyntheticList(const QString& workingFolder)
     count_ = int(rows.size());
     current_ = 1;
     choices_.clear();
-    for (const auto& row : rows)
-        choices_.append(row.first);
+    for (const GridRow& row : rows)
+        choices_.append(row.account.text);
     marked_.clear();
     endResetModel();
     return true;
@@ -124,7 +128,8 @@ void TotallingGrid::insert(const QString& typedAccountText, const QString& typed
     ensureRows(count_ + 2);
     for (int d = count_ + 1; d >= r + 1; --d)
         cells_[d - 1] = cells_[d - 2];
-    cells_[r - 1] = {typedAccount(typedAccountText), typedName(typedNameText)};
+    cells_[r - 1] = {{typedAccount(typedAccountText), std::nullopt},
+                     {typedName(typedNameText), std::nullopt}};
     ++count_;
     emit dataChanged(index(r - 1, 0), index(count_ - 1, 1));
 }
@@ -144,7 +149,7 @@ void TotallingGrid::remove()
 int TotallingGrid::findAccount(const QString& text) const
 {
     for (int row = 1; row <= count_ && row <= cells_.size(); ++row) {
-        if (cells_[row - 1].first == text)
+        if (cells_[row - 1].account.text == text)
             return row;
     }
     return 0;
@@ -161,24 +166,41 @@ void TotallingGrid::mark(int row)
 TotallingGrid::SavePlan TotallingGrid::planSave() const
 {
     SavePlan plan;
-    QSet<QString> seen;  // stripped accounts of the rows above
+    // The stripped accounts of the rows above, by their bytes: two accounts are the same
+    // when they are stored alike, whatever a text of another code page shows as.
+    QSet<QByteArray> seen;
     for (int a = 1; a <= count_ && a <= cells_.size(); ++a) {
-        const QString& cell0 = cells_[a - 1].first;
-        const QString& cell1 = cells_[a - 1].second;
+        const GridCell& cell0 = cells_[a - 1].account;
+        const GridCell& cell1 = cells_[a - 1].name;
         SavePlan::Row row;
-        if (!common::trimBlanks(cell0).isEmpty())
-            row.account = cell0.left(kAccountWidth);
-        if (!common::trimBlanks(cell1).isEmpty())
-            row.name = common::trimBlanks(common::trimBlanks(cell1).left(kNameWidth));
-        const QString key = common::trimBlanks(row.account);
-        if (!row.account.isNull() && seen.contains(key)) {
-            plan.duplicates.append(QStringLiteral("CONTUL ") + key + QStringLiteral("(") +
-                                   common::trimBlanks(row.name) +
+        QByteArray key;  // the account without its blanks; empty: no account
+        if (cell0.stored) {
+            row.account = *cell0.stored;
+            const bool bytes = row.account.storage == platform::StorageClass::Text ||
+                               row.account.storage == platform::StorageClass::Blob;
+            key = common::trimBlankBytes(bytes ? QByteArrayView(row.account.bytes)
+                                               : QByteArrayView(cell0.text.toUtf8()))
+                      .toByteArray();
+        } else if (!common::trimBlanks(cell0.text).isEmpty()) {
+            row.account = platform::storedText(cell0.text.left(kAccountWidth));
+            key = common::trimBlanks(cell0.text.left(kAccountWidth)).toUtf8();
+        }
+        if (cell1.stored)
+            row.name = *cell1.stored;
+        else if (!common::trimBlanks(cell1.text).isEmpty())
+            row.name = platform::storedText(
+                common::trimBlanks(common::trimBlanks(cell1.text).left(kNameWidth)));
+        if (!key.isEmpty() && seen.contains(key)) {
+            plan.duplicates.append(QStringLiteral("CONTUL ") +
+                                   common::trimBlanks(cell0.text.left(kAccountWidth)) +
+                                   QStringLiteral("(") +
+                                   common::trimBlanks(common::trimBlanks(cell1.text).left(kNameWidth)) +
                                    QStringLiteral(") este DUBLAT. Acesta nu a fost salvat"));
         } else {
             plan.rows.append(row);
         }
-        seen.insert(common::trimBlanks(cell0));
+        if (!key.isEmpty())
+            seen.insert(key);
     }
     return plan;
 }
@@ -201,8 +223,8 @@ void StoreTotallingRows(platform::Database& db,
         db.prepare(QStringLiteral("INSERT INTO %1 (CONT, DENUMIRE) VALUES (?, ?)").arg(table));
     for (const auto& row : rows) {
         insert.reset(true);
-        insert.bind(1, row.account.isNull() ? QVariant() : QVariant(row.account));
-        insert.bind(2, row.name.isNull() ? QVariant() : QVariant(row.name));
+        insert.bind(1, row.account);
+        insert.bind(2, row.name);
         insert.run();
     }
     tx.commit();

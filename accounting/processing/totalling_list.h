@@ -1,9 +1,11 @@
 // The totalling accounts list as the window edits it: a grid of account/name rows with
 // append, change, insert and delete, the import of the shipped synthetic account list,
-// and the save that replaces the table TOTALIZARI (the first of equal accounts kept).
+// and the save that replaces the table TOTALIZARI (the first of equal accounts kept). A
+// loaded cell the accountant did not change goes back as it was stored.
 #pragma once
 
 #include "accounting/processing/text_pair_grid.h"
+#include "platform/db_stored.h"
 
 #include <QSet>
 #include <QString>
@@ -27,7 +29,8 @@ public:
 
     explicit TotallingGrid(QObject* parent = nullptr);
 
-    // Fills the grid from TOTALIZARI in table order; throws platform::DbError.
+    // Fills the grid from TOTALIZARI in table order, each cell with its value as stored;
+    // throws platform::DbError, leaving the grid as it was.
     void load(platform::Database& db);
     // Replaces the list by the records of cont_tot.mco (at most 449). Returns false,
     // leaving the grid as it was, when the file cannot be read.
@@ -50,10 +53,14 @@ public:
     void mark(int row);  // the account cell of `row` shows green
     bool isMarked(int row) const { return marked_.contains(row); }
 
+    // The rows the save stores: a cell that still shows what was loaded goes as it was
+    // stored (storage class and bytes); a changed cell as the save makes it from the grid's
+    // text (the account's first 10 characters, the name stripped and cut to 100), null when
+    // it holds only blanks.
     struct SavePlan {
         struct Row {
-            QString account;  // null: no account
-            QString name;     // null: no name
+            platform::StoredValue account;
+            platform::StoredValue name;
         };
         QVector<Row> rows;        // to be stored, in grid order
         QStringList duplicates;   // the message of each refused row

@@ -91,10 +91,13 @@ Form4::Form4(const QString& workingFolder, QWidget* parent)
 
     // Every opening reads DOS.MCO again; a missing file leaves the boxes empty.
     const common::CompanySettings settings = common::readCompanySettings(folder_);
-    text_[0]->setText(settings.name);
-    text_[1]->setText(settings.address);
-    text_[2]->setText(settings.printerFontOffset);
-    text_[3]->setText(settings.fiscalYear);
+    const QString* values[] = {&settings.name, &settings.address, &settings.printerFontOffset,
+                               &settings.fiscalYear};
+    for (int i = 0; i < 4; ++i) {
+        read_[i] = *values[i];
+        text_[i]->setText(read_[i]);
+        shown_[i] = text_[i]->text();
+    }
 
     platform::applyAccessibility(this);
 }
@@ -112,8 +115,12 @@ void Form4::showEvent(QShowEvent* event)
 void Form4::save()
 {
     try {
-        const common::CompanySettings settings{text_[0]->text(), text_[1]->text(),
-                                               text_[2]->text(), text_[3]->text()};
+        // A value the person did not change is written as it was read.
+        auto kept = [this](int i) {
+            const QString typed = text_[i]->text();
+            return typed == shown_[i] ? read_[i] : typed;
+        };
+        const common::CompanySettings settings{kept(0), kept(1), kept(2), kept(3)};
         for (const QString* value : {&settings.name, &settings.address,
                                      &settings.printerFontOffset, &settings.fiscalYear}) {
             if (common::hasQuoteOrBreak(*value)) {

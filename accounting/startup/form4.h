@@ -21,6 +21,10 @@ private:
 
     QString folder_;
     QLineEdit* text_[4] = {};
+    // Each value as read from DOS.MCO, and the text its box showed then: a box that still
+    // shows it gives the value back whole (a box holds 32767 characters at most).
+    QString read_[4];
+    QString shown_[4];
     bool focused_ = false;
 };
 

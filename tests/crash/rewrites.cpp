@@ -489,8 +489,8 @@ const std::vector<Rewrite>& rewrites()
          [](const QString& folder, int state) {
              QVector<talmer::TotallingGrid::SavePlan::Row> rows;
              for (int i = 0; i < (state ? 60 : 40); ++i)
-                 rows.append({QStringLiteral("%1%2").arg(state ? 6 : 7).arg(i),
-                              QStringLiteral("TOTAL %1 STAREA %2").arg(i).arg(state)});
+                 rows.append({platform::storedText(QStringLiteral("%1%2").arg(state ? 6 : 7).arg(i)),
+                              platform::storedText(QStringLiteral("TOTAL %1 STAREA %2").arg(i).arg(state))});
              auto db = platform::Database::open(database(folder));
              talmer::StoreTotallingRows(*db, rows);
              return true;

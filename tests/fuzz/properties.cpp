@@ -632,8 +632,10 @@ QString checkTotallingList(const QByteArray& input)
     if (plan.rows.size() > grid.listCount())
         return QStringLiteral("more rows planned than imported");
     for (const auto& row : plan.rows)
-        if (row.account.size() > 10 || row.name.size() > 100)
-            return QStringLiteral("a planned row is wider than its columns: ") + shown(row.account);
+        if (platform::storedCharacters(row.account.bytes) > 10 ||
+            platform::storedCharacters(row.name.bytes) > 100)
+            return QStringLiteral("a planned row is wider than its columns: ") +
+                   shown(QString::fromUtf8(row.account.bytes));
     return {};
 }
 

@@ -15,6 +15,8 @@ namespace updater {
 namespace {
 
 using platform::quoteIdentifier;
+using platform::StorageClass;
+using platform::StoredValue;
 
 using common::trimBlanks;
 
@@ -82,7 +84,7 @@ QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig
                  quoteIdentifier(price), quoteIdentifier(table)));
 
     struct Line {
-        QVariant dat, party, nfac, number;
+        StoredValue dat, party, nfac, number;
     };
     double current = 0;  // 0: no document begun yet
     double total = 0;
@@ -91,13 +93,17 @@ QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig
 
     auto addDocument = [&](const Line& line) {
         if (skipTransfers) {
-            if (line.nfac.isNull())
+            if (line.nfac.storage == StorageClass::Null)
                 return;
-            const QString invoice = trimBlanks(line.nfac.toString());
+            const QString invoice = trimBlanks(ScratchValue(line.nfac).toString());
             if (invoice == QLatin1String("TRANSFER") || invoice == QLatin1String("REEVALUARE"))
                 return;
         }
-        docs.append({line.dat, line.party, line.nfac, tag, line.number, normalised(total)});
+        StoredValue documentTotal;
+        documentTotal.storage = StorageClass::Real;
+        documentTotal.real = normalised(total);
+        docs.append({line.dat, line.party, line.nfac, platform::storedText(tag), line.number,
+                     documentTotal});
     };
 
     while (st.step()) {
@@ -122,7 +128,7 @@ QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig
         const double value = common::RoundMoney(cant * p);
         const double lineVat = common::RoundMoney(value * vat / 100);
         total = (normalised(total) + value) + lineVat;
-        last = {st.value(1), st.value(2), st.value(3), st.value(0)};
+        last = {st.stored(1), st.stored(2), st.stored(3), st.stored(0)};
         haveLine = true;
     }
     // The last document is written only when its total is positive.
@@ -170,18 +176,31 @@ QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
 }
 
 // The text of a stored value without outer blanks; a null text for null.
-QString trimmedText(const QVariant& v)
+QString trimmedText(const StoredValue& stored)
 {
+    const QVariant v = ScratchValue(stored);
     return v.isNull() ? QString() : trimBlanks(v.toString());
 }
 
-double documentNumber(const QVariant& v)
+// A stored text or blob without its outer blanks, its storage class and other bytes kept;
+// any other value as it stands.
+StoredValue withoutOuterBlanks(const StoredValue& stored)
 {
-    return v.toDouble();
+    if (stored.storage != StorageClass::Text && stored.storage != StorageClass::Blob)
+        return stored;
+    StoredValue trimmed = stored;
+    trimmed.bytes = common::trimBlankBytes(stored.bytes).toByteArray();
+    return trimmed;
 }
 
-QString numberCell(const QVariant& v)
+double documentNumber(const StoredValue& stored)
 {
+    return ScratchValue(stored).toDouble();
+}
+
+QString numberCell(const StoredValue& stored)
+{
+    const QVariant v = ScratchValue(stored);
     if (v.isNull())
         return QStringLiteral("Null");
     if (v.typeId() == QMetaType::QString)
@@ -189,13 +208,15 @@ QString numberCell(const QVariant& v)
     return common::NumberText(v.toDouble());
 }
 
-QString textCell(const QVariant& v)
+QString textCell(const StoredValue& stored)
 {
+    const QVariant v = ScratchValue(stored);
     return v.isNull() ? QStringLiteral("Null") : trimBlanks(v.toString());
 }
 
-QString dateCell(const QVariant& v)
+QString dateCell(const StoredValue& stored)
 {
+    const QVariant v = ScratchValue(stored);
     if (v.isNull())
         return QString();
     const QString text = v.toString();
@@ -210,7 +231,7 @@ QVector<ScratchRow> readScratch(platform::Database& db)
         "FROM \"RAPOARTE\" ORDER BY rowid"));
     QVector<ScratchRow> rows;
     while (st.step())
-        rows.append({st.value(0), st.value(1), st.value(2), st.value(3), st.value(4), st.value(5)});
+        rows.append({st.stored(0), st.stored(1), st.stored(2), st.stored(3), st.stored(4), st.stored(5)});
     return rows;
 }
 
@@ -224,6 +245,23 @@ std::unique_ptr<platform::Database> openProduct(const QString& workingFolder,
 }
 
 }  // namespace
+
+QVariant ScratchValue(const StoredValue& value)
+{
+    switch (value.storage) {
+    case StorageClass::Null:
+        return {};
+    case StorageClass::Integer:
+        return value.integer;
+    case StorageClass::Real:
+        return value.real;
+    case StorageClass::Text:
+        return QString::fromUtf8(value.bytes);
+    case StorageClass::Blob:
+        return value.bytes;
+    }
+    return {};
+}
 
 const DebtCheckConfig& CommercialDebtCheck()
 {
@@ -278,10 +316,11 @@ QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckCo
         const QSet<QString>* keys = tag == config.purchaseTag ? &debts
                                     : tag == config.saleTag   ? &receivables
                                                               : nullptr;
-        if (keys && !row.numari1.isNull() && !row.numard1.isNull()) {
+        if (keys && row.numari1.storage != StorageClass::Null &&
+            row.numard1.storage != StorageClass::Null) {
             const QString invoice = trimmedText(row.text2);
             // The total is compared in the 15-digit form in which it is stored and shown.
-            const double total = normalised(row.numard1.toDouble());
+            const double total = normalised(ScratchValue(row.numard1).toDouble());
             if (keys->contains(matchKey(invoice, documentNumber(row.numari1), total)))
                 continue;
         }
@@ -329,7 +368,7 @@ QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>&
             w.item(QStringLiteral("|")).item(textCell(row.text1)).tab(27).item(QStringLiteral("|"));
             w.item(textCell(row.text2)).tab(38).item(QStringLiteral("|"));
             w.item(dateCell(row.data1)).tab(49).item(QStringLiteral("|"));
-            w.money(row.numard1.toDouble()).tab(63).item(QStringLiteral("|"));
+            w.money(ScratchValue(row.numard1).toDouble()).tab(63).item(QStringLiteral("|"));
             w.item(numberCell(row.numari1)).tab(74).item(QStringLiteral("|")).endLine();
             w.line(separator);
         }
@@ -365,7 +404,7 @@ void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
                 .arg(quoted));
         for (const ScratchRow* row : listed) {
             remove.reset();
-            remove.bind(1, trimmedText(row->text2));
+            remove.bind(1, withoutOuterBlanks(row->text2));
             remove.bind(2, row->numari1);
             remove.run();
         }
@@ -382,7 +421,7 @@ void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
         for (const ScratchRow* row : listed) {
             insert.reset();
             insert.bind(1, row->data1).bind(2, row->text1);
-            insert.bind(3, trimmedText(row->text2));
+            insert.bind(3, withoutOuterBlanks(row->text2));
             insert.bind(4, row->numari1).bind(5, row->numard1).bind(6, row->numard1);
             insert.run();
         }

@@ -4,6 +4,8 @@
 // commercial-management ZUMP.MDB and the enterprise-management TIRBALONE.MDB).
 #pragma once
 
+#include "platform/db_stored.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -32,15 +34,17 @@ struct DebtCheckConfig {
 const DebtCheckConfig& CommercialDebtCheck();  // ZUMP.MDB
 const DebtCheckConfig& EnterpriseDebtCheck();  // TIRBALONE.MDB
 
-// One row of the scratch table RAPOARTE: one document. Values as the document lines
-// store them (a null stays null).
+// One row of the scratch table RAPOARTE: one document. The values taken from the document
+// lines are held as the lines store them, storage class and bytes (a null stays null, a
+// text of another code page keeps its bytes), and move so into RAPOARTE and from there
+// into the rebuilt debt rows.
 struct ScratchRow {
-    QVariant data1;    // document date
-    QVariant text1;    // supplier or client
-    QVariant text2;    // invoice number
-    QVariant text3;    // document tag
-    QVariant numari1;  // document number
-    QVariant numard1;  // document total
+    platform::StoredValue data1;    // document date
+    platform::StoredValue text1;    // supplier or client
+    platform::StoredValue text2;    // invoice number
+    platform::StoredValue text3;    // document tag
+    platform::StoredValue numari1;  // document number
+    platform::StoredValue numard1;  // document total
 };
 
 // The documents of one line table, in the order their last lines appear, each with its
@@ -65,6 +69,10 @@ QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckCo
 // platform::DbError when the database cannot be opened or read, or RAPOARTE written (then
 // RAPOARTE is unchanged).
 QVector<ScratchRow> VerifyDebts(const QString& workingFolder, const DebtCheckConfig& config);
+
+// A value of a scratch row as a statement's value() gives it: a number, a text decoded from
+// its bytes as every text read is, a blob's bytes, or null.
+QVariant ScratchValue(const platform::StoredValue& value);
 
 // The debt report (the text of TIPAR.TXT, lines ending with CR LF) of the rows.
 QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>& rows);

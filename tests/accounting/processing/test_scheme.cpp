@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using platform::Database;
@@ -293,4 +294,86 @@ TEST(SchemeEditor, FailedSaveSaysSoAndKeepsTheText)
     EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.findChild<QPlainTextEdit*>("Text1")->toPlainText(), QStringLiteral("601,121"));
+}
+
+// A scheme brought into the box and saved without a change goes back as it is stored, under
+// its own name or another: a text of another code page, a leading U+FEFF, a text without its
+// last line end or with lines after a blank one, a blob, a null. A text the accountant
+// changed is stored as typed.
+TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
+{
+    struct Stored {
+        const char* name;
+        const char* value;  // SQL
+        const char* hex;    // typeof:hex as stored
+    };
+    const Stored stored[] = {
+        {"CP1250", "CAST(x'3630312C3132BA0D0A' AS TEXT)", "text:3630312C3132BA0D0A"},
+        {"BOM", "CAST(x'EFBBBF3630312C3132310D0A' AS TEXT)", "text:EFBBBF3630312C3132310D0A"},
+        {"FARA CAPAT", "'601,121'", "text:3630312C313231"},
+        {"DUPA GOL", "'601,121' || char(13, 10, 13, 10) || '701,121'",
+         "text:3630312C3132310D0A0D0A3730312C313231"},
+        {"BLOB", "x'3630312C3132310D0A'", "blob:3630312C3132310D0A"},
+        {"NUL", "NULL", "null:"},
+    };
+    auto storedSchemes = [](const QString& folder) {
+        auto db = Database::open(folder + "/TALMER.MDB");
+        auto st = db->prepare("SELECT DENUMIRE || '=' || typeof(INCHIDERE) || ':' || hex(INCHIDERE) "
+                              "FROM \"INCHIDERE TIP\" ORDER BY rowid");
+        QStringList out;
+        while (st.step())
+            out << st.text(0);
+        return out;
+    };
+    struct Case {
+        const char* saveAs;   // the name saved under: the chosen one, another saved one, a new one
+        const char* typed;    // typed over the text brought; nullptr: left as it showed
+    };
+    const Case cases[] = {{nullptr, nullptr}, {"CP1250", nullptr}, {"NOUA", nullptr}, {nullptr, "602,121"}};
+    for (const Stored& chosen : stored) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << chosen.name << " saved as "
+                                              << (c.saveAs ? c.saveAs : "itself") << ", typed "
+                                              << (c.typed ? c.typed : "nothing"));
+            TempWorkdir dir;
+            QStringList before;
+            {
+                auto db = Database::open(dir.file("TALMER.MDB"));
+                for (const Stored& s : stored) {
+                    db->exec(QString("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES ('%1', %2)")
+                                 .arg(s.name, s.value));
+                    before << QString(s.name) + "=" + s.hex;
+                }
+            }
+            ASSERT_EQ(storedSchemes(dir.path()), before);
+            ScriptedMessages messages;
+            messages.answer(MessageAnswer::Yes);
+            talmer::INCHIDERE w(dir.path());
+            w.show();
+            testsupport::pumpEvents();
+            auto* combo = w.findChild<QComboBox*>("Combo1");
+            const int index = combo->findText(chosen.name);
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+            if (c.typed)
+                w.findChild<QPlainTextEdit*>("Text1")->setPlainText(c.typed);
+            if (c.saveAs)
+                combo->setEditText(c.saveAs);
+            w.findChild<QPushButton*>("Command2")->click();
+            ASSERT_FALSE(messages.texts().isEmpty());
+            EXPECT_EQ(messages.texts().last(), "OPERATIUNE EXECUTATA ");
+
+            const QString target = c.saveAs ? c.saveAs : chosen.name;
+            const QString value = c.typed ? "text:" + QString::fromLatin1(QByteArray(c.typed).append("\r\n").toHex().toUpper())
+                                          : QString::fromLatin1(chosen.hex);
+            QStringList after = before;
+            auto at = std::find_if(after.begin(), after.end(),
+                                   [&](const QString& row) { return row.startsWith(target + "="); });
+            if (at != after.end())
+                *at = target + "=" + value;
+            else
+                after << target + "=" + value;
+            EXPECT_EQ(storedSchemes(dir.path()).join('\n').toStdString(), after.join('\n').toStdString());
+        }
+    }
 }

@@ -3,14 +3,17 @@
 #include "accounting/processing/form41.h"
 #include "accounting/processing/totalling_list.h"
 #include "common/chart.h"
+#include "common/database_failure.h"
 #include "common/fields.h"
 #include "platform/db.h"
 #include "platform/messages.h"
+#include "support/faults.h"
 #include "support/month_box.h"
 #include "support/workdir.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QColor>
 #include <QComboBox>
@@ -18,6 +21,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 using platform::Database;
 using platform::ScriptedMessages;
@@ -42,6 +49,24 @@ QStringList tableRows(Database& db)
     while (st.step())
         out << (st.isNull(0) ? "<null>" : st.text(0)) + "|" + (st.isNull(1) ? "<null>" : st.text(1));
     return out;
+}
+
+// Each row of TOTALIZARI as its values are stored: "type:HEX|type:HEX".
+QStringList storedRows(const QString& folder)
+{
+    auto db = Database::open(folder + "/TALMER.MDB");
+    auto st = db->prepare("SELECT typeof(CONT) || ':' || hex(CONT) || '|' || typeof(DENUMIRE) || ':' "
+                          "|| hex(DENUMIRE) FROM TOTALIZARI ORDER BY rowid");
+    QStringList out;
+    while (st.step())
+        out << st.text(0);
+    return out;
+}
+
+// A typed text as its stored form in storedRows.
+QString typedText(const char* text)
+{
+    return "text:" + QString::fromLatin1(QByteArray(text).toHex().toUpper());
 }
 
 QStringList gridRows(const TotallingGrid& g)
@@ -104,9 +129,9 @@ TEST(TotallingGrid, SavePlanKeepsFirstOfEqualAccounts)
     EXPECT_EQ(plan.duplicates,
               QStringList{"CONTUL 401(A DOUA OARA) este DUBLAT. Acesta nu a fost salvat"});
     ASSERT_EQ(plan.rows.size(), 6);
-    EXPECT_TRUE(plan.rows[2].account.isNull());
-    EXPECT_TRUE(plan.rows[3].account.isNull());
-    EXPECT_TRUE(plan.rows[4].name.isNull());
+    EXPECT_EQ(plan.rows[2].account.storage, platform::StorageClass::Null);
+    EXPECT_EQ(plan.rows[3].account.storage, platform::StorageClass::Null);
+    EXPECT_EQ(plan.rows[4].name.storage, platform::StorageClass::Null);
 
     TempWorkdir dir;
     auto db = Database::open(dir.file("TALMER.MDB"));
@@ -284,4 +309,166 @@ TEST(TotallingWindow, EnterOnARowBringsItToTheBoxes)
     EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->currentText().trimmed(), QStringLiteral("411"));
     EXPECT_EQ(w.findChild<QLineEdit*>("Text8")->text().trimmed(), QStringLiteral("CLIENTI"));
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// IESIRE CU SALVARE writes every cell the accountant did not change back as it was stored:
+// a name of another code page, a leading U+FEFF, an account stored as a blob, blanks around
+// a name, nulls, and two accounts that differ only in bytes that show alike. A changed cell
+// holds what was typed; rows added and removed change only themselves.
+TEST(TotallingWindow, UntouchedCellsGoBackAsStored)
+{
+    // The rows as stored, and the same as storedRows reads them.
+    const char* const fill[] = {
+        "('401', CAST(x'4B4241BA' AS TEXT))",                           // Windows-1250 name
+        "(CAST(x'EFBBBF343131' AS TEXT), CAST(x'EFBBBF434C49454E5449' AS TEXT))",  // U+FEFF
+        "(x'353132', '  BANCA  ')",                                      // blob account
+        "(NULL, NULL)",
+        "('', 'FARA CONT')",
+        "(CAST(x'34BA31' AS TEXT), 'UNU')",  // shows as "4?1"
+        "(CAST(x'34AA31' AS TEXT), 'DOI')",  // shows as "4?1" too: no duplicate
+    };
+    const QStringList before = {
+        "text:343031|text:4B4241BA",
+        "text:EFBBBF343131|text:EFBBBF434C49454E5449",
+        "blob:353132|text:202042414E43412020",
+        "null:|null:",
+        "text:|text:4641524120434F4E54",
+        "text:34BA31|text:554E55",
+        "text:34AA31|text:444F49",
+    };
+    struct Case {
+        const char* name;
+        std::function<void(talmer::Form41&)> edit;
+        std::function<QStringList()> after;
+    };
+    auto press = [](talmer::Form41& w, const char* button) {
+        w.findChild<QPushButton*>(button)->click();
+    };
+    auto type = [](talmer::Form41& w, const QString& account, const QString& name) {
+        w.findChild<QComboBox*>("Combo2")->setEditText(account);
+        w.findChild<QLineEdit*>("Text8")->setText(name);
+    };
+    // Brings grid row `row` into the boxes, as a double click does.
+    auto bring = [](talmer::Form41& w, int row) {
+        auto* view = w.findChild<QAbstractItemView*>("Grid1");
+        emit view->doubleClicked(view->model()->index(row - 1, 0));
+    };
+    const Case cases[] = {
+        {"nothing typed", [](talmer::Form41&) {}, [&] { return before; }},
+        {"a name changed on the blob account's row",
+         [&](talmer::Form41& w) {
+             bring(w, 3);
+             w.findChild<QLineEdit*>("Text8")->setText("BANCA NOUA");
+             press(w, "Command9");  // MODIFIC: the account written back as it showed
+         },
+         [&] {
+             QStringList rows = before;
+             rows[2] = "blob:353132|" + typedText("BANCA NOUA");
+             return rows;
+         }},
+        {"an account changed on the Windows-1250 row",
+         [&](talmer::Form41& w) {
+             bring(w, 1);
+             w.findChild<QComboBox*>("Combo2")->setEditText("4011");
+             press(w, "Command9");
+         },
+         [&] {
+             QStringList rows = before;
+             rows[0] = typedText("4011") + "|text:4B4241BA";
+             return rows;
+         }},
+        {"a row removed, one inserted and one added",
+         [&](talmer::Form41& w) {
+             w.grid()->setCurrentRow(2);
+             press(w, "Command8");  // STERG the U+FEFF row
+             w.grid()->setCurrentRow(4);
+             type(w, "5", "CLASA 5");
+             press(w, "Command7");  // INSERT before the empty account's row
+             type(w, "6", "CLASA 6");
+             press(w, "Command10");  // ADAUG
+         },
+         [&] {
+             return QStringList{before[0], before[2], before[3], typedText("5") + "|" + typedText("CLASA 5"),
+                                before[4], before[5], before[6], typedText("6") + "|" + typedText("CLASA 6")};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkdir dir;
+        {
+            auto db = Database::open(dir.file("TALMER.MDB"));
+            for (const char* row : fill)
+                db->exec(QString("INSERT INTO TOTALIZARI (CONT, DENUMIRE) VALUES ") + row);
+        }
+        ASSERT_EQ(storedRows(dir.path()), before);
+        ScriptedMessages messages;
+        talmer::Form41 w(dir.path());
+        w.show();
+        testsupport::pumpEvents();
+        c.edit(w);
+        press(w, "Command5");
+        EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
+        EXPECT_EQ(storedRows(dir.path()).join('\n').toStdString(), c.after().join('\n').toStdString());
+    }
+}
+
+// Opened while another program holds TALMER.MDB past the busy timeout, or on a database
+// without the table, the window cannot read the list: it says so when it shows, after the
+// one wait of its opening, and closes; the empty grid is never stored over the book, also
+// not by a save pressed after the holder has gone.
+TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
+{
+    struct Case {
+        const char* name;
+        std::optional<testsupport::BusyHold> hold;  // none: the table is missing
+        QString text;
+    };
+    const Case cases[] = {
+        {"BEGIN EXCLUSIVE", testsupport::BusyHold::BeginExclusive, common::kNotExclusiveText},
+        {"outside writer", testsupport::BusyHold::OutsideWriter, common::kNotExclusiveText},
+        {"no table", std::nullopt, common::kOperationFailedText},
+    };
+    constexpr int kTimeoutMs = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempWorkdir dir;
+        {
+            auto db = Database::open(dir.file("TALMER.MDB"));
+            fillTable(*db, {{"401", "FURNIZORI"}});
+            if (!c.hold)
+                db->exec("DROP TABLE TOTALIZARI");
+        }
+        const QByteArray bytes = dir.read("TALMER.MDB");
+        testsupport::ShortBusyTimeout shortTimeout(kTimeoutMs);
+        std::unique_ptr<testsupport::HeldByAnotherProgram> hold;
+        if (c.hold) {
+            hold = std::make_unique<testsupport::HeldByAnotherProgram>(dir.file("TALMER.MDB"), *c.hold);
+            ASSERT_TRUE(hold->held());
+        }
+        testsupport::MessagesWithAction messages;
+        QElapsedTimer sinceOpened;
+        qint64 untilMessage = -1;
+        messages.onFirst = [&] { untilMessage = sinceOpened.elapsed(); };
+        auto w = std::make_unique<talmer::Form41>(dir.path());
+        sinceOpened.start();
+        w->show();
+        testsupport::pumpEvents();
+        EXPECT_EQ(messages.texts(), QStringList{c.text});
+        ASSERT_FALSE(messages.shown().isEmpty());
+        EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+        // The opening waited once; the message does not wait again.
+        EXPECT_GE(untilMessage, 0);
+        EXPECT_LT(untilMessage, kTimeoutMs);
+        EXPECT_FALSE(w->isVisible());  // closed: the empty grid is not the book's list
+        EXPECT_EQ(w->grid()->listCount(), 0);
+
+        // The holder gone, a save pressed anyway stores nothing and gives the same failure.
+        hold.reset();
+        messages.clear();
+        w->findChild<QPushButton*>("Command5")->click();
+        testsupport::pumpEvents();
+        EXPECT_EQ(messages.texts(), QStringList{c.text});
+        w.reset();
+        EXPECT_EQ(dir.read("TALMER.MDB"), bytes);
+    }
 }

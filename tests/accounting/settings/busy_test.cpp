@@ -97,10 +97,9 @@ TEST(SettingsWindows, ABookAnotherProgramHoldsIsInUseAndKeepsEverything)
         {"saving a closing scheme", inchidere, newScheme, "ATENTIE", press("Command2")},
         {"saving the totalling accounts", form41, newTotallingAccount, "ATENTIE",
          press("Command5")},
-        // The list was not read: saved once the other program lets go, it would replace
-        // the stored one.
-        {"the totalling accounts, opened while held", form41, nothing, "ATENTIE",
-         press("Command5"), true},
+        // The list was not read: the window says so when it shows and closes, so that no
+        // empty grid is saved over the stored list once the other program lets go.
+        {"the totalling accounts, opened while held", form41, nothing, "ATENTIE", {}, true},
     };
     const int timeoutMs = 1000;
     testsupport::ShortBusyTimeout shortWait(timeoutMs);

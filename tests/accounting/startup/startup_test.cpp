@@ -1,4 +1,5 @@
 #include "accounting/startup/form1.h"
+#include "accounting/startup/form4.h"
 #include "accounting/startup/instance.h"
 #include "accounting/startup/startup.h"
 #include "accounting/startup/windows.h"
@@ -495,6 +496,39 @@ TEST_F(StartFixture, WindowThatFailsToOpenLeavesTheMenuOnScreen)
     EXPECT_EQ(messages.texts(), QStringList{kChartText});
     EXPECT_TRUE(menu->isVisible());
     talmer::setWindowFactory(talmer::WindowKind::Processing, previous);
+}
+
+// OK writes back each value as it was read from DOS.MCO unless its box was changed: a value
+// longer than a box holds (32767 characters) comes back whole, a file of another code page
+// with the same characters; a changed box gives what was typed.
+TEST(CompanyIdentity, UntouchedValuesAreWrittenBackAsRead)
+{
+    const QString longName = QString(40000, u'N');
+    struct Case {
+        const char* name;
+        const char* typedYear;  // into Text4; nullptr: nothing typed
+    };
+    for (const Case c : {Case{"nothing typed", nullptr}, Case{"the year typed", "2027"}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempWorkdir dir;
+        // "Str. Ştefan" in Windows-1250 (0xAA is Ş there).
+        dir.write("DOS.MCO", "\"" + longName.toLatin1() + "\",\"Str. \xAAtefan\",\"-0.5\",\"2026\"\r\n");
+        platform::ScriptedMessages messages;
+        auto* w = new talmer::Form4(dir.path());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        if (c.typedYear)
+            w->findChild<QLineEdit*>("Text4")->setText(c.typedYear);
+        w->findChild<QPushButton*>("Command1")->click();
+        testsupport::pumpEvents();
+        EXPECT_TRUE(messages.texts().isEmpty());
+        const common::CompanySettings read = common::readCompanySettings(dir.path());
+        EXPECT_EQ(read.name.size(), longName.size());
+        EXPECT_TRUE(read.name == longName);
+        EXPECT_EQ(read.address, QString::fromUtf8("Str. \u015Etefan"));
+        EXPECT_EQ(read.printerFontOffset, "-0.5");
+        EXPECT_EQ(read.fiscalYear, c.typedYear ? c.typedYear : "2026");
+    }
 }
 
 TEST_F(StartFixture, CompanyIdentityRoundTripThroughTheSettingsMenu)

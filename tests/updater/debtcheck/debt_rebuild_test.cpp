@@ -103,6 +103,47 @@ TEST_P(DebtRebuild, CorrectionReplacesTheRowsOfListedDocumentsOnly)
     EXPECT_EQ(updatertest::rows(path, "RAPOARTE", "TEXT3").size(), 5);  // left as it was
 }
 
+// The date, the party and the invoice number go from the document lines into RAPOARTE and
+// from there into the rebuilt debt rows as they are stored: a party of another code page, a
+// leading U+FEFF; only the blanks around the invoice number go, as the correction trims it.
+TEST_P(DebtRebuild, ValuesMoveAsStoredFromTheLinesToTheRebuiltRows)
+{
+    const bool commercial = GetParam();
+    const auto& c = configOf(commercial);
+    testsupport::TempWorkdir dir(false);
+    const QString path = makeProduct(dir, commercial);
+    auto db = platform::Database::open(path);
+    // Supplier "ALFAº" in Windows-1250; invoice U+FEFF "F3" and two blanks; client U+FEFF "CLIENT".
+    addPurchaseLines(*db, c,
+                     "(3, '2007-03-01', CAST(x'414C4641BA' AS TEXT), CAST(x'EFBBBF46332020' AS TEXT), 1, 100, 0)");
+    addSaleLines(*db, c, "(6, '2007-04-01', CAST(x'EFBBBF434C49454E54' AS TEXT), 'S6', 1, 50, 0)");
+    // Paid in part: the document is listed, and the correction replaces this row.
+    db->exec("INSERT INTO DATORII (DA, NRFAC, NRNIR, FUR, TOTPL, REST) VALUES "
+             "('2007-03-02', CAST(x'EFBBBF4633' AS TEXT), 3, 'A', 100, 40)");
+    db.reset();
+
+    ASSERT_EQ(updater::VerifyDebts(dir.path(), c).size(), 2);
+    auto stored = [](const char* column) {
+        return QString("typeof(%1) || ':' || hex(%1)").arg(column);
+    };
+    EXPECT_EQ(updatertest::rows(path, "RAPOARTE",
+                                QStringList{stored("DATA1"), stored("TEXT1"), stored("TEXT2"), "TEXT3", "NUMARI1"}
+                                    .join(", ")),
+              (QStringList{"text:323030372D30332D3031|text:414C4641BA|text:EFBBBF46332020|" +
+                               c.purchaseTag + "|3",
+                           "text:323030372D30342D3031|text:EFBBBF434C49454E54|text:5336|" + c.saleTag + "|6"}));
+
+    updater::CorrectDebts(dir.path(), c);
+    EXPECT_EQ(updatertest::rows(path, "DATORII",
+                                QStringList{stored("DA"), stored("FUR"), stored("NRFAC"), "NRNIR", "TOTPL", "REST"}
+                                    .join(", ")),
+              QStringList{"text:323030372D30332D3031|text:414C4641BA|text:EFBBBF4633|3|100.0|100.0"});
+    EXPECT_EQ(updatertest::rows(path, "INCASARI",
+                                QStringList{stored("DA"), stored("CLIENT"), stored("NRFAC"), "NRNIR", "TOTPL", "REST"}
+                                    .join(", ")),
+              QStringList{"text:323030372D30342D3031|text:EFBBBF434C49454E54|text:5336|6|50.0|50.0"});
+}
+
 TEST_P(DebtRebuild, FailedCorrectionChangesNothing)
 {
     const bool commercial = GetParam();

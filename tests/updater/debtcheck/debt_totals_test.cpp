@@ -8,8 +8,27 @@
 #include <gtest/gtest.h>
 
 using updater::ScratchRow;
+using updater::ScratchValue;
 
 namespace {
+
+// A scratch value as SQLite stores a bound one: a whole number, a double, a text or a null.
+platform::StoredValue stored(const QVariant& v)
+{
+    platform::StoredValue out;
+    if (!v.isValid() || v.isNull())
+        return out;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        out.storage = platform::StorageClass::Integer;
+        out.integer = v.toLongLong();
+    } else if (v.typeId() == QMetaType::Double) {
+        out.storage = platform::StorageClass::Real;
+        out.real = v.toDouble();
+    } else {
+        out = platform::storedText(v.toString());
+    }
+    return out;
+}
 
 struct Product {
     testsupport::TempWorkdir dir{false};
@@ -40,7 +59,8 @@ QStringList summary(const QVector<ScratchRow>& docs)
 {
     QStringList out;
     for (const ScratchRow& d : docs)
-        out << d.numari1.toString() + ":" + QString::number(d.numard1.toDouble(), 'g', QLocale::FloatingPointShortest);
+        out << ScratchValue(d.numari1).toString() + ":" +
+                   QString::number(ScratchValue(d.numard1).toDouble(), 'g', QLocale::FloatingPointShortest);
     return out;
 }
 
@@ -119,12 +139,12 @@ TEST(PurchaseTotals, RowTakesTheLastLineOfItsDocument)
            "(57, '2007-03-01', 'A', 'F1', 4, 2.5, 19), (57, '2007-03-05', 'ALFA SRL', 'F-102', 1, 100, 9)");
     const auto docs = p.purchases();
     ASSERT_EQ(docs.size(), 1);
-    EXPECT_EQ(docs[0].data1.toString(), "2007-03-05");
-    EXPECT_EQ(docs[0].text1.toString(), "ALFA SRL");
-    EXPECT_EQ(docs[0].text2.toString(), "F-102");
-    EXPECT_EQ(docs[0].text3.toString(), "NIR");
-    EXPECT_EQ(docs[0].numari1.toLongLong(), 57);
-    EXPECT_EQ(docs[0].numard1.toDouble(), 120.9);
+    EXPECT_EQ(ScratchValue(docs[0].data1).toString(), "2007-03-05");
+    EXPECT_EQ(ScratchValue(docs[0].text1).toString(), "ALFA SRL");
+    EXPECT_EQ(ScratchValue(docs[0].text2).toString(), "F-102");
+    EXPECT_EQ(ScratchValue(docs[0].text3).toString(), "NIR");
+    EXPECT_EQ(ScratchValue(docs[0].numari1).toLongLong(), 57);
+    EXPECT_EQ(ScratchValue(docs[0].numard1).toDouble(), 120.9);
 }
 
 TEST(SaleTotals, PriceWithVatInCommercialAndNetInEnterprise)
@@ -136,8 +156,8 @@ TEST(SaleTotals, PriceWithVatInCommercialAndNetInEnterprise)
     const auto docs = zump.sales();
     EXPECT_EQ(summary(docs), (QStringList{"7:23.8", "8:23.8", "9:29.99"}));
     ASSERT_EQ(docs.size(), 3);
-    EXPECT_EQ(docs[0].text1.toString(), "C2");
-    EXPECT_EQ(docs[0].text3.toString(), "NIRIES");
+    EXPECT_EQ(ScratchValue(docs[0].text1).toString(), "C2");
+    EXPECT_EQ(ScratchValue(docs[0].text3).toString(), "NIRIES");
 
     Product tirb(updater::EnterpriseDebtCheck());
     tirb.exec("INSERT INTO IESIRI (NRINIE, DAT, CLIENT, NFAC, CANT, PVANZ, TVA) VALUES "
@@ -145,13 +165,13 @@ TEST(SaleTotals, PriceWithVatInCommercialAndNetInEnterprise)
     const auto tdocs = tirb.sales();
     EXPECT_EQ(summary(tdocs), QStringList{"4:29.99"});  // the last document, total 0, gets no row
     ASSERT_EQ(tdocs.size(), 1);
-    EXPECT_EQ(tdocs[0].text3.toString(), "IESIRI");
+    EXPECT_EQ(ScratchValue(tdocs[0].text3).toString(), "IESIRI");
 }
 
 ScratchRow doc(const char* tag, const QVariant& invoice, qint64 number, double total)
 {
-    return {QVariant(QStringLiteral("2007-03-05")), QVariant(QStringLiteral("P")), invoice,
-            QVariant(QString::fromLatin1(tag)), QVariant(number), QVariant(total)};
+    return {stored(QStringLiteral("2007-03-05")), stored(QStringLiteral("P")), stored(invoice),
+            stored(QString::fromLatin1(tag)), stored(number), stored(total)};
 }
 
 TEST(Matching, OnlyAnUnpaidRowForTheWholeTotalInTheRightTableMatches)
@@ -178,7 +198,7 @@ TEST(Matching, OnlyAnUnpaidRowForTheWholeTotalInTheRightTableMatches)
     const auto left = updater::UnmatchedDocuments(*db, p.config, rows);
     QStringList out;
     for (const ScratchRow& r : left)
-        out << r.text3.toString() + "/" + r.text2.toString();
+        out << ScratchValue(r.text3).toString() + "/" + ScratchValue(r.text2).toString();
     EXPECT_EQ(out, (QStringList{"NIR/F2", "NIR/F3", "NIR/F4", "NIRIES/F1", "nir/F1", "OTHER/F1"}));
 }
 
@@ -192,18 +212,18 @@ TEST(Matching, TextAmountsAreReadByTheirLeadingNumberAndMissingTablesMatchNothin
     const auto left = updater::UnmatchedDocuments(
         *db, p.config, {doc("INTRARI", "A", 1, 120.9), doc("IESIRI", "A", 1, 120.9)});
     ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0].text3.toString(), "IESIRI");
+    EXPECT_EQ(ScratchValue(left[0].text3).toString(), "IESIRI");
 }
 
 TEST(Report, BytesOfBothTables)
 {
     QVector<ScratchRow> rows = {
-        {QVariant("2007-03-05"), QVariant("  ALFA SRL "), QVariant(" F-102"), QVariant(" NIR "),
-         QVariant(qint64(57)), QVariant(1234.5)},
-        {QVariant("2007-01-02"), QVariant("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), QVariant(), QVariant("NIRIES"),
-         QVariant(qint64(8)), QVariant(0.0)},
-        {QVariant("2007-01-02"), QVariant("X"), QVariant("F"), QVariant("nir"), QVariant(qint64(1)),
-         QVariant(1.0)},
+        {stored("2007-03-05"), stored("  ALFA SRL "), stored(" F-102"), stored(" NIR "),
+         stored(qint64(57)), stored(1234.5)},
+        {stored("2007-01-02"), stored("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), stored(QVariant()), stored("NIRIES"),
+         stored(qint64(8)), stored(0.0)},
+        {stored("2007-01-02"), stored("X"), stored("F"), stored("nir"), stored(qint64(1)),
+         stored(1.0)},
     };
     const QString rule(74, '=');
     const QString sep = "|" + QString(72, '-') + "|";
@@ -220,7 +240,7 @@ TEST(Report, BytesOfBothTables)
     EXPECT_EQ(updater::DebtReportText(updater::CommercialDebtCheck(), rows), expectedZump);
 
     // The enterprise report lists its own tags, under the invoice header in both tables.
-    rows[0].text3 = "INTRARI";
+    rows[0].text3 = platform::storedText("INTRARI");
     rows.removeAt(1);
     const QString expectedTirb =
         " In urma verificarii au fost constatate urmatoarele neconcordante:\r\n"
