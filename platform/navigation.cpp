@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform {
@@ -31,7 +32,11 @@ public:
         return count ? count : new HandlerCount(window);
     }
 
-    void enter() { ++running_; }
+    void enter()
+    {
+        ++running_;
+        watchPlatformWindow();
+    }
 
     void leave()
     {
@@ -51,6 +56,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == platformWindow_ && watched != nullptr) {
+            // The close a window manager or the title bar's close button sends reaches the
+            // platform window first. Inside the window's own close (a question its closing
+            // asks) Qt takes it as the close already under way and takes the window off the
+            // screen, while the closing may still keep it: such a close does nothing.
+            if (event->type() == QEvent::Close && running_ > 0 && qt_qwidget_data(window_)->is_closing) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        }
         if (watched != window_)
             return false;
         if (event->type() == QEvent::Close) {
@@ -68,6 +84,20 @@ protected:
     }
 
 private:
+    // Watches the window's platform window (made when it is first shown, and made anew
+    // when it is recreated) for the closes sent to it from outside the program.
+    void watchPlatformWindow()
+    {
+        QWindow* handle = window_->windowHandle();
+        if (handle == platformWindow_)
+            return;
+        if (platformWindow_)
+            platformWindow_->removeEventFilter(this);
+        platformWindow_ = handle;
+        if (handle)
+            handle->installEventFilter(this);
+    }
+
     void closeNowIfStillPending()
     {
         // Another handler may have started since (a second message of the same one): the
@@ -80,6 +110,7 @@ private:
 
     static constexpr const char* kName = "qt_running_handlers";
     QWidget* window_;
+    QPointer<QWindow> platformWindow_;
     int running_ = 0;
     bool closePending_ = false;
     bool deletionHeld_ = false;

@@ -47,7 +47,10 @@ void centreNewWindows();
 // switch tool pressing CLOSE, the window manager): such a close waits for the handler.
 // It is refused while the handler runs and made once the last handler of the window has
 // returned, unless the window was closed meanwhile, so that nothing its closing does
-// (storing, ending the program) runs inside a question. A window deleted (deleteLater)
+// (storing, ending the program) runs inside a question. A handler that is the window's own
+// close (a question its closeEvent asks) takes no further close while it runs: the close
+// of its CLOSE button, its title bar or the window manager does nothing, and the closing's
+// answer alone keeps the window on the screen or closes it. A window deleted (deleteLater)
 // while one of its handlers runs is deleted only after the last one has returned.
 class RunningHandler {
 public:

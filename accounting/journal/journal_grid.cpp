@@ -2,9 +2,11 @@
 
 #include "common/fields.h"
 #include "common/money.h"
+#include "platform/text_decoding.h"
 
 #include <QBrush>
 #include <QColor>
+#include <algorithm>
 
 namespace talmer {
 
@@ -16,7 +18,86 @@ const int kWidths[kGridColumns] = {1200, 1500, 6500, 1500, 1500, 2500};
 
 bool blank(const QString& text) { return common::trimBlanks(text).isEmpty(); }
 
+// A typed amount text as it is booked, rounded to the cent.
+double typedAmount(const QString& text)
+{
+    return common::RoundMoney(common::TypedAmountOrLeadingNumber(text));
+}
+
+// Why a stored amount is no amount; nullopt when it is one (or NULL).
+std::optional<AmountRefusal> storedAmountRefusal(const platform::StoredValue& value, int row)
+{
+    try {
+        common::StoredAmount(value);
+    } catch (const common::StoredAmountRefused& e) {
+        return AmountRefusal{row, e.fault, e.figure};
+    }
+    return std::nullopt;
+}
+
+// A row of typed cells: each text, no stored value.
+GridRow typedRow(std::initializer_list<QString> texts)
+{
+    GridRow row;
+    auto text = texts.begin();
+    for (common::StoredCell& cell : row)
+        cell.text = *text++;
+    return row;
+}
+
 }  // namespace
+
+common::StoredCell StoredTextCell(const platform::StoredValue& value)
+{
+    common::StoredCell cell;
+    switch (value.storage) {
+    case platform::StorageClass::Null:
+        break;
+    case platform::StorageClass::Text:
+    case platform::StorageClass::Blob:
+        cell.text = platform::decodeText(value.bytes);
+        break;
+    case platform::StorageClass::Integer:
+    case platform::StorageClass::Real:
+        cell.text = common::StoredValueFigure(value);
+        break;
+    }
+    cell.stored = value;
+    return cell;
+}
+
+common::StoredCell StoredAmountCell(const platform::StoredValue& value)
+{
+    common::StoredCell cell;
+    try {
+        if (const std::optional<double> amount = common::StoredAmount(value))
+            cell.text = common::FormatMoney(*amount);
+    } catch (const common::StoredAmountRefused& e) {
+        cell.text = e.figure;
+    }
+    cell.stored = value;
+    return cell;
+}
+
+common::StoredCell RewrittenCell(const common::StoredCell& cell, const QString& text)
+{
+    if (text == cell.text)
+        return cell;
+    if (cell.stored && common::trimBlanks(text) == common::trimBlanks(cell.text))
+        return common::StoredCell{text, cell.stored};
+    return common::StoredCell{text, std::nullopt};
+}
+
+QString AmountRefusalText(const AmountRefusal& refusal, const QString& outcome)
+{
+    const QString why = refusal.fault == common::StoredAmountFault::NotNumber
+        ? QStringLiteral("care nu este stocata ca numar.")
+        : QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult %1.")
+              .arg(common::AmountLimitText());
+    return QStringLiteral("Nota de pe randul %1 are suma %2, %3 %4")
+        .arg(refusal.row)
+        .arg(refusal.figure, why, outcome);
+}
 
 QString journalHeader(int column)
 {
@@ -49,7 +130,7 @@ QVariant JournalGrid::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return cells_[index.row()][index.column()];
+        return cells_[index.row()][index.column()].text;
     return {};
 }
 
@@ -75,19 +156,54 @@ QString JournalGrid::cell(int row, int column) const
         return journalHeader(column);
     if (row < 1 || row > kLastNoteRow)
         return {};
-    return rowCells(row)[column];
+    return rowCells(row)[column].text;
+}
+
+void JournalGrid::cellChanged(int row, int column)
+{
+    const QModelIndex at = index(row - 1, column);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void JournalGrid::setCell(int row, int column, const QString& text)
 {
     if (row < 1 || row > kLastNoteRow || column < 0 || column >= kGridColumns)
         return;
-    QString& target = rowCells(row)[column];
-    if (target == text)
+    common::StoredCell& target = rowCells(row)[column];
+    if (target.text == text)
         return;
-    target = text;
-    const QModelIndex at = index(row - 1, column);
-    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+    target.text = text;
+    target.stored.reset();
+    cellChanged(row, column);
+}
+
+common::StoredCell JournalGrid::gridCell(int row, int column) const
+{
+    if (row < 1 || row > kLastNoteRow || column < 0 || column >= kGridColumns)
+        return {};
+    return rowCells(row)[column];
+}
+
+void JournalGrid::restoreCell(int row, int column, const common::StoredCell& cell)
+{
+    if (row < 1 || row > kLastNoteRow || column < 0 || column >= kGridColumns)
+        return;
+    rowCells(row)[column] = cell;
+    cellChanged(row, column);
+}
+
+bool JournalGrid::holdsStoredValue(int row, int column) const
+{
+    return row >= 1 && row <= kLastNoteRow && column >= 0 && column < kGridColumns
+        && rowCells(row)[column].stored.has_value();
+}
+
+bool JournalGrid::untouched(int row) const
+{
+    if (row < 1 || row > kLastNoteRow)
+        return false;
+    const GridRow& c = rowCells(row);
+    return std::all_of(c.cbegin(), c.cend(), [](const common::StoredCell& cell) { return cell.stored.has_value(); });
 }
 
 void JournalGrid::clearRows(int first, int last)
@@ -97,16 +213,45 @@ void JournalGrid::clearRows(int first, int last)
     if (first > last)
         return;
     for (int r = first; r <= last; ++r)
-        for (QString& c : rowCells(r))
-            c.clear();
+        rowCells(r).fill(common::StoredCell{});
     emit dataChanged(index(first - 1, 0), index(last - 1, kGridColumns - 1));
+}
+
+double JournalGrid::amount(int row) const
+{
+    const common::StoredCell& cell = rowCells(row)[ColSume];
+    if (!cell.stored)
+        return typedAmount(cell.text);
+    return common::RoundMoney(common::StoredAmount(*cell.stored).value_or(0));
+}
+
+std::optional<AmountRefusal> JournalGrid::amountRefusal(int row) const
+{
+    const common::StoredCell& cell = rowCells(row)[ColSume];
+    if (cell.stored)
+        return storedAmountRefusal(*cell.stored, row);
+    if (!common::AmountInRange(common::TypedAmountOrLeadingNumber(cell.text)))
+        return AmountRefusal{row, common::StoredAmountFault::PastLimit, common::trimBlanks(cell.text)};
+    return std::nullopt;
+}
+
+std::optional<AmountRefusal> JournalGrid::firstAmountRefusal() const
+{
+    for (int r = 1; r <= noteCount_; ++r)
+        if (std::optional<AmountRefusal> refusal = amountRefusal(r))
+            return refusal;
+    return std::nullopt;
 }
 
 bool JournalGrid::isUsed(int row) const
 {
-    const auto& c = rowCells(row);
-    return !blank(c[ColDat]) || !blank(c[ColDoc]) || !blank(c[ColExplic]) || !blank(c[ColContd])
-        || !blank(c[ColContc]) || common::TypedAmountOrLeadingNumber(c[ColSume]) != 0;
+    const GridRow& c = rowCells(row);
+    if (!blank(c[ColDat].text) || !blank(c[ColDoc].text) || !blank(c[ColExplic].text)
+        || !blank(c[ColContd].text) || !blank(c[ColContc].text))
+        return true;
+    if (c[ColSume].stored && storedAmountRefusal(*c[ColSume].stored, row))
+        return true;
+    return common::TypedAmountOrLeadingNumber(c[ColSume].text) != 0 || untouched(row);
 }
 
 int JournalGrid::countNoteRows()
@@ -134,30 +279,15 @@ void JournalGrid::clearSelection()
 
 Note JournalGrid::readGridNote(int row) const
 {
-    const auto& c = rowCells(row);
+    const GridRow& c = rowCells(row);
     Note note;
-    note.dat = common::fitText(c[ColDat], kDatWidth);
-    note.doc = common::fitText(c[ColDoc], kDocWidth);
-    note.explic = common::fitText(c[ColExplic], kExplicWidth);
-    note.contd = c[ColContd];
-    note.contc = common::fitText(c[ColContc], kContcWidth);
-    note.sume = common::RoundMoney(common::TypedAmountOrLeadingNumber(c[ColSume]));
+    note.dat = common::fitText(c[ColDat].text, kDatWidth);
+    note.doc = common::fitText(c[ColDoc].text, kDocWidth);
+    note.explic = common::fitText(c[ColExplic].text, kExplicWidth);
+    note.contd = c[ColContd].text;
+    note.contc = common::fitText(c[ColContc].text, kContcWidth);
+    note.sume = amount(row);
     return note;
-}
-
-void JournalGrid::writeNote(int row, const Note& note)
-{
-    if (row < 1 || row > kLastNoteRow)
-        return;
-    const Note n = fitNote(note);
-    auto& c = rowCells(row);
-    c[ColDat] = n.dat;
-    c[ColDoc] = n.doc;
-    c[ColExplic] = n.explic;
-    c[ColContd] = n.contd;
-    c[ColContc] = n.contc;
-    c[ColSume] = common::FormatMoney(n.sume);
-    emit dataChanged(index(row - 1, 0), index(row - 1, kGridColumns - 1));
 }
 
 bool JournalGrid::appendNotes(const QVector<Note>& notes)
@@ -170,15 +300,14 @@ bool JournalGrid::appendNotes(const QVector<Note>& notes)
     for (const Note& note : notes) {
         ++noteCount_;
         const Note n = fitNote(note);
-        auto& c = rowCells(noteCount_);
-        c = {n.dat, n.doc, n.explic, n.contd, n.contc, common::FormatMoney(n.sume)};
+        rowCells(noteCount_) = typedRow({n.dat, n.doc, n.explic, n.contd, n.contc, common::FormatMoney(n.sume)});
     }
     // The grid keeps its rows: only their cells change, so the view keeps its current cell.
     emit dataChanged(index(first - 1, 0), index(noteCount_ - 1, kGridColumns - 1));
     return true;
 }
 
-void JournalGrid::replaceAll(const QVector<std::array<QString, kGridColumns>>& rows)
+void JournalGrid::replaceAll(const QVector<GridRow>& rows)
 {
     const int count = std::min<int>(rows.size(), kLastNoteRow);
     const int last = std::max(noteCount_, count);
@@ -186,8 +315,7 @@ void JournalGrid::replaceAll(const QVector<std::array<QString, kGridColumns>>& r
         if (r <= count)
             rowCells(r) = rows[r - 1];
         else
-            for (QString& c : rowCells(r))
-                c.clear();
+            rowCells(r).fill(common::StoredCell{});
     }
     noteCount_ = count;
     if (last >= 1)
@@ -198,34 +326,54 @@ int JournalGrid::removeSelection()
 {
     changed_ = true;
     countNoteRows();
-    QVector<Note> kept;
+    QVector<GridRow> kept;
     kept.reserve(noteCount_);
     for (int r = 1; r <= noteCount_; ++r) {
         if (isSelected(r))
             continue;
-        const Note note = readGridNote(r);
-        if (blank(note.contd) || blank(note.contc))
+        if (!hasBothAccounts(r))
             continue;
-        kept.append(note);
+        const GridRow& c = rowCells(r);
+        // The note as a NoteLine carries it: the texts fitted to their widths, the amount's
+        // money text. A stored value that is no amount is no amount to carry: it stays as it
+        // stands, to be corrected.
+        GridRow row;
+        row[ColDat] = RewrittenCell(c[ColDat], common::fitText(c[ColDat].text, kDatWidth));
+        row[ColDoc] = RewrittenCell(c[ColDoc], common::fitText(c[ColDoc].text, kDocWidth));
+        row[ColExplic] = RewrittenCell(c[ColExplic], common::fitText(c[ColExplic].text, kExplicWidth));
+        row[ColContd] = c[ColContd];
+        row[ColContc] = RewrittenCell(c[ColContc], common::fitText(c[ColContc].text, kContcWidth));
+        row[ColSume] = amountRefusal(r) && c[ColSume].stored
+            ? c[ColSume]
+            : RewrittenCell(c[ColSume], common::FormatMoney(amount(r)));
+        kept.append(row);
     }
-    QVector<std::array<QString, kGridColumns>> rows;
-    rows.reserve(kept.size());
-    for (const Note& n : kept)
-        rows.append({n.dat, n.doc, n.explic, n.contd, n.contc, common::FormatMoney(n.sume)});
-    replaceAll(rows);
+    replaceAll(kept);
     clearSelection();
-    return rows.size();
+    return kept.size();
+}
+
+bool JournalGrid::hasBothAccounts(int row) const
+{
+    const GridRow& c = rowCells(row);
+    return !blank(c[ColContd].text) && !blank(common::fitText(c[ColContc].text, kContcWidth));
+}
+
+std::optional<AmountRefusal> JournalGrid::selectionAmountRefusal() const
+{
+    for (int r = std::max(1, selFirst_); r <= noteCount_ && r <= selLast_; ++r)
+        if (hasBothAccounts(r))
+            if (std::optional<AmountRefusal> refusal = amountRefusal(r))
+                return refusal;
+    return std::nullopt;
 }
 
 QVector<Note> JournalGrid::selectedNotesWithAccounts() const
 {
     QVector<Note> notes;
-    for (int r = std::max(1, selFirst_); r <= noteCount_ && r <= selLast_; ++r) {
-        const Note note = readGridNote(r);
-        if (blank(note.contd) || blank(note.contc))
-            continue;
-        notes.append(note);
-    }
+    for (int r = std::max(1, selFirst_); r <= noteCount_ && r <= selLast_; ++r)
+        if (hasBothAccounts(r))
+            notes.append(readGridNote(r));
     return notes;
 }
 

@@ -20,15 +20,9 @@ QString JournalPagesRefusal(const JournalGrid& grid)
     // The total in whole cents, as exact as the amounts it adds.
     common::CentsSum total;
     for (int r = 1; r <= grid.noteCount(); ++r) {
-        const QString typed = grid.cell(r, ColSume);
-        const double amount = common::RoundMoney(common::TypedAmountOrLeadingNumber(typed));
-        if (!common::AmountInRange(amount))
-            return QStringLiteral("Nota de pe randul %1 are suma %2, care depaseste limita "
-                                  "sumelor: o suma poate avea cel mult %3. Pagina jurnalului nu "
-                                  "a fost scrisa.")
-                .arg(r)
-                .arg(common::trimBlanks(typed), common::AmountLimitText());
-        total.add(amount);
+        if (const std::optional<AmountRefusal> refusal = grid.amountRefusal(r))
+            return AmountRefusalText(*refusal, QStringLiteral("Pagina jurnalului nu a fost scrisa."));
+        total.add(grid.amount(r));
     }
     if (!total.inRange())
         return QStringLiteral("Totalul notelor, %1, depaseste limita sumelor: o suma poate avea "

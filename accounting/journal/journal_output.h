@@ -15,9 +15,9 @@ QString JournalPageText(const JournalGrid& grid, const QString& monthText);
 QString JournalHtmlText(const JournalGrid& grid, const QString& monthText);
 
 // Why the pages cannot be made from the grid, empty when they can: a note (rows 1 to
-// NoteCount) whose amount is past the amount limit (common::AmountInRange), or a total of
-// the notes past it. The pages' money texts hold 15 significant digits and would show such
-// an amount changed.
+// NoteCount) whose amount cannot be taken (JournalGrid::amountRefusal: a stored value that
+// is no amount, an amount past the amount limit), or a total of the notes past the limit.
+// The pages' money texts hold 15 significant digits and would show such an amount changed.
 QString JournalPagesRefusal(const JournalGrid& grid);
 
 // Write the pages into the working folder (atomically); false when they cannot be written.

@@ -13,14 +13,6 @@ using platform::quoteIdentifier;
 
 namespace {
 
-// A stored amount as the grid shows it: its money text, or every digit it holds when it is
-// past the amount limit (the money text would show it changed; the save then names it).
-QString amountText(double amount)
-{
-    return common::AmountInRange(amount) ? common::FormatMoney(amount)
-                                         : common::StoredNumberText(amount);
-}
-
 const QString kTemplateTable = QStringLiteral("NOTE TIP");
 const QString kSortTable = QStringLiteral("ORDONARE");
 
@@ -28,89 +20,122 @@ bool blank(const QString& text) { return common::trimBlanks(text).isEmpty(); }
 
 QString cut(const QString& text, int width) { return common::trimBlanks(text).left(width); }
 
-// Empties a table of notes (a month journal table or the sort table) and adds the notes
-// in their order; the caller holds the transaction.
-void rewriteNotes(platform::Database& db, const QString& tableName, const QVector<Note>& notes)
+platform::StoredValue textValue(const QString& text)
+{
+    platform::StoredValue value;
+    value.storage = platform::StorageClass::Text;
+    value.bytes = text.toUtf8();
+    return value;
+}
+
+platform::StoredValue realValue(double number)
+{
+    platform::StoredValue value;
+    value.storage = platform::StorageClass::Real;
+    value.real = number;
+    return value;
+}
+
+// Empties a table of notes (a month journal table or the sort table) and adds the rows
+// in their order, each value as given, each under its rowid when `rowids` are given; the
+// caller holds the transaction.
+void rewriteRows(platform::Database& db, const QString& tableName, const QVector<StoredNoteRow>& rows,
+                 const QVector<qint64>* rowids = nullptr)
 {
     const QString table = quoteIdentifier(tableName);
     db.exec(QStringLiteral("DELETE FROM %1").arg(table));
     platform::Statement insert = db.prepare(
-        QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        (rowids ? QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME, rowid) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+                : QStringLiteral("INSERT INTO %1 (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"))
             .arg(table));
-    for (const Note& note : notes) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         insert.reset();
-        insert.bind(1, note.dat).bind(2, note.doc).bind(3, note.explic);
-        insert.bind(4, note.contd).bind(5, note.contc).bind(6, note.sume);
+        for (int c = 0; c < kGridColumns; ++c)
+            insert.bind(c + 1, rows[i][c]);
+        if (rowids)
+            insert.bind(7, (*rowids)[i]);
         insert.run();
     }
 }
 
 }  // namespace
 
+StoredNoteRow TypedNoteRow(const Note& note)
+{
+    return {textValue(note.dat), textValue(note.doc), textValue(note.explic),
+            textValue(note.contd), textValue(note.contc), realValue(note.sume)};
+}
+
 qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, JournalGrid& grid)
 {
     platform::Statement select = db.prepare(
         QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
             .arg(quoteIdentifier(month.journalTable())));
-    QVector<std::array<QString, kGridColumns>> rows;
+    QVector<GridRow> rows;
     qint64 total = 0;
     while (select.step()) {
         ++total;
         if (rows.size() >= kLastNoteRow)
             continue;
-        rows.append({select.text(0), select.text(1), select.text(2), select.text(3),
-                     select.text(4),
-                     select.isNull(5) ? QString() : amountText(select.real(5))});
+        GridRow row;
+        for (int c = 0; c < ColSume; ++c)
+            row[c] = StoredTextCell(select.stored(c));
+        row[ColSume] = StoredAmountCell(select.stored(ColSume));
+        rows.append(std::move(row));
     }
     grid.setNoteCount(0);
     grid.replaceAll(rows);
     return total;
 }
 
-QVector<Note> JournalRowsToSave(JournalGrid& grid)
+QVector<StoredNoteRow> JournalRowsToSave(JournalGrid& grid)
 {
+    static constexpr int kWidths[ColSume] = {10, 10, 40, 15, 15};
     const int count = grid.countNoteRows();
-    QVector<Note> rows;
+    QVector<StoredNoteRow> rows;
     rows.reserve(count);
     for (int r = 1; r <= count; ++r) {
-        const QString contd = grid.cell(r, ColContd);
-        const QString contc = grid.cell(r, ColContc);
-        // The amount as it is stored: one that rounds to 0.00 is no amount either.
-        const double amount =
-            common::RoundMoney(common::TypedAmountOrLeadingNumber(grid.cell(r, ColSume)));
-        if (blank(contd) || blank(contc) || amount == 0)
+        StoredNoteRow row;
+        if (grid.untouched(r)) {
+            for (int c = 0; c < kGridColumns; ++c)
+                row[c] = *grid.gridCell(r, c).stored;
+            rows.append(row);
             continue;
-        Note note;
-        note.dat = cut(grid.cell(r, ColDat), 10);
-        note.doc = cut(grid.cell(r, ColDoc), 10);
-        note.explic = cut(grid.cell(r, ColExplic), 40);
-        note.contd = cut(contd, 15);
-        note.contc = cut(contc, 15);
-        note.sume = amount;
-        rows.append(note);
+        }
+        // The amount as it is stored: one that rounds to 0.00 is no amount either.
+        const double amount = grid.amount(r);
+        if (blank(grid.cell(r, ColContd)) || blank(grid.cell(r, ColContc)) || amount == 0)
+            continue;
+        for (int c = 0; c < kGridColumns; ++c) {
+            const common::StoredCell cell = grid.gridCell(r, c);
+            if (cell.stored)
+                row[c] = *cell.stored;
+            else
+                row[c] = c == ColSume ? realValue(amount) : textValue(cut(cell.text, kWidths[c]));
+        }
+        rows.append(row);
     }
     return rows;
 }
 
-int FirstRowPastAmountLimit(JournalGrid& grid)
+void SaveMonthJournal(platform::Database& db, const common::Month& month,
+                      const QVector<StoredNoteRow>& rows)
 {
-    const int count = grid.countNoteRows();
-    for (int r = 1; r <= count; ++r) {
-        if (blank(grid.cell(r, ColContd)) || blank(grid.cell(r, ColContc)))
-            continue;
-        if (!common::AmountInRange(common::TypedAmountOrLeadingNumber(grid.cell(r, ColSume))))
-            return r;
-    }
-    return 0;
+    platform::Transaction transaction(db);
+    rewriteRows(db, month.journalTable(), rows);
+    transaction.commit();
 }
 
 void SaveMonthJournal(platform::Database& db, const common::Month& month,
-                      const QVector<Note>& rows)
+                      const QVector<Note>& notes)
 {
-    platform::Transaction transaction(db);
-    rewriteNotes(db, month.journalTable(), rows);
-    transaction.commit();
+    QVector<StoredNoteRow> rows;
+    rows.reserve(notes.size());
+    for (const Note& note : notes)
+        rows.append(TypedNoteRow(note));
+    SaveMonthJournal(db, month, rows);
 }
 
 QDate OrderingDate(const QString& dateText, const common::Month& month, const QDate& today)
@@ -134,33 +159,52 @@ int OrderJournal(platform::Database& db, const common::Month& month, const QDate
                  JournalGrid& grid)
 {
     const int count = grid.countNoteRows();
-    // The kept notes, re-dated (stored as dates, so that they sort by day).
-    QVector<Note> kept;
+    // The kept notes, re-dated (stored as dates, so that they sort by day), each under its
+    // grid row.
+    QVector<StoredNoteRow> kept;
+    QVector<qint64> keptRows;
     kept.reserve(count);
+    keptRows.reserve(count);
     for (int r = 1; r <= count; ++r) {
         Note note = grid.readGridNote(r);
         if (common::LeadingNumber(note.contd) == 0 || common::LeadingNumber(note.contc) == 0)
             continue;
         note.dat = OrderingDate(note.dat, month, today).toString(QStringLiteral("yyyy-MM-dd"));
         note.sume = common::RoundMoney(note.sume);
-        kept.append(note);
+        kept.append(TypedNoteRow(note));
+        keptRows.append(r);
     }
     const QString table = quoteIdentifier(kSortTable);
-    QVector<std::array<QString, kGridColumns>> rows;
+    QVector<GridRow> rows;
+    rows.reserve(kept.size());
     {
         platform::Transaction transaction(db);
-        rewriteNotes(db, kSortTable, kept);
+        rewriteRows(db, kSortTable, kept, &keptRows);
         platform::Statement select = db.prepare(
-            QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 "
+            QStringLiteral("SELECT rowid, DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 "
                            "ORDER BY DAT, DOC, rowid")
                 .arg(table));
         while (select.step()) {
-            const QDate date = QDate::fromString(select.text(0), QStringLiteral("yyyy-MM-dd"));
-            rows.append({date.toString(QStringLiteral("dd-MM-yyyy")),
-                         common::trimBlanks(select.text(1)), common::trimBlanks(select.text(2)),
-                         common::trimBlanks(select.text(3)), common::trimBlanks(select.text(4)),
-                         common::FormatMoney(select.real(5))});
+            // The grid row the note came from: its cells keep their stored values where the
+            // texts come back changed only by the blanks around them.
+            const qint64 from = select.integer(0);
+            if (from < 1 || from > count || rows.size() >= kept.size())
+                throw platform::DbError(QStringLiteral("the sort table holds a note it was not given"));
+            const std::optional<double> amount = common::StoredAmount(select, 6);
+            if (!amount)
+                throw platform::DbError(QStringLiteral("the sort table lost a note's amount"));
+            const QDate date = QDate::fromString(select.text(1), QStringLiteral("yyyy-MM-dd"));
+            const QString texts[kGridColumns] = {
+                date.toString(QStringLiteral("dd-MM-yyyy")), common::trimBlanks(select.text(2)),
+                common::trimBlanks(select.text(3)),          common::trimBlanks(select.text(4)),
+                common::trimBlanks(select.text(5)),          common::FormatMoney(*amount)};
+            GridRow row;
+            for (int c = 0; c < kGridColumns; ++c)
+                row[c] = RewrittenCell(grid.gridCell(int(from), c), texts[c]);
+            rows.append(std::move(row));
         }
+        if (rows.size() != kept.size())
+            throw platform::DbError(QStringLiteral("the sort table did not give back every note"));
         transaction.commit();
     }
     grid.replaceAll(rows);

@@ -18,34 +18,49 @@ class Database;
 
 namespace talmer {
 
-// Loads the month journal table into grid rows 1.. in table order (texts as stored,
-// the amount as its money text, an empty amount as an empty cell) and sets NoteCount to
-// the rows loaded. Returns the number of rows the table holds, which is more than the
-// rows loaded when it holds more than 2999.
+// The values of one row of a month journal table (DAT, DOC, EXPLIC, CONTD, CONTC, SUME),
+// each with its storage class and bytes, as the journal save writes them.
+using StoredNoteRow = std::array<platform::StoredValue, kGridColumns>;
+
+// The values a note typed or brought in is stored with: its texts as UTF-8 texts, its
+// amount as a real.
+StoredNoteRow TypedNoteRow(const Note& note);
+
+// Loads the month journal table into grid rows 1.. in table order, each cell with the
+// stored value it shows (StoredTextCell, StoredAmountCell: the texts decoded, the amount
+// as its money text or, when it is no amount, as it stands, an empty amount as an empty
+// cell) and sets NoteCount to the rows loaded. Returns the number of rows the table holds,
+// which is more than the rows loaded when it holds more than 2999.
 qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, JournalGrid& grid);
 
-// The notes that the journal save writes: rows 1..NoteCount (counted first) with a
-// non-blank debit and credit account and a non-zero amount; texts trimmed and cut to
-// 10, 10, 40, 15 and 15 characters, the amount rounded (a row whose amount rounds to 0
-// is not saved).
-QVector<Note> JournalRowsToSave(JournalGrid& grid);
-// The first of rows 1..NoteCount (counted first) that the save would write but whose
-// amount is past the amount limit (common::AmountInRange); 0 when none. Such a journal
-// is not saved.
-int FirstRowPastAmountLimit(JournalGrid& grid);
-// Rewrites the month journal table with the given rows in one transaction.
+// The rows that the journal save writes, from rows 1..NoteCount (counted first), in grid
+// order. A loaded note nobody changed (untouched) is written back whole, as stored. Any
+// other row is written when it has a non-blank debit and credit account and an amount
+// that does not round to 0: each cell that still holds its stored value as stored, each
+// changed cell as typed, its text trimmed and cut to 10, 10, 40, 15 and 15 characters, its
+// amount rounded. Throws common::StoredAmountRefused for a row whose amount cell holds a
+// stored value that is no amount (JournalGrid::firstAmountRefusal names it first).
+QVector<StoredNoteRow> JournalRowsToSave(JournalGrid& grid);
+// Rewrites the month journal table with the given rows in one transaction, each value as
+// it is given.
 void SaveMonthJournal(platform::Database& db, const common::Month& month,
-                      const QVector<Note>& rows);
+                      const QVector<StoredNoteRow>& rows);
+// The same with typed notes (TypedNoteRow).
+void SaveMonthJournal(platform::Database& db, const common::Month& month,
+                      const QVector<Note>& notes);
 
 // The date a note gets when the journal of `month` is ordered: the day of the first two
 // characters of its date text in that month of today's year, or the month's last day
 // when those characters are no valid day of that month.
 QDate OrderingDate(const QString& dateText, const common::Month& month, const QDate& today);
 // Orders the journal: rows 1..NoteCount whose debit and credit accounts both begin with
-// a non-zero number are re-dated into the month, stored in ORDONARE and read back by
-// date and document; the grid then holds them from row 1, NoteCount is their number and
-// JournalChanged is set. Returns that number. Throws on a database failure, leaving the
-// grid unchanged.
+// a non-zero number are re-dated into the month, stored in ORDONARE (each under its grid
+// row as rowid) and read back by date and document; the grid then holds them from row 1,
+// NoteCount is their number and JournalChanged is set. Each row read back takes the cells
+// of the grid row it came from (RewrittenCell): a cell whose text came back changed only
+// by the blanks around it keeps its stored value, a new date is a new value. Returns that
+// number. Throws on a database failure, and common::StoredAmountRefused for a row whose
+// amount cell holds a stored value that is no amount, leaving the grid unchanged.
 int OrderJournal(platform::Database& db, const common::Month& month, const QDate& today,
                  JournalGrid& grid);
 

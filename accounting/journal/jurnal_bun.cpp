@@ -51,12 +51,8 @@ const QString kUnreadMonth = QStringLiteral(
 const QString kKeepWindowQuestion = QStringLiteral(
     "Notele NU au fost salvate. Ramaneti in aceasta fereastra ? (No: fereastra se inchide si "
     "notele nesalvate se pierd)");
-const QString kSaveRefusedAmount = QStringLiteral(
-    "Nota de pe randul %1 are suma %2, care depaseste limita sumelor: o suma poate avea cel "
-    "mult %3. Jurnalul nu a fost salvat.");
-const QString kOrderRefusedAmount = QStringLiteral(
-    "Nota de pe randul %1 are suma %2, care depaseste limita sumelor: o suma poate avea cel "
-    "mult %3. Jurnalul nu a fost ordonat.");
+const QString kNotSaved = QStringLiteral("Jurnalul nu a fost salvat.");
+const QString kNotOrdered = QStringLiteral("Jurnalul nu a fost ordonat.");
 
 // Text7's view of an amount: "#,###.00" (grouped, two decimals, no digit before the
 // point under 1) of the amount the text is booked as (TypedAmountOrLeadingNumber), for
@@ -330,12 +326,21 @@ void JURNAL_BUN::addNote()
 void JURNAL_BUN::modifyNote()
 {
     const int row = currentRow();
-    if (row < 1 || !amountBoxAccepted())
+    if (row < 1)
         return;
-    readAmountBox();
+    // The amount box still holding the row's amount as the cell shows it (copied by a double
+    // click) changes nothing there: a stored amount stays as stored, even one that is no
+    // amount and is shown as it stands.
+    const bool amountKept = text_[6]->text() == grid_.cell(row, ColSume);
+    if (!amountKept) {
+        if (!amountBoxAccepted())
+            return;
+        readAmountBox();
+    }
     grid_.setJournalChanged(true);
     for (int c = 0; c < kGridColumns; ++c)
-        grid_.setCell(row, c, text_[c + 1]->text());
+        if (c != ColSume || !amountKept)
+            grid_.setCell(row, c, text_[c + 1]->text());
     setCurrentCell(row, kGridColumns - 1);
     hideCellEditor();
 }
@@ -418,11 +423,13 @@ bool JURNAL_BUN::saveJournal()
         platform::showMessage(kTruncatedMonth, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         return false;
     }
-    if (const int row = FirstRowPastAmountLimit(grid_)) {
-        platform::showMessage(
-            kSaveRefusedAmount.arg(row).arg(common::trimBlanks(grid_.cell(row, ColSume)),
-                                            common::AmountLimitText()),
-            platform::kAttentionTitle, platform::MessageIcon::Exclamation);
+    // A note whose amount cannot be taken (a stored value that is no amount, an amount past
+    // the limit) would be stored changed or dropped: nothing is stored until an amount is
+    // typed in its cell.
+    grid_.countNoteRows();
+    if (const std::optional<AmountRefusal> refusal = grid_.firstAmountRefusal()) {
+        platform::showMessage(AmountRefusalText(*refusal, kNotSaved), platform::kAttentionTitle,
+                              platform::MessageIcon::Exclamation);
         return false;
     }
     try {
@@ -459,12 +466,12 @@ void JURNAL_BUN::orderJournal()
         failure();
         return;
     }
-    // Ordering stores the notes rounded to the cent: an amount past the limit would change.
-    if (const int row = FirstRowPastAmountLimit(grid_)) {
-        platform::showMessage(
-            kOrderRefusedAmount.arg(row).arg(common::trimBlanks(grid_.cell(row, ColSume)),
-                                             common::AmountLimitText()),
-            platform::kAttentionTitle, platform::MessageIcon::Exclamation);
+    // Ordering stores the notes rounded to the cent: an amount that cannot be taken would
+    // come back changed.
+    grid_.countNoteRows();
+    if (const std::optional<AmountRefusal> refusal = grid_.firstAmountRefusal()) {
+        platform::showMessage(AmountRefusalText(*refusal, kNotOrdered), platform::kAttentionTitle,
+                              platform::MessageIcon::Exclamation);
         return;
     }
     try {

@@ -125,7 +125,7 @@ private:
     int editRow_ = 0;
     int editColumn_ = 0;
     QString editText_;  // the cell editor's last accepted text
-    QString cellAtStart_;  // the edited cell's text when the editor opened on it
+    common::StoredCell cellAtStart_;  // the edited cell (text and stored value) when the editor opened on it
     bool ctrlClick_ = false;  // a press with Ctrl on the grid, until its release
 
     QTableView* grid1_ = nullptr;

@@ -252,8 +252,12 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     txtGrid_->blockSignals(true);
     txtGrid_->setText(editText_);
     txtGrid_->blockSignals(false);
-    cellEditorChanged();  // the cell gets its own text back, amounts as money text
-    cellAtStart_ = grid_.cell(editRow_, editColumn_);
+    // The cell gets its own text back, amounts as money text; an amount that cannot be
+    // taken (a stored value that is no amount, one past the limit) stays as it stands until
+    // one is typed over it.
+    if (editColumn_ != ColSume || !grid_.amountRefusal(editRow_))
+        cellEditorChanged();
+    cellAtStart_ = grid_.gridCell(editRow_, editColumn_);
 
     const QRect cell = grid1_->visualRect(grid_.index(editRow_ - 1, editColumn_));
     shad_->setGeometry(cell);
@@ -301,12 +305,12 @@ void JURNAL_BUN::cellEditorChanged()
             return;
         }
         // The cell has followed the text typed so far, an amount nobody meant: it holds
-        // again what it held when the editor opened on it.
-        editText_ = cellAtStart_;
+        // again what it held when the editor opened on it, its stored value included.
+        editText_ = cellAtStart_.text;
         txtGrid_->blockSignals(true);
         txtGrid_->setText(editText_);
         txtGrid_->blockSignals(false);
-        grid_.setCell(editRow_, editColumn_, cellAtStart_);
+        grid_.restoreCell(editRow_, editColumn_, cellAtStart_);
         hideCellEditor();
         grid1_->setFocus();
         platform::showMessage(common::AmountRefusedText(text), platform::kAttentionTitle,

@@ -35,9 +35,7 @@ using platform::twipsRect;
 const QString kCheck = QStringLiteral("VERIFICARE");
 const QString kNothingSelected =
     QStringLiteral("Nu exista note selectate. Nota tip nu a fost salvata.");
-const QString kTemplateAmountPastLimit = QStringLiteral(
-    "O nota selectata are o suma care depaseste limita sumelor: o suma poate avea cel mult %1. "
-    "Nota tip nu a fost salvata.");
+const QString kTemplateNotSaved = QStringLiteral("Nota tip nu a fost salvata.");
 const QString kUnwritableNote = QStringLiteral(
     "O nota selectata contine ghilimele sau un sfarsit de rand si nu poate fi salvata ca nota tip.");
 
@@ -187,22 +185,22 @@ void JURNAL_BUN::fillTemplateList()
 void JURNAL_BUN::saveTemplate()
 {
     grid_.countNoteRows();
-    const QVector<Note> notes = grid_.selectedNotesWithAccounts();
+    // A template is read back through the note reader, which refuses an amount past the
+    // limit; a stored value that is no amount has no amount to keep.
+    const std::optional<AmountRefusal> refusal = grid_.selectionAmountRefusal();
+    const QVector<Note> notes = refusal ? QVector<Note>() : grid_.selectedNotesWithAccounts();
     const bool writable = std::none_of(notes.cbegin(), notes.cend(), noteHasUnwritableValue);
-    // A template is read back through the note reader, which refuses such an amount.
-    const bool inRange = std::all_of(notes.cbegin(), notes.cend(),
-                                     [](const Note& note) { return common::AmountInRange(note.sume); });
     const QString name = common::trimBlanks(text_[8]->text());
     if (name.isEmpty()) {
         // A blank name stores nothing, without a message.
+    } else if (refusal) {
+        platform::showMessage(AmountRefusalText(*refusal, kTemplateNotSaved), platform::kAttentionTitle,
+                              platform::MessageIcon::Exclamation);
     } else if (notes.isEmpty()) {
         // An empty template would only replace one of the same name with nothing.
         platform::showMessage(kNothingSelected, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
     } else if (!writable) {
         platform::showMessage(kUnwritableNote, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
-    } else if (!inRange) {
-        platform::showMessage(kTemplateAmountPastLimit.arg(common::AmountLimitText()), platform::kAttentionTitle,
-                              platform::MessageIcon::Exclamation);
     } else {
         const QString text = SelectionTemplateText(grid_);
         try {

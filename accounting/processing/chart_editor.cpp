@@ -28,7 +28,7 @@ bool ChartEditorGrid::load(const QString& workingFolder)
     cells_.clear();
     cells_.reserve(lines.size() + kAdditionRows);
     for (const common::AccountLine& line : lines)
-        cells_.append(GridRow{{line.account, std::nullopt}, {line.name, std::nullopt}});
+        cells_.append(PairRow{{line.account, std::nullopt}, {line.name, std::nullopt}});
     cells_.resize(cells_.size() + kAdditionRows);
     loaded_ = int(lines.size());
     records_ = loaded_;

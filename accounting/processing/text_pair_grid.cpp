@@ -23,7 +23,7 @@ void TextPairGrid::writeRow(int row, const QString& account, const QString& name
 {
     if (row < 1 || row > cells_.size())
         return;
-    auto write = [](GridCell& cell, const QString& text) {
+    auto write = [](common::StoredCell& cell, const QString& text) {
         if (cell.text != text)
             cell = {text, std::nullopt};
     };

@@ -4,7 +4,7 @@
 // long as it shows that text, so that a save writes an untouched cell back as it was.
 #pragma once
 
-#include "platform/db_stored.h"
+#include "common/stored_cell.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -13,16 +13,11 @@
 
 namespace talmer {
 
-// One cell: the text the grid shows, and the value as stored when the cell was loaded
-// from a table and still shows what was loaded.
-struct GridCell {
-    QString text;
-    std::optional<platform::StoredValue> stored;
-};
-
-struct GridRow {
-    GridCell account;
-    GridCell name;
+// A row: its account and name cells, each the text shown and, for a cell loaded from a
+// table that still shows what was loaded, the value as stored.
+struct PairRow {
+    common::StoredCell account;
+    common::StoredCell name;
 };
 
 class TextPairGrid : public QAbstractTableModel {
@@ -51,7 +46,7 @@ protected:
     // already shows keeps its stored value: writing back what it showed changes nothing.
     void writeRow(int row, const QString& account, const QString& name);
 
-    QVector<GridRow> cells_;  // grid rows 1.. as model rows 0..
+    QVector<PairRow> cells_;  // grid rows 1.. as model rows 0..
     int current_ = 0;
 
 private:

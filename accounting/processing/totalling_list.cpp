@@ -29,12 +29,12 @@ void TotallingGrid::load(platform::Database& db)
     platform::Statement st = db.prepare(
         QStringLiteral("SELECT CONT, DENUMIRE FROM %1 ORDER BY rowid")
             .arg(platform::quoteIdentifier(QString::fromLatin1(kTotallingTable))));
-    QVector<GridRow> rows;
+    QVector<PairRow> rows;
     while (st.step()) {
         // Each value as stored first: reading a blob as a text converts it in the statement.
         platform::StoredValue account = st.stored(0);
         platform::StoredValue name = st.stored(1);
-        rows.append(GridRow{{st.text(0), std::move(account)}, {st.text(1), std::move(name)}});
+        rows.append(PairRow{{st.text(0), std::move(account)}, {st.text(1), std::move(name)}});
     }
     beginResetModel();
     cells_ = rows;
@@ -42,7 +42,7 @@ void TotallingGrid::load(platform::Database& db)
     count_ = int(rows.size());
     current_ = count_ > 0 ? count_ : 1;
     choices_.clear();
-    for (const GridRow& row : rows)
+    for (const PairRow& row : rows)
         choices_.append(row.account.text);
     marked_.clear();
     endResetModel();
@@ -55,14 +55,14 @@ bool TotallingGrid::importSyntheticList(const QString& workingFolder)
         platform::pathIn(workingFolder, QString::fromLatin1(kSyntheticListFile)), &ok);
     if (!ok)
         return false;
-    QVector<GridRow> rows;
+    QVector<PairRow> rows;
     common::FieldReader reader(text);
     while (!reader.atEnd() && rows.size() < kSyntheticListLimit) {
         const std::optional<QString> account = reader.next();
         if (!account)
             break;
         const QString name = reader.next().value_or(QString());
-        rows.append(GridRow{{common::trimBlanks(common::fitText(*account, kAccountWidth)), std::nullopt},
+        rows.append(PairRow{{common::trimBlanks(common::fitText(*account, kAccountWidth)), std::nullopt},
                             {common::trimBlanks(common::fitText(name, kNameWidth)), std::nullopt}});
     }
     beginResetModel();
@@ -71,7 +71,7 @@ bool TotallingGrid::importSyntheticList(const QString& workingFolder)
     count_ = int(rows.size());
     current_ = 1;
     choices_.clear();
-    for (const GridRow& row : rows)
+    for (const PairRow& row : rows)
         choices_.append(row.account.text);
     marked_.clear();
     endResetModel();
@@ -170,8 +170,8 @@ TotallingGrid::SavePlan TotallingGrid::planSave() const
     // when they are stored alike, whatever a text of another code page shows as.
     QSet<QByteArray> seen;
     for (int a = 1; a <= count_ && a <= cells_.size(); ++a) {
-        const GridCell& cell0 = cells_[a - 1].account;
-        const GridCell& cell1 = cells_[a - 1].name;
+        const common::StoredCell& cell0 = cells_[a - 1].account;
+        const common::StoredCell& cell1 = cells_[a - 1].name;
         SavePlan::Row row;
         QByteArray key;  // the account without its blanks; empty: no account
         if (cell0.stored) {

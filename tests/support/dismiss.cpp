@@ -2,6 +2,8 @@
 
 #include "support/workdir.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -48,6 +50,15 @@ void dismiss(QWidget* box, Dismissal d)
     case Dismissal::Close:
         box->close();
         break;
+    }
+    pumpEvents();
+}
+
+void windowManagerClose(QWidget* window)
+{
+    if (QWindow* handle = window->windowHandle()) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(handle, &close);
     }
     pumpEvents();
 }

@@ -21,4 +21,10 @@ const char* dismissalName(Dismissal d);
 // Dismisses the top-level window `box` as `d` does and processes what follows.
 void dismiss(QWidget* box, Dismissal d);
 
+// Delivers to the top-level window `window` the close that a window manager, or the close
+// button of its title bar, sends: a close event to its platform window, as the platform
+// delivers it (QWindow::close() from inside a close that is under way does nothing, while
+// this one still arrives), and processes what follows.
+void windowManagerClose(QWidget* window);
+
 }  // namespace testsupport

@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "support/dismiss.h"
+#include "support/faults.h"
 #include "support/month_box.h"
 #include "support/workdir.h"
 #include "updater/accounting/form7.h"
@@ -37,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <functional>
 #include <vector>
 
@@ -453,5 +455,122 @@ TEST_P(DismissQuestion, StandsUntilYesOrNoIsPressed)
 
 INSTANTIATE_TEST_SUITE_P(Windows, DismissQuestion, ::testing::ValuesIn(yesNoCases()),
                          [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---- the journal's closing questions, asked from inside its own close: while either one
+// stands, a further close of the journal (its CLOSE pressed, or the close a window manager
+// or the title bar's close sends to its window) does nothing; the answer then decides.
+
+enum class FurtherClose { CloseButton, WindowManager };
+
+const char* furtherCloseName(FurtherClose f)
+{
+    return f == FurtherClose::CloseButton ? "CloseButton" : "WindowManager";
+}
+
+void closeFurther(QWidget* window, FurtherClose f)
+{
+    if (f == FurtherClose::CloseButton) {
+        QAbstractButton* close = closeButtonOf(window);
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(testsupport::pressAccessibly(close));
+    } else {
+        testsupport::windowManagerClose(window);
+    }
+}
+
+struct ClosingCase {
+    const char* name;
+    bool bookHeld;  // another program holds the book: the save at the closing fails
+    std::vector<MessageAnswer> answers;
+    bool stays;     // the journal is still shown once the questions are answered
+    bool saved;     // the notes reached the month journal
+};
+
+TEST(JournalClosingQuestions, AFurtherCloseWhileOneStandsDoesNothing)
+{
+    const ClosingCase cases[] = {
+        {"Save_Yes", false, {Yes}, false, true},
+        {"Save_No", false, {No}, false, false},
+        {"Stay_Yes", true, {Yes, Yes}, true, false},
+        {"Stay_No", true, {Yes, No}, false, false},
+    };
+    for (const ClosingCase& c : cases) {
+        for (const FurtherClose further : {FurtherClose::CloseButton, FurtherClose::WindowManager}) {
+            SCOPED_TRACE(std::string(c.name) + " " + furtherCloseName(further));
+            Scene scene;
+            journalBook(scene);
+            // The journal's connection waits as long for the book the other program holds.
+            const testsupport::ShortBusyTimeout shortWait;
+            const QStringList before = journalStored(scene);
+            platform::ScriptedMessages messages;
+            for (MessageAnswer a : c.answers)
+                messages.answer(a);
+            const windowwalk::KeepRunning keepRunning;
+            QWidget menu;
+            menu.show();
+            auto* journalWindow = static_cast<talmer::JURNAL_BUN*>(journal(scene));
+            const QPointer<talmer::JURNAL_BUN> alive(journalWindow);
+            platform::openFromMenu(&menu, journalWindow);
+            QApplication::setActiveWindow(journalWindow);
+            testsupport::pumpEvents();
+            changeJournal(journalWindow, scene);
+            ASSERT_EQ(journalWindow->grid().noteCount(), 3);
+
+            std::unique_ptr<testsupport::ExclusiveHold> held;
+            if (c.bookHeld) {
+                held = std::make_unique<testsupport::ExclusiveHold>(scene.db());
+                ASSERT_TRUE(held->held());
+            }
+            int questions = 0;
+            bool shownInEach = true;
+            messages.whileShown([&](const platform::Message& m) {
+                if (!m.text.startsWith(QLatin1String(kSaveJournal)) && !m.text.startsWith(QLatin1String(kKeepWindow)))
+                    return;
+                ++questions;
+                if (!alive)
+                    return;
+                closeFurther(alive, further);
+                testsupport::pumpEvents();
+                shownInEach = shownInEach && alive && alive->isVisible() && alive->windowHandle()
+                              && alive->windowHandle()->handle();
+            });
+            click(journalWindow, "Command4");
+            testsupport::pumpEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            testsupport::pumpEvents();
+            messages.whileShown({});
+            held.reset();
+
+            EXPECT_EQ(questions, c.bookHeld ? 2 : 1);
+            EXPECT_TRUE(shownInEach) << "the journal's window went while a closing question stood";
+            if (c.stays) {
+                ASSERT_TRUE(alive);
+                EXPECT_TRUE(alive->isVisible());
+                EXPECT_TRUE(alive->windowHandle() && alive->windowHandle()->handle());
+                EXPECT_FALSE(menu.isVisible());
+                EXPECT_EQ(alive->grid().noteCount(), 3);
+                EXPECT_EQ(alive->grid().cell(3, talmer::ColDoc), QStringLiteral("F3"));
+            } else {
+                EXPECT_FALSE(alive) << "the journal did not close";
+                EXPECT_TRUE(menu.isVisible());
+            }
+            const QStringList after = journalStored(scene);
+            if (c.saved)
+                EXPECT_NE(after, before);
+            else
+                EXPECT_EQ(after, before);
+            if (alive) {
+                messages.answer(No);
+                alive->close();
+                testsupport::pumpEvents();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+}
 
 }  // namespace

@@ -98,6 +98,35 @@ TEST(JournalGridRules, RemovalDropsTheSelectionAndRowsWithoutAccounts)
     EXPECT_EQ(grid.removeSelection(), 7);
 }
 
+// The removal of a selection moves each kept cell with its stored value: a text that comes
+// back changed only by the note format's padding keeps it, a text the format cuts is a new
+// value, and a stored value that is no amount is carried as it stands.
+TEST_F(JournalDb, RemovalCarriesTheStoredValuesOfTheCellsItKeeps)
+{
+    const QString longText(43, u'X');
+    db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES "
+                            "('01-03', 'F1', '%1', '401', '5121', '12abc'), "
+                            "('02-03', 'F2', 'SCOS', '401', '5121', 3), "
+                            "('03-03', NULL, 'E', '531', '411', NULL)")
+                 .arg(longText));
+    LoadMonthJournal(*db, martie, grid);
+    grid.setSelection(2, 2);
+    EXPECT_EQ(grid.removeSelection(), 2);
+    EXPECT_EQ(grid.cell(1, ColDat), QStringLiteral("01-03     "));
+    EXPECT_TRUE(grid.holdsStoredValue(1, ColDat));
+    EXPECT_TRUE(grid.holdsStoredValue(1, ColContc));
+    EXPECT_EQ(grid.cell(1, ColExplic), QString(40, u'X'));
+    EXPECT_FALSE(grid.holdsStoredValue(1, ColExplic));
+    EXPECT_EQ(grid.cell(1, ColSume), QStringLiteral("'12abc'"));
+    EXPECT_TRUE(grid.holdsStoredValue(1, ColSume));
+    ASSERT_TRUE(grid.firstAmountRefusal().has_value());
+    EXPECT_EQ(grid.firstAmountRefusal()->row, 1);
+    EXPECT_TRUE(grid.holdsStoredValue(2, ColDoc));  // NULL, shown empty, padded
+    EXPECT_EQ(grid.cell(2, ColSume), QStringLiteral("0.00"));
+    EXPECT_FALSE(grid.holdsStoredValue(2, ColSume));
+    EXPECT_FALSE(grid.untouched(2));
+}
+
 TEST_F(JournalDb, SaveWritesOnlyCompleteNotesCutToTheirWidths)
 {
     fill(grid, 1, {" 05-03-2026 ", "F12", QString(50, u'X'), "  531  ", " 411 ", "1250.555"});
@@ -105,7 +134,7 @@ TEST_F(JournalDb, SaveWritesOnlyCompleteNotesCutToTheirWidths)
     fill(grid, 3, {"06-03-2026", "D", "no credit", "531", "  ", "10"});     // no credit
     fill(grid, 4, {"07-03-2026", "D", "negative", "401", "5121", "-7.5"});
     fill(grid, 5, {"", "", "", "4426.01.02.03.04", "4427", "abc"});        // amount reads 0
-    const QVector<Note> rows = JournalRowsToSave(grid);
+    const QVector<StoredNoteRow> rows = JournalRowsToSave(grid);
     ASSERT_EQ(rows.size(), 2);
     SaveMonthJournal(*db, martie, rows);
     const auto stored = tableRows(*db, QStringLiteral("MARTIE_JUR"));

@@ -32,6 +32,7 @@
 
 #include "support/amount_limits.h"
 #include "support/amount_texts.h"
+#include "support/stored_amounts.h"
 
 using namespace talmer;
 using platform::MessageAnswer;
@@ -515,8 +516,9 @@ TEST_F(JournalWindow, AStoredAmountPastTheLimitIsNotSavedAgain)
     child<QLineEdit>(w, "Text8")->setText(QStringLiteral("MARE"));
     press(w, "Command13");
     EXPECT_EQ(messages.texts(),
-              QStringList{"O nota selectata are o suma care depaseste limita sumelor: o suma poate "
-                          "avea cel mult 9,999,999,999,999.99. Nota tip nu a fost salvata."});
+              QStringList{"Nota de pe randul 2 are suma 12345678901234.56, care depaseste limita "
+                          "sumelor: o suma poate avea cel mult 9,999,999,999,999.99. Nota tip nu a "
+                          "fost salvata."});
     EXPECT_EQ(child<QComboBox>(w, "Combo2")->count(), 0);
     messages.clear();
     w->grid().setCell(1, ColSume, QStringLiteral("20"));
@@ -1218,4 +1220,277 @@ TEST_F(JournalWindow, OnePanelAtATimeAndNoCoveredControlTakesTheFocus)
     }
     EXPECT_EQ(child<QLineEdit>(w, "Text8")->text(), QStringLiteral("LUNARE"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// ---- what the journal writes back: only what the person changed
+
+namespace {
+
+// The cells of a month journal table, row by row in table order, each as its storage class
+// and its bytes ("text:506CBA7469"), joined by "|".
+std::vector<std::string> storedCells(const QString& database, const QString& table)
+{
+    auto db = platform::Database::open(database, platform::Database::Mode::ReadOnly);
+    QString columns;
+    for (const char* c : {"DAT", "DOC", "EXPLIC", "CONTD", "CONTC", "SUME"})
+        columns += QStringLiteral("%1typeof(%2) || ':' || hex(%2)").arg(columns.isEmpty() ? "" : " || '|' || ", c);
+    platform::Statement s = db->prepare(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, platform::quoteIdentifier(table)));
+    std::vector<std::string> rows;
+    while (s.step())
+        rows.push_back(s.text(0).toStdString());
+    return rows;
+}
+
+std::string typedText(const char* text) { return "text:" + QByteArray(text).toHex().toUpper().toStdString(); }
+// A real as SQLite writes it ("8.25", "7.0").
+std::string typedReal(const char* text) { return "real:" + QByteArray(text).toHex().toUpper().toStdString(); }
+
+// A row as storedCells gives it, with some of its cells replaced.
+std::string withCells(const std::string& row, std::initializer_list<std::pair<int, std::string>> cells)
+{
+    QStringList parts = QString::fromStdString(row).split(u'|');
+    for (const auto& [column, cell] : cells)
+        parts[column] = QString::fromStdString(cell);
+    return parts.join(u'|').toStdString();
+}
+
+std::string typedRow(std::initializer_list<const char*> texts, const char* amount)
+{
+    std::string row;
+    for (const char* text : texts)
+        row += typedText(text) + "|";
+    return row + typedReal(amount);
+}
+
+}  // namespace
+
+// A loaded note keeps each value as it is stored, its storage class and bytes, until the
+// person changes it: SALVEAZA JURNAL with nothing typed stores the table again as it was
+// (a Windows-1250 text, a text beginning with U+FEFF, a blob, a NULL, an integer amount, an
+// amount with three decimals, a note without a credit account), and after each path that
+// saves through the grid (typed changes and a new note, ORDONARE, ELIMINA SELECTIA, a
+// template or a note file brought in, the closing's Yes) only the cells changed or added
+// are stored anew, as typed.
+TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    const auto storeBook = [&] {
+        auto db = platform::Database::open(database);
+        db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\""));
+        // Amounts kept by storage class, as another program may leave them.
+        testsupport::RemakeTable(*db, QStringLiteral("MARTIE_JUR"),
+                                 "DAT TEXT(10), DOC TEXT(10), EXPLIC TEXT(40), CONTD TEXT(15), CONTC TEXT(15), SUME",
+                                 "DAT, DOC, EXPLIC, CONTD, CONTC, SUME");
+        db->exec(QStringLiteral(
+                     "INSERT INTO \"MARTIE_JUR\" VALUES "
+                     "('01-03-%1', CAST(x'506CBA7469' AS TEXT), CAST(x'506CBA7469' AS TEXT), '401', '5121', 10), "
+                     "('02-03-%1', NULL, CAST(x'EFBBBF464143' AS TEXT), '411', '701', 12.345), "
+                     "('03-03-%1', 'F3', x'414243', '601', '401', 7.5), "
+                     "('04-03-%1', 'F4', 'FARA CREDIT', '531', '   ', 3), "
+                     "('05-03-%1', 'F5', 'DE SCHIMBAT', '5121', '411', 100)")
+                     .arg(year));
+    };
+    QDir(dir.path()).mkdir(QStringLiteral("extern"));
+    const Note brought{"07-03-" + year, "T1", "TIP", "401", "5121", 2.5};
+    dir.write(QStringLiteral("extern/NOTE.mc0"), NoteLineText(brought).toUtf8());
+    {
+        auto db = platform::Database::open(database);
+        platform::Statement insert =
+            db->prepare(QStringLiteral("INSERT INTO \"NOTE TIP\" (DENUMIRE, NOTATIP) VALUES ('LUNAR', ?1)"));
+        insert.bind(1, NoteLineText(brought));
+        insert.run();
+    }
+    storeBook();
+    const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+    ASSERT_EQ(stored.size(), 5u);
+    ASSERT_EQ(stored[0].substr(stored[0].find('|') + 1, 26), "text:506CBA7469|text:506CB");
+    const std::string broughtRow =
+        typedRow({qPrintable("07-03-" + year), "T1", "TIP", "401", "5121"}, "2.5");
+    const std::string row5Changed = withCells(stored[4], {{ColDoc, typedText("NOU")}});
+
+    const auto typeInCell = [&](JURNAL_BUN* w, int row, int column, const QString& text) {
+        auto* grid1 = child<QTableView>(w, "Grid1");
+        auto* editor = child<QLineEdit>(w, "txtGrid");
+        w->setCurrentCell(row, column);
+        grid1->setFocus();
+        key(grid1, Qt::Key_F2);
+        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+        for (const QChar c : text)
+            key(editor, Qt::Key_unknown, QString(c));
+        key(editor, Qt::Key_Return);
+    };
+    struct Path {
+        const char* name;
+        std::function<void(JURNAL_BUN*)> act;  // what is done before the save
+        bool saveAtClose;                       // saved by the closing's Yes, else by the button
+        std::vector<std::string> expected;
+    };
+    const Path paths[] = {
+        {"nothing typed", [](JURNAL_BUN*) {}, false, stored},
+        {"typed changes and a new note",
+         [&](JURNAL_BUN* w) {
+             typeInCell(w, 5, ColDoc, QStringLiteral("NOU"));
+             typeNote(w, {"06-03-" + year, "F6", "NOUA", "401", "5121", "8.25"});
+         },
+         false,
+         {stored[0], stored[1], stored[2], stored[3], row5Changed,
+          typedRow({qPrintable("06-03-" + year), "F6", "NOUA", "401", "5121"}, "8.25")}},
+        {"ORDONARE", [](JURNAL_BUN* w) { press(w, "Command8"); }, false,
+         {stored[0], stored[1], stored[2], stored[4]}},
+        {"ELIMINA SELECTIA",
+         [](JURNAL_BUN* w) {
+             w->grid().setSelection(3, 3);
+             press(w, "Command20");
+         },
+         false, {stored[0], stored[1], stored[4]}},
+        {"IMPORT NOTE TIP",
+         [](JURNAL_BUN* w) {
+             press(w, "Command10");
+             child<QComboBox>(w, "Combo2")->setEditText(QStringLiteral("LUNAR"));
+             press(w, "Command14");
+         },
+         false, {stored[0], stored[1], stored[2], stored[3], stored[4], broughtRow}},
+        {"IMPORT DATE",
+         [&](JURNAL_BUN* w) {
+             press(w, "Command9");
+             w->showFolder(dir.file(QStringLiteral("extern")));
+             child<QListWidget>(w, "File1")->setCurrentRow(0);
+             press(w, "Command19");
+         },
+         false, {stored[0], stored[1], stored[2], stored[3], stored[4], broughtRow}},
+        {"the closing's Yes", [&](JURNAL_BUN* w) { typeInCell(w, 5, ColDoc, QStringLiteral("NOU")); }, true,
+         {stored[0], stored[1], stored[2], stored[3], row5Changed}},
+        // An amount the cell editor refuses puts back the cell as it was, stored value and all.
+        {"an amount refused in the cell editor",
+         [&](JURNAL_BUN* w) {
+             typeInCell(w, 2, ColSume, QStringLiteral("99999999999999"));
+             EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("12.35"));
+         },
+         false, stored},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        storeBook();
+        messages.clear();
+        QPointer<JURNAL_BUN> w = open();
+        chooseMonth(w, QStringLiteral("MARTIE"));
+        ASSERT_EQ(w->grid().noteCount(), 5);
+        path.act(w);
+        if (path.saveAtClose) {
+            messages.answer(MessageAnswer::Yes);
+            press(w, "Command4");
+            EXPECT_TRUE(w.isNull());
+        } else {
+            press(w, "Command3");
+        }
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("OPERATIUNE EXECUTATA"))
+            << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), path.expected);
+        if (w) {
+            w->close();  // saved: the closing asks nothing
+            testsupport::pumpEvents();
+        }
+    }
+
+    // The grid shows each value as stored text is read: decoded (Windows-1250 here), a NULL
+    // as an empty cell, a blob's bytes as its text, amounts as their money text.
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    EXPECT_EQ(w->grid().cell(1, ColDoc), QString::fromUtf8("Pl\u015Fti"));
+    EXPECT_EQ(w->grid().cell(2, ColDoc), QString());
+    EXPECT_EQ(w->grid().cell(3, ColExplic), QStringLiteral("ABC"));
+    EXPECT_EQ(w->grid().cell(1, ColSume), QStringLiteral("10.00"));
+    EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("12.35"));
+    w->close();
+}
+
+// A stored amount that is no amount (a text, even one spelling a number, a blob, a number
+// that is not finite or past the amount limit) is shown as it stands, never as another
+// number; the save, the ordering and the pages refuse the journal naming the note, and the
+// database stays byte for byte as it was, until an amount is typed in that cell: then the
+// save stores it.
+TEST_F(JournalWindow, AStoredAmountThatIsNoAmountIsShownAsItStandsAndNeverSavedChanged)
+{
+    const QString limit = QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99.");
+    const QString noNumber = QStringLiteral("care nu este stocata ca numar.");
+    const struct {
+        const char* sql;
+        QString shown;
+        QString why;
+    } cases[] = {
+        {"'12abc'", QStringLiteral("'12abc'"), noNumber},
+        {"'12,5'", QStringLiteral("'12,5'"), noNumber},
+        {"x'3132'", QStringLiteral("X'3132'"), noNumber},
+        {"9e999", QStringLiteral("inf"), limit},
+        {"-9e999", QStringLiteral("-inf"), limit},
+        {"1e300", QStringLiteral("1") + QString(300, u'0'), limit},
+        {"1e13", QStringLiteral("10000000000000"), limit},
+    };
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        {
+            auto db = platform::Database::open(database);
+            db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\""));
+            db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                    "('02-03-2026', 'F2', 'STRICATA', '531', '411', %1)")
+                         .arg(QLatin1String(c.sql)));
+        }
+        const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+        messages.clear();
+        dir.write(QStringLiteral("TIPAR.TXT"), "earlier page");
+        QPointer<JURNAL_BUN> w = open();
+        chooseMonth(w, QStringLiteral("MARTIE"));
+        ASSERT_EQ(w->grid().noteCount(), 2);
+        EXPECT_EQ(w->grid().cell(2, ColSume), c.shown);
+        const QByteArray before = dir.read(QStringLiteral("TALMER.MDB"));
+        for (const char* button : {"Command3", "Command8", "Command7", "Command5", "Command6"})
+            press(w, button);
+        const QString named = QStringLiteral("Nota de pe randul 2 are suma %1, %2 ").arg(c.shown, c.why);
+        const QString page = named + QStringLiteral("Pagina jurnalului nu a fost scrisa.");
+        EXPECT_EQ(messages.texts(), (QStringList{named + QStringLiteral("Jurnalul nu a fost salvat."),
+                                                 named + QStringLiteral("Jurnalul nu a fost ordonat."), page,
+                                                 page, page}));
+        EXPECT_EQ(dir.read(QStringLiteral("TALMER.MDB")), before);
+        EXPECT_EQ(dir.read(QStringLiteral("TIPAR.TXT")), QByteArray("earlier page"));
+        EXPECT_EQ(w->grid().cell(2, ColSume), c.shown);
+
+        // The note copied into the boxes by a double click and written back by MODIFICA with
+        // another document: the amount box still holds the cell's amount, which stays as it
+        // stands, and the save is still refused.
+        messages.clear();
+        auto* grid1 = child<QTableView>(w, "Grid1");
+        w->setCurrentCell(2, ColDoc);
+        emit grid1->doubleClicked(grid1->currentIndex());
+        testsupport::pumpEvents();
+        EXPECT_EQ(child<QLineEdit>(w, "Text6")->text(), c.shown);
+        child<QLineEdit>(w, "Text2")->setText(QStringLiteral("F9"));
+        press(w, "Command2");
+        EXPECT_EQ(w->grid().cell(2, ColDoc), QStringLiteral("F9"));
+        EXPECT_EQ(w->grid().cell(2, ColSume), c.shown);
+        press(w, "Command3");
+        EXPECT_EQ(messages.texts(), QStringList{named + QStringLiteral("Jurnalul nu a fost salvat.")});
+        EXPECT_EQ(dir.read(QStringLiteral("TALMER.MDB")), before);
+
+        // An amount typed in its cell is saved; the rest of the note stays as stored.
+        messages.clear();
+        auto* editor = child<QLineEdit>(w, "txtGrid");
+        w->setCurrentCell(2, ColSume);
+        grid1->setFocus();
+        key(grid1, Qt::Key_F2);
+        EXPECT_EQ(w->grid().cell(2, ColSume), c.shown);
+        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+        key(editor, Qt::Key_7, QStringLiteral("7"));
+        key(editor, Qt::Key_Return);
+        press(w, "Command3");
+        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+        EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")),
+                  (std::vector<std::string>{
+                      stored[0], withCells(stored[1], {{ColDoc, typedText("F9")}, {ColSume, typedReal("7.0")}})}));
+        w->close();
+        testsupport::pumpEvents();
+        EXPECT_EQ(messages.texts().size(), 1);  // saved: the closing asks nothing
+    }
 }
