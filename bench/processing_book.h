@@ -3,10 +3,10 @@
 // and the same opening sums and notes as a ledger journal file for comparison.
 #pragma once
 
+#include "book_file.h"
 #include "common/chart.h"
 #include "common/money.h"
 #include "common/schema.h"
-#include "platform/atomic_file.h"
 #include "platform/db.h"
 
 #include <QByteArray>
@@ -36,7 +36,7 @@ inline void MakeProcessingBook(const QString& folder, const ProcessingBookSize& 
     QString chartText;
     for (const auto& line : chart)
         chartText += common::AccountLineText(line.account, line.name);
-    platform::writeTextAtomic(folder + QStringLiteral("/CONTURI.MCO"), chartText);
+    bench::WriteBookFile(folder + QStringLiteral("/CONTURI.MCO"), chartText);
 
     const QString dbPath = folder + QStringLiteral("/TALMER.MDB");
     common::CreateDatabaseFile(common::AccountingSchema(), dbPath);
@@ -85,7 +85,7 @@ inline void MakeProcessingBook(const QString& folder, const ProcessingBookSize& 
     }
     tx.commit();
     if (!ledgerPath.isEmpty())
-        platform::writeFileAtomic(ledgerPath, ledger);
+        bench::WriteBookFile(ledgerPath, ledger);
 }
 
 }  // namespace bench
