@@ -62,7 +62,8 @@ inline void SetBalanceBookCompany()
     common::setCompany(firm);
 }
 
-// Writes CONTURI.MCO, TALMER.MDB and chart.db into `folder`. Deterministic.
+// Writes CONTURI.MCO, TALMER.MDB, chart.db, bala.sql and sintetic.sql into `folder`.
+// Deterministic. Throws when a file of the book cannot be written whole.
 inline void MakeBalanceBook(const QString& folder, int accounts)
 {
     QVector<common::AccountLine> chart;

@@ -22,7 +22,8 @@ struct ProcessingBookSize {
 };
 
 // Writes CONTURI.MCO and TALMER.MDB into `folder` (and the ledger journal to `ledgerPath`
-// when it is not empty). Deterministic: the same sizes give the same book.
+// when it is not empty). Deterministic: the same sizes give the same book. Throws when a
+// file of the book cannot be written whole.
 inline void MakeProcessingBook(const QString& folder, const ProcessingBookSize& size,
                                const QString& ledgerPath = QString())
 {
