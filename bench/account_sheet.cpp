@@ -11,12 +11,12 @@
 // sheet in SQL for the sqlite3 shell (see side_by_side_sheet.sh), and sheet_all.sql: the
 // same for every account, each account's rows with their running balance.
 #include "accounting/reports/account_sheet.h"
+#include "book_file.h"
 #include "common/balanceline.h"
 #include "common/company.h"
 #include "common/schema.h"
 #include "common/viewer.h"
 #include "driver.h"
-#include "platform/atomic_file.h"
 #include "platform/db.h"
 
 #include <QApplication>
@@ -114,20 +114,22 @@ void makeBook(const QString& folder, int notes)
         note.run();
         note.reset();
     }
-    QVector<common::BalanceRow> rows;
-    rows.append({account, 100000, 0, 5000000, 4900000});
+    // Each month's archived balance, the memo as the archive writes it.
+    QVector<common::StoredBalanceRow> rows;
+    rows.append({account.toUtf8(), 100000, 0, 5000000, 4900000});
     for (const QString& other : others)
-        rows.append({other, 1000, 200, 300, 400});
+        rows.append({other.toUtf8(), 1000, 200, 300, 400});
+    const QByteArray memo = common::StoredBalanceMemo(rows).value();
     auto balance = db->prepare(QStringLiteral("INSERT INTO balanta (DAT, BALANTA) VALUES (?1, ?2)"));
     for (int month = 1; month <= 12; ++month) {
         balance.bind(1, QDate(2004, month, 1).toString(QStringLiteral("yyyy-MM-dd")))
-            .bind(2, common::BalanceMemo(rows));
+            .bindText(2, memo);
         balance.run();
         balance.reset();
     }
     tx.commit();
-    platform::writeTextAtomic(folder + QStringLiteral("/sheet.sql"), QString::fromLatin1(kSheetSql));
-    platform::writeTextAtomic(folder + QStringLiteral("/sheet_all.sql"), QString::fromLatin1(kSheetAllSql));
+    bench::WriteBookFile(folder + QStringLiteral("/sheet.sql"), QString::fromLatin1(kSheetSql));
+    bench::WriteBookFile(folder + QStringLiteral("/sheet_all.sql"), QString::fromLatin1(kSheetAllSql));
 }
 
 using bench::peakKb;

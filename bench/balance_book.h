@@ -5,10 +5,10 @@
 // accounts in SQL for the sqlite3 shell.
 #pragma once
 
+#include "book_file.h"
 #include "common/chart.h"
 #include "common/company.h"
 #include "common/schema.h"
-#include "platform/atomic_file.h"
 #include "platform/db.h"
 
 #include <QFile>
@@ -62,7 +62,8 @@ inline void SetBalanceBookCompany()
     common::setCompany(firm);
 }
 
-// Writes CONTURI.MCO, TALMER.MDB and chart.db into `folder`. Deterministic.
+// Writes CONTURI.MCO, TALMER.MDB, chart.db, bala.sql and sintetic.sql into `folder`.
+// Deterministic. Throws when a file of the book cannot be written whole.
 inline void MakeBalanceBook(const QString& folder, int accounts)
 {
     QVector<common::AccountLine> chart;
@@ -84,7 +85,7 @@ inline void MakeBalanceBook(const QString& folder, int accounts)
     QString text;
     for (const auto& line : chart)
         text += common::AccountLineText(line.account, line.name);
-    platform::writeTextAtomic(folder + QStringLiteral("/CONTURI.MCO"), text);
+    bench::WriteBookFile(folder + QStringLiteral("/CONTURI.MCO"), text);
 
     common::CreateDatabaseFile(common::AccountingSchema(), folder + QStringLiteral("/TALMER.MDB"));
     auto db = platform::Database::open(folder + QStringLiteral("/TALMER.MDB"));
@@ -110,8 +111,8 @@ inline void MakeBalanceBook(const QString& folder, int accounts)
         add.reset();
     }
     namesTx.commit();
-    platform::writeTextAtomic(folder + QStringLiteral("/bala.sql"), QString::fromLatin1(kAnalyticSql));
-    platform::writeTextAtomic(folder + QStringLiteral("/sintetic.sql"), QString::fromLatin1(kSyntheticSql));
+    bench::WriteBookFile(folder + QStringLiteral("/bala.sql"), QString::fromLatin1(kAnalyticSql));
+    bench::WriteBookFile(folder + QStringLiteral("/sintetic.sql"), QString::fromLatin1(kSyntheticSql));
 }
 
 }  // namespace bench

@@ -50,14 +50,16 @@ Book& book()
             note.run();
             note.reset();
         }
-        QVector<common::BalanceRow> rows;
+        // Each month's archived balance, the memo as the archive writes it.
+        QVector<common::StoredBalanceRow> rows;
         for (const QString& account : book->accounts)
-            rows.append({account, 1000, 200, 300, 400});
+            rows.append({account.toUtf8(), 1000, 200, 300, 400});
+        const QByteArray memo = common::StoredBalanceMemo(rows).value();
         auto balance = book->db->prepare(
             QStringLiteral("INSERT INTO balanta (DAT, BALANTA) VALUES (?1, ?2)"));
         for (int month = 1; month <= 12; ++month) {
             balance.bind(1, QDate(2004, month, 1).toString(QStringLiteral("yyyy-MM-dd")))
-                .bind(2, common::BalanceMemo(rows));
+                .bindText(2, memo);
             balance.run();
             balance.reset();
         }

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -39,9 +41,10 @@ enum class Application { Windows, Core };
 
 // A driver's main. It runs in the application `kind` names, with every message printed on
 // stderr ("[title] text") and answered with OK.
-// `driver --make-book WORKDIR [SIZES...]` runs `makeBook` with WORKDIR and the sizes;
-// anything else runs `run` with the arguments after the driver's name. Returns the exit
-// status the step returns.
+// `driver --make-book WORKDIR [SIZES...]` makes WORKDIR (its parents included) when it is
+// missing and runs `makeBook` with it and the sizes; anything else runs `run` with the
+// arguments after the driver's name. Returns the exit status the step returns; 1, with
+// the reason on stderr, when WORKDIR cannot be made or the step throws.
 inline int runDriver(int argc, char** argv, Application kind, const char* usage,
                      const std::function<int(const QString& folder, const QStringList& sizes)>& makeBook,
                      const std::function<int(const QStringList& args)>& run)
@@ -67,9 +70,18 @@ inline int runDriver(int argc, char** argv, Application kind, const char* usage,
     PrintingSink sink;
     platform::setMessageSink(&sink);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    const int status = args.size() >= 2 && args[0] == QLatin1String("--make-book")
-                           ? makeBook(args[1], args.mid(2))
-                           : run(args);
+    const bool making = args.size() >= 2 && args[0] == QLatin1String("--make-book");
+    int status = 1;
+    try {
+        if (!making)
+            status = run(args);
+        else if (QDir().mkpath(args[1]))
+            status = makeBook(args[1], args.mid(2));
+        else
+            std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(args[1]));
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "failed: %s\n", failure.what());
+    }
     platform::setMessageSink(nullptr);
     if (status != kWrongArguments)
         return status;

@@ -28,7 +28,10 @@ int makeBook(const QString& folder, const QStringList& sizes)
 {
     bench::SetBalanceBookCompany();
     bench::MakeBalanceBook(folder, sizes.isEmpty() ? 50000 : sizes[0].toInt());
-    common::writeCompanySettings(folder, common::company());
+    if (!common::writeCompanySettings(folder, common::company())) {
+        std::fprintf(stderr, "cannot write the company settings in %s\n", qPrintable(folder));
+        return 1;
+    }
     const QString dunso = QCoreApplication::applicationDirPath() + QStringLiteral("/../install/DUNSO.MCO");
     QFile::remove(folder + QStringLiteral("/DUNSO.MCO"));
     if (!QFile::copy(dunso, folder + QStringLiteral("/DUNSO.MCO"))) {
@@ -37,18 +40,23 @@ int makeBook(const QString& folder, const QStringList& sizes)
     }
     QFile::setPermissions(folder + QStringLiteral("/DUNSO.MCO"), QFile::ReadOwner | QFile::WriteOwner);
     // The archived balances of the period: IANUARIE with the month's opening sums,
-    // MARTIE whole.
+    // MARTIE whole, each memo as the archive writes it (the accounts as stored).
     auto db = platform::Database::open(folder + QStringLiteral("/TALMER.MDB"));
-    QVector<common::BalanceRow> start, end;
+    QVector<common::StoredBalanceRow> start, end;
     auto rows = db->prepare(QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM \"MARTIE_BAL\" ORDER BY rowid"));
     while (rows.step()) {
-        end.append({rows.text(0).trimmed(), rows.real(1), rows.real(2), rows.real(3), rows.real(4)});
+        end.append({rows.bytes(0).toByteArray(), rows.real(1), rows.real(2), rows.real(3), rows.real(4)});
         start.append({end.last().cont, end.last().ind, end.last().inc, 0, 0});
     }
     auto archive = db->prepare(QStringLiteral("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?, ?)"));
     for (const auto& [day, balance] : {std::pair{QStringLiteral("2026-01-01"), &start},
                                        std::pair{QStringLiteral("2026-03-01"), &end}}) {
-        archive.bind(1, day).bind(2, common::BalanceMemo(*balance));
+        const std::optional<QByteArray> memo = common::StoredBalanceMemo(*balance);
+        if (!memo) {
+            std::fprintf(stderr, "an account of MARTIE_BAL cannot be archived\n");
+            return 1;
+        }
+        archive.bind(1, day).bindText(2, *memo);
         archive.run();
         archive.reset();
     }

@@ -3,10 +3,10 @@
 // and the same opening sums and notes as a ledger journal file for comparison.
 #pragma once
 
+#include "book_file.h"
 #include "common/chart.h"
 #include "common/money.h"
 #include "common/schema.h"
-#include "platform/atomic_file.h"
 #include "platform/db.h"
 
 #include <QByteArray>
@@ -22,7 +22,8 @@ struct ProcessingBookSize {
 };
 
 // Writes CONTURI.MCO and TALMER.MDB into `folder` (and the ledger journal to `ledgerPath`
-// when it is not empty). Deterministic: the same sizes give the same book.
+// when it is not empty). Deterministic: the same sizes give the same book. Throws when a
+// file of the book cannot be written whole.
 inline void MakeProcessingBook(const QString& folder, const ProcessingBookSize& size,
                                const QString& ledgerPath = QString())
 {
@@ -36,7 +37,7 @@ inline void MakeProcessingBook(const QString& folder, const ProcessingBookSize& 
     QString chartText;
     for (const auto& line : chart)
         chartText += common::AccountLineText(line.account, line.name);
-    platform::writeTextAtomic(folder + QStringLiteral("/CONTURI.MCO"), chartText);
+    bench::WriteBookFile(folder + QStringLiteral("/CONTURI.MCO"), chartText);
 
     const QString dbPath = folder + QStringLiteral("/TALMER.MDB");
     common::CreateDatabaseFile(common::AccountingSchema(), dbPath);
@@ -85,7 +86,7 @@ inline void MakeProcessingBook(const QString& folder, const ProcessingBookSize& 
     }
     tx.commit();
     if (!ledgerPath.isEmpty())
-        platform::writeFileAtomic(ledgerPath, ledger);
+        bench::WriteBookFile(ledgerPath, ledger);
 }
 
 }  // namespace bench

@@ -39,23 +39,6 @@ void appendRecord(QByteArray& memo, QByteArrayView account, const double (&amoun
 
 }  // namespace
 
-QString BalanceLineText(const BalanceRow& row)
-{
-    QByteArray line;
-    line.reserve(48);
-    appendRecord(line, row.cont.toUtf8(), {row.ind, row.inc, row.rud, row.ruc});
-    return QString::fromUtf8(line);
-}
-
-QString BalanceMemo(const QVector<BalanceRow>& rows)
-{
-    QByteArray memo;
-    memo.reserve(rows.size() * 48);
-    for (const BalanceRow& row : rows)
-        appendRecord(memo, row.cont.toUtf8(), {row.ind, row.inc, row.rud, row.ruc});
-    return QString::fromUtf8(memo);
-}
-
 std::optional<QByteArray> StoredBalanceMemo(const QVector<StoredBalanceRow>& rows)
 {
     QByteArray memo;

@@ -24,16 +24,13 @@ struct StoredBalanceRow {
     bool allZero() const { return ind == 0 && inc == 0 && rud == 0 && ruc == 0; }
 };
 
-// One record with its CR LF; the account trimmed, fitted to 15, amounts RoundMoney'd.
-QString BalanceLineText(const BalanceRow& row);
-// The memo of a whole balance: one record per row, in order.
-QString BalanceMemo(const QVector<BalanceRow>& rows);
-// The same memo of rows whose accounts are held as stored: each record as BalanceLineText
-// writes it, the account's bytes as they stand (trimmed of blanks, fitted to 15 characters
-// as a text column counts them, platform::storedCharacters), so that the memo read back
-// (ReadStoredBalanceRecords) gives every account byte for byte. nullopt when an account is
-// none a record can carry (empty once fitted, or holding a double quote or a control
-// character): its memo could not be read back.
+// The memo of a whole balance whose accounts are held as stored: one record per row, in
+// order, each with its CR LF; the account's bytes as they stand, trimmed of blanks and
+// fitted to 15 characters as a text column counts them (platform::storedCharacters),
+// between double quotes and blank-padded to 15, then the four amounts RoundMoney'd, so
+// that the memo read back (ReadStoredBalanceRecords) gives every account byte for byte.
+// nullopt when an account is none a record can carry (empty once fitted, or holding a
+// double quote or a control character): its memo could not be read back.
 std::optional<QByteArray> StoredBalanceMemo(const QVector<StoredBalanceRow>& rows);
 // Where a record of BalanceLine text may end. Records are written one a line; an
 // archived memo is also read with records that run over lines.

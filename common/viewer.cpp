@@ -202,14 +202,6 @@ int Form500::partCount() const { return scroll_->maximum(); }
 
 int Form500::currentPart() const { return scroll_->value(); }
 
-void Form500::showPart(int n)
-{
-    if (n == scroll_->value())
-        changePage(n, true);
-    else
-        scroll_->setValue(n);
-}
-
 bool Form500::loadPart(int n)
 {
     bool ok = false;

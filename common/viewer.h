@@ -47,7 +47,6 @@ public:
     explicit Form500(const QString& workingFolder, QWidget* parent = nullptr);
     int partCount() const;
     int currentPart() const;
-    void showPart(int n);  // as if the scroll bar had been moved to n
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

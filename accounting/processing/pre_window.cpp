@@ -5,7 +5,6 @@
 #include "common/months.h"
 #include "platform/access.h"
 #include "platform/combo.h"
-#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/messages.h"
@@ -31,9 +30,10 @@ namespace talmer {
 
 namespace {
 
-QComboBox* makeCombo(QWidget* parent, bool editable)
+// A month or an account box (`editable`: checked as typed), or a list to choose from.
+QComboBox* makeCombo(QWidget* parent, const char* name, bool editable)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = ui::named(new QComboBox(parent), name);
     if (editable)
         platform::takeTextAsTyped(box);  // an account or a month, checked as typed
     // Lists of thousands of accounts: no measuring of every item.
@@ -42,9 +42,10 @@ QComboBox* makeCombo(QWidget* parent, bool editable)
     return box;
 }
 
-// The classes of the window's boxes: a month or an account typed, a list to choose from.
-QWidget* typedBox(QWidget* parent) { return makeCombo(parent, true); }
-QWidget* listBox(QWidget* parent) { return makeCombo(parent, false); }
+QLineEdit* makeBox(QWidget* parent, const char* name)
+{
+    return ui::named(new QLineEdit(parent), name);
+}
 
 }  // namespace
 
@@ -62,47 +63,28 @@ PRE::~PRE() = default;
 
 void PRE::build()
 {
-    using platform::control;
-    const platform::Controls controls(this, {
-        {typedBox, "Combo2", {}},
-        {control<QLineEdit>, "Text5", {}},
-        {control<QCheckBox>, "Check1", {}, QStringLiteral("DENOMINARE")},
-        {control<QLabel>, "Label6", {}, QStringLiteral("LUNA CURENTA")},
-        {control<QLabel>, "Label5", {}, QStringLiteral("LUNA PRELUARE SOLD")},
-        {control<QTableView>, "Grid1", {}},
-        {typedBox, "Combo1", {}},
-        {typedBox, "Combo3", {}},
-        {control<QLineEdit>, "Text3", {}},
-        {control<QLineEdit>, "Text4", {}},
-        {control<QLabel>, "Label1", {}, QStringLiteral("CONT DEBITOR")},
-        {control<QLabel>, "Label2", {}, QStringLiteral("CONT CREDITOR")},
-        {control<QLabel>, "Label3", {}, QStringLiteral("SUME")},
-        {control<QLabel>, "Label4", {}, QStringLiteral("DENUMIRE CONT")},
-        {control<QPushButton>, "Command3", {}, QStringLiteral("SCHEMA  INCHIDERE")},
-        {control<QGroupBox>, "Frame1", {}, QStringLiteral("SELECTEAZA SCHEMA")},
-        {listBox, "Combo4", {}, {}, "Frame1"},
-        {control<QPushButton>, "Command1", {}, QStringLiteral("CLOSE"), "Frame1"},
-        {control<QPushButton>, "Command2", {}, QStringLiteral("CLOSE")},
-    });
-    combo2_ = controls.get<QComboBox>("Combo2");
-    text5_ = controls.get<QLineEdit>("Text5");
-    check1_ = controls.get<QCheckBox>("Check1");
-    grid_ = controls.get<QTableView>("Grid1");
-    combo1_ = controls.get<QComboBox>("Combo1");
-    combo3_ = controls.get<QComboBox>("Combo3");
-    text3_ = controls.get<QLineEdit>("Text3");
-    text4_ = controls.get<QLineEdit>("Text4");
-    command3_ = controls.get<QPushButton>("Command3");
-    frame1_ = controls.get<QGroupBox>("Frame1");
-    combo4_ = controls.get<QComboBox>("Combo4");
-    command1_ = controls.get<QPushButton>("Command1");
-    command2_ = controls.get<QPushButton>("Command2");
-    const std::pair<const char*, QWidget*> labelled[] = {
-        {"Label6", combo2_}, {"Label5", text5_}, {"Label1", combo1_},
-        {"Label2", combo3_}, {"Label3", text3_}, {"Label4", text4_},
-    };
-    for (const auto& [label, box] : labelled)
-        platform::setLabelFor(controls.get<QLabel>(label), box);
+    using ui::makeButton;
+    using ui::makeLabel;
+    // Made in the order Tab follows; each label names its box.
+    combo2_ = makeCombo(this, "Combo2", true);
+    text5_ = makeBox(this, "Text5");
+    check1_ = ui::named(new QCheckBox(QStringLiteral("DENOMINARE"), this), "Check1");
+    label6_ = makeLabel(this, "Label6", QStringLiteral("LUNA CURENTA"), combo2_);
+    label5_ = makeLabel(this, "Label5", QStringLiteral("LUNA PRELUARE SOLD"), text5_);
+    grid_ = ui::named(new QTableView(this), "Grid1");
+    combo1_ = makeCombo(this, "Combo1", true);
+    combo3_ = makeCombo(this, "Combo3", true);
+    text3_ = makeBox(this, "Text3");
+    text4_ = makeBox(this, "Text4");
+    label1_ = makeLabel(this, "Label1", QStringLiteral("CONT DEBITOR"), combo1_);
+    label2_ = makeLabel(this, "Label2", QStringLiteral("CONT CREDITOR"), combo3_);
+    label3_ = makeLabel(this, "Label3", QStringLiteral("SUME"), text3_);
+    label4_ = makeLabel(this, "Label4", QStringLiteral("DENUMIRE CONT"), text4_);
+    command3_ = makeButton(this, "Command3", QStringLiteral("SCHEMA  INCHIDERE"));
+    frame1_ = ui::named(new QGroupBox(QStringLiteral("SELECTEAZA SCHEMA"), this), "Frame1");
+    combo4_ = makeCombo(frame1_, "Combo4", false);
+    command1_ = makeButton(frame1_, "Command1", QStringLiteral("CLOSE"));
+    command2_ = makeButton(this, "Command2", QStringLiteral("CLOSE"));
 
     auto* layout = new QVBoxLayout(this);
 
@@ -114,9 +96,9 @@ void PRE::build()
     text5_->setReadOnly(true);
     text5_->setText(QString::fromLatin1(preselected.previous().name));
     check1_->setToolTip(QStringLiteral("Bifati aici pentru a prelua balanta denominata."));
-    top->addWidget(controls.get<QLabel>("Label6"));
+    top->addWidget(label6_);
     top->addWidget(combo2_);
-    top->addWidget(controls.get<QLabel>("Label5"));
+    top->addWidget(label5_);
     top->addWidget(text5_);
     top->addWidget(check1_);
     top->addStretch();
@@ -153,12 +135,12 @@ void PRE::build()
         box->setEnabled(false);  // locked until a month is processed
     }
     auto* notes = new QGridLayout;
-    const char* noteLabels[] = {"Label1", "Label2", "Label3", "Label4"};
-    QWidget* noteBoxes[] = {combo1_, combo3_, text3_, text4_};
-    for (int column = 0; column < 4; ++column)
-        notes->addWidget(controls.get<QLabel>(noteLabels[column]), 0, column);
-    for (int column = 0; column < 4; ++column)
-        notes->addWidget(noteBoxes[column], 1, column);
+    const std::pair<QLabel*, QWidget*> noteColumns[] = {
+        {label1_, combo1_}, {label2_, combo3_}, {label3_, text3_}, {label4_, text4_}};
+    for (int column = 0; column < 4; ++column) {
+        notes->addWidget(noteColumns[column].first, 0, column);
+        notes->addWidget(noteColumns[column].second, 1, column);
+    }
     notes->setColumnStretch(3, 1);
 
     // Closing schemes and the window's own buttons.

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStringListModel;
@@ -47,14 +48,21 @@ private:
     bool runStarted_ = false;
     bool closing_ = false;
 
-    QTableView* grid_ = nullptr;
+    // The controls, in the order they are made, which is the order Tab follows.
     QComboBox* combo2_ = nullptr;
     QLineEdit* text5_ = nullptr;
     QCheckBox* check1_ = nullptr;
+    QLabel* label6_ = nullptr;
+    QLabel* label5_ = nullptr;
+    QTableView* grid_ = nullptr;
     QComboBox* combo1_ = nullptr;
     QComboBox* combo3_ = nullptr;
     QLineEdit* text3_ = nullptr;
     QLineEdit* text4_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* label4_ = nullptr;
     QPushButton* command3_ = nullptr;
     QGroupBox* frame1_ = nullptr;
     QComboBox* combo4_ = nullptr;

@@ -89,13 +89,6 @@ void TrialBalance::setPlainZero(int row, int column)
     changed(row, column);
 }
 
-void TrialBalance::clearAmounts()
-{
-    beginResetModel();
-    cells_.fill(Cell{});
-    endResetModel();
-}
-
 qint64 TrialBalance::addTo(int row, int column, qint64 cents)
 {
     const qint64 value = cell(row, column).cents + cents;

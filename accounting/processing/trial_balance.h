@@ -65,7 +65,6 @@ public:
     QString text(int row, int column) const;  // the cell as the grid shows it
     void setMoney(int row, int column, qint64 cents);
     void setPlainZero(int row, int column);
-    void clearAmounts();
 
     // Cell := FormatMoney(RoundMoney(value) + cents); returns the new value.
     qint64 addTo(int row, int column, qint64 cents);

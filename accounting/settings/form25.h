@@ -8,7 +8,9 @@
 
 #include "accounting/settings/redefinitions.h"
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace talmer {
@@ -32,11 +34,24 @@ private:
 
     QString folder_;
     std::function<QDate()> today_ = [] { return QDate::currentDate(); };
+    // The controls, in the order they are made, which is the order Tab follows.
+    QLabel* label5_ = nullptr;
+    QLabel* label7_ = nullptr;
     QLineEdit* text1_ = nullptr;
-    QLineEdit* text2_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* label1_ = nullptr;
     QRadioButton* option1_ = nullptr;
-    QRadioButton* option2_ = nullptr;
+    QLabel* label4_ = nullptr;
     QRadioButton* option3_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QLabel* label6_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QRadioButton* option2_ = nullptr;
+    // The window's two data bindings, shown as framed bars bearing their names.
+    QLabel* arhiva_ = nullptr;
+    QLabel* balanta_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* command1_ = nullptr;
 };
 
 }  // namespace talmer

@@ -76,12 +76,6 @@ private:
     const platform::BetweenTries answering_{platform::runEventsFor};
 };
 
-EndProgramHook& endProgramHook()
-{
-    static EndProgramHook hook = [] { QApplication::closeAllWindows(); };
-    return hook;
-}
-
 }  // namespace
 
 QString LayoutErrorText()
@@ -94,13 +88,6 @@ QString LayoutErrorText()
            QStringLiteral("'(in cazul in care acest folder nu exista - cazul aplicatiilor mai "
                           "vechi).Raportul nu poate fi vizualizat daca nu este instalat un driver "
                           "de imprimanta setat cel putin A4");
-}
-
-EndProgramHook setEndProgramHook(EndProgramHook hook)
-{
-    EndProgramHook previous = endProgramHook();
-    endProgramHook() = hook ? std::move(hook) : EndProgramHook([] { QApplication::closeAllWindows(); });
-    return previous;
 }
 
 Form1::Form1(const QString& workingFolder, QWidget* parent)
@@ -318,7 +305,7 @@ void Form1::showReport(const PreparedReport& report)
     const auto layoutError = [] {
         platform::showMessage(LayoutErrorText(), QStringLiteral("ATENTIE "),
                               platform::MessageIcon::Information);
-        endProgramHook()();
+        QApplication::closeAllWindows();
     };
     platform::report::Layout layout;
     try {

@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -73,10 +72,6 @@ private:
 
 // The message of a report layout that cannot be shown; the program ends after it.
 QString LayoutErrorText();
-// What ends the program after a layout error (closing every window by default; tests
-// replace it). Returns the previous hook.
-using EndProgramHook = std::function<void()>;
-EndProgramHook setEndProgramHook(EndProgramHook hook);
 
 // The program's start: finishes or undoes an installation cut short in the working folder
 // (common::settleInstallationAtStart: null, after its message, when it cannot), reads the

@@ -42,31 +42,42 @@ TEST(CompanyHeaderTest, TextLinesAndEscapedHtml)
 
 TEST(BalanceLineTest, RecordLayout)
 {
-    EXPECT_EQ(common::BalanceLineText({"  401 ", 1250.499, 0, 300, 0}),
-              QStringLiteral("\"401            \",1250.5,0,300,0\r\n"));
-    EXPECT_EQ(common::BalanceLineText({"12345678901234567", -12.25, 0.5, 0, 0}),
-              QStringLiteral("\"123456789012345\",-12.25,0.5,0,0\r\n"));
+    EXPECT_EQ(common::StoredBalanceMemo({{"  401 ", 1250.499, 0, 300, 0}}),
+              QByteArray("\"401            \",1250.5,0,300,0\r\n"));
+    EXPECT_EQ(common::StoredBalanceMemo({{"12345678901234567", -12.25, 0.5, 0, 0}}),
+              QByteArray("\"123456789012345\",-12.25,0.5,0,0\r\n"));
 }
 
 TEST(BalanceLineTest, MemoRoundTrip)
 {
-    const QVector<common::BalanceRow> rows = {
+    const QVector<common::StoredBalanceRow> rows = {
         {"401", 1250.5, 0, 300, 0}, {"5121.01", 0, 0, 0, 0}, {"1012", -0.01, 7, 1e6, 2.5}};
-    const QString memo = common::BalanceMemo(rows);
-    EXPECT_EQ(memo.count(QStringLiteral("\r\n")), 3);
-    EXPECT_TRUE(memo.endsWith(QStringLiteral("\r\n")));
+    const std::optional<QByteArray> memo = common::StoredBalanceMemo(rows);
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->count("\r\n"), 3);
+    EXPECT_TRUE(memo->endsWith("\r\n"));
 
-    // A memo written with an extra line end and blank lines reads the same.
-    QVector<common::BalanceRow> back;
-    ASSERT_TRUE(common::ReadBalanceRecords(memo + QStringLiteral("\r\n   \r\n"), back, nullptr,
+    // A memo written with an extra line end and blank lines reads the same, as stored and
+    // as its text.
+    const QByteArray withBlankLines = *memo + "\r\n   \r\n";
+    QVector<common::StoredBalanceRow> stored;
+    ASSERT_TRUE(common::ReadStoredBalanceRecords(withBlankLines, stored,
+                                                 common::RecordSpan::RunsOverLines));
+    QVector<common::BalanceRow> text;
+    ASSERT_TRUE(common::ReadBalanceRecords(QString::fromUtf8(withBlankLines), text, nullptr,
                                            common::RecordSpan::RunsOverLines));
-    ASSERT_EQ(back.size(), rows.size());
+    ASSERT_EQ(stored.size(), rows.size());
+    ASSERT_EQ(text.size(), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(back[i].cont, rows[i].cont);
-        EXPECT_EQ(back[i].ind, rows[i].ind);
-        EXPECT_EQ(back[i].inc, rows[i].inc);
-        EXPECT_EQ(back[i].rud, rows[i].rud);
-        EXPECT_EQ(back[i].ruc, rows[i].ruc);
+        EXPECT_EQ(stored[i].cont, rows[i].cont);
+        EXPECT_EQ(text[i].cont, QString::fromUtf8(rows[i].cont));
+        const double written[] = {rows[i].ind, rows[i].inc, rows[i].rud, rows[i].ruc};
+        const double asStored[] = {stored[i].ind, stored[i].inc, stored[i].rud, stored[i].ruc};
+        const double asText[] = {text[i].ind, text[i].inc, text[i].rud, text[i].ruc};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(asStored[k], written[k]);
+            EXPECT_EQ(asText[k], written[k]);
+        }
     }
 }
 

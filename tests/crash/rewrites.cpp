@@ -28,6 +28,7 @@
 #include "platform/file_names.h"
 #include "kestra/monthly/form1.h"
 #include "kestra/monthly/scratch.h"
+#include "support/balance_memo.h"
 #include "support/program_starts.h"
 #include "support/workdir.h"
 #include "updater/accounting/profiles.h"
@@ -602,7 +603,7 @@ const std::vector<Rewrite>& rewrites()
          [](const QString& folder, int state) {
              const common::Month& month = common::monthAt(1);
              if (!platform::writeTextAtomic(pathIn(folder, talmer::WorkAreaFileName(month)),
-                                            common::BalanceMemo(balanceRows(state))))
+                                            testsupport::ArchivedBalanceMemo(balanceRows(state))))
                  return false;
              auto db = platform::Database::open(database(folder));
              return talmer::ReloadAndRedenominateMonth(*db, folder, month, QStringLiteral("6588")) ==

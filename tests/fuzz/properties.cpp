@@ -334,13 +334,24 @@ QString checkAcceptedRecords(const QString& text, const QVector<common::BalanceR
     return {};
 }
 
-// Accepted records written back as a memo (BalanceMemo) read back, records one a line or
-// over lines, as a month balance stores them: each account cut to 15, each amount rounded;
-// and written again they give the same text.
+// Accepted records written back as the archive writes a memo (StoredBalanceMemo, each
+// account as its UTF-8 text) read back, records one a line or over lines, as a month
+// balance stores them: each account cut to 15, each amount rounded; and written again they
+// give the same text.
 QString checkWrittenBack(const QVector<common::BalanceRow>& rows, common::RecordSpan span)
 {
+    const auto stored = [](const common::BalanceRow& row) {
+        return common::StoredBalanceRow{row.cont.toUtf8(), row.ind, row.inc, row.rud, row.ruc};
+    };
+    QVector<common::StoredBalanceRow> records;
+    records.reserve(rows.size());
+    for (const common::BalanceRow& row : rows)
+        records.append(stored(row));
+    const std::optional<QByteArray> memo = common::StoredBalanceMemo(records);
+    if (!memo)
+        return QStringLiteral("accepted records make no memo");
     QVector<common::BalanceRow> again;
-    if (!common::ReadBalanceRecords(common::BalanceMemo(rows), again, nullptr, span))
+    if (!common::ReadBalanceRecords(QString::fromUtf8(*memo), again, nullptr, span))
         return QStringLiteral("a written balance is refused");
     if (again.size() != rows.size())
         return QStringLiteral("a written balance reads back as %1 of %2 records")
@@ -349,12 +360,13 @@ QString checkWrittenBack(const QVector<common::BalanceRow>& rows, common::Record
     for (int i = 0; i < rows.size(); ++i) {
         const common::BalanceRow& row = rows[i];
         const common::BalanceRow& back = again[i];
+        const std::optional<QByteArray> line = common::StoredBalanceMemo({stored(row)});
         if (back.cont != common::trimBlanks(row.cont.left(15)) ||
             back.ind != common::RoundMoney(row.ind) || back.inc != common::RoundMoney(row.inc) ||
             back.rud != common::RoundMoney(row.rud) || back.ruc != common::RoundMoney(row.ruc))
             return QStringLiteral("balance record %1 changed by the round trip: ").arg(i + 1) +
-                   common::BalanceLineText(row).trimmed();
-        if (common::BalanceLineText(back) != common::BalanceLineText(row))
+                   QString::fromUtf8(line.value_or(QByteArray())).trimmed();
+        if (common::StoredBalanceMemo({stored(back)}) != line)
             return QStringLiteral("balance record %1 is written differently after a re-read").arg(i + 1);
     }
     return {};

@@ -7,6 +7,7 @@
 #include "common/chart.h"
 #include "common/company.h"
 #include "platform/db.h"
+#include "support/balance_memo.h"
 #include "support/workdir.h"
 
 #include <QFile>
@@ -76,7 +77,8 @@ public:
         }
     }
 
-    // An archived month balance: DAT the first day of the month, the memo as BalanceLine text.
+    // An archived month balance: DAT the first day of the month, the memo as the archive
+    // writes it.
     void archive(const QString& isoFirstDay, const QVector<Amounts>& rows) const
     {
         QVector<common::BalanceRow> balance;
@@ -84,7 +86,7 @@ public:
             balance.append({QString::fromLatin1(r.cont), r.ind, r.inc, r.rud, r.ruc});
         auto db = open();
         auto st = db->prepare(QStringLiteral("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?,?)"));
-        st.bind(1, isoFirstDay).bind(2, common::BalanceMemo(balance));
+        st.bind(1, isoFirstDay).bind(2, testsupport::ArchivedBalanceMemo(balance));
         st.run();
     }
 

@@ -5,10 +5,10 @@
 #include <QString>
 #include <memory>
 
-#include "common/balanceline.h"
 #include "common/chart.h"
 #include "common/company.h"
 #include "platform/db.h"
+#include "support/balance_memo.h"
 #include "support/workdir.h"
 
 namespace sheettest {
@@ -46,7 +46,7 @@ public:
 
     static QString line(const QString& account, double ind, double inc, double rud, double ruc)
     {
-        return common::BalanceLineText({account, ind, inc, rud, ruc});
+        return testsupport::ArchivedBalanceMemo({{account, ind, inc, rud, ruc}});
     }
 
     // The March 2004 book: two notes of the cash account 531 and the archived balances

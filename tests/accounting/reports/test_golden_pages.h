@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/balanceline.h"
 #include "common/chart.h"
+#include "support/balance_memo.h"
 #include "test_balance_fixture.h"
 
 namespace goldentest {
@@ -104,7 +104,7 @@ public:
         note("2004-03-31", "F11", "Rotunjire", "5311", "704", 0.005);
         note("2004-04-01", "F12", "Luna viitoare", "5311", "4111", 9);
         const auto line = [](const char* account, double ind, double inc, double rud, double ruc) {
-            return common::BalanceLineText({QString::fromUtf8(account), ind, inc, rud, ruc});
+            return testsupport::ArchivedBalanceMemo({{QString::fromUtf8(account), ind, inc, rud, ruc}});
         };
         db->prepare(QStringLiteral("INSERT INTO balanta (DAT, BALANTA) VALUES (?1, ?2)"))
             .bind(1, QStringLiteral("2004-03-01"))
