@@ -479,6 +479,16 @@ TEST(MigrateLiveValues, EachValueKeptChangedAsTheMigrationMayOrRefused)
         {"leading U+FEFF", "TEXT(10)", direct, "CAST(x'efbbbf616263' AS TEXT)", "text EFBBBF616263"},
         {"leading U+FEFF in a memo", "MEMO TEXT", CopyMode::NullToBlank,
          "CAST(x'efbbbf616263' AS TEXT)", "text EFBBBF616263"},
+        // U+FEFF is a character of the text as its column counts it: a cut keeps it first.
+        {"leading U+FEFF too wide", "TEXT(3)", direct, "CAST(x'efbbbf61626364' AS TEXT)",
+         "text EFBBBF6162", true},
+        {"leading U+FEFF in forty of 41", "MEMO TEXT", CopyMode::First40,
+         "CAST(x'efbbbf' AS TEXT) || 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxY'",
+         "text EFBBBF787878787878787878787878787878787878787878787878787878787878787878787878787878", true},
+        // A text that holds U+FEFF before a number or a date names none.
+        {"leading U+FEFF before an amount", "DOUBLE", direct, "CAST(x'efbbbf31322e35' AS TEXT)", nullptr},
+        {"leading U+FEFF before a date", "DATETIME", direct,
+         "CAST(x'efbbbf' AS TEXT) || '2023-12-15'", nullptr},
         {"text holding a NUL", "TEXT(10)", direct, "CAST(x'610062' AS TEXT)", "text 610062"},
         {"amount", "DOUBLE", direct, "11.37", "real 11.37"},
         {"whole number into a double", "DOUBLE", direct, "5", "real 5.0"},
