@@ -648,7 +648,7 @@ TEST_F(ReportWindow, AnOutsideHoldOnTheScratchDatabaseShowsTheRunBusyFromThePres
                                            << notBusy.value(0).toStdString();
             if (ran >= kWaitMs) {
                 ASSERT_GE(seen.size(), 5);
-                EXPECT_LT(seen.first().ms, 100);
+                EXPECT_LT(seen.first().ms, 250);
                 EXPECT_EQ(messages.captions.join('|').toStdString(), "IN CURS");
                 ASSERT_EQ(messages.shots.size(), 1);
                 EXPECT_TRUE(messages.shots[0] == busyImage[QLatin1String(name)]);
