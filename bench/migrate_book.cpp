@@ -189,11 +189,13 @@ int migrate(const QStringList& args)
     timer.start();
     QVector<common::RefusedValues> refused;
     QVector<common::RefusedValues> cut;
+    QStringList withoutPlace;
     const common::MigrationOutcome outcome =
-        common::RunMigration(args[0], common::AccountingProfile(), &refused, &cut);
+        common::RunMigration(args[0], common::AccountingProfile(), &refused, &cut, &withoutPlace);
     const qint64 elapsed = timer.nsecsElapsed();
     std::fprintf(stderr, "%s\nmigration %.0f ms\n",
-                 qPrintable(common::MigrationMessage(outcome, refused, cut)), elapsed / 1e6);
+                 qPrintable(common::MigrationMessage(outcome, refused, cut, withoutPlace)),
+                 elapsed / 1e6);
     return outcome == common::MigrationOutcome::Replaced ? 0 : 1;
 }
 

@@ -70,24 +70,27 @@ bool columnHoldsData(platform::Database& db, const QString& table, const QString
     return probe.step();
 }
 
-// Whether every table and every column of the live database that holds data has a place
-// in the template: a table of the same name, a column of the same name in it.
-bool templateTakesLiveData(platform::Database& live, platform::Database& templ)
+// The tables and columns of the live database that hold data and have no place in the
+// template (no table of the same name, no column of the same name in it): each table as
+// the live database spells it, in name order, each column as "TABLE.FIELD". Empty when
+// the template takes every one.
+QStringList placesLacking(platform::Database& live, platform::Database& templ)
 {
+    QStringList lacking;
     for (const QString& table : tablesOf(live)) {
         const QString inTemplate = templ.tableName(table);
         if (inTemplate.isEmpty()) {
             if (live.count(table) > 0)
-                return false;
+                lacking.append(table);
             continue;
         }
         const QList<platform::ColumnInfo> templateColumns = templ.columns(inTemplate);
         for (const platform::ColumnInfo& column : live.columns(table))
             if (findColumn(templateColumns, column.name) < 0 &&
                 columnHoldsData(live, table, column.name))
-                return false;
+                lacking.append(table + QLatin1Char('.') + column.name);
     }
-    return true;
+    return lacking;
 }
 
 // What a copy of a database came to, as the migration's outcome: none when it was made.
@@ -137,19 +140,24 @@ std::optional<MigrationOutcome> holdLive(const QString& path, LiveHold& hold)
 
 // The template must hold every table of the copy list that the live database holds,
 // every table the program works on, and a place for every table and column of the live
-// database that holds data: what it lacks would be lost.
+// database that holds data: what it lacks would be lost. The tables and columns holding
+// data that it has no place for go into `withoutPlace`, so that the refusal can name them.
 std::optional<MigrationOutcome> templateRefusal(platform::Database& live, platform::Database& templ,
-                                                const MigrationProfile& profile)
+                                                const MigrationProfile& profile,
+                                                QStringList& withoutPlace)
 {
     try {
+        bool lacks = false;
         for (const TableEntry& entry : profile.tables)
             if (live.hasTable(entry.table) && !templ.hasTable(entry.table))
-                return MigrationOutcome::TemplateMissing;
+                lacks = true;
         if (profile.definition && !TemplateHoldsDefinition(templ, *profile.definition))
-            return MigrationOutcome::TemplateMissing;
-        if (!templateTakesLiveData(live, templ))
+            lacks = true;
+        withoutPlace = placesLacking(live, templ);
+        if (lacks || !withoutPlace.isEmpty())
             return MigrationOutcome::TemplateMissing;
     } catch (const platform::DbError& e) {
+        withoutPlace.clear();
         return outcomeOf(e);
     }
     return std::nullopt;
@@ -216,7 +224,8 @@ FilledCopy fillCopy(platform::Database& live, platform::Database& copy,
 }  // namespace
 
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
-                              QVector<RefusedValues>* refusedOut, QVector<RefusedValues>* cutOut)
+                              QVector<RefusedValues>* refusedOut, QVector<RefusedValues>* cutOut,
+                              QStringList* withoutPlaceOut)
 {
     const QString livePath = platform::pathIn(workingFolder, profile.liveFile);
     const QString templatePath = platform::pathIn(workingFolder, profile.templateFile);
@@ -230,8 +239,12 @@ MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfi
         return *stop;
     try {
         auto templ = platform::Database::open(templatePath, platform::Database::Mode::ReadOnly);
-        if (const auto stop = templateRefusal(*live.db, *templ, profile))
+        QStringList withoutPlace;
+        if (const auto stop = templateRefusal(*live.db, *templ, profile, withoutPlace)) {
+            if (withoutPlaceOut)
+                *withoutPlaceOut = withoutPlace;
             return *stop;
+        }
         if (const auto stop = freshCopy(*templ, copyPath))
             return *stop;
     } catch (const platform::DbError& e) {
@@ -291,12 +304,13 @@ bool MigrateDatabase(const QString& workingFolder, const MigrationProfile& profi
     MigrationOutcome outcome = MigrationOutcome::Failed;
     QVector<RefusedValues> refused;
     QVector<RefusedValues> cut;
+    QStringList withoutPlace;
     try {
-        outcome = RunMigration(workingFolder, profile, &refused, &cut);
+        outcome = RunMigration(workingFolder, profile, &refused, &cut, &withoutPlace);
     } catch (const std::exception&) {
         outcome = MigrationOutcome::Failed;
     }
-    platform::showMessage(MigrationMessage(outcome, refused, cut), profile.messageTitle,
+    platform::showMessage(MigrationMessage(outcome, refused, cut, withoutPlace), profile.messageTitle,
                           platform::MessageIcon::Information);
     return outcome == MigrationOutcome::Replaced;
 }

@@ -126,10 +126,14 @@ enum class MigrationOutcome {
 // table, in `refused` when given). The live database then receives the copy's contents
 // through SQLite in one transaction, never deleted first.
 // Texts cut on the way are counted in `cut` (when given) once the database is replaced.
+// A template refused for live data without a place names, in `withoutPlace` (when given),
+// each live table ("TABLE", in name order) and each column ("TABLE.FIELD") that holds data
+// and has no place in it.
 // The migration copy stays in the folder.
 MigrationOutcome RunMigration(const QString& workingFolder, const MigrationProfile& profile,
                               QVector<RefusedValues>* refused = nullptr,
-                              QVector<RefusedValues>* cut = nullptr);
+                              QVector<RefusedValues>* cut = nullptr,
+                              QStringList* withoutPlace = nullptr);
 
 // Runs the profile's own after-step (`afterCopy`) alone on the live database, one that
 // already has the structure: under the exclusive file lock, in one transaction. Replaced

@@ -6,7 +6,6 @@
 #include "platform/db.h"
 
 #include <QDate>
-#include <QStringDecoder>
 #include <cmath>
 
 namespace common {
@@ -55,10 +54,10 @@ bool sameValue(const StoredValue& a, const StoredValue& b)
 // "false", "no".
 bool readsAsNumber(const QByteArray& bytes, const StoredValue& number, bool yesNo)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    const std::optional<QString> decoded = platform::storedUtf8Text(bytes);
+    if (!decoded)
         return false;
+    const QString& text = *decoded;
     StoredValue read;
     read.storage = StorageClass::Real;
     if (yesNo) {
@@ -105,7 +104,8 @@ bool isCut(const CarriedColumn& c, const QByteArray& before, const QByteArray& a
 bool sameDate(const QByteArray& text, const QByteArray& stored)
 {
     const QDate date = QDate::fromString(QString::fromLatin1(stored), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() && platform::dateOfText(QString::fromUtf8(text)) == date;
+    const std::optional<QString> written = platform::storedUtf8Text(text);
+    return date.isValid() && written && platform::dateOfText(*written) == date;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "common/money.h"
 #include "platform/db.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <map>
 
@@ -68,11 +67,9 @@ QVariant LiveValue(const platform::Statement& read, int col)
     if (read.storageClass(col) != platform::StorageClass::Text)
         return read.value(col);
     const QByteArrayView bytes = read.bytes(col);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return bytes.toByteArray();
-    return text;
+    if (std::optional<QString> text = platform::storedUtf8Text(bytes))
+        return *text;
+    return bytes.toByteArray();
 }
 
 namespace {

@@ -18,9 +18,11 @@ namespace common {
 bool acceptConverted(const platform::ColumnInfo& column, const QVariant& value, QVariant& stored);
 
 // A live value of column `col` of the current row as the migration's checks take it: a
-// text whose bytes are no UTF-8 (a code-page text an older program stored as text) is
-// read as those bytes, which a text column keeps as they are (acceptValue), never as
-// replacement characters; every other value as the statement gives it.
+// text of UTF-8 as every character it stores, a leading U+FEFF included
+// (platform::storedUtf8Text); a text whose bytes are no UTF-8 (a code-page text an older
+// program stored as text) as those bytes, which a text column keeps as they are
+// (acceptValue), never as replacement characters; every other value as the statement
+// gives it.
 QVariant LiveValue(const platform::Statement& read, int col);
 
 // A column a table's copy carries: the live column's name, the new table's column and the

@@ -17,6 +17,15 @@ QString RefusedValuesText(const QVector<RefusedValues>& refused)
     return text + QLatin1Char('\n') + QString::fromLatin1(kRefusedValuesTail);
 }
 
+QString MissingFileText(const QStringList& withoutPlace)
+{
+    QString text = QString::fromLatin1(kMissingFileText);
+    if (withoutPlace.isEmpty())
+        return text;
+    return text + QLatin1Char('\n') + QString::fromLatin1(kWithoutPlaceHead) + QLatin1Char('\n') +
+           withoutPlace.join(QLatin1Char('\n'));
+}
+
 QString MigrationDoneText(const QVector<RefusedValues>& cut)
 {
     QString text = QString::fromLatin1(kMigrationDoneText);
@@ -29,7 +38,7 @@ QString MigrationDoneText(const QVector<RefusedValues>& cut)
 }
 
 QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>& refused,
-                         const QVector<RefusedValues>& cut)
+                         const QVector<RefusedValues>& cut, const QStringList& withoutPlace)
 {
     switch (outcome) {
     case MigrationOutcome::ValuesRefused:
@@ -37,7 +46,7 @@ QString MigrationMessage(MigrationOutcome outcome, const QVector<RefusedValues>&
     case MigrationOutcome::Replaced:
         return MigrationDoneText(cut);
     case MigrationOutcome::TemplateMissing:
-        return QString::fromLatin1(kMissingFileText);
+        return MissingFileText(withoutPlace);
     case MigrationOutcome::InUse:
     case MigrationOutcome::LiveAbsent:  // a live database that is not there cannot be replaced
         return QString::fromLatin1(kNotExclusiveText);

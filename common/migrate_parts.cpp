@@ -20,11 +20,15 @@ QVariant firstChars(const QVariant& v, int width)
         return platform::firstStoredCharacters(v.toByteArray(), width).toByteArray();
     if (isNull(v) || v.typeId() != QMetaType::QString)
         return v;
+    // Cut where the first `width` code points end, in the text itself: a text made again
+    // from its code points (QString::fromUcs4) would lose a leading U+FEFF.
     const QString s = v.toString();
-    const QList<uint> points = s.toUcs4();
-    if (points.size() <= width)
+    qsizetype end = 0;
+    for (int taken = 0; taken < width && end < s.size(); ++taken)
+        end += s.at(end).isHighSurrogate() && end + 1 < s.size() && s.at(end + 1).isLowSurrogate() ? 2 : 1;
+    if (end >= s.size())
         return v;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), width);
+    return s.left(end);
 }
 
 bool isFirst40(CopyMode mode)

@@ -1,6 +1,7 @@
 #include "platform/db_columns.h"
 
 #include "platform/db_parts.h"
+#include "platform/db_stored.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -150,21 +151,41 @@ QDate dateOfText(const QString& text)
 {
     // The date: "yyyy-mm-dd", or "dd-mm-yyyy", "dd.mm.yyyy", "dd/mm/yyyy" with one
     // separator throughout; day and month of one or two digits. Then, optionally, a time of
-    // day after blanks or a "T": hours and minutes, seconds with any fraction, and a zone
-    // ("Z", "+02:00", "-0500"), which name no other day than the one written.
-    static const QRegularExpression form(QStringLiteral(
-        "^ *(?:([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})|([0-9]{1,2})([./-])([0-9]{1,2})\\5([0-9]{4}))"
-        "(?:(?: +|T)([0-9]{1,2}):([0-9]{2})(?::([0-9]{2})(?:[.,][0-9]+)?)?"
-        "(?:Z|[+-](?:[01][0-9]|2[0-3])(?::?[0-5][0-9])?)?)? *$"));
+    // day after blanks or a "T": hours and minutes, seconds with any fraction, "AM" or "PM"
+    // (a 12-hour clock), and a zone, after blanks or none: an offset ("+02:00", "-0500"), or
+    // a name of one ("Z", "UTC", "GMT", "UT", these three with an offset too, "WET", "CET",
+    // "EET" and their summer times). The time and the zone name no other day than the one
+    // written.
+    static const QRegularExpression form(
+        QStringLiteral(
+            "^ *(?:(?<y1>[0-9]{4})-(?<m1>[0-9]{1,2})-(?<d1>[0-9]{1,2})"
+            "|(?<d2>[0-9]{1,2})(?<sep>[./-])(?<m2>[0-9]{1,2})\\k<sep>(?<y2>[0-9]{4}))"
+            "(?:(?: +|T)(?<hour>[0-9]{1,2}):(?<minute>[0-9]{2})"
+            "(?::(?<second>[0-9]{2})(?:[.,][0-9]+)?)?"
+            "(?: *(?<half>AM|PM))?"
+            "(?: *(?:Z|(?:UTC|GMT|UT)(?:[+-](?:[01][0-9]|2[0-3]|[0-9])(?::?[0-5][0-9])?)?"
+            "|[+-](?:[01][0-9]|2[0-3])(?::?[0-5][0-9])?"
+            "|WET|WEST|CET|CEST|EET|EEST))?)? *$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return {};
-    if (m.hasCaptured(8) &&
-        !QTime(m.captured(8).toInt(), m.captured(9).toInt(), m.captured(10).toInt()).isValid())
-        return {};
-    if (m.hasCaptured(1))
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return QDate(m.captured(7).toInt(), m.captured(6).toInt(), m.captured(4).toInt());
+    if (m.hasCaptured(u"hour")) {
+        int hour = m.captured(u"hour").toInt();
+        if (m.hasCaptured(u"half")) {
+            // A 12-hour clock counts 12, 1, ..., 11: 12 AM is midnight, 12 PM noon.
+            if (hour < 1 || hour > 12)
+                return {};
+            hour = hour % 12 + (m.captured(u"half").compare(u"PM", Qt::CaseInsensitive) == 0 ? 12 : 0);
+        }
+        if (!QTime(hour, m.captured(u"minute").toInt(), m.captured(u"second").toInt()).isValid())
+            return {};
+    }
+    if (m.hasCaptured(u"y1"))
+        return QDate(m.captured(u"y1").toInt(), m.captured(u"m1").toInt(), m.captured(u"d1").toInt());
+    // Day first, whatever the separator and whatever the time: "1/5/2024 10:30:00 AM" is the
+    // first of May.
+    return QDate(m.captured(u"y2").toInt(), m.captured(u"m2").toInt(), m.captured(u"d2").toInt());
 }
 
 ColumnInfo parseColumnType(const QString& name, const QString& declaredType)
@@ -209,20 +230,25 @@ bool acceptValue(const ColumnInfo& column, const QVariant& value, QVariant& stor
     switch (column.kind) {
     case ColumnKind::Text:
     case ColumnKind::Memo: {
+        QString s;
         if (value.typeId() == QMetaType::QByteArray) {
             // Bytes that are no UTF-8 text (a text of another code page kept as bytes) would
             // come out as replacement characters: they are kept as they are, a byte a
-            // character against the column's width.
+            // character against the column's width. UTF-8 bytes are their text, a leading
+            // U+FEFF included.
             const QByteArray bytes = value.toByteArray();
-            if (QString::fromUtf8(bytes).toUtf8() != bytes) {
+            const std::optional<QString> text = storedUtf8Text(bytes);
+            if (!text) {
                 if (column.kind == ColumnKind::Text && column.textSize > 0 &&
                     bytes.size() > column.textSize)
                     return false;
                 stored = bytes;
                 return true;
             }
+            s = *text;
+        } else {
+            s = valueText(value);
         }
-        const QString s = valueText(value);
         if (column.kind == ColumnKind::Text && column.textSize > 0 &&
             s.toUcs4().size() > column.textSize)
             return false;

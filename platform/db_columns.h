@@ -23,10 +23,12 @@ struct ColumnInfo {
 ColumnInfo parseColumnType(const QString& name, const QString& declaredType);
 
 // The date a text names, whatever the precision of its time: "yyyy-mm-dd", "dd-mm-yyyy",
-// "dd.mm.yyyy" or "dd/mm/yyyy" (a one-digit day or month too), optionally followed by a
-// time of day ("10:30", "10:30:00", "10:30:00.123456", after a blank or a "T") and a zone
-// ("Z", "+02:00"), which the date leaves out. A null date when the text names no date (no
-// such day, no such time of day, anything else): the one reader of a date text.
+// "dd.mm.yyyy" or "dd/mm/yyyy" (a one-digit day or month too; day first, whatever the
+// time), optionally followed by a time of day ("10:30", "10:30:00", "10:30:00.123456",
+// after a blank or a "T"), "AM" or "PM" (a 12-hour clock: hours 1 to 12) and a zone, after
+// a blank or none ("Z", "+02:00", "-0500", "UTC", "GMT+2", "EET" ...), which the date
+// leaves out. A null date when the text names no date (no such day, no such time of day,
+// anything else): the one reader of a date text.
 QDate dateOfText(const QString& text);
 
 // Checks that `value` fits a column of that kind and converts it to the form stored

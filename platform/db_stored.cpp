@@ -1,6 +1,7 @@
 #include "platform/db_stored.h"
 
 #include <QDate>
+#include <QStringDecoder>
 #include <cmath>
 #include <cstring>
 
@@ -90,6 +91,18 @@ qsizetype storedCharacters(QByteArrayView bytes)
 {
     const qsizetype characters = utf8Characters(bytes.data(), bytes.size());
     return characters < 0 ? bytes.size() : characters;
+}
+
+std::optional<QString> storedUtf8Text(QByteArrayView bytes)
+{
+    if (utf8Characters(bytes.data(), bytes.size()) < 0)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
 }
 
 QByteArrayView firstStoredCharacters(QByteArrayView bytes, qsizetype count)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 namespace platform {
 
@@ -39,6 +40,13 @@ struct StoredView {
 // The characters of a stored text or blob as a text column's width counts them: the code
 // points of well-formed UTF-8, else one a byte (a text of another code page).
 qsizetype storedCharacters(QByteArrayView bytes);
+
+// The text of stored bytes that are well-formed UTF-8, every character as stored: a leading
+// U+FEFF is a character of the text, as a text column counts it (storedCharacters), not a
+// mark to drop as Qt's UTF-8 decoding drops it. nullopt for bytes that are no UTF-8 (a
+// text of another code page). The one decoding of a stored text that a value moved, cut or
+// compared as stored is read through.
+std::optional<QString> storedUtf8Text(QByteArrayView bytes);
 
 // The first `count` characters of a stored text or blob as a text column counts them
 // (storedCharacters): the code points of well-formed UTF-8, else one a byte. The whole of

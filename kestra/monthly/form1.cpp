@@ -58,22 +58,48 @@ const char* const kAnalyticCaption = "BALANTA ANALITICA";
 const char* const kSyntheticCaption = "BALANTA SINTETICA";
 const char* const kDownloadAddress = "https://www.talmer.example/verificare";
 
-// The window's work in hand (a report run, REFRESH) for the life of the object. A close
-// that comes meanwhile waits for it (RunningHandler); a wait for another program's hold on
-// a database runs the window's events between its tries, so the window paints and answers
-// while the button of the run shows it busy; and `busy` stays set, so that a press of a
-// report button or REFRESH meanwhile does nothing.
+// The window's work in hand (a report run, REFRESH), started by `button`, for the life of
+// the object. A close that comes meanwhile waits for it (RunningHandler); a press of a report
+// button or REFRESH meanwhile does nothing (`busy` stays set). A wait for another program's
+// hold on a database runs the window's events between its tries, so the window paints and
+// answers, and from its first try on the button shows the work busy ("IN CURS", disabled):
+// whatever step waits, the first one (the scratch database made again) included. The button
+// shows its own caption again, enabled, when the work ends.
 class WorkInHand {
 public:
-    WorkInHand(QWidget* window, bool& busy) : handler_(window), busy_(busy) { busy_ = true; }
-    ~WorkInHand() { busy_ = false; }
+    WorkInHand(QWidget* window, bool& busy, QPushButton* button)
+        : handler_(window), busy_(busy), button_(button), caption_(button->text())
+    {
+        busy_ = true;
+    }
+    ~WorkInHand()
+    {
+        if (shownBusy_)
+            platform::showCaptionNow(button_, caption_);
+        busy_ = false;
+    }
     WorkInHand(const WorkInHand&) = delete;
     WorkInHand& operator=(const WorkInHand&) = delete;
+
+    // The button shows the work busy from here to the end of the work.
+    void showBusy()
+    {
+        if (shownBusy_)
+            return;
+        shownBusy_ = true;
+        platform::showCaptionNow(button_, QStringLiteral("IN CURS"), false);
+    }
 
 private:
     const platform::RunningHandler handler_;
     bool& busy_;
-    const platform::BetweenTries answering_{platform::runEventsFor};
+    const QPointer<QPushButton> button_;
+    const QString caption_;
+    bool shownBusy_ = false;
+    const platform::BetweenTries answering_{[this](int ms) {
+        showBusy();
+        platform::runEventsFor(ms);
+    }};
 };
 
 }  // namespace
@@ -268,7 +294,7 @@ void Form1::runReport(QPushButton* button, Run run)
     // Runs never overlap: a press while one waits is not taken up later either.
     if (working_)
         return;
-    const WorkInHand work(this, working_);
+    WorkInHand work(this, working_, button);
     // Leaving the scroll bar or a date box for the button takes effect before the run.
     if (scrollMoved_)
         saveFooterOffset();
@@ -277,13 +303,11 @@ void Form1::runReport(QPushButton* button, Run run)
             box->setText(DateText(*date));
 
     // The button shows the run busy from the start of the report run (after the input
-    // checks) and its own caption again at the end, however far the run got.
-    const QString caption = button->text();
+    // checks), or from the first wait before it, and its own caption again at the end,
+    // however far the run got.
     try {
         ReportInputs inputs;
-        inputs.started = [button] {
-            platform::showCaptionNow(button, QStringLiteral("IN CURS"), false);
-        };
+        inputs.started = [&work] { work.showBusy(); };
         inputs.month = combo1_->currentText();
         inputs.level = text4_->text();
         inputs.firstDate = text1_->text();
@@ -294,7 +318,6 @@ void Form1::runReport(QPushButton* button, Run run)
     } catch (const std::exception&) {
         platform::showMessage(QLatin1String(kFailedText), platform::kAttentionTitle);
     }
-    platform::showCaptionNow(button, caption);
 }
 
 void Form1::showReport(const PreparedReport& report)
@@ -345,7 +368,8 @@ void Form1::refresh()
 {
     if (working_)
         return;
-    const WorkInHand work(this, working_);
+    // REFRESH shows itself busy only while it waits for another program's hold.
+    const WorkInHand work(this, working_, command15_);
     ScratchReset result = ScratchReset::CopyFailed;
     try {
         result = MakeScratchDatabase(workdir_);

@@ -193,7 +193,7 @@ TEST_F(MigrateTest, TemplateLackingATableTheLiveDatabaseHoldsChangesNothing)
     platform::Database::open(dir.file("NEW.MCO"))->exec("DROP TABLE B");
     const QByteArray live = dir.read("OLD.MDB");
     EXPECT_FALSE(common::MigrateDatabase(dir.path(), profile));
-    EXPECT_EQ(messages.texts(), QStringList({common::kMissingFileText}));
+    EXPECT_EQ(messages.texts(), QStringList({common::MissingFileText({"B"})}));
     EXPECT_EQ(dir.read("OLD.MDB"), live);
 }
 
@@ -479,6 +479,16 @@ TEST(MigrateLiveValues, EachValueKeptChangedAsTheMigrationMayOrRefused)
         {"leading U+FEFF", "TEXT(10)", direct, "CAST(x'efbbbf616263' AS TEXT)", "text EFBBBF616263"},
         {"leading U+FEFF in a memo", "MEMO TEXT", CopyMode::NullToBlank,
          "CAST(x'efbbbf616263' AS TEXT)", "text EFBBBF616263"},
+        // U+FEFF is a character of the text as its column counts it: a cut keeps it first.
+        {"leading U+FEFF too wide", "TEXT(3)", direct, "CAST(x'efbbbf61626364' AS TEXT)",
+         "text EFBBBF6162", true},
+        {"leading U+FEFF in forty of 41", "MEMO TEXT", CopyMode::First40,
+         "CAST(x'efbbbf' AS TEXT) || 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxY'",
+         "text EFBBBF787878787878787878787878787878787878787878787878787878787878787878787878787878", true},
+        // A text that holds U+FEFF before a number or a date names none.
+        {"leading U+FEFF before an amount", "DOUBLE", direct, "CAST(x'efbbbf31322e35' AS TEXT)", nullptr},
+        {"leading U+FEFF before a date", "DATETIME", direct,
+         "CAST(x'efbbbf' AS TEXT) || '2023-12-15'", nullptr},
         {"text holding a NUL", "TEXT(10)", direct, "CAST(x'610062' AS TEXT)", "text 610062"},
         {"amount", "DOUBLE", direct, "11.37", "real 11.37"},
         {"whole number into a double", "DOUBLE", direct, "5", "real 5.0"},
@@ -591,7 +601,9 @@ TEST(MigrateLiveValues, RefusalsCountedPerTableAndField)
 // are no UTF-8 text (a code-page text kept as bytes) are carried byte for byte.
 TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
 {
-    const QString missing = common::kMissingFileText;
+    auto missing = [](const char* lines) {
+        return common::MissingFileText(QString::fromLatin1(lines).split(u'\n'));
+    };
     auto refusedText = [](const char* lines) {
         return QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n%1\n"
                               "Baza de date a ramas neschimbata. Operatiune abandonata.")
@@ -608,14 +620,23 @@ TEST(MigrateTemplateFit, WhatTheTemplateLacksOrRefusesKeepsTheLiveDatabase)
         {"every column with data has its place", {arhiva}, {}, {}},
         {"a column without data is not missed", {arhiva},
          {"UPDATE ARHIVA SET VECHI = '  ' WHERE rowid = 1"}, {}},
-        {"a column holding data", {arhiva}, {"UPDATE ARHIVA SET VECHI = 'x' WHERE rowid = 2"}, missing},
+        {"a column holding data", {arhiva}, {"UPDATE ARHIVA SET VECHI = 'x' WHERE rowid = 2"},
+         missing("ARHIVA.VECHI")},
         {"a number in a column left out", {arhiva}, {"UPDATE ARHIVA SET VECHI = 0 WHERE rowid = 2"},
-         missing},
+         missing("ARHIVA.VECHI")},
         {"a listed column holding data",
-         {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), SUME DOUBLE)"}, {}, missing},
+         {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), SUME DOUBLE)"}, {}, missing("ARHIVA.EXPLIC")},
         {"an empty table outside the copy list", {arhiva}, {"CREATE TABLE RAP (X TEXT(5))"}, {}},
         {"a table outside the copy list holding rows", {arhiva},
-         {"CREATE TABLE RAP (X TEXT(5))", "INSERT INTO RAP VALUES ('r')"}, missing},
+         {"CREATE TABLE RAP (X TEXT(5))", "INSERT INTO RAP VALUES ('r')"}, missing("RAP")},
+        // Every table and column without a place is named: tables in name order, each
+        // table's columns in its order.
+        {"tables and columns holding data",
+         {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), SUME DOUBLE)"},
+         {"UPDATE ARHIVA SET VECHI = 'x' WHERE rowid = 2", "CREATE TABLE RAP (X TEXT(5))",
+          "INSERT INTO RAP VALUES ('r')", "CREATE TABLE NOTITE (X TEXT(5))",
+          "INSERT INTO NOTITE VALUES ('n')", "CREATE TABLE GOL (X TEXT(5))"},
+         missing("ARHIVA.EXPLIC\nARHIVA.VECHI\nNOTITE\nRAP")},
         {"a new column NOT NULL without a default",
          {"CREATE TABLE ARHIVA (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(40), SUME DOUBLE, "
           "VALUTA TEXT(3) NOT NULL)"},

@@ -536,6 +536,143 @@ TEST_F(ReportWindow, ARunWaitingForAHeldScratchDatabaseAnswers)
     }
 }
 
+namespace {
+// What the screen showed of a button from its press to the run's message: a timer of the
+// test, firing every 25 ms while the window runs its events, keeps the button's caption,
+// state and painted image at each tick with the time since the press, and presses every
+// report button and REFRESH, which must do nothing.
+class FromThePress : public QObject {
+public:
+    FromThePress(QWidget* window, QPushButton* button) : window_(window), button_(button)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start(25);
+        since_.start();
+    }
+    ~FromThePress() override { timer_.stop(); }
+    void stop() { timer_.stop(); }
+
+    struct Seen {
+        qint64 ms;
+        QString caption;
+        bool enabled;
+        QImage shot;
+    };
+    QVector<Seen> seen;
+
+private:
+    void tick()
+    {
+        if (!window_ || !button_)
+            return;
+        seen.append({since_.elapsed(), button_->text(), button_->isEnabled(),
+                     testsupport::onScreen(button_)});
+        for (const char* other : {"Command1", "Command2", "Command12", "Command14", "Command15"})
+            if (auto* b = window_->findChild<QPushButton*>(QLatin1String(other)))
+                b->click();
+    }
+
+    QPointer<QWidget> window_;
+    QPointer<QPushButton> button_;
+    QTimer timer_;
+    QElapsedTimer since_;
+};
+}  // namespace
+
+// A program outside the suite holding DUNSO.MDB (its own write transaction, or BEGIN
+// EXCLUSIVE): each report button and REFRESH shows the busy state from its press, through
+// every wait (the scratch database made again, its opening and its hold), until the
+// message; no press meanwhile is taken; then the button shows its own caption again,
+// enabled, and nothing else has changed.
+TEST_F(ReportWindow, AnOutsideHoldOnTheScratchDatabaseShowsTheRunBusyFromThePress)
+{
+    book.archive("2005-01-01", {{"4011", 100, 0, 0, 0}});
+    book.archive("2005-06-01", {{"4011", 100, 0, 300, 50}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    child<QLineEdit>("Text4")->setText("2");
+    child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
+    ASSERT_TRUE(ResetScratchDatabase(book.path()));
+    testsupport::pumpEvents();
+    const char* const buttons[] = {"Command2", "Command1", "Command12", "Command14", "Command15"};
+    // Each button painted busy, for comparison.
+    QHash<QString, QImage> busyImage;
+    for (const char* name : buttons) {
+        QPushButton* b = child<QPushButton>(name);
+        const QString caption = b->text();
+        b->setText(QStringLiteral("IN CURS"));
+        b->setEnabled(false);
+        testsupport::pumpEvents();
+        busyImage[QLatin1String(name)] = testsupport::onScreen(b);
+        b->setText(caption);
+        b->setEnabled(true);
+        testsupport::pumpEvents();
+        ASSERT_FALSE(busyImage[QLatin1String(name)].isNull());
+    }
+    constexpr int kWaitMs = 400;
+    testsupport::ShortBusyTimeout shortWait(kWaitMs);
+    const QString refreshRefused = QStringLiteral("Aceasta comanda are efect numai la inceputul sesiunii de rapoarte.");
+    for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
+        for (const char* name : buttons) {
+            SCOPED_TRACE(std::string(testsupport::busyHoldName(kind)) + ", " + name);
+            QPushButton* button = child<QPushButton>(name);
+            const QString caption = button->text();
+            const bool refresh = QLatin1String(name) == "Command15";
+            testsupport::ScreenAtMessage messages;
+            messages.button = button;
+            qint64 ran = 0;
+            QVector<FromThePress::Seen> seen;
+            {
+                testsupport::HeldByAnotherProgram other(book.dir().file("DUNSO.MDB"), kind);
+                ASSERT_TRUE(other.held());
+                FromThePress watch(window, button);
+                QElapsedTimer took;
+                took.start();
+                button->click();
+                ran = took.elapsed();
+                watch.stop();
+                seen = watch.seen;
+            }
+            testsupport::pumpEvents();
+            // The one message of the run, no other press taken.
+            EXPECT_EQ(messages.texts(), QStringList{refresh ? refreshRefused : QString::fromLatin1(common::kNotExclusiveText)});
+            // Every wait showed the busy state on the screen, from the first tick after the
+            // press to the message.
+            QStringList notBusy;
+            for (const FromThePress::Seen& s : seen)
+                if (s.caption != "IN CURS" || s.enabled || s.shot != busyImage[QLatin1String(name)])
+                    notBusy << QStringLiteral("%1 ms: %2%3%4").arg(s.ms).arg(s.caption,
+                        s.enabled ? QStringLiteral(", enabled") : QString(),
+                        s.shot != busyImage[QLatin1String(name)] ? QStringLiteral(", painted otherwise") : QString());
+            EXPECT_TRUE(notBusy.isEmpty()) << notBusy.size() << " of " << seen.size() << " ticks, first "
+                                           << notBusy.value(0).toStdString();
+            if (ran >= kWaitMs) {
+                ASSERT_GE(seen.size(), 5);
+                EXPECT_LT(seen.first().ms, 250);
+                EXPECT_EQ(messages.captions.join('|').toStdString(), "IN CURS");
+                ASSERT_EQ(messages.shots.size(), 1);
+                EXPECT_TRUE(messages.shots[0] == busyImage[QLatin1String(name)]);
+            } else {
+                // Refused at once (REFRESH beside a holder that also holds the file's lock):
+                // there was no wait to show.
+                EXPECT_TRUE(refresh && kind == testsupport::BusyHold::BeginExclusive);
+                EXPECT_TRUE(seen.isEmpty());
+            }
+            // Afterwards as before: the button's caption, enabled, and no report.
+            EXPECT_EQ(button->text(), caption);
+            EXPECT_TRUE(button->isEnabled());
+            for (const char* layout : kMonthlyLayouts)
+                EXPECT_FALSE(window->preview(QLatin1String(layout))) << layout;
+        }
+    }
+    // Once the hold is gone, a run shows its report.
+    platform::ScriptedMessages messages;
+    click("Command2");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    ASSERT_TRUE(window->preview("bal_den_r"));
+    EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
+}
+
 // The monthly analytic rows go into the scratch database as the month is read: a month
 // table damaged part of the way through fails the report, and the rows stored before the
 // damage was met are not kept.

@@ -118,13 +118,22 @@ TEST(EnterpriseUpdateTest, SecondWindowCopiesDirectlyAndCutsBothBooks)
     testsupport::TempWorkdir dir(false);
     installTemplate(dir, "TIRBALONE.MCO");
     const QString live = dir.file("TIRBALONE.MDB");
+    // A supplier name that begins with U+FEFF is cut to 40 characters, U+FEFF the first.
     makeEnterprise(live, {"INSERT INTO DATORII (NRFAC, FUR) VALUES ('1', "
+                          "'Furnizorul cu un nume foarte lung de cincizeci si cinci')",
+                          "INSERT INTO BANCA (DAC, FUR) VALUES ('2026-01-03', CAST(x'efbbbf' AS TEXT) || "
                           "'Furnizorul cu un nume foarte lung de cincizeci si cinci')"});
     const auto& profile = updater::SecondEnterpriseUpdaterProfile();
     EXPECT_EQ(profile.migration.tables.size(), 39);
-    ASSERT_EQ(common::RunMigration(dir.path(), profile.migration), common::MigrationOutcome::Replaced);
+    QVector<common::RefusedValues> refused, cutTexts;
+    ASSERT_EQ(common::RunMigration(dir.path(), profile.migration, &refused, &cutTexts),
+              common::MigrationOutcome::Replaced);
+    EXPECT_EQ(common::MigrationDoneText(cutTexts),
+              "**OPERATIUNE EXECUTATA**\nTexte scurtate la latimea campului:\nBANCA.FUR: 2\nCASA.FUR: 1");
     const QString cut = QString(kLong55).left(40);
-    EXPECT_EQ(rows(live, "BANCA", "CHITANTA, FUR"), QStringList{"~|" + cut});
+    EXPECT_EQ(rows(live, "BANCA", "CHITANTA, FUR").value(0), "~|" + cut);
+    EXPECT_EQ(rows(live, "BANCA", "typeof(FUR), hex(FUR)").value(1),
+              "text|" + QString::fromLatin1(("\xEF\xBB\xBF" + QByteArray(kLong55).left(39)).toHex().toUpper()));
     EXPECT_EQ(rows(live, "CASA", "FUR"), QStringList{cut});
     EXPECT_EQ(rows(live, "DATORII", "FUR"), QStringList{kLong55});
     EXPECT_EQ(rows(live, "CLIENT", "CODAGENT"), QStringList{"K9"});
@@ -154,6 +163,10 @@ TEST(SaleAgentsTest, FillsEveryLineOnlyWhenTheFirstCarriesTheMarker)
          {"1,'Ana'", "2,'Dan'"},
          {"Ana", "Dan", "\\/", "\\/"}},
         {"no sale lines", {}, {"1,'Ana'"}, {}},
+        // An agent moves as it is stored, U+FEFF first; only the marker itself is a marker.
+        {"agents with U+FEFF", {"1,'\\/'", "2,CAST(x'efbbbf5c2f' AS TEXT)"},
+         {"1,CAST(x'efbbbf416e61' AS TEXT)"},
+         {QChar(0xFEFF) + QStringLiteral("Ana"), QChar(0xFEFF) + QStringLiteral("\\/")}},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -178,13 +178,15 @@ QStringList testAndUpdatePawnShop(const testsupport::TempWorkdir& dir)
 }
 
 // A name of 300 characters in a column the template makes TEXT(255), written in
-// Windows-1250 bytes (no UTF-8) or in UTF-8: each is cut to 255 characters and counted,
-// and the update completes. The code-page name is cut a byte a character and keeps its
-// bytes as they were stored (a text, never decoded).
+// Windows-1250 bytes (no UTF-8) or in UTF-8, with a leading U+FEFF too: each is cut to 255
+// characters and counted, and the update completes. The code-page name is cut a byte a
+// character and keeps its bytes as they were stored (a text, never decoded); the U+FEFF
+// stays, one character of the 255.
 TEST(PawnShopUpdateTest, ANameWiderThanItsColumnIsCutAndCountedInEitherEncoding)
 {
     const QByteArray codePage = QByteArray(150, 'P') + QByteArray(150, char(0xBA));  // "Pş..."
     const QByteArray utf8 = QString(300, QChar(0x015F)).toUtf8();                   // "ş..."
+    const QByteArray bom = "\xEF\xBB\xBF";
     const struct {
         const char* label;
         QByteArray name;
@@ -192,6 +194,8 @@ TEST(PawnShopUpdateTest, ANameWiderThanItsColumnIsCutAndCountedInEitherEncoding)
     } cases[] = {
         {"Windows-1250", codePage, codePage.left(255)},
         {"UTF-8", utf8, QString(255, QChar(0x015F)).toUtf8()},
+        {"UTF-8 after U+FEFF", bom + QString(299, QChar(0x015F)).toUtf8(),
+         bom + QString(254, QChar(0x015F)).toUtf8()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -227,6 +231,12 @@ TEST(PawnShopUpdateTest, ADateIsReadWhateverThePrecisionOfItsTime)
         {"2024-01-05T10:30:00.5Z", "2024-01-05"},
         {"2024-01-05T23:30:00+02:00", "2024-01-05"},
         {"05.01.2024 10:30", "2024-01-05"},
+        {"2024-01-05 10:30:00 +02:00", "2024-01-05"},
+        {"05.01.2024 10:30:00 +02:00", "2024-01-05"},
+        {"2024-01-05 10:30:00 UTC", "2024-01-05"},
+        {"2024-01-05 10:30:00+02:00", "2024-01-05"},
+        {"1/5/2024 10:30:00 AM", "2024-05-01"},
+        {"1/5/2024 13:30:00 PM", refused},
         {"2024-13-05", refused},
         {"abc", refused},
         {"2024-01-05 25:00", refused},

@@ -346,6 +346,74 @@ TEST_P(UpdaterWindowDamagedTest, ADamagedDatabaseIsAFailureNeverAnUpdate)
 
 INSTANTIATE_TEST_SUITE_P(Windows, UpdaterWindowDamagedTest, ::testing::ValuesIn(kWindows), windowName);
 
+// A live table the template has no place for, holding data: the user's own table, or the
+// base table of the probe's table left under another name when that one is a view. Every
+// window's update refuses the template, naming the table under the missing-file text, and
+// changes nothing; a template that is missing keeps the missing-file text alone.
+class UpdaterWindowWithoutPlaceTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(UpdaterWindowWithoutPlaceTest, TheTableTheTemplateLacksIsNamed)
+{
+    const WindowCase& c = GetParam();
+    const QString probe = platform::quoteIdentifier(c.probeTable);
+    const QString base = QLatin1String(c.probeTable) + QStringLiteral("_VECHE");
+    const struct {
+        const char* name;
+        std::vector<QString> onLive;
+        bool removeTemplate;
+        QStringList named;
+    } cases[] = {
+        {"the user's own table",
+         {"DROP TABLE " + probe, "CREATE TABLE NOTITE (TEXT TEXT(50))",
+          "INSERT INTO NOTITE VALUES ('de sunat furnizorul')"},
+         false,
+         {"NOTITE"}},
+        {"the base table of a view",
+         {"ALTER TABLE " + probe + " RENAME TO " + platform::quoteIdentifier(base),
+          "INSERT INTO " + platform::quoteIdentifier(base) + " DEFAULT VALUES",
+          "CREATE VIEW " + probe + " AS SELECT * FROM " + platform::quoteIdentifier(base)},
+         false,
+         {base}},
+        {"no template", {"DROP TABLE " + probe}, true, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        testsupport::TempWorkdir dir;
+        const QString live = currentDatabase(dir, c);
+        {
+            auto db = platform::Database::open(live);
+            for (const QString& sql : k.onLive)
+                db->exec(sql);
+        }
+        if (k.removeTemplate)
+            dir.remove(c.templateFile);
+        const QByteArray before = dir.read(c.live);
+
+        RecordingState s;
+        std::unique_ptr<QWidget> window(c.make(dir.path(), s.state));
+        window->show();
+        platform::ScriptedMessages messages;
+        window->findChild<QPushButton*>("Command3")->click();
+        ASSERT_EQ(s.state.updateNeeded, 1);
+        messages.clear();
+        window->findChild<QPushButton*>("Command1")->click();
+        const QString missing =
+            QStringLiteral("A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.");
+        EXPECT_EQ(messages.texts().join('|'),
+                  k.named.isEmpty() ? missing
+                                    : missing + QStringLiteral("\nTabele si campuri fara loc in noua "
+                                                               "structura:\n") +
+                                          k.named.join('\n'));
+        EXPECT_EQ(messages.shown().value(0).title, "VERIFICARE");
+        EXPECT_EQ(dir.read(c.live), before);
+        EXPECT_EQ(s.state.updateNeeded, 1);
+        EXPECT_EQ(s.ends, 0);
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, UpdaterWindowWithoutPlaceTest, ::testing::ValuesIn(kWindows), windowName);
+
 // A template that would lose live data: a table or a column of the copy list that holds
 // data and has no place in it, or rows its table refuses (here a unique index over values
 // the live rows repeat). Every product's window names what would be lost and changes
@@ -377,12 +445,13 @@ TEST(UpdaterWindowLoss, ATemplateThatWouldLoseDataChangesNothing)
     struct Fault {
         const char* name;
         const char* onTemplate;  // %1 the table, %2 the column
-        const char* refusedRows;  // null: the missing-file message
+        const char* refusedRows;  // null: the missing-file message, naming `withoutPlace`
+        const char* withoutPlace;  // %1 the table, %2 the column
     };
     const Fault faults[] = {
-        {"a table", "DROP TABLE %1", nullptr},
-        {"a column", "ALTER TABLE %1 DROP COLUMN %2", nullptr},
-        {"refused rows", "CREATE UNIQUE INDEX UNIC ON %1 (%2)", "%1: 1 randuri"},
+        {"a table", "DROP TABLE %1", nullptr, "%1"},
+        {"a column", "ALTER TABLE %1 DROP COLUMN %2", nullptr, "%1.%2"},
+        {"refused rows", "CREATE UNIQUE INDEX UNIC ON %1 (%2)", "%1: 1 randuri", nullptr},
     };
     for (const Product& p : products) {
         for (const Fault& f : faults) {
@@ -416,7 +485,10 @@ TEST(UpdaterWindowLoss, ATemplateThatWouldLoseDataChangesNothing)
                     ? QStringLiteral("Unele valori ale bazei de date nu incap in noua structura:\n"
                                      "%1\nBaza de date a ramas neschimbata. Operatiune abandonata.")
                           .arg(QString::fromLatin1(f.refusedRows).arg(QLatin1String(p.table)))
-                    : missing;
+                    : missing + QStringLiteral("\nTabele si campuri fara loc in noua structura:\n") +
+                          QString::fromLatin1(f.withoutPlace)
+                              .replace(QLatin1String("%1"), QLatin1String(p.table))
+                              .replace(QLatin1String("%2"), QLatin1String(p.column));
             EXPECT_EQ(messages.texts(), QStringList{expected});
             EXPECT_EQ(messages.shown().value(0).title, "VERIFICARE");
             EXPECT_EQ(dir.read(p.live), before);

@@ -1,5 +1,6 @@
 #include "updater/accounting/running_balance.h"
 
+#include "common/migrate_copy.h"
 #include "common/money.h"
 #include "platform/db.h"
 
@@ -64,7 +65,8 @@ void RecomputeRunningBalance(platform::Database& db, const QString& table, Balan
             QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 ORDER BY rowid")
                 .arg(column(debit), column(credit), column(sold), platform::quoteIdentifier(name)));
         while (read.step())
-            rows.push_back({read.integer(0), read.value(1), read.value(2), read.value(3)});
+            rows.push_back({read.integer(0), common::LiveValue(read, 1), common::LiveValue(read, 2),
+                            common::LiveValue(read, 3)});
     }
 
     // A row is saved by one statement: SOLD and ORDINEA together, or the one of them the row

@@ -110,10 +110,12 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
         common::MigrationOutcome outcome = common::MigrationOutcome::Failed;
         QVector<common::RefusedValues> refused;
         QVector<common::RefusedValues> cut;
+        QStringList withoutPlace;
         try {
             outcome = structureCurrent
                           ? common::RunAfterStepAlone(workingFolder, profile.migration)
-                          : common::RunMigration(workingFolder, profile.migration, &refused, &cut);
+                          : common::RunMigration(workingFolder, profile.migration, &refused, &cut,
+                                                 &withoutPlace);
         } catch (const std::exception&) {
             outcome = common::MigrationOutcome::Failed;
         }
@@ -121,8 +123,8 @@ UpdateResult ExecuteUpdate(const QString& workingFolder, const UpdaterProfile& p
             const bool replacementFailed = outcome == common::MigrationOutcome::InUse ||
                                            outcome == common::MigrationOutcome::LiveAbsent;
             if (!(replacementFailed && profile.silentInUse))
-                platform::showMessage(common::MigrationMessage(outcome, refused), migrationTitle,
-                                      platform::MessageIcon::Information);
+                platform::showMessage(common::MigrationMessage(outcome, refused, {}, withoutPlace),
+                                      migrationTitle, platform::MessageIcon::Information);
             return UpdateResult::Abandoned;
         }
         platform::showMessage(common::MigrationDoneText(cut), migrationTitle,

@@ -1,5 +1,6 @@
 #include "updater/enterprise/sale_agents.h"
 
+#include "common/migrate_copy.h"
 #include "common/schema_products.h"
 #include "platform/db.h"
 #include "platform/file_names.h"
@@ -54,23 +55,23 @@ void FillSaleAgents(platform::Database& db)
             QStringLiteral("SELECT rowid, \"NRINIE\", \"AGENT\" FROM %1 ORDER BY rowid")
                 .arg(platform::quoteIdentifier(sales)));
         while (read.step())
-            lines.push_back({read.integer(0), read.value(1), read.value(2)});
+            lines.push_back({read.integer(0), common::LiveValue(read, 1), common::LiveValue(read, 2)});
     }
     if (lines.empty())
         return;
     if (!marked(lines.front().agent))
         return;
 
-    // The agent of the first receivable of each document, in table order.
-    std::map<double, QVariant> agents;
+    // The agent of the first receivable of each document, in table order, as it is stored.
+    std::map<double, platform::StoredValue> agents;
     {
         platform::Statement read = db.prepare(
             QStringLiteral("SELECT \"NRNIR\", \"AGENT\" FROM %1 ORDER BY rowid")
                 .arg(platform::quoteIdentifier(receivables)));
         while (read.step()) {
             double number = 0;
-            if (documentNumber(read.value(0), number))
-                agents.emplace(number, read.value(1));
+            if (documentNumber(common::LiveValue(read, 0), number))
+                agents.emplace(number, read.stored(1));
         }
     }
 
@@ -125,7 +126,8 @@ bool SaleAgentsToFill(platform::Database& db)
         QStringLiteral("SELECT \"NRINIE\", \"AGENT\" FROM %1 ORDER BY rowid LIMIT 1")
             .arg(platform::quoteIdentifier(sales)));
     double number = 0;
-    return first.step() && marked(first.value(1)) && documentNumber(first.value(0), number);
+    return first.step() && marked(common::LiveValue(first, 1)) &&
+           documentNumber(common::LiveValue(first, 0), number);
 }
 
 }  // namespace updater

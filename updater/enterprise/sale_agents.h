@@ -1,8 +1,9 @@
 // Fill of missing sales agents in the enterprise-management database: when the first sale
 // line (IESIRI) still carries the marker "\/" in AGENT, every sale line that carries it
 // gets the agent of the first client receivable (INCASARI) of its document (NRNIR equal to
-// the line's NRINIE), or "NECUNOSCUT" when the document has none. A line that holds an
-// agent keeps it.
+// the line's NRINIE), as it is stored there (storage class and bytes), or "NECUNOSCUT" when
+// the document has none. A line that holds an agent keeps it: only a text stored exactly as
+// the marker is marked.
 #pragma once
 
 #include <QString>

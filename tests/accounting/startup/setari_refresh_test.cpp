@@ -25,6 +25,13 @@ using startuptest::visibleWindow;
 
 const QString kMissing =
     QStringLiteral("A fost detectata lipsa unui fisier (sau mai multe)!!  Operatiune abandonata.");
+// The missing-file message naming the live tables and columns holding data that the
+// template has no place for.
+QString withoutPlace(const char* lines)
+{
+    return kMissing + QStringLiteral("\nTabele si campuri fara loc in noua structura:\n") +
+           QLatin1String(lines);
+}
 const QString kInUse = QStringLiteral(
     "Baza de date NU este alocata exclusiv acestui proces. Operatiune abandonata.");
 const QString kDone = QStringLiteral("**OPERATIUNE EXECUTATA**");
@@ -85,7 +92,7 @@ struct SettingsMenu : ::testing::Test {
     {
         messages.clear();
         click(settings, "Command9");
-        ASSERT_EQ(messages.texts(), QStringList{text});
+        ASSERT_EQ(messages.texts(), QStringList{text}) << messages.texts().join('|').toStdString();
         EXPECT_EQ(messages.shown()[0].title, QStringLiteral("VERIFICARE"));
         EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
         EXPECT_EQ(messages.shown()[0].buttons, platform::MessageButtons::Ok);
@@ -187,11 +194,14 @@ TEST_F(SettingsMenu, RefreshAndResetRefuseATemplateThatWouldLoseData)
         bool resetRefuses;  // the template lacks a table or column of the database
     };
     const Case cases[] = {
-        {"no month journal", {"DROP TABLE MARTIE_JUR"}, kMissing, true},
+        {"no month journal", {"DROP TABLE MARTIE_JUR"}, withoutPlace("MARTIE_JUR"), true},
+        // RAP holds no rows: nothing of the database is named, the template lacks a table.
         {"no RAP", {"DROP TABLE RAP"}, kMissing, true},
-        {"no DENOMINARE_BAL", {"DROP TABLE DENOMINARE_BAL"}, kMissing, true},
-        {"journal explanations", {"ALTER TABLE MARTIE_JUR DROP COLUMN EXPLIC"}, kMissing, true},
-        {"archived explanations", {"ALTER TABLE arhiva DROP COLUMN EXPLIC"}, kMissing, true},
+        {"no DENOMINARE_BAL", {"DROP TABLE DENOMINARE_BAL"}, withoutPlace("DENOMINARE_BAL"), true},
+        {"journal explanations", {"ALTER TABLE MARTIE_JUR DROP COLUMN EXPLIC"},
+         withoutPlace("MARTIE_JUR.EXPLIC"), true},
+        {"archived explanations", {"ALTER TABLE arhiva DROP COLUMN EXPLIC"},
+         withoutPlace("arhiva.EXPLIC"), true},
         {"an archive currency without a default",
          {"DROP TABLE arhiva",
           "CREATE TABLE arhiva (DAT DATETIME, DOC TEXT(10), EXPLIC TEXT(40), CONTD TEXT(15), "
