@@ -47,6 +47,8 @@ std::optional<QString> CarriedAccount(platform::StorageClass storage, QByteArray
         // account, not a mark to drop (QString::fromUtf8 would drop it).
         if (!bytes.isValidUtf8())
             return std::nullopt;
+        if (!bytes.startsWith("\xEF\xBB\xBF"))
+            return QString::fromUtf8(bytes);
         QStringDecoder utf8(QStringDecoder::Utf8,
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         return utf8.decode(bytes);
