@@ -1,6 +1,8 @@
 #include "accounting/archive/redenomination.h"
 
 #include "accounting/archive/archive_keys.h"
+#include "accounting/archive/transfers.h"
+#include "accounting/processing/month_balance.h"
 #include "common/fields.h"
 #include "common/money.h"
 #include "common/stored_amount.h"
@@ -33,21 +35,24 @@ void insertConverted(platform::Statement& add, const std::array<double, 4>& amou
     add.run();
 }
 
-// Adds `difference` to `field` of the account's first row, or adds the account's row.
+// Adds `difference` to `field` of the account's first row, or adds the account's row. The
+// row's amount is read through the one reader of a stored amount (a missing one is 0) and
+// the sum written back.
 void book(platform::Database& db, const QString& account, const char* field, double difference)
 {
-    platform::Statement find = db.prepare(
-        QStringLiteral("SELECT rowid FROM %1 WHERE casefold(CONT) = casefold(?) "
-                       "ORDER BY rowid LIMIT 1")
-            .arg(quoteIdentifier(kDenominare)));
-    find.bind(1, account);
     const QString column = quoteIdentifier(QString::fromLatin1(field));
+    platform::Statement find = db.prepare(
+        QStringLiteral("SELECT rowid, %2 FROM %1 WHERE casefold(CONT) = casefold(?) "
+                       "ORDER BY rowid LIMIT 1")
+            .arg(quoteIdentifier(kDenominare), column));
+    find.bind(1, account);
     if (find.step()) {
         const qint64 rowid = find.integer(0);
-        platform::Statement edit = db.prepare(
-            QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE rowid = ?")
-                .arg(quoteIdentifier(kDenominare), column));
-        edit.bind(1, difference);
+        const double sum = common::StoredAmount(find, 1).value_or(0.0) + difference;
+        find = platform::Statement();
+        platform::Statement edit = db.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                                  .arg(quoteIdentifier(kDenominare), column));
+        edit.bind(1, sum);
         edit.bind(2, rowid);
         edit.run();
         return;
@@ -93,7 +98,7 @@ void SettleRoundingDifferences(platform::Database& db, const QString& account)
     while (read.step()) {
         any = true;
         for (int i = 0; i < 4; ++i)
-            sums[i] += common::RoundMoney(read.real(i));
+            sums[i] += common::RoundMoney(common::StoredAmount(read, i).value_or(0.0));
     }
     if (!any)
         return;
@@ -114,10 +119,20 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
     platform::Statement add = balanceInsert(db, kDenominare);
     do {
         // Each amount read as a number (common::StoredAmount): a missing one is 0, a text or
-        // a blob throws and the transaction takes the deletion back with it.
+        // a blob throws, one past the amount limit refuses the row by name, and the
+        // transaction takes the deletion back with it.
         std::array<double, 4> amounts{};
-        for (int i = 0; i < 4; ++i)
-            amounts[i] = common::StoredAmount(read, i + 1).value_or(0.0);
+        for (int i = 0; i < 4; ++i) {
+            try {
+                amounts[i] = common::StoredAmount(read, i + 1).value_or(0.0);
+            } catch (const common::StoredAmountRefused& e) {
+                if (e.fault != common::StoredAmountFault::PastLimit)
+                    throw;
+                throw RowAmountPastLimit(BalanceAmountPastLimitText(
+                    QLatin1String(month.name), {common::trimBlanks(read.text(0)), e.figure},
+                    QStringLiteral("Balanta nu a fost denominata.")));
+            }
+        }
         if (amounts[0] == 0 && amounts[1] == 0 && amounts[2] == 0 && amounts[3] == 0)
             continue;
         add.reset();

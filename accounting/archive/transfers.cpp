@@ -1,6 +1,7 @@
 #include "accounting/archive/transfers.h"
 
 #include "accounting/archive/archive_keys.h"
+#include "accounting/processing/month_balance.h"
 #include "common/balanceline.h"
 #include "common/fields.h"
 #include "common/money.h"
@@ -51,7 +52,7 @@ double roundedAmount(const platform::Statement& read, int note)
     } catch (const common::StoredAmountRefused& e) {
         if (e.fault != common::StoredAmountFault::PastLimit)
             throw;
-        throw NoteAmountPastLimit(
+        throw RowAmountPastLimit(
             QStringLiteral("Nota %1 (%2 / %3) are suma %4, care depaseste limita sumelor: o suma "
                            "poate avea cel mult %5. Jurnalul nu a fost transferat.")
                 .arg(note)
@@ -62,12 +63,12 @@ double roundedAmount(const platform::Statement& read, int note)
 
 }  // namespace
 
-NoteAmountPastLimit::NoteAmountPastLimit(const QString& message)
+RowAmountPastLimit::RowAmountPastLimit(const QString& message)
     : std::runtime_error(message.toStdString())
 {
 }
 
-QString NoteAmountPastLimit::message() const
+QString RowAmountPastLimit::message() const
 {
     return QString::fromStdString(what());
 }
@@ -142,14 +143,32 @@ bool TransferBalanceFromMonth(platform::Database& db, const common::Month& sourc
     if (!hasRows(db, source.balanceTable()))
         return false;
     emptyTable(db, target.balanceTable());
-    // Rows whose four amounts are all 0 (a missing amount counts as 0) are left out;
-    // the others are copied as stored, in table order.
-    db.exec(QStringLiteral("INSERT INTO %1 (CONT, IND, INC, RUD, RUC) "
-                           "SELECT CONT, IND, INC, RUD, RUC FROM %2 "
-                           "WHERE NOT (coalesce(IND, 0) = 0 AND coalesce(INC, 0) = 0 "
-                           "AND coalesce(RUD, 0) = 0 AND coalesce(RUC, 0) = 0) ORDER BY rowid")
-                .arg(quoteIdentifier(target.balanceTable()),
-                     quoteIdentifier(source.balanceTable())));
+    // Rows whose four amounts are all 0 (a missing amount counts as 0) are left out; the
+    // others are copied as stored, in table order, once each amount is read as an amount.
+    platform::Statement read = db.prepare(
+        QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
+            .arg(quoteIdentifier(source.balanceTable())));
+    platform::Statement add = balanceInsert(db, target);
+    while (read.step()) {
+        bool zero = true;
+        for (int col = 1; col <= 4; ++col) {
+            try {
+                zero = common::StoredAmount(read, col).value_or(0.0) == 0 && zero;
+            } catch (const common::StoredAmountRefused& e) {
+                if (e.fault != common::StoredAmountFault::PastLimit)
+                    throw;
+                throw RowAmountPastLimit(BalanceAmountPastLimitText(
+                    QLatin1String(source.name), {common::trimBlanks(read.text(0)), e.figure},
+                    QStringLiteral("Balanta nu a fost transferata.")));
+            }
+        }
+        if (zero)
+            continue;
+        add.reset();
+        for (int col = 0; col <= 4; ++col)
+            add.bind(col + 1, read.view(col));
+        add.run();
+    }
     transaction.commit();
     return true;
 }

@@ -14,31 +14,36 @@ class Database;
 
 namespace talmer {
 
-// A journal transfer refused whole because a note's amount is past the amount limit
-// (common::AmountInRange): rounded to the cent it would be stored changed. `message` names
-// the note, its accounts and its amount; nothing was changed.
-class NoteAmountPastLimit : public std::runtime_error {
+// A transfer or a redenomination refused whole because a stored amount is past the amount
+// limit (common::AmountInRange): rounded to the cent it would be stored changed. `message`
+// names the row (a note by its number and accounts, a balance row by its account) and the
+// amount; nothing was changed.
+class RowAmountPastLimit : public std::runtime_error {
 public:
-    explicit NoteAmountPastLimit(const QString& message);
+    explicit RowAmountPastLimit(const QString& message);
     QString message() const;
 };
 
 // The month journal table `target` becomes a copy of `source`'s notes, in table order,
 // texts as they are stored (bytes and storage class) and SUME rounded. False (nothing
-// changed) when both are the same month or the source has no rows; NoteAmountPastLimit when a note's amount is past the limit.
+// changed) when both are the same month or the source has no rows; RowAmountPastLimit when a
+// note's amount is past the limit, common::StoredAmountRefused when one is no number.
 bool TransferJournalFromMonth(platform::Database& db, const common::Month& source,
                               const common::Month& target);
 
 // The month journal table `target` becomes the archived notes of the month whose code
 // and year are given, in archive order; DAT is written "dd-mm-yyyy", the texts move as
 // they are stored and SUME is rounded. False (nothing
-// changed) when the archive holds no note of that month and year; NoteAmountPastLimit
-// when a note's amount is past the limit.
+// changed) when the archive holds no note of that month and year; RowAmountPastLimit
+// when a note's amount is past the limit, common::StoredAmountRefused when one is no number.
 bool TransferJournalFromArchive(platform::Database& db, const QString& monthCode,
                                 const QString& yearText, const common::Month& target);
 
 // The month balance table `target` becomes `source`'s rows that have an amount other
-// than 0, values unchanged. False (nothing changed) when both are the same month or the
+// than 0 (a missing amount counts as 0), values as they are stored, in table order. Each
+// amount is read through common::StoredAmount first: one past the amount limit refuses
+// the transfer with RowAmountPastLimit naming the row, one that is no number with
+// common::StoredAmountRefused. False (nothing changed) when both are the same month or the
 // source has no rows.
 bool TransferBalanceFromMonth(platform::Database& db, const common::Month& source,
                               const common::Month& target);

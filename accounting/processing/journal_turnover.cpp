@@ -1,11 +1,26 @@
 #include "accounting/processing/journal_turnover.h"
 
+#include "accounting/processing/processing_accounts.h"
 #include "accounting/processing/trial_balance.h"
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
 
+#include <optional>
+
 namespace talmer {
+
+namespace {
+
+// A note's account as its refusal names it.
+QString noteAccountFigure(platform::StorageClass storage, QByteArrayView bytes)
+{
+    if (const std::optional<QString> account = CarriedAccount(storage, bytes))
+        return common::trimBlanks(*account);
+    return RefusedAccountFigure(storage, bytes);
+}
+
+}  // namespace
 
 JournalTurnover ReadJournalTurnover(platform::Database& db, const QString& table)
 {
@@ -15,36 +30,64 @@ JournalTurnover ReadJournalTurnover(platform::Database& db, const QString& table
         turnover.status = JournalTurnover::Status::Missing;
         return turnover;
     }
-    auto slot = [&](QByteArrayView account) {
-        const int n = turnover.accounts.slot(account);
-        if (n == turnover.sums.size())
+    // The number of an account of the current note; -1 when the processing cannot carry it
+    // (a text of another code page, a blob). Whether its bytes are UTF-8 is asked once, when
+    // the index first meets them.
+    // The storage class is taken before the bytes: reading a number's bytes converts it.
+    platform::StorageClass storage[2];
+    QByteArrayView account[2];
+    auto slot = [&](int side) {
+        if (storage[side] == platform::StorageClass::Blob)
+            return -1;
+        const int n = turnover.accounts.slot(account[side]);
+        if (n == turnover.sums.size()) {
+            if (!CarriedAccount(storage[side], account[side]))
+                return -1;
             turnover.sums.append(AccountTurnover{});
+        }
         return n;
+    };
+    const auto refuse = [&](JournalTurnover::Status status) {
+        turnover.status = status;
+        turnover.refusedDebit = noteAccountFigure(storage[0], account[0]);
+        turnover.refusedCredit = noteAccountFigure(storage[1], account[1]);
     };
     // Rows are read as bytes and summed per distinct account; only the distinct accounts
     // become texts, where the run books them.
     platform::Statement st = db.prepare(QStringLiteral("SELECT CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
                                             .arg(platform::quoteIdentifier(table)));
     while (st.step()) {
-        const QByteArrayView debit = st.bytes(0);
-        const QByteArrayView credit = st.bytes(1);
-        if (debit.isNull() || credit.isNull() || !st.isNumber(2)) {
+        for (int side = 0; side < 2; ++side)
+            storage[side] = st.storageClass(side);
+        if (storage[0] == platform::StorageClass::Null ||
+            storage[1] == platform::StorageClass::Null || st.isNull(2)) {
             turnover.status = JournalTurnover::Status::Unreadable;
             return turnover;
         }
-        if (!common::AmountInRange(st.real(2))) {
-            turnover.status = JournalTurnover::Status::PastLimit;
-            turnover.refusedDebit = common::trimBlanks(st.text(0));
-            turnover.refusedCredit = common::trimBlanks(st.text(1));
-            turnover.refusedAmount = st.real(2);
+        for (int side = 0; side < 2; ++side)
+            account[side] = st.bytes(side);
+        const int d = slot(0);
+        const int c = d < 0 ? -1 : slot(1);
+        if (d < 0 || c < 0) {
+            turnover.refusedOnDebit = d < 0;
+            refuse(JournalTurnover::Status::AccountRefused);
             return turnover;
         }
-        const qint64 amount = MoneyCents(st.real(2));
-        const int d = slot(debit);
-        const int c = slot(credit);
-        turnover.sums[d].debit += amount;
+        // The amount through the one reader of a stored amount: a text, a blob, a number
+        // that is not finite or past the amount limit is named with its note.
+        double amount = 0;
+        try {
+            amount = *common::StoredAmount(st, 2);
+        } catch (const common::StoredAmountRefused& e) {
+            refuse(JournalTurnover::Status::AmountRefused);
+            turnover.amountFault = e.fault;
+            turnover.refusedAmount = e.figure;
+            return turnover;
+        }
+        const qint64 cents = MoneyCents(amount);
+        turnover.sums[d].debit += cents;
         turnover.sums[d].onDebit = true;
-        turnover.sums[c].credit += amount;
+        turnover.sums[c].credit += cents;
         turnover.sums[c].onCredit = true;
         ++turnover.notesRead;
     }

@@ -20,6 +20,14 @@ void requireBalanceTable(const QString& table)
 
 }  // namespace
 
+QString BalanceAmountPastLimitText(const QString& monthName, const MonthBalanceRefusal& refusal,
+                                   const QString& outcome)
+{
+    return QStringLiteral("Balanta lunii %1 are la contul %2 suma %3, care depaseste limita "
+                          "sumelor: o suma poate avea cel mult %4. %5")
+        .arg(monthName, refusal.account, refusal.figure, common::AmountLimitText(), outcome);
+}
+
 MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
                                   QVector<common::BalanceRow>& rows,
                                   QVector<platform::StoredValue>* accounts,

@@ -25,6 +25,13 @@ struct MonthBalanceRefusal {
     QString figure;
 };
 
+// The refusal of an operation on the balance of the month `monthName` for the amount of
+// `refusal` past the amount limit, ending with what came of the operation (`outcome`):
+// "Balanta lunii <month> are la contul <account> suma <figure>, care depaseste limita
+// sumelor: o suma poate avea cel mult 9,999,999,999,999.99. <outcome>".
+QString BalanceAmountPastLimitText(const QString& monthName, const MonthBalanceRefusal& refusal,
+                                   const QString& outcome);
+
 // Reads every row of a balance table in table order into `rows` (accounts as stored), each
 // amount through common::StoredAmount. A missing table gives Missing; the reading stops at
 // the first row that holds no account or an amount that is no number with Unreadable, at

@@ -2,12 +2,14 @@
 
 #include "common/chart.h"
 #include "common/fields.h"
+#include "common/stored_amount.h"
 #include "platform/atomic_file.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/text_decoding.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace talmer {
 
@@ -33,6 +35,38 @@ bool appendLine(const QString& path, const QByteArray& line)
 }
 
 }  // namespace
+
+std::optional<QString> CarriedAccount(platform::StorageClass storage, QByteArrayView bytes)
+{
+    switch (storage) {
+    case platform::StorageClass::Integer:
+    case platform::StorageClass::Real:
+        return QString::fromLatin1(bytes);
+    case platform::StorageClass::Text: {
+        // Decoded as it stands: a byte order mark at the start is a character of the
+        // account, not a mark to drop (QString::fromUtf8 would drop it).
+        if (!bytes.isValidUtf8())
+            return std::nullopt;
+        if (!bytes.startsWith("\xEF\xBB\xBF"))
+            return QString::fromUtf8(bytes);
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
+    case platform::StorageClass::Null:
+    case platform::StorageClass::Blob:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString RefusedAccountFigure(platform::StorageClass storage, QByteArrayView bytes)
+{
+    platform::StoredValue value;
+    value.storage = storage;
+    value.bytes = bytes.toByteArray();
+    return common::StoredValueFigure(value);
+}
 
 QByteArray UnknownAccountChartLine(const QString& account15)
 {

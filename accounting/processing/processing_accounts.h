@@ -3,10 +3,26 @@
 // VER_CONTURI.MCO (the accounts this run has already reported).
 #pragma once
 
+#include "platform/db_stored.h"
+
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 namespace talmer {
+
+// An account as the processing carries it from the database into the chart (CONTURI.MCO, a
+// UTF-8 text file) and the month balance: a text of UTF-8 is that text, a leading U+FEFF
+// kept, so that the balance stores its bytes as the book holds them; a number is the
+// decimal text SQLite gives it ("401"), the text every reader of the account reads. A text
+// of another code page or a blob cannot be written into either as it stands: nullopt, and
+// the run is refused. `bytes` are the value's bytes as the statement gives them
+// (Statement::bytes: a number's decimal text).
+std::optional<QString> CarriedAccount(platform::StorageClass storage, QByteArrayView bytes);
+// An account that cannot be carried, as a refusal names it (common::StoredValueFigure: its
+// characters, UTF-8 else Windows-1250, in single quotes; a blob as X'..').
+QString RefusedAccountFigure(platform::StorageClass storage, QByteArrayView bytes);
 
 inline constexpr const char* kMissingListFileName = "VER_CONTURI.MCO";
 inline constexpr const char* kUnknownAccountName = "CONT NECUNOSCUT";

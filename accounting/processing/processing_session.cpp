@@ -30,29 +30,40 @@ const char* const kSaved = "Balanta a fost salvata. Notele contabile au fost tra
 const char* const kNotSaved =
     "Balanta NU a fost salvata: sumele conturilor necunoscute nu sunt cuprinse in balanta. "
     "OBLIGATORIU reluati procedura.";
+// Why an account of the book cannot be processed: the chart and the balance would hold
+// another account than the book's.
+const char* const kAccountNotCarried =
+    "nu este scris ca text UTF-8, iar PLANUL DE CONTURI si balanta nu il pot pastra asa cum "
+    "este scris.";
 const char* const kChartNotWhole =
     "Fisierul de conturi nu poate fi citit integral!! Operatiune abandonata.";
 
 // An account of the database as the grid looks it up: trimmed, then cut to 15.
 QString gridKey(const QString& account) { return common::fitText(common::trimBlanks(account), 15); }
 
-// An amount or a sum past the amount limit: the run stops with this message and nothing
-// is stored.
+// An amount or a sum past the amount limit, or an account the processing cannot carry:
+// the run stops with this message and nothing is stored.
 struct RefusedAmount : std::runtime_error {
-    explicit RefusedAmount(const QString& text) : std::runtime_error(text.toStdString()), message(text) {}
+    explicit RefusedAmount(const QString& text, bool account = false)
+        : std::runtime_error(text.toStdString()), message(text), account(account)
+    {
+    }
     QString message;
+    bool account;
 };
 
 QString limitText() { return common::AmountLimitText(); }
 
 
 // Books a journal's turnover in the grid, reporting unknown accounts in the order the
-// journal names them.
+// journal names them. Every account read is one the processing carries (CarriedAccount).
 void bookTurnover(TrialBalance& grid, MissingAccounts& missing, const JournalTurnover& turnover)
 {
     grid.beginBatch();
-    for (int i = 0; i < turnover.accounts.size(); ++i) {
-        const QString key = common::fitText(QString::fromUtf8(turnover.accounts.key(i)), 15);
+    for (int i = 0; i < turnover.sums.size(); ++i) {
+        const QByteArray& bytes = turnover.accounts.key(i);
+        const QString key = common::fitText(
+            CarriedAccount(platform::StorageClass::Text, bytes).value_or(QString::fromUtf8(bytes)), 15);
         const int row = grid.findAccount(key);
         if (row < 0) {
             missing.report(key);
@@ -105,6 +116,7 @@ QString ProcessingSession::balanceTable() const
 ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bool denominare)
 {
     missing_.startRun();
+    pendingMissing_.clear();
     const common::Month* month = common::findMonth(monthText, false);
     if (!month) {
         platform::showMessage(QLatin1String(common::kAmbiguousMonthText),
@@ -139,7 +151,7 @@ ProcessingSession::RunResult ProcessingSession::fill(const common::Month& month,
                                                            : month.previous().name));
     } catch (const RefusedAmount& refused) {
         failRun(refused.message, QStringLiteral("WARNING"));
-        return RunResult::AmountRefused;
+        return refused.account ? RunResult::AccountRefused : RunResult::AmountRefused;
     } catch (const std::exception& e) {
         // A balance that could not be read is no missing balance: no question, no store.
         return failRun(common::DatabaseFailureText(e), QStringLiteral("WARNING"));
@@ -183,8 +195,31 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
     // table that is not there, or holds no row, is the missing balance the run asks about;
     // a row that cannot be read is a balance that cannot be read, never a missing one.
     QVector<common::BalanceRow> rows;
+    QVector<platform::StoredValue> accounts;
     MonthBalanceRefusal refusal;
-    switch (ReadMonthBalance(db_.get(), table, rows, nullptr, &refusal)) {
+    const MonthBalanceRead read = ReadMonthBalance(db_.get(), table, rows, &accounts, &refusal);
+    // Each account as the processing carries it into the chart and the balance: one it
+    // cannot carry (a text of another code page, a blob) refuses the run before anything is
+    // booked or written. The rows before a row the reading stopped at come first.
+    QStringList keys;
+    keys.reserve(accounts.size());
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        const platform::StoredValue& stored = accounts[i];
+        // A number's bytes are the decimal text SQLite gives it, as the row read it.
+        const bool number = stored.storage == platform::StorageClass::Integer ||
+                            stored.storage == platform::StorageClass::Real;
+        const std::optional<QString> account =
+            CarriedAccount(stored.storage, number ? rows[i].cont.toLatin1() : stored.bytes);
+        if (!account)
+            throw RefusedAmount(QStringLiteral("Balanta lunii %1 are contul %2, care nu poate fi "
+                                               "prelucrat: %3 Corectati contul in balanta si "
+                                               "reluati procedura.")
+                                    .arg(balanceName, RefusedAccountFigure(stored.storage, stored.bytes),
+                                         QLatin1String(kAccountNotCarried)),
+                                true);
+        keys.append(gridKey(*account));
+    }
+    switch (read) {
     case MonthBalanceRead::Read:
         break;
     case MonthBalanceRead::Missing:
@@ -192,17 +227,18 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
     case MonthBalanceRead::Unreadable:
         throw std::runtime_error("a row of the previous balance cannot be read");
     case MonthBalanceRead::PastLimit:
-        throw RefusedAmount(QStringLiteral("Balanta lunii %1 are la contul %2 suma %3, care depaseste "
-                                           "limita sumelor: o suma poate avea cel mult %4. Operatiune "
-                                           "abandonata.")
-                                .arg(balanceName, refusal.account, refusal.figure, limitText()));
+        throw RefusedAmount(BalanceAmountPastLimitText(balanceName, refusal,
+                                                       QStringLiteral("Operatiune abandonata.")));
     }
     grid_.beginBatch();
-    for (const common::BalanceRow& r : rows) {
-        const QString key = gridKey(r.cont);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const common::BalanceRow& r = rows[i];
+        const QString& key = keys[i];
         const int row = grid_.findAccount(key);
         if (row < 0) {
-            missing_.report(key);
+            // Reported once the journal is known to be one the run can process: a refused
+            // run adds nothing to the chart.
+            pendingMissing_.append(key);
             continue;
         }
         const qint64 debit = MoneyCents(r.ind) + MoneyCents(r.rud);
@@ -232,20 +268,48 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     } catch (const std::exception& e) {
         return failRun(common::DatabaseFailureText(e), QStringLiteral("WARNING"));
     }
-    // What was read is booked, also before a note the reading stopped at: those rows stay
-    // on screen, and nothing is stored.
+    const QString month = QLatin1String(month_->name);
+    const int note = turnover.notesRead + 1;
+    const QString accounts = QStringLiteral("(%1 / %2)").arg(turnover.refusedDebit, turnover.refusedCredit);
+    if (turnover.status == JournalTurnover::Status::AccountRefused) {
+        // Nothing of the run goes into the chart or the balance: an account written there
+        // would not be the one the book holds.
+        platform::showMessage(
+            QStringLiteral("Jurnalul lunii %1 are la nota %2 %3 contul %4, care nu poate fi "
+                           "prelucrat: %5 Corectati nota in jurnal si reluati procedura.")
+                .arg(month)
+                .arg(note)
+                .arg(accounts,
+                     turnover.refusedOnDebit ? turnover.refusedDebit : turnover.refusedCredit,
+                     QLatin1String(kAccountNotCarried)),
+            QStringLiteral("WARNING"), platform::MessageIcon::Critical);
+        pendingMissing_.clear();
+        return RunResult::AccountRefused;
+    }
+    // The accounts of the previous balance that the chart lacks, then what the journal
+    // holds: what was read is booked, also before a note the reading stopped at, so those
+    // rows stay on screen, and nothing is stored.
+    for (const QString& key : std::as_const(pendingMissing_))
+        missing_.report(key);
+    pendingMissing_.clear();
     bookTurnover(grid_, missing_, turnover);
     switch (turnover.status) {
-    case JournalTurnover::Status::PastLimit:
+    case JournalTurnover::Status::AmountRefused:
         // The journal is there, it holds a note that cannot be processed: named.
         platform::showMessage(
-            QStringLiteral("Jurnalul lunii %1 are la nota %2 (%3 / %4) suma %5, care nu poate fi "
-                           "prelucrata: o suma poate avea cel mult %6. Corectati nota in jurnal "
-                           "si reluati procedura.")
-                .arg(QLatin1String(month_->name))
-                .arg(turnover.notesRead + 1)
-                .arg(turnover.refusedDebit, turnover.refusedCredit,
-                     common::StoredNumberText(turnover.refusedAmount), limitText()),
+            turnover.amountFault == common::StoredAmountFault::PastLimit
+                ? QStringLiteral("Jurnalul lunii %1 are la nota %2 %3 suma %4, care nu poate fi "
+                                 "prelucrata: o suma poate avea cel mult %5. Corectati nota in "
+                                 "jurnal si reluati procedura.")
+                      .arg(month)
+                      .arg(note)
+                      .arg(accounts, turnover.refusedAmount, limitText())
+                : QStringLiteral("Jurnalul lunii %1 are la nota %2 %3 suma %4, care nu este un "
+                                 "numar si nu poate fi prelucrata. Corectati nota in jurnal si "
+                                 "reluati procedura.")
+                      .arg(month)
+                      .arg(note)
+                      .arg(accounts, turnover.refusedAmount),
             QStringLiteral("WARNING"), platform::MessageIcon::Critical);
         return RunResult::AmountRefused;
     case JournalTurnover::Status::Missing:
@@ -253,6 +317,7 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
         platform::showMessage(QLatin1String(kNoJournal), QStringLiteral("WARNING"));
         return turnover.status == JournalTurnover::Status::Missing ? RunResult::JournalMissing
                                                                    : RunResult::JournalUnreadable;
+    case JournalTurnover::Status::AccountRefused:
     case JournalTurnover::Status::Read:
         break;
     }

@@ -379,15 +379,17 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
     }
 
     // Two rows a note, in archive order, the debit row before the credit row: every note
-    // taken is paired with the two sides 0 (debit) and 1 (credit).
+    // taken is paired with the two sides 0 (debit) and 1 (credit). SUME goes as it is
+    // stored; a text as a blob of its bytes, which the number columns keep as they stand.
     platform::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO ") + work +
         QStringLiteral(" (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC)"
                        " SELECT a.DAT, a.DOC, a.EXPLIC,"
                        " CASE s.side WHEN 0 THEN a.CONTD ELSE a.CONTC END,"
                        " CASE s.side WHEN 0 THEN a.CONTC ELSE a.CONTD END,"
-                       " CASE s.side WHEN 0 THEN a.SUME ELSE 0 END,"
-                       " CASE s.side WHEN 0 THEN 0 ELSE a.SUME END FROM ") +
+                       " CASE s.side WHEN 0 THEN %1 ELSE 0 END,"
+                       " CASE s.side WHEN 0 THEN 0 ELSE %1 END FROM ")
+            .arg(QStringLiteral("(CASE typeof(a.SUME) WHEN 'text' THEN CAST(a.SUME AS BLOB) ELSE a.SUME END)")) +
         archive +
         QStringLiteral(" AS a CROSS JOIN (SELECT 0 AS side UNION ALL SELECT 1) AS s"
                        " WHERE a.DAT >= ?1 AND a.DAT < ?2 ORDER BY a.rowid, s.side"));
@@ -436,7 +438,45 @@ QString SheetRefusalText(const common::AmountPastLimit& refusal)
     return common::AmountPastLimitText(refusal, SheetColumnName(refusal.column));
 }
 
+SheetNoteRefused::SheetNoteRefused(common::StoredAmountFault fault, QString figure, QString account,
+                                   int column, QString date, QString document)
+    : std::runtime_error("a note's amount on the account sheet is no amount"),
+      fault(fault),
+      figure(std::move(figure)),
+      account(std::move(account)),
+      column(column),
+      date(std::move(date)),
+      document(std::move(document))
+{
+}
+
+QString SheetNoteRefused::text() const
+{
+    const QString note = QStringLiteral("a contului %1 (%2), in nota din %3 cu documentul %4,")
+                             .arg(account, SheetColumnName(column), date, document);
+    if (fault == common::StoredAmountFault::PastLimit)
+        return QStringLiteral("Suma %1 %2 depaseste limita sumelor: o suma poate avea cel mult %3. "
+                              "Raportul nu a fost afisat.")
+            .arg(figure, note, common::AmountLimitText());
+    return QStringLiteral("Suma %1 nu este un numar. Raportul nu a fost afisat.").arg(note);
+}
+
 namespace {
+
+// The amount of a work-table row in column `col` (SheetDebit's or SheetCredit's, `column`)
+// through the one reader of a stored amount, a missing one 0. One that is no amount refuses
+// the sheet naming the note as the sheet shows it: the row's account (column `accountCol`,
+// trimmed), its date and document (columns `dateCol` and `dateCol` + 1).
+double sheetAmount(const platform::Statement& rows, int col, int column, int accountCol, int dateCol)
+{
+    try {
+        return common::StoredAmount(rows, col).value_or(0.0);
+    } catch (const common::StoredAmountRefused& e) {
+        throw SheetNoteRefused(e.fault, e.figure, common::trimBlanks(rows.text(accountCol)), column,
+                               common::trimBlanks(common::fitText(storedDateText(rows.text(dateCol)), 10)),
+                               common::trimBlanks(common::fitText(rows.text(dateCol + 1), 10)));
+    }
+}
 
 // Reads the work table's rows into sheet lines. Dates and corresponding accounts repeat
 // over many rows: each distinct text is fitted once.
@@ -464,8 +504,8 @@ public:
         if (other == others_.cend())
             other = others_.insert(ccoresp, common::fitText(ccoresp, 15));
         row.ccoresp = *other;
-        row.sumed = common::RoundMoney(rows.real(4));
-        row.sumec = common::RoundMoney(rows.real(5));
+        row.sumed = common::RoundMoney(sheetAmount(rows, 4, SheetDebit, 6, 0));
+        row.sumec = common::RoundMoney(sheetAmount(rows, 5, SheetCredit, 6, 0));
     }
 
 private:
@@ -536,7 +576,7 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
     if (!ReadClosingBalances(extract, closing_))
         throw std::runtime_error("the balance extract is not whole");
 
-    QString sql = QStringLiteral("SELECT trim(CONT), SUMED, SUMEC FROM ") +
+    QString sql = QStringLiteral("SELECT trim(CONT), SUMED, SUMEC, DAT, DOC FROM ") +
                   platform::quoteIdentifier(QString::fromLatin1(kSheetWorkTable)) +
                   QStringLiteral(" WHERE CONT IS NOT NULL");
     if (onlyAccount)
@@ -548,12 +588,10 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
     while (rows.step()) {
         const QByteArrayView account = rows.bytes(0);
         key.assign(account.data(), size_t(account.size()));
-        const double debit = rows.real(1);
-        const double credit = rows.real(2);
-        // An amount no sheet can show to the cent is refused where it comes in.
-        for (const auto& [amount, column] :
-             {std::pair{debit, SheetDebit}, std::pair{credit, SheetCredit}})
-            common::AmountWithinLimit(amount, QString::fromUtf8(account), column);
+        // An amount that is no number, or that no sheet can show to the cent, is refused
+        // where it comes in, naming its note.
+        const double debit = sheetAmount(rows, 1, SheetDebit, 0, 3);
+        const double credit = sheetAmount(rows, 2, SheetCredit, 0, 3);
         Movements& m = movements_[key];
         m.debit += common::MoneyCents(debit);
         m.credit += common::MoneyCents(credit);

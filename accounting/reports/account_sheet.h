@@ -23,6 +23,7 @@
 #include "accounting/reports/balance_extract.h"
 #include "common/chart.h"
 #include "common/past_limit.h"
+#include "common/stored_amount.h"
 
 namespace platform {
 class Database;
@@ -64,6 +65,10 @@ struct PeriodExtraction {
 // rewritten in one transaction (on failure it is unchanged); BALANTAF.TMP is replaced
 // atomically with the archived balance memo of the end date's month, without blank
 // lines. The period runs from the start date to the last day of the end date's month.
+// Each note's SUME goes into the work table as it is stored, for the sheets to read through
+// the one reader of an amount; a text goes as a blob of its bytes, which the work table's
+// number columns keep as they stand (a text spelling a number would turn into that number
+// there), and which the sheets refuse as they refuse any amount that is no number.
 // Throws platform::DbError or std::runtime_error when the database or the file fails.
 PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString& workingFolder,
                                            const QString& startText, const QString& endText);
@@ -106,6 +111,26 @@ QString SheetColumnName(int column);
 // The refusal of a sheet that would show an amount or sum past the amount limit.
 QString SheetRefusalText(const common::AmountPastLimit& refusal);
 
+// A sheet refused for a note whose amount is no amount (common::StoredAmount: a text, a
+// blob, a number that is not finite or past the amount limit): the note named as the sheet
+// shows it, by its account and side, its date and its document.
+class SheetNoteRefused : public std::runtime_error {
+public:
+    SheetNoteRefused(common::StoredAmountFault fault, QString figure, QString account, int column,
+                     QString date, QString document);
+    common::StoredAmountFault fault;
+    QString figure;  // the amount as stored (common::StoredValueFigure), for PastLimit
+    QString account;
+    int column;      // SheetDebit or SheetCredit
+    QString date;    // "dd-mm-yyyy", as the sheet shows it
+    QString document;
+    // The message, title platform::kAttentionTitle: "Suma <figure> a contului <account>
+    // (<column>), in nota din <date> cu documentul <document>, depaseste limita sumelor: ...
+    // Raportul nu a fost afisat." or "Suma contului ... nu este un numar. Raportul nu a fost
+    // afisat."
+    QString text() const;
+};
+
 // Receives a sheet as it is read: its account, each line in turn (the brought-forward
 // line first) with its balance, then the totals.
 class SheetSink {
@@ -122,9 +147,10 @@ public:
 class AccountSheetBook {
 public:
     // Reads BALANTAF.TMP and sums the rows of fcontului of each account (only those of
-    // `onlyAccount` when given) in whole cents. Throws platform::DbError, std::runtime_error
-    // when the extract cannot be read whole, and common::AmountPastLimit for a row's amount
-    // past the amount limit.
+    // `onlyAccount` when given) in whole cents, each amount read through
+    // common::StoredAmount (a missing one is 0). Throws platform::DbError,
+    // std::runtime_error when the extract cannot be read whole, and SheetNoteRefused for the
+    // first row, in table order, whose amount is no amount.
     AccountSheetBook(platform::Database& db, const QString& workingFolder,
                      const std::optional<QString>& onlyAccount = std::nullopt);
 
@@ -175,9 +201,10 @@ QByteArray AccountSheetText(const AccountSheetBook& book, const SheetRequest& re
 QByteArray AccountSheetHtml(const AccountSheetBook& book, const SheetRequest& request);
 
 // Reads the work table and the extract and writes TIPAR.TXT / TIPAR.HTM in the working
-// folder. The request must be complete. Throws on a database or file failure, and
-// common::AmountPastLimit for an amount or sum the page would show past the amount limit;
-// either way the earlier file stays as it was.
+// folder. The request must be complete. Throws on a database or file failure,
+// SheetNoteRefused for a note's amount that is no amount, and common::AmountPastLimit for
+// a sum the page would show past the amount limit; either way the earlier file stays as it
+// was.
 void WriteAccountSheetText(platform::Database& db, const QString& workingFolder,
                            const SheetRequest& request);
 void WriteAccountSheetHtml(platform::Database& db, const QString& workingFolder,

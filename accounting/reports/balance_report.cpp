@@ -100,18 +100,14 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
 
 PageResult LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows)
 {
-    try {
-        auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
-                                           platform::Database::Mode::ReadOnly);
-        if (!db->hasTable(month.balanceTable()))
-            return PageResult::NoData;
-        rows = ReadBalanceRows(*db, month);
-        return PageResult::Written;
-    } catch (const common::AmountPastLimit&) {
-        throw;
-    } catch (const std::exception&) {
-        return PageResult::ReadFailed;
-    }
+    // A database that cannot be read is a failure that goes to the window, which tells one
+    // another program holds from one that is broken: never "no data".
+    auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
+                                       platform::Database::Mode::ReadOnly);
+    if (!db->hasTable(month.balanceTable()))
+        return PageResult::NoData;
+    rows = ReadBalanceRows(*db, month);
+    return PageResult::Written;
 }
 
 bool ReadWholeChart(const QString& workingFolder, QVector<common::AccountLine>& lines)

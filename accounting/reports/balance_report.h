@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "common/chart.h"
+#include "common/database_failure.h"
 #include "common/months.h"
 #include "common/past_limit.h"
 #include "common/printfile.h"
@@ -29,7 +30,7 @@ inline BalanceLayout layoutFromCheck(bool ticked)
 
 // Texts shared by the report windows (the balances and the account sheet).
 inline constexpr const char* kNoDataText = "NU EXISTA DATE IN ACEASTA LUNA";
-inline constexpr const char* kOperationFailedText = "OPERATIUNE ESUATA";
+using common::kOperationFailedText;
 inline constexpr const char* kBalanceInstructionText =
     "Clik pentru vizualizare dupa selectie luna.ATENTIE!! bifa cu sau fara denumirea contului";
 
@@ -59,10 +60,10 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month);
 enum class PageResult;
 
 // Opens TALMER.MDB of the working folder and reads the month's rows. Gives Written when
-// they were read, NoData when the month has no balance table, ReadFailed when the database
-// cannot be read (busy, damaged, missing) or holds an amount that is no number: a failed
-// read is never taken for "no data".
-// Throws common::AmountPastLimit as ReadBalanceRows does.
+// they were read, NoData when the month has no balance table. A database that cannot be
+// read (held by another program, damaged, missing) throws platform::DbError, an amount
+// that is no number common::StoredAmountRefused and one past the amount limit
+// common::AmountPastLimit: a failed read is never taken for "no data".
 PageResult LoadBalanceRows(const QString& workingFolder, const common::Month& month, BalanceRows& rows);
 
 // The eight amounts of a balance line, in column order.
@@ -154,7 +155,6 @@ enum class PageResult {
     NoData,          // no rows, a missing table or a row without values
     ChartUnreadable, // CONTURI.MCO cannot be read; nothing written
     WriteFailed,     // the file could not be written; the earlier file stays whole
-    ReadFailed       // the database could not be read; nothing written
 };
 
 // Reads every record of CONTURI.MCO in file order (a record cut short at the end of the file
@@ -163,7 +163,7 @@ bool ReadWholeChart(const QString& workingFolder, QVector<common::AccountLine>& 
 
 // What a balance page or export asks first: the month of `monthText` (the redenominated
 // balance too when `withDenominare`), its rows and the chart; Written when all three are
-// read. With `wholeRowsOnly`, rows that a row without values stopped give NoData before the
+// read. Throws as LoadBalanceRows does. With `wholeRowsOnly`, rows that a row without values stopped give NoData before the
 // chart is read.
 PageResult LoadBalanceRequest(const QString& workingFolder, const QString& monthText,
                               bool withDenominare, bool wholeRowsOnly, BalanceRows& rows,

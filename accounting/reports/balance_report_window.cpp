@@ -66,6 +66,11 @@ void showOperationFailed()
     platform::showMessage(QString::fromLatin1(kOperationFailedText), platform::kAttentionTitle);
 }
 
+void showFailure(const std::exception& failure)
+{
+    platform::showMessage(common::DatabaseFailureText(failure), platform::kAttentionTitle);
+}
+
 void showRefusal(const common::AmountPastLimit& refusal)
 {
     platform::showMessage(BalanceRefusalText(refusal), platform::kAttentionTitle);
@@ -86,7 +91,6 @@ void reportFailure(QWidget* window, PageResult result)
         return;
     case PageResult::ChartUnreadable:
     case PageResult::WriteFailed:
-    case PageResult::ReadFailed:
         showOperationFailed();
         return;
     }
@@ -128,8 +132,8 @@ void BalanceReportWindow::viewRun()
             reportFailure(this, result);
     } catch (const common::AmountPastLimit& refusal) {
         showRefusal(refusal);
-    } catch (const std::exception&) {
-        showOperationFailed();
+    } catch (const std::exception& e) {
+        showFailure(e);
     }
 }
 
@@ -146,8 +150,8 @@ void BalanceReportWindow::exportRun()
         }
     } catch (const common::AmountPastLimit& refusal) {
         showRefusal(refusal);
-    } catch (const std::exception&) {
-        showOperationFailed();
+    } catch (const std::exception& e) {
+        showFailure(e);
     }
 }
 

@@ -30,6 +30,9 @@ QCheckBox* makeLayoutCheck(QWidget* parent, const QRect& geometry);
 // that selects no table.
 void reportFailure(QWidget* window, PageResult result);
 void showOperationFailed();
+// The failure of a page or an export: the in-use text when another program held the
+// database past the busy timeout (common::DatabaseFailureText), else "OPERATIUNE ESUATA".
+void showFailure(const std::exception& failure);
 // Shows the refusal of a page that would show an amount or sum past the amount limit.
 void showRefusal(const common::AmountPastLimit& refusal);
 

@@ -18,6 +18,7 @@
 #include "accounting/reports/account_sheet.h"
 #include "accounting/reports/balance_report.h"
 #include "common/chart.h"
+#include "common/database_failure.h"
 #include "common/printfile.h"
 #include "common/viewer.h"
 #include "platform/access.h"
@@ -34,8 +35,6 @@ namespace talmer {
 namespace {
 
 using platform::windowFont;
-
-constexpr const char* kFailureText = "OPERATIUNE ESUATA";
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
@@ -57,15 +56,32 @@ QLineEdit* makeDateBox(QWidget* parent, const char* name, int left, int top, int
     return box;
 }
 
-void showFailure()
+void showFailure(const QString& text)
 {
-    platform::showMessage(QString::fromLatin1(kFailureText), platform::kAttentionTitle,
-                          platform::MessageIcon::Critical);
+    platform::showMessage(text, platform::kAttentionTitle, platform::MessageIcon::Critical);
 }
 
-void showRefusal(const common::AmountPastLimit& refusal)
+// A step that failed: the database in use when another program held it past the busy
+// timeout, else "OPERATIUNE ESUATA".
+void showFailure(const std::exception& failure)
 {
-    platform::showMessage(SheetRefusalText(refusal), platform::kAttentionTitle);
+    showFailure(common::DatabaseFailureText(failure));
+}
+
+// Runs a step that writes a page: a refused amount or sum names itself, any other failure
+// is the step's failure. Nothing is shown or opened after a failure.
+template <class Step>
+void writingPage(Step&& step)
+{
+    try {
+        step();
+    } catch (const SheetNoteRefused& refusal) {
+        platform::showMessage(refusal.text(), platform::kAttentionTitle);
+    } catch (const common::AmountPastLimit& refusal) {
+        platform::showMessage(SheetRefusalText(refusal), platform::kAttentionTitle);
+    } catch (const std::exception& e) {
+        showFailure(e);
+    }
 }
 
 }  // namespace
@@ -82,13 +98,10 @@ FISACONT::FISACONT(const QString& workingFolder, QWidget* parent)
 {
     build();
     wire();
-    // The window keeps the accounting database open while it is shown; an operation
-    // tries again when it could not be opened here.
-    try {
-        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-    } catch (const std::exception&) {
-        db_.reset();
-    }
+    // The window keeps the accounting database open while it is shown. When it could not
+    // be opened (held by another program past the busy timeout, damaged), every step meets
+    // that failure again without waiting for it again.
+    db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
     platform::applyAccessibility(this);
 }
 
@@ -235,9 +248,7 @@ void FISACONT::showNotice(int intervalMs)
 
 platform::Database& FISACONT::database()
 {
-    if (!db_)
-        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-    return *db_;
+    return db_.get();
 }
 
 void FISACONT::loadChart()
@@ -285,8 +296,8 @@ void FISACONT::runExtraction()
         // Filling the list must not choose an account for the user.
         combo1_->setCurrentIndex(-1);
         combo1_->clearEditText();
-    } catch (const std::exception&) {
-        showFailure();
+    } catch (const std::exception& e) {
+        showFailure(e);
     }
 }
 
@@ -310,7 +321,7 @@ std::optional<SheetRequest> FISACONT::checkedRequest() const
         return std::nullopt;
     }
     if (!chartWhole_) {
-        showFailure();
+        showFailure(QString::fromLatin1(kOperationFailedText));
         return std::nullopt;
     }
     return r;
@@ -318,31 +329,23 @@ std::optional<SheetRequest> FISACONT::checkedRequest() const
 
 void FISACONT::showSheet()
 {
-    try {
+    writingPage([&] {
         if (const std::optional<SheetRequest> r = checkedRequest()) {
             WriteAccountSheetText(database(), folder_, *r);
             common::ShowTextReport(folder_, text1_);
         }
-    } catch (const common::AmountPastLimit& refusal) {
-        showRefusal(refusal);
-    } catch (const std::exception&) {
-        showFailure();
-    }
+    });
 }
 
 void FISACONT::exportBrowser()
 {
-    try {
+    writingPage([&] {
         if (const std::optional<SheetRequest> r = checkedRequest()) {
             WriteAccountSheetHtml(database(), folder_, *r);
             platform::openWithAssociatedProgram(folder_ + QLatin1Char('/') +
                                                 QString::fromLatin1(common::kHtmlFileName));
         }
-    } catch (const common::AmountPastLimit& refusal) {
-        showRefusal(refusal);
-    } catch (const std::exception&) {
-        showFailure();
-    }
+    });
 }
 
 void FISACONT::print()

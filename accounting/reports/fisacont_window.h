@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "accounting/processing/opened_database.h"
 #include "common/chart.h"
 
 class QComboBox;
@@ -55,7 +56,7 @@ private:
     platform::Database& database();
 
     QString folder_;
-    std::unique_ptr<platform::Database> db_;
+    OpenedDatabase db_;  // with why it could not be opened, met again by every step
     QVector<common::AccountLine> chart_;
     bool chartWhole_ = false;  // the chart list holds every record of CONTURI.MCO
 

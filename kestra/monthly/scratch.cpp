@@ -2,6 +2,7 @@
 
 #include "common/money.h"
 #include "common/schema_reports.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 #include "platform/db_copy.h"
 #include "platform/filelock.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kestra {
@@ -223,6 +225,25 @@ void putValue(platform::report::DataSource& data, qsizetype row, const platform:
     }
 }
 
+// Amount `sc` of the statement's row (NUMARD1..NUMARD8) as value `col` of row `row` of
+// `data`, and as value `copy` too unless that is -1: read through the one reader of a stored
+// amount, so a text, a blob or a number past the amount limit fails the read
+// (common::StoredAmountRefused); a whole number stays one, a missing amount stays null.
+void putAmount(platform::report::DataSource& data, qsizetype row, const platform::Statement& st,
+               int sc, int col, int copy = -1)
+{
+    const std::optional<double> amount = common::StoredAmount(st, sc);
+    if (!amount)
+        return;
+    if (st.storageClass(sc) == platform::StorageClass::Integer) {
+        putValue(data, row, st, sc, col, copy);
+        return;
+    }
+    data.setNumber(row, col, *amount);
+    if (copy >= 0)
+        data.setNumber(row, copy, *amount);
+}
+
 }  // namespace
 
 platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order)
@@ -266,8 +287,12 @@ platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder ord
         const bool totalling = rows.integer(kShown + 1) != 0;
         for (int c = 0; c < kShown; ++c) {
             const bool amount = c >= 2 && c < 10;
-            putValue(data, row, rows, c + 1, c, amount && !totalling ? kShown + c - 2 : -1);
-            if (amount && totalling)
+            if (!amount) {
+                putValue(data, row, rows, c + 1, c);
+                continue;
+            }
+            putAmount(data, row, rows, c + 1, c, totalling ? -1 : kShown + c - 2);
+            if (totalling)
                 data.setInteger(row, kShown + c - 2, 0);
         }
     } while (rows.step());

@@ -77,7 +77,9 @@ enum class RowOrder {
 // every account once.
 inline constexpr const char* kAccountSumPrefix = "ACCOUNTD";
 // TEXT1, TEXT2, NUMARD1..NUMARD8, NUMARI1, ACCOUNTD1..ACCOUNTD8 of every row in that order
-// (ties in table order); throws platform::DbError when they cannot be read whole.
+// (ties in table order), each amount through the one reader of a stored amount; throws
+// platform::DbError when they cannot be read whole, common::StoredAmountRefused for an
+// amount that is no amount (a text, a blob, a number past the amount limit).
 platform::report::DataSource ReadReportRows(platform::Database& db, RowOrder order);
 
 }  // namespace kestra

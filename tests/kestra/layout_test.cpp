@@ -5,6 +5,7 @@
 #include "common/database_failure.h"
 
 #include "common/schema_reports.h"
+#include "common/stored_amount.h"
 #include "platform/db_copy.h"
 #include "platform/report_preview.h"
 #include "kestra/monthly/balance_display.h"
@@ -1029,10 +1030,11 @@ TEST(BalanceDisplay, RowsThatCannotBeReadFailTheLayout)
     }
 }
 
-// Values of every kind the row table can hold, as a program outside the suite may leave
-// them: a null shows blank and adds nothing, a text in an amount column shows as written
-// and adds nothing, bytes that read as a number show and add as that number; names keep
-// their letters. The footer sums of both analytic layouts are the same.
+// Values of every kind the row table can hold: a null shows blank and adds nothing, an
+// amount shows and adds as that number; names keep their letters. The footer sums of both
+// analytic layouts are the same. An amount column holding what is no amount (a text, a
+// blob, a number past the amount limit, as a program outside the suite may leave it) fails
+// the layout: the rows are read through the one reader of a stored amount.
 TEST(BalanceDisplay, ValuesOfEveryKindShowAsTheyAreHeld)
 {
     kestratest::Book book;
@@ -1041,12 +1043,10 @@ TEST(BalanceDisplay, ValuesOfEveryKindShowAsTheyAreHeld)
     db->exec("INSERT INTO \"RAPOARTE_A\" (TEXT1, TEXT2, TEXT3, NUMARD1, NUMARD2, NUMARD3, NUMARD4, "
              "NUMARD5, NUMARD6, NUMARD7, NUMARD8, NUMARI1) VALUES "
              "('4011', 'Furnizori', '', 100, 100, 100, 100, 100, 100, 100, 100, 2), "
-             "(NULL, 'Client din Brașov', NULL, NULL, 'abc', X'3132', -0.5, 7, 0, 0, 1.25, 1)");
-    auto st = db->prepare("SELECT typeof(TEXT1), typeof(NUMARD1), typeof(NUMARD2), typeof(NUMARD3) "
-                          "FROM \"RAPOARTE_A\" WHERE NUMARI1 = 1");
+             "(NULL, 'Client din Brașov', NULL, NULL, 3, 12, -0.5, 7, 0, 0, 1.25, 1)");
+    auto st = db->prepare("SELECT typeof(TEXT1), typeof(NUMARD1) FROM \"RAPOARTE_A\" WHERE NUMARI1 = 1");
     ASSERT_TRUE(st.step());
-    EXPECT_EQ(QStringList({st.text(0), st.text(1), st.text(2), st.text(3)}).join(','),
-              "null,null,text,blob");
+    EXPECT_EQ(QStringList({st.text(0), st.text(1)}).join(','), "null,null");
     st = {};
     for (const bool withNames : {true, false}) {
         SCOPED_TRACE(withNames);
@@ -1061,10 +1061,10 @@ TEST(BalanceDisplay, ValuesOfEveryKindShowAsTheyAreHeld)
         if (withNames) {
             EXPECT_EQ(page.textsOf("Text2"), (QStringList{"Client din Brașov", "Furnizori"}));
         }
-        const QStringList amounts[] = {{"", "100.00"},      {"abc", "100.00"}, {"12.00", "100.00"},
+        const QStringList amounts[] = {{"", "100.00"},      {"3.00", "100.00"}, {"12.00", "100.00"},
                                        {"-0.50", "100.00"}, {"7.00", "100.00"}, {"0.00", "100.00"},
                                        {"0.00", "100.00"},  {"1.25", "100.00"}};
-        const QStringList totals = {"100.00", "100.00", "112.00", "99.50",
+        const QStringList totals = {"100.00", "103.00", "112.00", "99.50",
                                     "107.00", "100.00", "100.00", "101.25"};
         for (int k = 0; k < 8; ++k) {
             EXPECT_EQ(page.textsOf(QStringLiteral("Text%1").arg(firstAmount + k)), amounts[k]) << k;
@@ -1072,6 +1072,13 @@ TEST(BalanceDisplay, ValuesOfEveryKindShowAsTheyAreHeld)
                                             : QStringLiteral("Function%1").arg(k + 1);
             EXPECT_EQ(page.textsOf(total), QStringList{totals[k]}) << k;
         }
+    }
+    for (const char* value : {"'abc'", "X'3132'", "9e999"}) {
+        SCOPED_TRACE(value);
+        db->exec(QStringLiteral("UPDATE \"RAPOARTE_A\" SET NUMARD2 = %1 WHERE NUMARI1 = 1").arg(value));
+        EXPECT_THROW(BuildBalanceLayout({BalanceKind::Analytic, false, true, MonthHeadLine("MARTIE")},
+                                        *db, kFirm, 0),
+                     common::StoredAmountRefused);
     }
 }
 

@@ -292,8 +292,8 @@ TEST(ArchiveWindows, JournalTransferNamesANotePastTheAmountLimit)
 
 // An amount that is no number (a text, even one spelling a number, or a blob) in SUME of
 // the month's journal or in an amount of the month's balance is read by the one reader of a
-// stored amount: ARHIVARE, TRANSFER JURNAL and DENOMINARE from the month refuse it with
-// their failure, and TALMER.MDB stays byte for byte.
+// stored amount: ARHIVARE, TRANSFER JURNAL, TRANSFER BALANTA and DENOMINARE from the month
+// refuse it with their failure, and TALMER.MDB stays byte for byte.
 TEST(ArchiveWindows, AnAmountThatIsNoNumberIsRefusedWithNothingChanged)
 {
     const QString failed = QStringLiteral("OPERATIUNE ESUATA");
@@ -317,6 +317,10 @@ TEST(ArchiveWindows, AnAmountThatIsNoNumberIsRefusedWithNothingChanged)
          redenomination(false, false), "RUD", failed},
         {"redenomination, RUC", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
          redenomination(false, false), "RUC", failed},
+        {"balance transfer, IND", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); },
+         transfer(false), "IND", failed},
+        {"balance transfer, RUC", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); },
+         transfer(false), "RUC", failed},
     };
     for (const auto& c : cases) {
         for (const testsupport::NoNumberAmount& amount : testsupport::kNoNumberAmounts) {
@@ -343,6 +347,59 @@ TEST(ArchiveWindows, AnAmountThatIsNoNumberIsRefusedWithNothingChanged)
             EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}), QStringList{"OLD"});
             EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});
             EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
+        }
+    }
+}
+
+// An amount of the month's balance that is not finite or past the amount limit refuses
+// DENOMINARE from the month and TRANSFER BALANTA from the month with a message naming the
+// row and the amount as stored, whichever amount holds it; TALMER.MDB stays byte for byte.
+TEST(ArchiveWindows, ABalanceAmountPastTheLimitIsRefusedNamingTheRow)
+{
+    const struct {
+        const char* label;
+        QWidget* (*make)(const QString& folder);
+        std::function<void(QWidget*)> choose;
+        const char* outcome;
+    } windows[] = {
+        {"redenomination", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
+         redenomination(false, false), "Balanta nu a fost denominata."},
+        {"balance transfer", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); },
+         transfer(false), "Balanta nu a fost transferata."},
+    };
+    const struct {
+        testsupport::NoNumberAmount amount;
+        QString figure;
+    } amounts[] = {
+        {{"positive infinity", "9e999", "real", false}, "inf"},
+        {{"negative infinity", "-9e999", "real", false}, "-inf"},
+        {{"1e300", "1e300", "real", false}, "1" + QString(300, '0')},
+        {{"the limit", "1e13", "real", false}, "10000000000000"},
+    };
+    for (const auto& w : windows) {
+        for (const auto& a : amounts) {
+            for (const char* column : testsupport::kBalanceAmountColumns) {
+                SCOPED_TRACE(testing::Message() << w.label << ": " << a.amount.label << " in " << column);
+                Book book;
+                book.balance("MARTIE_BAL", {{"5121", 200000, 0, 0, 0}, {"401", 1200000, 0, 0, 0}});
+                book.balance("APRILIE_BAL", {{"KEEP", 1, 0, 0, 0}});
+                book.balance("DENOMINARE_BAL", {{"OLD", 1, 0, 0, 0}});
+                ASSERT_TRUE(testsupport::StoreNoNumberAmount(book.dir.file("TALMER.MDB"), "MARTIE_BAL",
+                                                             "401", column, a.amount));
+                platform::ScriptedMessages messages;
+                MenuFixture f(w.make(book.dir.path()));
+                w.choose(f.window);
+                ASSERT_TRUE(messages.texts().isEmpty());
+                const QByteArray before = book.dir.read("TALMER.MDB");
+                press(f.window, "Command1");
+                EXPECT_EQ(messages.texts(),
+                          QStringList{QStringLiteral("Balanta lunii MARTIE are la contul 401 suma %1, care "
+                                                     "depaseste limita sumelor: o suma poate avea cel "
+                                                     "mult 9,999,999,999,999.99. %2")
+                                          .arg(a.figure, QLatin1String(w.outcome))});
+                EXPECT_TRUE(book.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
+                EXPECT_FALSE(f.window.isNull());
+            }
         }
     }
 }

@@ -225,13 +225,13 @@ TEST(Processing, EmptyJournalStopsBeforeTotalsAndStoresTheOpeningSums)
 
 TEST(Processing, UnreadableJournalRowKeepsTheStoredBalance)
 {
-    // A row without an amount, or with one that is no number.
-    for (const char* amount : {"NULL", "'abc'"}) {
-        SCOPED_TRACE(amount);
+    // A row without an amount or without an account (one whose amount is no number is
+    // named: ProcessingStoredValues).
+    for (const char* row : {"'401', '5121', NULL", "'401', NULL, 5"}) {
+        SCOPED_TRACE(row);
         ProcessingBook book;
         book.fillMarch();
-        book.exec(QString("INSERT INTO \"MARTIE_JUR\" (CONTD, CONTC, SUME) VALUES ('401', '5121', %1)")
-                      .arg(amount));
+        book.exec(QString("INSERT INTO \"MARTIE_JUR\" (CONTD, CONTC, SUME) VALUES (%1)").arg(row));
         book.addJournal("MARTIE_JUR", {{"601", "401", 1000}});
         book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
         platform::ScriptedMessages messages;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 
 #include "accounting/reports/bala_window.h"
 #include "accounting/reports/sintetic_window.h"
+#include "common/database_failure.h"
 #include "common/months.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
@@ -121,31 +123,61 @@ TEST(BalaWindow, ViewExportPrintAndClose)
 
 // A database another program holds is a failure, not a month without data: the page of an
 // earlier report stays as it was and nothing is exported.
-TEST(BalaWindow, ABusyDatabaseIsAFailureAndLeavesTheEarlierPage)
+// Beside another program that holds TALMER.MDB (a second connection's BEGIN EXCLUSIVE, a
+// program outside the suite whose write transaction reached the file), BALA and SINTETIC
+// say the database is in use, page and browser page each after one wait, and leave the
+// earlier pages; once the hold is gone the page is written again.
+TEST(BalaWindow, ABookAnotherProgramHoldsIsInUseAndLeavesTheEarlierPage)
 {
-    balancetest::Book book;
-    book.fill(QStringLiteral("MARTIE_BAL"), balancetest::marchRows());
-    platform::ScriptedMessages messages;
-    reporttest::ShellRecorder shell;
-    QPointer<BALA> window = new BALA(book.path());
-    window->show();
-    auto* combo = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
-    combo->setEditText(QStringLiteral("MARTIE"));
-    ASSERT_TRUE(clickTextBox(window));
-    const QString page = book.read(QStringLiteral("TIPAR.TXT"));
-    ASSERT_TRUE(page.contains("|TOTALIZARE"));
-
-    testsupport::ShortBusyTimeout shortWait(100);
-    testsupport::ExclusiveHold hold(book.dir().file(QStringLiteral("TALMER.MDB")));
-    messages.clear();
-    ASSERT_TRUE(clickTextBox(window));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("OPERATIUNE ESUATA")});
-    EXPECT_EQ(book.read(QStringLiteral("TIPAR.TXT")), page);
-    messages.clear();
-    window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("OPERATIUNE ESUATA")});
-    EXPECT_TRUE(shell.opened.isEmpty());
-    delete window;
+    const int timeoutMs = 1000;
+    testsupport::ShortBusyTimeout shortWait(timeoutMs);
+    const QStringList inUse{QString::fromLatin1(common::kNotExclusiveText)};
+    for (const bool synthetic : {false, true}) {
+        for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
+            SCOPED_TRACE(::testing::Message() << (synthetic ? "SINTETIC, " : "BALA, ")
+                                              << testsupport::busyHoldName(kind));
+            balancetest::Book book;
+            book.fill(QStringLiteral("MARTIE_BAL"), balancetest::marchRows());
+            platform::ScriptedMessages messages;
+            reporttest::ShellRecorder shell;
+            std::unique_ptr<QWidget> window;
+            if (synthetic)
+                window = std::make_unique<SINTETIC>(book.path());
+            else
+                window = std::make_unique<BALA>(book.path());
+            window->show();
+            window->findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("MARTIE"));
+            ASSERT_TRUE(clickTextBox(window.get()));
+            const QString page = book.read(QStringLiteral("TIPAR.TXT"));
+            ASSERT_TRUE(page.contains("|TOTALIZARE"));
+            book.dir().write(QStringLiteral("TIPAR.HTM"), "earlier");
+            const QByteArray before = book.dir().read(QStringLiteral("TALMER.MDB"));
+            {
+                testsupport::HeldByAnotherProgram hold(book.dir().file(QStringLiteral("TALMER.MDB")), kind);
+                ASSERT_TRUE(hold.held());
+                const std::function<void()> presses[] = {
+                    [&] { clickTextBox(window.get()); },
+                    [&] { window->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }};
+                for (const auto& press : presses) {
+                    messages.clear();
+                    QElapsedTimer waited;
+                    waited.start();
+                    press();
+                    // One wait: two would take twice the timeout at least.
+                    EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+                    EXPECT_EQ(messages.texts(), inUse);
+                }
+            }
+            EXPECT_EQ(book.read(QStringLiteral("TIPAR.TXT")), page);
+            EXPECT_EQ(book.dir().read(QStringLiteral("TIPAR.HTM")), QByteArray("earlier"));
+            EXPECT_TRUE(shell.opened.isEmpty());
+            EXPECT_TRUE(book.dir().read(QStringLiteral("TALMER.MDB")) == before) << "TALMER.MDB changed";
+            messages.clear();
+            window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+            EXPECT_EQ(shell.opened.size(), 1);
+        }
+    }
 }
 
 // From the keyboard: Enter (either key) or Space on the page box writes and shows the page

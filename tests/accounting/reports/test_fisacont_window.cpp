@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -13,7 +14,10 @@
 #include <utility>
 
 #include "accounting/reports/fisacont_window.h"
+#include "common/database_failure.h"
 #include "platform/messages.h"
+#include "support/faults.h"
+#include "support/stored_amounts.h"
 #include "test_account_sheet_fixture.h"
 #include "support/month_box.h"
 #include "test_report_support.h"
@@ -39,6 +43,15 @@ protected:
         T* w = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
+    }
+
+    // The window made anew, as it is opened from the menu.
+    void reopen()
+    {
+        window = std::make_unique<talmer::FISACONT>(folder.dir.path());
+        window->show();
+        window->activateWindow();
+        testsupport::pumpEvents();
     }
 
     void focus(QWidget* w)
@@ -364,8 +377,10 @@ INSTANTIATE_TEST_SUITE_P(
                   pastLimit("Suma 10,000,000,000,000.00 a contului 401 (TOTAL DEBIT)")},
         LimitCase{"a stored amount", ArchiveFolder::line("5121", 0, 0, 0, 0),
                   {{true, 12345678901234.56}},
-                  pastLimit("Suma 12345678901234.56 a contului 5121 (DEBIT)"),
-                  pastLimit("Suma 12345678901234.56 a contului 5121 (DEBIT)")},
+                  pastLimit("Suma 12345678901234.56 a contului 5121 (DEBIT), in nota din 10-04-2004 "
+                            "cu documentul OP,"),
+                  pastLimit("Suma 12345678901234.56 a contului 5121 (DEBIT), in nota din 10-04-2004 "
+                            "cu documentul OP,")},
         LimitCase{"at the limit", ArchiveFolder::line("5121", 9999999999999.99, 0, 0, 0),
                   {{true, 4999999999999.99}, {true, 5e12}}, QString(), QString()}),
     [](const ::testing::TestParamInfo<LimitCase>& info) {
@@ -373,3 +388,146 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
         return name.toStdString();
     });
+
+// A note whose SUME is no amount (a text, even one spelling a number, a blob, a number that
+// is not finite or past the amount limit) refuses the sheets that show it, text page and
+// browser page alike, naming the note as the sheet shows it: nothing is written, shown or
+// opened. A sheet without the note is shown.
+TEST_F(FisacontWindow, ANoteWhoseAmountIsNoAmountRefusesTheSheetsThatShowIt)
+{
+    std::vector<testsupport::NoNumberAmount> amounts(std::begin(testsupport::kNoNumberAmounts),
+                                                     std::end(testsupport::kNoNumberAmounts));
+    amounts.push_back({"a decimal comma", "'4,5'", "text", false});
+    amounts.push_back({"positive infinity", "9e999", "real", false});
+    amounts.push_back({"1e300", "1e300", "real", false});
+    const QString note = QStringLiteral(", in nota din 10-03-2004 cu documentul C2, ");
+    for (const testsupport::NoNumberAmount& amount : amounts) {
+        SCOPED_TRACE(amount.label);
+        // The note C2: 401 debited, 531 credited.
+        if (amount.untypedColumns)
+            testsupport::RemakeTable(*folder.db, QStringLiteral("arhiva"),
+                                     "DAT, DOC TEXT(10), EXPLIC TEXT(40), CONTD TEXT(15), CONTC TEXT(15), SUME",
+                                     "DAT, DOC, EXPLIC, CONTD, CONTC, SUME");
+        folder.db->exec(QStringLiteral("UPDATE arhiva SET SUME = %1 WHERE DOC = 'C2'").arg(amount.sql));
+        platform::Statement check = folder.db->prepare("SELECT typeof(SUME) FROM arhiva WHERE DOC = 'C2'");
+        ASSERT_TRUE(check.step());
+        ASSERT_EQ(check.text(0), QLatin1String(amount.storage));
+        check = platform::Statement();
+        const bool pastLimit = QByteArray(amount.storage) == "real";
+        reopen();
+        const auto refusal = [&](const char* account, const char* column) {
+            const QString where = QStringLiteral("a contului %1 (%2)").arg(account, column) + note;
+            if (!pastLimit)
+                return "Suma " + where + "nu este un numar. Raportul nu a fost afisat.";
+            const QString figure = amount.sql == QByteArray("9e999") ? "inf" : "1" + QString(300, '0');
+            return reporttest::pastLimit("Suma " + figure + " " + where.chopped(1));
+        };
+        typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+        ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        reporttest::ShellRecorder shell;
+        for (const auto& [account, expected] :
+             {std::pair{"531", refusal("531", "CREDIT")}, std::pair{"TOATE CONTURILE", refusal("401", "DEBIT")},
+              std::pair{"411", QString()}}) {
+            SCOPED_TRACE(account);
+            folder.dir.write("TIPAR.TXT", "earlier");
+            folder.dir.write("TIPAR.HTM", "earlier");
+            control<QPlainTextEdit>("Text1")->setPlainText(QStringLiteral("earlier"));
+            shell.opened.clear();
+            messages.clear();
+            control<QComboBox>("Combo1")->setEditText(QString::fromLatin1(account));
+            control<QPushButton>("Command2")->click();
+            control<QPushButton>("Command1")->click();
+            testsupport::pumpEvents();
+            if (expected.isEmpty()) {
+                EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+                EXPECT_TRUE(folder.dir.read("TIPAR.TXT").contains("SIMBOL CONT: 411"));
+                EXPECT_EQ(shell.opened.size(), 1);
+                continue;
+            }
+            reporttest::expectBothPagesRefused(messages, expected);
+            EXPECT_EQ(control<QPlainTextEdit>("Text1")->toPlainText().toStdString(), "earlier");
+            EXPECT_EQ(folder.dir.read("TIPAR.TXT").toStdString(), "earlier");
+            EXPECT_EQ(folder.dir.read("TIPAR.HTM").toStdString(), "earlier");
+            EXPECT_TRUE(shell.opened.isEmpty());
+        }
+        folder.db->exec("UPDATE arhiva SET SUME = 250 WHERE DOC = 'C2'");
+    }
+}
+
+// Beside another program that holds TALMER.MDB (a second connection's BEGIN EXCLUSIVE, a
+// program outside the suite whose write transaction reached the file), the extraction, the
+// sheet and the browser page say the database is in use, each after one wait, and write
+// nothing; a window opened while the hold stands meets it at every step without a wait.
+TEST_F(FisacontWindow, ABookAnotherProgramHoldsIsInUse)
+{
+    const int timeoutMs = 1000;
+    testsupport::ShortBusyTimeout shortWait(timeoutMs);
+    reopen();
+    const QStringList inUse{QString::fromLatin1(common::kNotExclusiveText)};
+    typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+    folder.db.reset();
+    reporttest::ShellRecorder shell;
+    for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
+        SCOPED_TRACE(testsupport::busyHoldName(kind));
+        folder.dir.write("TIPAR.TXT", "earlier");
+        folder.dir.write("TIPAR.HTM", "earlier");
+        const QByteArray before = folder.dir.read("TALMER.MDB");
+        {
+            testsupport::HeldByAnotherProgram hold(folder.dir.file("TALMER.MDB"), kind);
+            ASSERT_TRUE(hold.held());
+            for (const char* button : {"Command2", "Command1"}) {
+                SCOPED_TRACE(button);
+                messages.clear();
+                QElapsedTimer waited;
+                waited.start();
+                control<QPushButton>(button)->click();
+                testsupport::pumpEvents();
+                // One wait: two would take twice the timeout at least.
+                EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+                EXPECT_EQ(messages.texts(), inUse);
+            }
+            // The extraction when the account box is entered again.
+            messages.clear();
+            focus(control<QPushButton>("Command4"));
+            QElapsedTimer waited;
+            waited.start();
+            focus(control<QComboBox>("Combo1"));
+            EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+            EXPECT_EQ(messages.texts(), inUse);
+            control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+
+            // A window opened now: one wait in all.
+            messages.clear();
+            waited.restart();
+            auto held = std::make_unique<talmer::FISACONT>(folder.dir.path());
+            held->show();
+            held->activateWindow();
+            testsupport::pumpEvents();
+            held->findChild<QLineEdit*>("Text6")->setText(QStringLiteral("01-03-2004"));
+            held->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("31-03-2004"));
+            held->findChild<QComboBox*>("Combo1")->setEditText(QStringLiteral("531"));
+            held->findChild<QPushButton*>("Command2")->click();
+            held->findChild<QPushButton*>("Command1")->click();
+            testsupport::pumpEvents();
+            EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+            EXPECT_EQ(messages.texts(), inUse + inUse);
+        }
+        EXPECT_TRUE(shell.opened.isEmpty());
+        EXPECT_EQ(folder.dir.read("TIPAR.TXT"), QByteArray("earlier"));
+        EXPECT_EQ(folder.dir.read("TIPAR.HTM"), QByteArray("earlier"));
+        EXPECT_TRUE(folder.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
+        // Once the hold is gone, the window's next extraction and sheet work again.
+        messages.clear();
+        window->activateWindow();
+        testsupport::pumpEvents();
+        focus(control<QPushButton>("Command4"));
+        focus(control<QComboBox>("Combo1"));
+        control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+        control<QPushButton>("Command2")->click();
+        testsupport::pumpEvents();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(folder.dir.read("TIPAR.TXT"), QByteArray(sheettest::kSheet531));
+    }
+}
