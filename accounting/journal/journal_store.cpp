@@ -20,14 +20,6 @@ bool blank(const QString& text) { return common::trimBlanks(text).isEmpty(); }
 
 QString cut(const QString& text, int width) { return common::trimBlanks(text).left(width); }
 
-platform::StoredValue textValue(const QString& text)
-{
-    platform::StoredValue value;
-    value.storage = platform::StorageClass::Text;
-    value.bytes = text.toUtf8();
-    return value;
-}
-
 platform::StoredValue realValue(double number)
 {
     platform::StoredValue value;
@@ -64,8 +56,8 @@ void rewriteRows(platform::Database& db, const QString& tableName, const QVector
 
 StoredNoteRow TypedNoteRow(const Note& note)
 {
-    return {textValue(note.dat), textValue(note.doc), textValue(note.explic),
-            textValue(note.contd), textValue(note.contc), realValue(note.sume)};
+    return {platform::storedText(note.dat), platform::storedText(note.doc), platform::storedText(note.explic),
+            platform::storedText(note.contd), platform::storedText(note.contc), realValue(note.sume)};
 }
 
 qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, JournalGrid& grid)
@@ -113,7 +105,7 @@ QVector<StoredNoteRow> JournalRowsToSave(JournalGrid& grid)
             if (cell.stored)
                 row[c] = *cell.stored;
             else
-                row[c] = c == ColSume ? realValue(amount) : textValue(cut(cell.text, kWidths[c]));
+                row[c] = c == ColSume ? realValue(amount) : platform::storedText(cut(cell.text, kWidths[c]));
         }
         rows.append(row);
     }

@@ -9,7 +9,6 @@
 #include "platform/text_decoding.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace talmer {
 
@@ -42,17 +41,10 @@ std::optional<QString> CarriedAccount(platform::StorageClass storage, QByteArray
     case platform::StorageClass::Integer:
     case platform::StorageClass::Real:
         return QString::fromLatin1(bytes);
-    case platform::StorageClass::Text: {
+    case platform::StorageClass::Text:
         // Decoded as it stands: a byte order mark at the start is a character of the
-        // account, not a mark to drop (QString::fromUtf8 would drop it).
-        if (!bytes.isValidUtf8())
-            return std::nullopt;
-        if (!bytes.startsWith("\xEF\xBB\xBF"))
-            return QString::fromUtf8(bytes);
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        return utf8.decode(bytes);
-    }
+        // account, not a mark to drop.
+        return platform::storedUtf8Text(bytes);
     case platform::StorageClass::Null:
     case platform::StorageClass::Blob:
         break;
