@@ -118,21 +118,11 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDenominare)));
     platform::Statement add = balanceInsert(db, kDenominare);
     do {
-        // Each amount read as a number (common::StoredAmount): a missing one is 0, a text or
-        // a blob throws, one past the amount limit refuses the row by name, and the
-        // transaction takes the deletion back with it.
-        std::array<double, 4> amounts{};
-        for (int i = 0; i < 4; ++i) {
-            try {
-                amounts[i] = common::StoredAmount(read, i + 1).value_or(0.0);
-            } catch (const common::StoredAmountRefused& e) {
-                if (e.fault != common::StoredAmountFault::PastLimit)
-                    throw;
-                throw RowAmountPastLimit(BalanceAmountPastLimitText(
-                    QLatin1String(month.name), {common::trimBlanks(read.text(0)), e.figure},
-                    QStringLiteral("Balanta nu a fost denominata.")));
-            }
-        }
+        // Each amount read as an amount: a missing one is 0, a text or a blob throws, one
+        // past the amount limit refuses the row by name, and the transaction takes the
+        // deletion back with it.
+        const std::array<double, 4> amounts =
+            BalanceRowAmounts(read, month, QStringLiteral("Balanta nu a fost denominata."));
         if (amounts[0] == 0 && amounts[1] == 0 && amounts[2] == 0 && amounts[3] == 0)
             continue;
         add.reset();

@@ -63,6 +63,23 @@ double roundedAmount(const platform::Statement& read, int note)
 
 }  // namespace
 
+std::array<double, 4> BalanceRowAmounts(const platform::Statement& read, const common::Month& month,
+                                        const QString& outcome)
+{
+    std::array<double, 4> amounts{};
+    for (int i = 0; i < 4; ++i) {
+        try {
+            amounts[size_t(i)] = common::StoredAmount(read, i + 1).value_or(0.0);
+        } catch (const common::StoredAmountRefused& e) {
+            if (e.fault != common::StoredAmountFault::PastLimit)
+                throw;
+            throw RowAmountPastLimit(BalanceAmountPastLimitText(
+                QLatin1String(month.name), {common::trimBlanks(read.text(0)), e.figure}, outcome));
+        }
+    }
+    return amounts;
+}
+
 RowAmountPastLimit::RowAmountPastLimit(const QString& message)
     : std::runtime_error(message.toStdString())
 {
@@ -150,19 +167,9 @@ bool TransferBalanceFromMonth(platform::Database& db, const common::Month& sourc
             .arg(quoteIdentifier(source.balanceTable())));
     platform::Statement add = balanceInsert(db, target);
     while (read.step()) {
-        bool zero = true;
-        for (int col = 1; col <= 4; ++col) {
-            try {
-                zero = common::StoredAmount(read, col).value_or(0.0) == 0 && zero;
-            } catch (const common::StoredAmountRefused& e) {
-                if (e.fault != common::StoredAmountFault::PastLimit)
-                    throw;
-                throw RowAmountPastLimit(BalanceAmountPastLimitText(
-                    QLatin1String(source.name), {common::trimBlanks(read.text(0)), e.figure},
-                    QStringLiteral("Balanta nu a fost transferata.")));
-            }
-        }
-        if (zero)
+        const std::array<double, 4> amounts =
+            BalanceRowAmounts(read, source, QStringLiteral("Balanta nu a fost transferata."));
+        if (amounts[0] == 0 && amounts[1] == 0 && amounts[2] == 0 && amounts[3] == 0)
             continue;
         add.reset();
         for (int col = 0; col <= 4; ++col)

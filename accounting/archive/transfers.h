@@ -6,10 +6,12 @@
 #include "common/months.h"
 
 #include <QString>
+#include <array>
 #include <stdexcept>
 
 namespace platform {
 class Database;
+class Statement;
 }
 
 namespace talmer {
@@ -23,6 +25,14 @@ public:
     explicit RowAmountPastLimit(const QString& message);
     QString message() const;
 };
+
+// The four amounts (IND, INC, RUD, RUC: columns 1 to 4) of the balance row of `month` that
+// `read` stands on, its account in column 0, each read by common::StoredAmount, a missing
+// one 0: a text or a blob throws common::StoredAmountRefused, one past the amount limit
+// RowAmountPastLimit naming the month, the account and the amount, its message ending in
+// `outcome` ("Balanta nu a fost transferata.").
+std::array<double, 4> BalanceRowAmounts(const platform::Statement& read, const common::Month& month,
+                                        const QString& outcome);
 
 // The month journal table `target` becomes a copy of `source`'s notes, in table order,
 // texts as they are stored (bytes and storage class) and SUME rounded. False (nothing
