@@ -318,22 +318,7 @@ qint64 Statement::integer(int col) const
 
 QVariant Statement::value(int col) const
 {
-    if (!stmt_)
-        return {};
-    switch (sqlite3_column_type(stmt_, col)) {
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(stmt_, col));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, col);
-    case SQLITE_TEXT:
-        return text(col);
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
-        return QByteArray(p, sqlite3_column_bytes(stmt_, col));
-    }
-    default:
-        return {};
-    }
+    return stmt_ ? storedVariant(stored(col)) : QVariant();
 }
 
 StorageClass Statement::storageClass(int col) const

@@ -87,6 +87,23 @@ StoredValue storedText(const QString& text)
     return value;
 }
 
+QVariant storedVariant(const StoredValue& value)
+{
+    switch (value.storage) {
+    case StorageClass::Null:
+        return {};
+    case StorageClass::Integer:
+        return value.integer;
+    case StorageClass::Real:
+        return value.real;
+    case StorageClass::Text:
+        return QString::fromUtf8(value.bytes);
+    case StorageClass::Blob:
+        return value.bytes;
+    }
+    return {};
+}
+
 qsizetype storedCharacters(QByteArrayView bytes)
 {
     const qsizetype characters = utf8Characters(bytes.data(), bytes.size());

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace platform {
@@ -26,6 +27,11 @@ struct StoredValue {
 
 // A text typed or composed by the program, as a bound text is stored: its UTF-8 bytes.
 StoredValue storedText(const QString& text);
+
+// A stored value as a QVariant, as a statement's value() gives it: an invalid QVariant for
+// NULL, a qint64 or a double for a number, a text decoded from its UTF-8 bytes, a blob's
+// bytes.
+QVariant storedVariant(const StoredValue& value);
 
 // One stored value of a statement's current row, seen where the statement holds it: good
 // until the statement steps on or is reset.

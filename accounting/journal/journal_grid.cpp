@@ -192,12 +192,6 @@ void JournalGrid::restoreCell(int row, int column, const common::StoredCell& cel
     cellChanged(row, column);
 }
 
-bool JournalGrid::holdsStoredValue(int row, int column) const
-{
-    return row >= 1 && row <= kLastNoteRow && column >= 0 && column < kGridColumns
-        && rowCells(row)[column].stored.has_value();
-}
-
 bool JournalGrid::untouched(int row) const
 {
     if (row < 1 || row > kLastNoteRow)

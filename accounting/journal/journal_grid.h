@@ -87,8 +87,6 @@ public:
     common::StoredCell gridCell(int row, int column) const;
     // Puts a cell back as it was (an editor that refuses a value).
     void restoreCell(int row, int column, const common::StoredCell& cell);
-    // Whether the cell still holds the value it was loaded with.
-    bool holdsStoredValue(int row, int column) const;
     // Whether every cell of the row still holds the value it was loaded with: a loaded note
     // nobody changed.
     bool untouched(int row) const;

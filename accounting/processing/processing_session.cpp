@@ -43,8 +43,8 @@ QString gridKey(const QString& account) { return common::fitText(common::trimBla
 
 // An amount or a sum past the amount limit, or an account the processing cannot carry:
 // the run stops with this message and nothing is stored.
-struct RefusedAmount : std::runtime_error {
-    explicit RefusedAmount(const QString& text, bool account = false)
+struct RefusedRun : std::runtime_error {
+    explicit RefusedRun(const QString& text, bool account = false)
         : std::runtime_error(text.toStdString()), message(text), account(account)
     {
     }
@@ -149,7 +149,7 @@ ProcessingSession::RunResult ProcessingSession::fill(const common::Month& month,
         opening = readOpeningSums(previous, month.number == 1,
                                   QLatin1String(denominare ? common::monthAt(13).name
                                                            : month.previous().name));
-    } catch (const RefusedAmount& refused) {
+    } catch (const RefusedRun& refused) {
         failRun(refused.message, QStringLiteral("WARNING"));
         return refused.account ? RunResult::AccountRefused : RunResult::AmountRefused;
     } catch (const std::exception& e) {
@@ -211,7 +211,7 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
         const std::optional<QString> account =
             CarriedAccount(stored.storage, number ? rows[i].cont.toLatin1() : stored.bytes);
         if (!account)
-            throw RefusedAmount(QStringLiteral("Balanta lunii %1 are contul %2, care nu poate fi "
+            throw RefusedRun(QStringLiteral("Balanta lunii %1 are contul %2, care nu poate fi "
                                                "prelucrat: %3 Corectati contul in balanta si "
                                                "reluati procedura.")
                                     .arg(balanceName, RefusedAccountFigure(stored.storage, stored.bytes),
@@ -227,7 +227,7 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
     case MonthBalanceRead::Unreadable:
         throw std::runtime_error("a row of the previous balance cannot be read");
     case MonthBalanceRead::PastLimit:
-        throw RefusedAmount(BalanceAmountPastLimitText(balanceName, refusal,
+        throw RefusedRun(BalanceAmountPastLimitText(balanceName, refusal,
                                                        QStringLiteral("Operatiune abandonata.")));
     }
     grid_.beginBatch();

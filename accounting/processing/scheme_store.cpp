@@ -49,11 +49,6 @@ std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& nam
     return SavedScheme{st.integer(0), st.text(1), st.text(2), std::move(stored)};
 }
 
-void AddScheme(platform::Database& db, const QString& name, const QString& text)
-{
-    AddScheme(db, name, platform::storedText(text));
-}
-
 void AddScheme(platform::Database& db, const QString& name, const platform::StoredValue& text)
 {
     const QString stripped = common::trimBlanks(name);
@@ -67,11 +62,6 @@ void AddScheme(platform::Database& db, const QString& name, const platform::Stor
     st.bind(1, stripped);
     st.bind(2, text);
     st.run();
-}
-
-void ReplaceSchemeText(platform::Database& db, qint64 rowid, const QString& text)
-{
-    ReplaceSchemeText(db, rowid, platform::storedText(text));
 }
 
 void ReplaceSchemeText(platform::Database& db, qint64 rowid, const platform::StoredValue& text)

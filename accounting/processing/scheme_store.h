@@ -34,14 +34,12 @@ struct SavedScheme {
 // without regard to case. Throws platform::DbError.
 std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& name);
 
-// Adds a scheme under `name` (stripped) with its text: a typed one, or one as it is stored
-// elsewhere, which it keeps. Throws platform::DbError, also when the name is longer than
-// the table's column can hold.
+// Adds a scheme under `name` (stripped) with its text as given: a typed one
+// (platform::storedText), or one as it is stored elsewhere, which it keeps. Throws
+// platform::DbError, also when the name is longer than the table's column can hold.
 void AddScheme(platform::Database& db, const QString& name, const platform::StoredValue& text);
-void AddScheme(platform::Database& db, const QString& name, const QString& text);
 // Replaces the text of the scheme in row `rowid` (a typed one, or one as it is stored); its
 // name is kept.
 void ReplaceSchemeText(platform::Database& db, qint64 rowid, const platform::StoredValue& text);
-void ReplaceSchemeText(platform::Database& db, qint64 rowid, const QString& text);
 
 }  // namespace talmer

@@ -73,7 +73,6 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
                                         platform::quoteIdentifier(table) +
                                         QStringLiteral(" ORDER BY rowid"));
     BalanceRows result;
-    std::array<double, 4> stored{};
     while (st.step()) {
         // An amount that is no number (a text, a blob) or that no page can show to the cent
         // refuses the page; a missing value ends the rows.
@@ -87,12 +86,10 @@ BalanceRows ReadBalanceRows(platform::Database& db, const common::Month& month)
             result.complete = false;
             return result;
         }
-        for (int k = 0; k < 4; ++k)
-            stored[size_t(k)] = *amounts[size_t(k)];
-        row.ind = common::RoundMoney(stored[0]);
-        row.inc = common::RoundMoney(stored[1]);
-        row.rud = common::RoundMoney(stored[2]);
-        row.ruc = common::RoundMoney(stored[3]);
+        row.ind = common::RoundMoney(*amounts[0]);
+        row.inc = common::RoundMoney(*amounts[1]);
+        row.rud = common::RoundMoney(*amounts[2]);
+        row.ruc = common::RoundMoney(*amounts[3]);
         result.rows.append(row);
     }
     return result;

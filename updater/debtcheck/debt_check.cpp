@@ -95,7 +95,7 @@ QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig
         if (skipTransfers) {
             if (line.nfac.storage == StorageClass::Null)
                 return;
-            const QString invoice = trimBlanks(ScratchValue(line.nfac).toString());
+            const QString invoice = trimBlanks(platform::storedVariant(line.nfac).toString());
             if (invoice == QLatin1String("TRANSFER") || invoice == QLatin1String("REEVALUARE"))
                 return;
         }
@@ -178,7 +178,7 @@ QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
 // The text of a stored value without outer blanks; a null text for null.
 QString trimmedText(const StoredValue& stored)
 {
-    const QVariant v = ScratchValue(stored);
+    const QVariant v = platform::storedVariant(stored);
     return v.isNull() ? QString() : trimBlanks(v.toString());
 }
 
@@ -195,12 +195,12 @@ StoredValue withoutOuterBlanks(const StoredValue& stored)
 
 double documentNumber(const StoredValue& stored)
 {
-    return ScratchValue(stored).toDouble();
+    return platform::storedVariant(stored).toDouble();
 }
 
 QString numberCell(const StoredValue& stored)
 {
-    const QVariant v = ScratchValue(stored);
+    const QVariant v = platform::storedVariant(stored);
     if (v.isNull())
         return QStringLiteral("Null");
     if (v.typeId() == QMetaType::QString)
@@ -210,13 +210,13 @@ QString numberCell(const StoredValue& stored)
 
 QString textCell(const StoredValue& stored)
 {
-    const QVariant v = ScratchValue(stored);
+    const QVariant v = platform::storedVariant(stored);
     return v.isNull() ? QStringLiteral("Null") : trimBlanks(v.toString());
 }
 
 QString dateCell(const StoredValue& stored)
 {
-    const QVariant v = ScratchValue(stored);
+    const QVariant v = platform::storedVariant(stored);
     if (v.isNull())
         return QString();
     const QString text = v.toString();
@@ -245,23 +245,6 @@ std::unique_ptr<platform::Database> openProduct(const QString& workingFolder,
 }
 
 }  // namespace
-
-QVariant ScratchValue(const StoredValue& value)
-{
-    switch (value.storage) {
-    case StorageClass::Null:
-        return {};
-    case StorageClass::Integer:
-        return value.integer;
-    case StorageClass::Real:
-        return value.real;
-    case StorageClass::Text:
-        return QString::fromUtf8(value.bytes);
-    case StorageClass::Blob:
-        return value.bytes;
-    }
-    return {};
-}
 
 const DebtCheckConfig& CommercialDebtCheck()
 {
@@ -320,7 +303,7 @@ QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckCo
             row.numard1.storage != StorageClass::Null) {
             const QString invoice = trimmedText(row.text2);
             // The total is compared in the 15-digit form in which it is stored and shown.
-            const double total = normalised(ScratchValue(row.numard1).toDouble());
+            const double total = normalised(platform::storedVariant(row.numard1).toDouble());
             if (keys->contains(matchKey(invoice, documentNumber(row.numari1), total)))
                 continue;
         }
@@ -368,7 +351,7 @@ QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>&
             w.item(QStringLiteral("|")).item(textCell(row.text1)).tab(27).item(QStringLiteral("|"));
             w.item(textCell(row.text2)).tab(38).item(QStringLiteral("|"));
             w.item(dateCell(row.data1)).tab(49).item(QStringLiteral("|"));
-            w.money(ScratchValue(row.numard1).toDouble()).tab(63).item(QStringLiteral("|"));
+            w.money(platform::storedVariant(row.numard1).toDouble()).tab(63).item(QStringLiteral("|"));
             w.item(numberCell(row.numari1)).tab(74).item(QStringLiteral("|")).endLine();
             w.line(separator);
         }

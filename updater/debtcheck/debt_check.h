@@ -70,10 +70,6 @@ QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckCo
 // RAPOARTE is unchanged).
 QVector<ScratchRow> VerifyDebts(const QString& workingFolder, const DebtCheckConfig& config);
 
-// A value of a scratch row as a statement's value() gives it: a number, a text decoded from
-// its bytes as every text read is, a blob's bytes, or null.
-QVariant ScratchValue(const platform::StoredValue& value);
-
 // The debt report (the text of TIPAR.TXT, lines ending with CR LF) of the rows.
 QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>& rows);
 

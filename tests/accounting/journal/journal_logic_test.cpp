@@ -113,17 +113,17 @@ TEST_F(JournalDb, RemovalCarriesTheStoredValuesOfTheCellsItKeeps)
     grid.setSelection(2, 2);
     EXPECT_EQ(grid.removeSelection(), 2);
     EXPECT_EQ(grid.cell(1, ColDat), QStringLiteral("01-03     "));
-    EXPECT_TRUE(grid.holdsStoredValue(1, ColDat));
-    EXPECT_TRUE(grid.holdsStoredValue(1, ColContc));
+    EXPECT_TRUE(grid.gridCell(1, ColDat).stored.has_value());
+    EXPECT_TRUE(grid.gridCell(1, ColContc).stored.has_value());
     EXPECT_EQ(grid.cell(1, ColExplic), QString(40, u'X'));
-    EXPECT_FALSE(grid.holdsStoredValue(1, ColExplic));
+    EXPECT_FALSE(grid.gridCell(1, ColExplic).stored.has_value());
     EXPECT_EQ(grid.cell(1, ColSume), QStringLiteral("'12abc'"));
-    EXPECT_TRUE(grid.holdsStoredValue(1, ColSume));
+    EXPECT_TRUE(grid.gridCell(1, ColSume).stored.has_value());
     ASSERT_TRUE(grid.firstAmountRefusal().has_value());
     EXPECT_EQ(grid.firstAmountRefusal()->row, 1);
-    EXPECT_TRUE(grid.holdsStoredValue(2, ColDoc));  // NULL, shown empty, padded
+    EXPECT_TRUE(grid.gridCell(2, ColDoc).stored.has_value());  // NULL, shown empty, padded
     EXPECT_EQ(grid.cell(2, ColSume), QStringLiteral("0.00"));
-    EXPECT_FALSE(grid.holdsStoredValue(2, ColSume));
+    EXPECT_FALSE(grid.gridCell(2, ColSume).stored.has_value());
     EXPECT_FALSE(grid.untouched(2));
 }
 

@@ -145,7 +145,7 @@ TEST(SchemeEditor, TypedNameIsTakenAsTyped)
     TempWorkdir dir;
     {
         auto db = Database::open(dir.file("TALMER.MDB"));
-        talmer::AddScheme(*db, "TVA", "4427,4423\r\n");
+        talmer::AddScheme(*db, "TVA", platform::storedText(QStringLiteral("4427,4423\r\n")));
     }
     ScriptedMessages messages;
     auto* w = new talmer::INCHIDERE(dir.path());
@@ -176,8 +176,8 @@ TEST(SchemeEditor, ChoosingANameLoadsItsText)
     TempWorkdir dir;
     {
         auto db = Database::open(dir.file("TALMER.MDB"));
-        talmer::AddScheme(*db, "LUNAR", "601,121\r\n701,121\r\n");
-        talmer::AddScheme(*db, "ANUAL", "121,129\r\n");
+        talmer::AddScheme(*db, "LUNAR", platform::storedText(QStringLiteral("601,121\r\n701,121\r\n")));
+        talmer::AddScheme(*db, "ANUAL", platform::storedText(QStringLiteral("121,129\r\n")));
     }
     ScriptedMessages messages;
     talmer::INCHIDERE w(dir.path());
@@ -208,7 +208,7 @@ TEST(SchemeEditor, SchemeThatCannotBeReadIsAFailureNotAnEmptyScheme)
     TempWorkdir dir;
     {
         auto db = Database::open(dir.file("TALMER.MDB"));
-        talmer::AddScheme(*db, "LUNAR", "601,121\r\n");
+        talmer::AddScheme(*db, "LUNAR", platform::storedText(QStringLiteral("601,121\r\n")));
     }
     testsupport::ShortBusyTimeout shortWait(100);
     for (const bool heldAtOpening : {false, true}) {
@@ -246,7 +246,7 @@ TEST(SchemeEditor, SchemeListThatCannotBeReadIsAFailureNotAnEmptyList)
     TempWorkdir dir;
     {
         auto db = Database::open(dir.file("TALMER.MDB"));
-        talmer::AddScheme(*db, "LUNAR", "601,121\r\n");
+        talmer::AddScheme(*db, "LUNAR", platform::storedText(QStringLiteral("601,121\r\n")));
     }
     testsupport::ShortBusyTimeout shortWait(100);
     for (bool heldAtOpening : {true, false}) {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using updater::ScratchRow;
-using updater::ScratchValue;
+using platform::storedVariant;
 
 namespace {
 
@@ -59,8 +59,8 @@ QStringList summary(const QVector<ScratchRow>& docs)
 {
     QStringList out;
     for (const ScratchRow& d : docs)
-        out << ScratchValue(d.numari1).toString() + ":" +
-                   QString::number(ScratchValue(d.numard1).toDouble(), 'g', QLocale::FloatingPointShortest);
+        out << storedVariant(d.numari1).toString() + ":" +
+                   QString::number(storedVariant(d.numard1).toDouble(), 'g', QLocale::FloatingPointShortest);
     return out;
 }
 
@@ -139,12 +139,12 @@ TEST(PurchaseTotals, RowTakesTheLastLineOfItsDocument)
            "(57, '2007-03-01', 'A', 'F1', 4, 2.5, 19), (57, '2007-03-05', 'ALFA SRL', 'F-102', 1, 100, 9)");
     const auto docs = p.purchases();
     ASSERT_EQ(docs.size(), 1);
-    EXPECT_EQ(ScratchValue(docs[0].data1).toString(), "2007-03-05");
-    EXPECT_EQ(ScratchValue(docs[0].text1).toString(), "ALFA SRL");
-    EXPECT_EQ(ScratchValue(docs[0].text2).toString(), "F-102");
-    EXPECT_EQ(ScratchValue(docs[0].text3).toString(), "NIR");
-    EXPECT_EQ(ScratchValue(docs[0].numari1).toLongLong(), 57);
-    EXPECT_EQ(ScratchValue(docs[0].numard1).toDouble(), 120.9);
+    EXPECT_EQ(storedVariant(docs[0].data1).toString(), "2007-03-05");
+    EXPECT_EQ(storedVariant(docs[0].text1).toString(), "ALFA SRL");
+    EXPECT_EQ(storedVariant(docs[0].text2).toString(), "F-102");
+    EXPECT_EQ(storedVariant(docs[0].text3).toString(), "NIR");
+    EXPECT_EQ(storedVariant(docs[0].numari1).toLongLong(), 57);
+    EXPECT_EQ(storedVariant(docs[0].numard1).toDouble(), 120.9);
 }
 
 TEST(SaleTotals, PriceWithVatInCommercialAndNetInEnterprise)
@@ -156,8 +156,8 @@ TEST(SaleTotals, PriceWithVatInCommercialAndNetInEnterprise)
     const auto docs = zump.sales();
     EXPECT_EQ(summary(docs), (QStringList{"7:23.8", "8:23.8", "9:29.99"}));
     ASSERT_EQ(docs.size(), 3);
-    EXPECT_EQ(ScratchValue(docs[0].text1).toString(), "C2");
-    EXPECT_EQ(ScratchValue(docs[0].text3).toString(), "NIRIES");
+    EXPECT_EQ(storedVariant(docs[0].text1).toString(), "C2");
+    EXPECT_EQ(storedVariant(docs[0].text3).toString(), "NIRIES");
 
     Product tirb(updater::EnterpriseDebtCheck());
     tirb.exec("INSERT INTO IESIRI (NRINIE, DAT, CLIENT, NFAC, CANT, PVANZ, TVA) VALUES "
@@ -165,7 +165,7 @@ TEST(SaleTotals, PriceWithVatInCommercialAndNetInEnterprise)
     const auto tdocs = tirb.sales();
     EXPECT_EQ(summary(tdocs), QStringList{"4:29.99"});  // the last document, total 0, gets no row
     ASSERT_EQ(tdocs.size(), 1);
-    EXPECT_EQ(ScratchValue(tdocs[0].text3).toString(), "IESIRI");
+    EXPECT_EQ(storedVariant(tdocs[0].text3).toString(), "IESIRI");
 }
 
 ScratchRow doc(const char* tag, const QVariant& invoice, qint64 number, double total)
@@ -198,7 +198,7 @@ TEST(Matching, OnlyAnUnpaidRowForTheWholeTotalInTheRightTableMatches)
     const auto left = updater::UnmatchedDocuments(*db, p.config, rows);
     QStringList out;
     for (const ScratchRow& r : left)
-        out << ScratchValue(r.text3).toString() + "/" + ScratchValue(r.text2).toString();
+        out << storedVariant(r.text3).toString() + "/" + storedVariant(r.text2).toString();
     EXPECT_EQ(out, (QStringList{"NIR/F2", "NIR/F3", "NIR/F4", "NIRIES/F1", "nir/F1", "OTHER/F1"}));
 }
 
@@ -212,7 +212,7 @@ TEST(Matching, TextAmountsAreReadByTheirLeadingNumberAndMissingTablesMatchNothin
     const auto left = updater::UnmatchedDocuments(
         *db, p.config, {doc("INTRARI", "A", 1, 120.9), doc("IESIRI", "A", 1, 120.9)});
     ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(ScratchValue(left[0].text3).toString(), "IESIRI");
+    EXPECT_EQ(storedVariant(left[0].text3).toString(), "IESIRI");
 }
 
 TEST(Report, BytesOfBothTables)
