@@ -1,18 +1,84 @@
-// A cell of a grid that a window loads from a table and writes back whole: the text it
-// shows and, for as long as it shows what was loaded, the value as it was stored, so that a
-// save writes an untouched cell back as it was.
+// A value a window shows in a grid cell or an edit box, loaded from a table or a file and
+// written back by a save. While the person has not changed its text it holds the value as it
+// was stored, and a save writes that value back as it stands, storage class and bytes. The
+// program's own reshaping of the text (padding, trimming, cutting to a column's width,
+// formatting an amount) is no change by the person: only what the person typed is stored
+// anew. Every grid and box that loads a stored value and writes it back keeps it in this
+// one type, so the rule lives here and nowhere else.
 #pragma once
 
 #include "platform/db_stored.h"
 
 #include <QString>
 #include <optional>
+#include <utility>
+
+class QLineEdit;
 
 namespace common {
 
-struct StoredCell {
-    QString text;
-    std::optional<platform::StoredValue> stored;  // none once the text is changed, or for a typed cell
+class StoredCell {
+public:
+    // An empty cell that holds no stored value.
+    StoredCell() = default;
+    // A cell the person typed or the program composed: it holds what its text says.
+    static StoredCell typed(QString text);
+    // A cell loaded from `stored`, showing `shown`.
+    static StoredCell loaded(QString shown, platform::StoredValue stored);
+
+    const QString& text() const { return text_; }
+    // Whether it still holds the value as stored: nobody changed its text.
+    bool untouched() const { return stored_.has_value(); }
+    // The value as stored; nullptr once the text was changed, or for a typed cell.
+    const platform::StoredValue* stored() const { return stored_ ? &*stored_ : nullptr; }
+
+    // The person sets the text. Another text than the one shown is a change: the cell then
+    // holds what was typed. The text it already shows changes nothing.
+    void edit(const QString& text);
+
+    // The cell the program makes of this one when it gives it `text`, its own reshaping of
+    // what the cell shows (the blanks around it, a cut to `width` characters when `width`
+    // is not negative). A cell the person did not change stays as it is, its whole text and
+    // stored value, when `text` is such a reshaping of its text; any other text, and any
+    // text given to a typed cell, makes a typed cell of `text`.
+    StoredCell reshaped(const QString& text, int width = -1) const;
+
+    // The value a save writes: the stored value as it stands while the cell is untouched,
+    // else `typedValue(text())`, the text as typed made into a value.
+    template <class TypedValue>
+    platform::StoredValue valueToStore(TypedValue&& typedValue) const
+    {
+        return stored_ ? *stored_ : std::forward<TypedValue>(typedValue)(text_);
+    }
+
+private:
+    QString text_;
+    std::optional<platform::StoredValue> stored_;
+};
+
+// An edit box (or an editable combo box's line edit) showing a StoredCell. Filled from a
+// cell, the box keeps that cell until the person edits its text (a key, a paste, a cut, an
+// undo: what QLineEdit reports as edited), whatever text the program then sets in it (an
+// amount formatted when the box is left, a text trimmed): cell() gives the cell as it was
+// filled until then, and the box's text as typed afterwards.
+class StoredBox {
+public:
+    explicit StoredBox(QLineEdit* box);
+    StoredBox(const StoredBox&) = delete;
+    StoredBox& operator=(const StoredBox&) = delete;
+
+    // Shows the cell's text in the box and keeps the cell.
+    void fill(const StoredCell& cell);
+    // Empties the box: it holds no stored value.
+    void clear();
+    // The box's value: the cell it was filled with while the person has not edited it,
+    // else a typed cell of its text.
+    StoredCell cell() const;
+
+private:
+    QLineEdit* box_;
+    StoredCell filled_;
+    bool edited_ = true;  // nothing filled: the box holds what its text says
 };
 
 }  // namespace common

@@ -41,7 +41,7 @@ GridRow typedRow(std::initializer_list<QString> texts)
     GridRow row;
     auto text = texts.begin();
     for (common::StoredCell& cell : row)
-        cell.text = *text++;
+        cell = common::StoredCell::typed(*text++);
     return row;
 }
 
@@ -49,43 +49,32 @@ GridRow typedRow(std::initializer_list<QString> texts)
 
 common::StoredCell StoredTextCell(const platform::StoredValue& value)
 {
-    common::StoredCell cell;
+    QString text;
     switch (value.storage) {
     case platform::StorageClass::Null:
         break;
     case platform::StorageClass::Text:
     case platform::StorageClass::Blob:
-        cell.text = platform::decodeText(value.bytes);
+        text = platform::decodeText(value.bytes);
         break;
     case platform::StorageClass::Integer:
     case platform::StorageClass::Real:
-        cell.text = common::StoredValueFigure(value);
+        text = common::StoredValueFigure(value);
         break;
     }
-    cell.stored = value;
-    return cell;
+    return common::StoredCell::loaded(std::move(text), value);
 }
 
 common::StoredCell StoredAmountCell(const platform::StoredValue& value)
 {
-    common::StoredCell cell;
+    QString text;
     try {
         if (const std::optional<double> amount = common::StoredAmount(value))
-            cell.text = common::FormatMoney(*amount);
+            text = common::FormatMoney(*amount);
     } catch (const common::StoredAmountRefused& e) {
-        cell.text = e.figure;
+        text = e.figure;
     }
-    cell.stored = value;
-    return cell;
-}
-
-common::StoredCell RewrittenCell(const common::StoredCell& cell, const QString& text)
-{
-    if (text == cell.text)
-        return cell;
-    if (cell.stored && common::trimBlanks(text) == common::trimBlanks(cell.text))
-        return common::StoredCell{text, cell.stored};
-    return common::StoredCell{text, std::nullopt};
+    return common::StoredCell::loaded(std::move(text), value);
 }
 
 QString AmountRefusalText(const AmountRefusal& refusal, const QString& outcome)
@@ -130,7 +119,7 @@ QVariant JournalGrid::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return cells_[index.row()][index.column()].text;
+        return cells_[index.row()][index.column()].text();
     return {};
 }
 
@@ -156,7 +145,7 @@ QString JournalGrid::cell(int row, int column) const
         return journalHeader(column);
     if (row < 1 || row > kLastNoteRow)
         return {};
-    return rowCells(row)[column].text;
+    return rowCells(row)[column].text();
 }
 
 void JournalGrid::cellChanged(int row, int column)
@@ -170,10 +159,9 @@ void JournalGrid::setCell(int row, int column, const QString& text)
     if (row < 1 || row > kLastNoteRow || column < 0 || column >= kGridColumns)
         return;
     common::StoredCell& target = rowCells(row)[column];
-    if (target.text == text)
+    if (target.text() == text)
         return;
-    target.text = text;
-    target.stored.reset();
+    target.edit(text);
     cellChanged(row, column);
 }
 
@@ -197,7 +185,7 @@ bool JournalGrid::untouched(int row) const
     if (row < 1 || row > kLastNoteRow)
         return false;
     const GridRow& c = rowCells(row);
-    return std::all_of(c.cbegin(), c.cend(), [](const common::StoredCell& cell) { return cell.stored.has_value(); });
+    return std::all_of(c.cbegin(), c.cend(), [](const common::StoredCell& cell) { return cell.untouched(); });
 }
 
 void JournalGrid::clearRows(int first, int last)
@@ -214,18 +202,18 @@ void JournalGrid::clearRows(int first, int last)
 double JournalGrid::amount(int row) const
 {
     const common::StoredCell& cell = rowCells(row)[ColSume];
-    if (!cell.stored)
-        return typedAmount(cell.text);
-    return common::RoundMoney(common::StoredAmount(*cell.stored).value_or(0));
+    if (!cell.untouched())
+        return typedAmount(cell.text());
+    return common::RoundMoney(common::StoredAmount(*cell.stored()).value_or(0));
 }
 
 std::optional<AmountRefusal> JournalGrid::amountRefusal(int row) const
 {
     const common::StoredCell& cell = rowCells(row)[ColSume];
-    if (cell.stored)
-        return storedAmountRefusal(*cell.stored, row);
-    if (!common::AmountInRange(common::TypedAmountOrLeadingNumber(cell.text)))
-        return AmountRefusal{row, common::StoredAmountFault::PastLimit, common::trimBlanks(cell.text)};
+    if (cell.untouched())
+        return storedAmountRefusal(*cell.stored(), row);
+    if (!common::AmountInRange(common::TypedAmountOrLeadingNumber(cell.text())))
+        return AmountRefusal{row, common::StoredAmountFault::PastLimit, common::trimBlanks(cell.text())};
     return std::nullopt;
 }
 
@@ -240,12 +228,12 @@ std::optional<AmountRefusal> JournalGrid::firstAmountRefusal() const
 bool JournalGrid::isUsed(int row) const
 {
     const GridRow& c = rowCells(row);
-    if (!blank(c[ColDat].text) || !blank(c[ColDoc].text) || !blank(c[ColExplic].text)
-        || !blank(c[ColContd].text) || !blank(c[ColContc].text))
+    if (!blank(c[ColDat].text()) || !blank(c[ColDoc].text()) || !blank(c[ColExplic].text())
+        || !blank(c[ColContd].text()) || !blank(c[ColContc].text()))
         return true;
-    if (c[ColSume].stored && storedAmountRefusal(*c[ColSume].stored, row))
+    if (c[ColSume].untouched() && storedAmountRefusal(*c[ColSume].stored(), row))
         return true;
-    return common::TypedAmountOrLeadingNumber(c[ColSume].text) != 0 || untouched(row);
+    return common::TypedAmountOrLeadingNumber(c[ColSume].text()) != 0 || untouched(row);
 }
 
 int JournalGrid::countNoteRows()
@@ -275,11 +263,11 @@ Note JournalGrid::readGridNote(int row) const
 {
     const GridRow& c = rowCells(row);
     Note note;
-    note.dat = common::fitText(c[ColDat].text, kDatWidth);
-    note.doc = common::fitText(c[ColDoc].text, kDocWidth);
-    note.explic = common::fitText(c[ColExplic].text, kExplicWidth);
-    note.contd = c[ColContd].text;
-    note.contc = common::fitText(c[ColContc].text, kContcWidth);
+    note.dat = common::fitText(c[ColDat].text(), kDatWidth);
+    note.doc = common::fitText(c[ColDoc].text(), kDocWidth);
+    note.explic = common::fitText(c[ColExplic].text(), kExplicWidth);
+    note.contd = c[ColContd].text();
+    note.contc = common::fitText(c[ColContc].text(), kContcWidth);
     note.sume = amount(row);
     return note;
 }
@@ -332,14 +320,14 @@ int JournalGrid::removeSelection()
         // money text. A stored value that is no amount is no amount to carry: it stays as it
         // stands, to be corrected.
         GridRow row;
-        row[ColDat] = RewrittenCell(c[ColDat], common::fitText(c[ColDat].text, kDatWidth));
-        row[ColDoc] = RewrittenCell(c[ColDoc], common::fitText(c[ColDoc].text, kDocWidth));
-        row[ColExplic] = RewrittenCell(c[ColExplic], common::fitText(c[ColExplic].text, kExplicWidth));
+        row[ColDat] = c[ColDat].reshaped(common::fitText(c[ColDat].text(), kDatWidth), kDatWidth);
+        row[ColDoc] = c[ColDoc].reshaped(common::fitText(c[ColDoc].text(), kDocWidth), kDocWidth);
+        row[ColExplic] = c[ColExplic].reshaped(common::fitText(c[ColExplic].text(), kExplicWidth), kExplicWidth);
         row[ColContd] = c[ColContd];
-        row[ColContc] = RewrittenCell(c[ColContc], common::fitText(c[ColContc].text, kContcWidth));
-        row[ColSume] = amountRefusal(r) && c[ColSume].stored
+        row[ColContc] = c[ColContc].reshaped(common::fitText(c[ColContc].text(), kContcWidth), kContcWidth);
+        row[ColSume] = amountRefusal(r) && c[ColSume].untouched()
             ? c[ColSume]
-            : RewrittenCell(c[ColSume], common::FormatMoney(amount(r)));
+            : c[ColSume].reshaped(common::FormatMoney(amount(r)));
         kept.append(row);
     }
     replaceAll(kept);
@@ -350,7 +338,7 @@ int JournalGrid::removeSelection()
 bool JournalGrid::hasBothAccounts(int row) const
 {
     const GridRow& c = rowCells(row);
-    return !blank(c[ColContd].text) && !blank(common::fitText(c[ColContc].text, kContcWidth));
+    return !blank(c[ColContd].text()) && !blank(common::fitText(c[ColContc].text(), kContcWidth));
 }
 
 std::optional<AmountRefusal> JournalGrid::selectionAmountRefusal() const

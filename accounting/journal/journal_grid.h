@@ -42,11 +42,6 @@ common::StoredCell StoredTextCell(const platform::StoredValue& value);
 // that is no amount (a text, a blob, a number not finite or past the amount limit) as it
 // stands (common::StoredValueFigure: '12abc', X'3132', inf, every digit of 1e300).
 common::StoredCell StoredAmountCell(const platform::StoredValue& value);
-// The cell an operation that moves notes (the removal of a selection, the ordering) makes
-// of `cell` when it gives it the text `text`: a text that differs from the cell's only by
-// the blanks around it (the note format's padding, the ordering's trim) keeps the stored
-// value behind it; any other text is a new value.
-common::StoredCell RewrittenCell(const common::StoredCell& cell, const QString& text);
 
 // A note whose amount the journal cannot take as an amount: a stored value that is no
 // amount (a text, a blob, a number not finite or past the limit) or a typed amount past the

@@ -92,7 +92,7 @@ QVector<StoredNoteRow> JournalRowsToSave(JournalGrid& grid)
         StoredNoteRow row;
         if (grid.untouched(r)) {
             for (int c = 0; c < kGridColumns; ++c)
-                row[c] = *grid.gridCell(r, c).stored;
+                row[c] = *grid.gridCell(r, c).stored();
             rows.append(row);
             continue;
         }
@@ -101,11 +101,9 @@ QVector<StoredNoteRow> JournalRowsToSave(JournalGrid& grid)
         if (blank(grid.cell(r, ColContd)) || blank(grid.cell(r, ColContc)) || amount == 0)
             continue;
         for (int c = 0; c < kGridColumns; ++c) {
-            const common::StoredCell cell = grid.gridCell(r, c);
-            if (cell.stored)
-                row[c] = *cell.stored;
-            else
-                row[c] = c == ColSume ? realValue(amount) : platform::storedText(cut(cell.text, kWidths[c]));
+            row[c] = grid.gridCell(r, c).valueToStore([&](const QString& text) {
+                return c == ColSume ? realValue(amount) : platform::storedText(cut(text, kWidths[c]));
+            });
         }
         rows.append(row);
     }
@@ -190,9 +188,13 @@ int OrderJournal(platform::Database& db, const common::Month& month, const QDate
                 date.toString(QStringLiteral("dd-MM-yyyy")), common::trimBlanks(select.text(2)),
                 common::trimBlanks(select.text(3)),          common::trimBlanks(select.text(4)),
                 common::trimBlanks(select.text(5)),          common::FormatMoney(*amount)};
+            // The widths the note was fitted to before it went into the sort table (the debit
+            // account is carried whole).
+            static constexpr int kWidths[kGridColumns] = {kDatWidth,   kDocWidth,   kExplicWidth,
+                                                          -1,          kContcWidth, -1};
             GridRow row;
             for (int c = 0; c < kGridColumns; ++c)
-                row[c] = RewrittenCell(grid.gridCell(int(from), c), texts[c]);
+                row[c] = grid.gridCell(int(from), c).reshaped(texts[c], kWidths[c]);
             rows.append(std::move(row));
         }
         if (rows.size() != kept.size())

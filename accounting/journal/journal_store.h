@@ -57,8 +57,9 @@ QDate OrderingDate(const QString& dateText, const common::Month& month, const QD
 // a non-zero number are re-dated into the month, stored in ORDONARE (each under its grid
 // row as rowid) and read back by date and document; the grid then holds them from row 1,
 // NoteCount is their number and JournalChanged is set. Each row read back takes the cells
-// of the grid row it came from (RewrittenCell): a cell whose text came back changed only
-// by the blanks around it keeps its stored value, a new date is a new value. Returns that
+// of the grid row it came from (common::StoredCell::reshaped): a cell whose text came back
+// changed only by the blanks around it or the cut to its width keeps its stored value and
+// its whole text, a new date is a new value. Returns that
 // number. Throws on a database failure, and common::StoredAmountRefused for a row whose
 // amount cell holds a stored value that is no amount, leaving the grid unchanged.
 int OrderJournal(platform::Database& db, const common::Month& month, const QDate& today,

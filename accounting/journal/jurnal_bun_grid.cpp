@@ -306,7 +306,7 @@ void JURNAL_BUN::cellEditorChanged()
         }
         // The cell has followed the text typed so far, an amount nobody meant: it holds
         // again what it held when the editor opened on it, its stored value included.
-        editText_ = cellAtStart_.text;
+        editText_ = cellAtStart_.text();
         txtGrid_->blockSignals(true);
         txtGrid_->setText(editText_);
         txtGrid_->blockSignals(false);

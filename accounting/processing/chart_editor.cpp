@@ -28,7 +28,7 @@ bool ChartEditorGrid::load(const QString& workingFolder)
     cells_.clear();
     cells_.reserve(lines.size() + kAdditionRows);
     for (const common::AccountLine& line : lines)
-        cells_.append(PairRow{{line.account, std::nullopt}, {line.name, std::nullopt}});
+        cells_.append(PairRow{common::StoredCell::typed(line.account), common::StoredCell::typed(line.name)});
     cells_.resize(cells_.size() + kAdditionRows);
     loaded_ = int(lines.size());
     records_ = loaded_;
@@ -61,8 +61,8 @@ QVector<common::AccountLine> ChartEditorGrid::recordsInChartOrder(int k) const
     k = std::min<int>(k, int(cells_.size()));
     lines.reserve(std::max(0, k));
     for (int i = 0; i < k; ++i)
-        lines.append({common::fitText(cells_[i].account.text, kAccountWidth),
-                      common::fitText(cells_[i].name.text, kNameWidth)});
+        lines.append({common::fitText(cells_[i].account.text(), kAccountWidth),
+                      common::fitText(cells_[i].name.text(), kNameWidth)});
     common::SortChart(lines);
     return lines;
 }

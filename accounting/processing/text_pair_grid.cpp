@@ -11,24 +11,20 @@ TextPairGrid::TextPairGrid(QString accountHeader, QString nameHeader, QObject* p
 
 QString TextPairGrid::account(int row) const
 {
-    return row >= 1 && row <= cells_.size() ? cells_[row - 1].account.text : QString();
+    return row >= 1 && row <= cells_.size() ? cells_[row - 1].account.text() : QString();
 }
 
 QString TextPairGrid::name(int row) const
 {
-    return row >= 1 && row <= cells_.size() ? cells_[row - 1].name.text : QString();
+    return row >= 1 && row <= cells_.size() ? cells_[row - 1].name.text() : QString();
 }
 
 void TextPairGrid::writeRow(int row, const QString& account, const QString& name)
 {
     if (row < 1 || row > cells_.size())
         return;
-    auto write = [](common::StoredCell& cell, const QString& text) {
-        if (cell.text != text)
-            cell = {text, std::nullopt};
-    };
-    write(cells_[row - 1].account, account);
-    write(cells_[row - 1].name, name);
+    cells_[row - 1].account.edit(account);
+    cells_[row - 1].name.edit(name);
     emit dataChanged(index(row - 1, 0), index(row - 1, 1));
 }
 
@@ -52,7 +48,7 @@ QVariant TextPairGrid::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return index.column() == 0 ? row.account.text : row.name.text;
+        return index.column() == 0 ? row.account.text() : row.name.text();
     case Qt::BackgroundRole:
         return background(index.row() + 1, index.column());
     default:

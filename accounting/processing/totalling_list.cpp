@@ -34,7 +34,8 @@ void TotallingGrid::load(platform::Database& db)
         // Each value as stored first: reading a blob as a text converts it in the statement.
         platform::StoredValue account = st.stored(0);
         platform::StoredValue name = st.stored(1);
-        rows.append(PairRow{{st.text(0), std::move(account)}, {st.text(1), std::move(name)}});
+        rows.append(PairRow{common::StoredCell::loaded(st.text(0), std::move(account)),
+                            common::StoredCell::loaded(st.text(1), std::move(name))});
     }
     beginResetModel();
     cells_ = rows;
@@ -43,7 +44,7 @@ void TotallingGrid::load(platform::Database& db)
     current_ = count_ > 0 ? count_ : 1;
     choices_.clear();
     for (const PairRow& row : rows)
-        choices_.append(row.account.text);
+        choices_.append(row.account.text());
     marked_.clear();
     endResetModel();
 }
@@ -62,8 +63,8 @@ bool TotallingGrid::importSyntheticList(const QString& workingFolder)
         if (!account)
             break;
         const QString name = reader.next().value_or(QString());
-        rows.append(PairRow{{common::trimBlanks(common::fitText(*account, kAccountWidth)), std::nullopt},
-                            {common::trimBlanks(common::fitText(name, kNameWidth)), std::nullopt}});
+        rows.append(PairRow{common::StoredCell::typed(common::trimBlanks(common::fitText(*account, kAccountWidth))),
+                            common::StoredCell::typed(common::trimBlanks(common::fitText(name, kNameWidth)))});
     }
     beginResetModel();
     cells_ = rows;
@@ -72,7 +73,7 @@ bool TotallingGrid::importSyntheticList(const QString& workingFolder)
     current_ = 1;
     choices_.clear();
     for (const PairRow& row : rows)
-        choices_.append(row.account.text);
+        choices_.append(row.account.text());
     marked_.clear();
     endResetModel();
     return true;
@@ -128,8 +129,8 @@ void TotallingGrid::insert(const QString& typedAccountText, const QString& typed
     ensureRows(count_ + 2);
     for (int d = count_ + 1; d >= r + 1; --d)
         cells_[d - 1] = cells_[d - 2];
-    cells_[r - 1] = {{typedAccount(typedAccountText), std::nullopt},
-                     {typedName(typedNameText), std::nullopt}};
+    cells_[r - 1] = {common::StoredCell::typed(typedAccount(typedAccountText)),
+                     common::StoredCell::typed(typedName(typedNameText))};
     ++count_;
     emit dataChanged(index(r - 1, 0), index(count_ - 1, 1));
 }
@@ -149,7 +150,7 @@ void TotallingGrid::remove()
 int TotallingGrid::findAccount(const QString& text) const
 {
     for (int row = 1; row <= count_ && row <= cells_.size(); ++row) {
-        if (cells_[row - 1].account.text == text)
+        if (cells_[row - 1].account.text() == text)
             return row;
     }
     return 0;
@@ -174,27 +175,27 @@ TotallingGrid::SavePlan TotallingGrid::planSave() const
         const common::StoredCell& cell1 = cells_[a - 1].name;
         SavePlan::Row row;
         QByteArray key;  // the account without its blanks; empty: no account
-        if (cell0.stored) {
-            row.account = *cell0.stored;
+        if (cell0.untouched()) {
+            row.account = *cell0.stored();
             const bool bytes = row.account.storage == platform::StorageClass::Text ||
                                row.account.storage == platform::StorageClass::Blob;
             key = common::trimBlankBytes(bytes ? QByteArrayView(row.account.bytes)
-                                               : QByteArrayView(cell0.text.toUtf8()))
+                                               : QByteArrayView(cell0.text().toUtf8()))
                       .toByteArray();
-        } else if (!common::trimBlanks(cell0.text).isEmpty()) {
-            row.account = platform::storedText(cell0.text.left(kAccountWidth));
-            key = common::trimBlanks(cell0.text.left(kAccountWidth)).toUtf8();
+        } else if (!common::trimBlanks(cell0.text()).isEmpty()) {
+            row.account = platform::storedText(cell0.text().left(kAccountWidth));
+            key = common::trimBlanks(cell0.text().left(kAccountWidth)).toUtf8();
         }
-        if (cell1.stored)
-            row.name = *cell1.stored;
-        else if (!common::trimBlanks(cell1.text).isEmpty())
+        if (cell1.untouched())
+            row.name = *cell1.stored();
+        else if (!common::trimBlanks(cell1.text()).isEmpty())
             row.name = platform::storedText(
-                common::trimBlanks(common::trimBlanks(cell1.text).left(kNameWidth)));
+                common::trimBlanks(common::trimBlanks(cell1.text()).left(kNameWidth)));
         if (!key.isEmpty() && seen.contains(key)) {
             plan.duplicates.append(QStringLiteral("CONTUL ") +
-                                   common::trimBlanks(cell0.text.left(kAccountWidth)) +
+                                   common::trimBlanks(cell0.text().left(kAccountWidth)) +
                                    QStringLiteral("(") +
-                                   common::trimBlanks(common::trimBlanks(cell1.text).left(kNameWidth)) +
+                                   common::trimBlanks(common::trimBlanks(cell1.text()).left(kNameWidth)) +
                                    QStringLiteral(") este DUBLAT. Acesta nu a fost salvat"));
         } else {
             plan.rows.append(row);

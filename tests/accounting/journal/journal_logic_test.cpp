@@ -99,8 +99,8 @@ TEST(JournalGridRules, RemovalDropsTheSelectionAndRowsWithoutAccounts)
 }
 
 // The removal of a selection moves each kept cell with its stored value: a text that comes
-// back changed only by the note format's padding keeps it, a text the format cuts is a new
-// value, and a stored value that is no amount is carried as it stands.
+// back changed only by the note format's padding or its cut to the column's width keeps it,
+// whole, and a stored value that is no amount is carried as it stands.
 TEST_F(JournalDb, RemovalCarriesTheStoredValuesOfTheCellsItKeeps)
 {
     const QString longText(43, u'X');
@@ -112,18 +112,18 @@ TEST_F(JournalDb, RemovalCarriesTheStoredValuesOfTheCellsItKeeps)
     LoadMonthJournal(*db, martie, grid);
     grid.setSelection(2, 2);
     EXPECT_EQ(grid.removeSelection(), 2);
-    EXPECT_EQ(grid.cell(1, ColDat), QStringLiteral("01-03     "));
-    EXPECT_TRUE(grid.gridCell(1, ColDat).stored.has_value());
-    EXPECT_TRUE(grid.gridCell(1, ColContc).stored.has_value());
-    EXPECT_EQ(grid.cell(1, ColExplic), QString(40, u'X'));
-    EXPECT_FALSE(grid.gridCell(1, ColExplic).stored.has_value());
+    EXPECT_EQ(grid.cell(1, ColDat), QStringLiteral("01-03"));
+    EXPECT_TRUE(grid.gridCell(1, ColDat).untouched());
+    EXPECT_TRUE(grid.gridCell(1, ColContc).untouched());
+    EXPECT_EQ(grid.cell(1, ColExplic), longText);
+    EXPECT_TRUE(grid.gridCell(1, ColExplic).untouched());
     EXPECT_EQ(grid.cell(1, ColSume), QStringLiteral("'12abc'"));
-    EXPECT_TRUE(grid.gridCell(1, ColSume).stored.has_value());
+    EXPECT_TRUE(grid.gridCell(1, ColSume).untouched());
     ASSERT_TRUE(grid.firstAmountRefusal().has_value());
     EXPECT_EQ(grid.firstAmountRefusal()->row, 1);
-    EXPECT_TRUE(grid.gridCell(2, ColDoc).stored.has_value());  // NULL, shown empty, padded
+    EXPECT_TRUE(grid.gridCell(2, ColDoc).untouched());  // NULL, shown empty, padded
     EXPECT_EQ(grid.cell(2, ColSume), QStringLiteral("0.00"));
-    EXPECT_FALSE(grid.gridCell(2, ColSume).stored.has_value());
+    EXPECT_FALSE(grid.gridCell(2, ColSume).untouched());
     EXPECT_FALSE(grid.untouched(2));
 }
 
