@@ -28,6 +28,8 @@ public:
     int gridRows() const { return int(cells_.size()); }  // rows below the header
     QString account(int row) const;                      // 1-based grid row; "" outside
     QString name(int row) const;
+    // The cells of a grid row (1-based), as an edit box is filled from them; empty outside.
+    PairRow pair(int row) const;
     // The grid's current row (1-based): the row the accountant last clicked or the window
     // last set.
     int currentRow() const { return current_; }
@@ -42,9 +44,8 @@ public:
 protected:
     // The background of a cell (1-based grid row); none unless a grid colours it.
     virtual QVariant background(int row, int column) const;
-    // Writes both texts of an existing row and tells the view. A cell given the text it
-    // already shows keeps its stored value: writing back what it showed changes nothing.
-    void writeRow(int row, const QString& account, const QString& name);
+    // Sets both cells of an existing row and tells the view.
+    void writeRow(int row, PairRow cells);
 
     QVector<PairRow> cells_;  // grid rows 1.. as model rows 0..
     int current_ = 0;
