@@ -67,11 +67,11 @@ private:
     std::optional<platform::StoredValue> stored_;
 };
 
-// An edit box (or an editable combo box's line edit) showing a StoredCell. Filled from a
-// cell, the box keeps that cell until the person edits its text (a key, a paste, a cut, an
-// undo: what QLineEdit reports as edited), whatever text the program then sets in it (an
-// amount formatted when the box is left, a text trimmed): cell() gives the cell as it was
-// filled until then, and the box's text as typed afterwards.
+// An edit box (a line edit, an editable combo box or a text area) showing a StoredCell.
+// Filled from a cell, the box keeps that cell until the person changes its text (a key, a
+// paste, a cut, an undo: what QLineEdit reports as edited), whatever text the program then
+// sets in it (an amount formatted when the box is left, a text trimmed): cell() gives the
+// cell as it was filled until then, and the box's text as typed afterwards.
 class StoredBox {
 public:
     explicit StoredBox(QLineEdit* box);

@@ -1,7 +1,7 @@
 // A grid of two text columns (an account and a name) under a fixed header row, as the
 // chart editor and the totalling accounts window edit them. Grid row 1 is model row 0.
-// A cell loaded from a table keeps the value as stored beside the text it shows, for as
-// long as it shows that text, so that a save writes an untouched cell back as it was.
+// A cell loaded from a table keeps the value as stored beside the text it shows until a
+// typed cell replaces it, so that a save writes an untouched cell back as it was.
 #pragma once
 
 #include "common/stored_cell.h"
@@ -14,7 +14,7 @@
 namespace talmer {
 
 // A row: its account and name cells, each the text shown and, for a cell loaded from a
-// table that still shows what was loaded, the value as stored.
+// table that nobody changed, the value as stored.
 struct PairRow {
     common::StoredCell account;
     common::StoredCell name;
