@@ -2,7 +2,9 @@
 
 #include "common/fields.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QObject>
 
 namespace common {
@@ -43,31 +45,61 @@ StoredCell StoredCell::reshaped(const QString& text, int width) const
     return typed(text);
 }
 
-StoredBox::StoredBox(QLineEdit* box) : box_(box)
+StoredBox::StoredBox(QLineEdit* box) : line_(box)
 {
-    QObject::connect(box_, &QLineEdit::textEdited, box_, [this](const QString& text) {
-        if (!edited_ && text != filled_.text())
-            edited_ = true;
+    QObject::connect(line_, &QLineEdit::textEdited, line_,
+                     [this](const QString& text) { changed(text); });
+}
+
+StoredBox::StoredBox(QComboBox* box) : StoredBox(box->lineEdit())
+{
+    QObject::connect(box, &QComboBox::activated, box, [this, box] { changed(box->currentText()); });
+}
+
+StoredBox::StoredBox(QPlainTextEdit* box) : area_(box)
+{
+    QObject::connect(area_, &QPlainTextEdit::textChanged, area_, [this] {
+        if (!filling_)
+            changed(area_->toPlainText());
     });
+}
+
+QString StoredBox::text() const { return line_ ? line_->text() : area_->toPlainText(); }
+
+void StoredBox::show(const QString& text)
+{
+    filling_ = true;
+    if (line_)
+        line_->setText(text);
+    else
+        area_->setPlainText(text);
+    filling_ = false;
+}
+
+void StoredBox::changed(const QString& text)
+{
+    if (!edited_ && text != shown_)
+        edited_ = true;
 }
 
 void StoredBox::fill(const StoredCell& cell)
 {
+    show(cell.text());
     filled_ = cell;
+    shown_ = text();
     edited_ = false;
-    box_->setText(cell.text());
 }
 
 void StoredBox::clear()
 {
+    show(QString());
     filled_ = StoredCell();
     edited_ = true;
-    box_->clear();
 }
 
 StoredCell StoredBox::cell() const
 {
-    return edited_ ? StoredCell::typed(box_->text()) : filled_;
+    return edited_ ? StoredCell::typed(text()) : filled_;
 }
 
 }  // namespace common

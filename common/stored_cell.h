@@ -13,7 +13,9 @@
 #include <optional>
 #include <utility>
 
+class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace common {
 
@@ -51,19 +53,34 @@ public:
         return stored_ ? *stored_ : std::forward<TypedValue>(typedValue)(text_);
     }
 
+    // The cell a grid keeps when it takes this one from a box: the cell as it stands while
+    // it holds its stored value, else a typed cell of `typedText(text())`, the grid's own
+    // form of a typed text (trimmed, cut to its column).
+    template <class TypedText>
+    StoredCell cellToKeep(TypedText&& typedText) const
+    {
+        return stored_ ? *this : typed(std::forward<TypedText>(typedText)(text_));
+    }
+
 private:
     QString text_;
     std::optional<platform::StoredValue> stored_;
 };
 
-// An edit box (or an editable combo box's line edit) showing a StoredCell. Filled from a
-// cell, the box keeps that cell until the person edits its text (a key, a paste, a cut, an
-// undo: what QLineEdit reports as edited), whatever text the program then sets in it (an
-// amount formatted when the box is left, a text trimmed): cell() gives the cell as it was
-// filled until then, and the box's text as typed afterwards.
+// An edit box (a line edit, an editable combo box or a text area) showing a StoredCell.
+// Filled from a cell, the box keeps that cell until the person changes its text (a key, a
+// paste, a cut, an undo: what QLineEdit reports as edited), whatever text the program then
+// sets in it (an amount formatted when the box is left, a text trimmed): cell() gives the
+// cell as it was filled until then, and the box's text as typed afterwards.
 class StoredBox {
 public:
     explicit StoredBox(QLineEdit* box);
+    // An editable combo box: its line edit as above, and a choice from its list (a click,
+    // an arrow key, the wheel), which is the person's change too.
+    explicit StoredBox(QComboBox* box);
+    // A text area, which tells no edit of the person's from a text the program sets: every
+    // change of its text other than by fill() and clear() is taken as the person's.
+    explicit StoredBox(QPlainTextEdit* box);
     StoredBox(const StoredBox&) = delete;
     StoredBox& operator=(const StoredBox&) = delete;
 
@@ -76,9 +93,17 @@ public:
     StoredCell cell() const;
 
 private:
-    QLineEdit* box_;
+    QString text() const;
+    void show(const QString& text);
+    // The person changed the box's text to `text`.
+    void changed(const QString& text);
+
+    QLineEdit* line_ = nullptr;
+    QPlainTextEdit* area_ = nullptr;
     StoredCell filled_;
+    QString shown_;       // the box's text once filled, as the box shows the filled cell
     bool edited_ = true;  // nothing filled: the box holds what its text says
+    bool filling_ = false;
 };
 
 }  // namespace common

@@ -40,19 +40,19 @@ bool ChartEditorGrid::load(const QString& workingFolder)
     return ok;
 }
 
-bool ChartEditorGrid::add(const QString& account, const QString& name)
+bool ChartEditorGrid::add(PairRow cells)
 {
     if (records_ + 1 > cells_.size())
         return false;
     ++records_;
-    writeRow(records_, account, name);
+    writeRow(records_, std::move(cells));
     current_ = records_;
     return true;
 }
 
-void ChartEditorGrid::modify(const QString& account, const QString& name)
+void ChartEditorGrid::modify(PairRow cells)
 {
-    writeRow(current_, account, name);
+    writeRow(current_, std::move(cells));
 }
 
 QVector<common::AccountLine> ChartEditorGrid::recordsInChartOrder(int k) const

@@ -26,11 +26,11 @@ public:
     int loadedCount() const { return loaded_; }   // L
     int recordCount() const { return records_; }  // N
 
-    // ADAUGA: writes the texts as typed into row N + 1 and makes it current.
+    // ADAUGA: writes the boxes' cells into row N + 1 and makes it current.
     // Returns false (nothing written, N unchanged) when no row is left for it.
-    bool add(const QString& account, const QString& name);
-    // MODIFICA: writes the texts into the current row (any row of the grid).
-    void modify(const QString& account, const QString& name);
+    bool add(PairRow cells);
+    // MODIFICA: writes the boxes' cells into the current row (any row of the grid).
+    void modify(PairRow cells);
 
     // Records of grid rows 1..K, fitted to 15 and 40, in chart order.
     QVector<common::AccountLine> recordsInChartOrder(int k) const;

@@ -3,6 +3,7 @@
 #include "accounting/processing/chart_editor.h"
 #include "accounting/processing/window_parts.h"
 #include "common/fields.h"
+#include "common/stored_cell.h"
 #include "platform/access.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -58,6 +59,8 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
     placed(makeLabel(this, "Label1", QStringLiteral("Nr.cont"), text1_), 120, 5800, 2400, 260);
     text2_ = placed(named(new QLineEdit(this), "Text2"), 2640, 6080, 5200, 330);
     placed(makeLabel(this, "Label2", QStringLiteral("DENUMIRE"), text2_), 2640, 5800, 5200, 260);
+    account_ = std::make_unique<common::StoredBox>(text1_);
+    name_ = std::make_unique<common::StoredBox>(text2_);
 
     QPushButton* add =
         placed(makeButton(this, "Command1", QStringLiteral("ADAUGA")), 7980, 5800, 2100, 420);
@@ -82,14 +85,21 @@ CONT::CONT(const QString& workingFolder, QWidget* parent)
     platform::applyAccessibility(this);
 }
 
+CONT::~CONT() = default;
+
 void CONT::selectCurrentRow()
 {
     ui::showCurrentRow(view_, grid_, 1);
 }
 
-bool CONT::typedTextsAccepted()
+PairRow CONT::boxedRow() const
 {
-    if (common::hasQuoteOrBreak(text1_->text()) || common::hasQuoteOrBreak(text2_->text())) {
+    return {account_->cell(), name_->cell()};
+}
+
+bool CONT::typedTextsAccepted(const PairRow& row)
+{
+    if (common::hasQuoteOrBreak(row.account.text()) || common::hasQuoteOrBreak(row.name.text())) {
         platform::showMessage(QString::fromLatin1(kQuoteRefused), platform::kAttentionTitle,
                               platform::MessageIcon::Exclamation);
         return false;
@@ -119,9 +129,10 @@ bool CONT::saveRows(int k)
 
 void CONT::addRecord()
 {
-    if (!typedTextsAccepted())
+    const PairRow row = boxedRow();
+    if (!typedTextsAccepted(row))
         return;
-    if (grid_->add(text1_->text(), text2_->text())) {
+    if (grid_->add(row)) {
         selectCurrentRow();
         return;
     }
@@ -138,16 +149,17 @@ void CONT::addRecord()
 
 void CONT::modifyRecord()
 {
-    if (!typedTextsAccepted())
+    const PairRow row = boxedRow();
+    if (!typedTextsAccepted(row))
         return;
-    grid_->modify(text1_->text(), text2_->text());
+    grid_->modify(row);
 }
 
 void CONT::bringRowToBoxes()
 {
-    const int row = grid_->currentRow();
-    text1_->setText(grid_->account(row));
-    text2_->setText(grid_->name(row));
+    const PairRow row = grid_->pair(grid_->currentRow());
+    account_->fill(row.account);
+    name_->fill(row.name);
 }
 
 void CONT::saveAndClose()

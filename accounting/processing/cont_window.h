@@ -3,19 +3,26 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
+namespace common {
+class StoredBox;
+}
+
 namespace talmer {
 
 class ChartEditorGrid;
+struct PairRow;
 
 class CONT : public QWidget {
     Q_OBJECT
 public:
     explicit CONT(const QString& workingFolder, QWidget* parent = nullptr);
+    ~CONT() override;
 
     ChartEditorGrid* grid() const { return grid_; }
 
@@ -27,7 +34,10 @@ private:
     void modifyRecord();
     void saveAndClose();
     void bringRowToBoxes();
-    bool typedTextsAccepted();
+    // The boxes' cells: a row brought into them and left as it showed keeps its record as
+    // read; a changed box gives what was typed.
+    PairRow boxedRow() const;
+    bool typedTextsAccepted(const PairRow& row);
     bool saveRows(int k);
     void selectCurrentRow();
 
@@ -36,6 +46,8 @@ private:
     QTableView* view_ = nullptr;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
+    std::unique_ptr<common::StoredBox> account_;  // Text1
+    std::unique_ptr<common::StoredBox> name_;     // Text2
 };
 
 }  // namespace talmer

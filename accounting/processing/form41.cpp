@@ -2,6 +2,7 @@
 
 #include "accounting/processing/totalling_list.h"
 #include "accounting/processing/window_parts.h"
+#include "common/stored_cell.h"
 #include "platform/access.h"
 #include "platform/combo.h"
 #include "platform/db.h"
@@ -35,21 +36,61 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("CONTURI DE TOTALIZARE"));
     setFixedSize(px(10800), px(8400));
+    buildGrid();
+    buildBoxes();
+    buildButtons();
+    loadList();
+    platform::onActivated(this, [this] {
+        if (!listRead_) {
+            refuseUnreadList();
+            return;
+        }
+        combo2_->setFocus();
+    });
+    platform::applyAccessibility(this);
+}
 
+void Form41::buildGrid()
+{
     grid_ = new TotallingGrid(this);
-
     view_ = ui::makeRecordGrid(this, grid_);
     view_->setColumnWidth(0, px(1500));
     view_->setColumnWidth(1, px(8500));
     view_->setGeometry(px(120), px(120), px(10560), px(5400));
+    connect(view_, &QTableView::doubleClicked, this, [this] { bringRowToBoxes(); });
+}
 
+void Form41::buildBoxes()
+{
     combo2_ = placed(named(new QComboBox(this), "Combo2"), 120, 5920, 1800, 330);
     platform::takeTextAsTyped(combo2_);
     combo2_->setToolTip(QStringLiteral("Noile denumiri se pot vizualiza numai  dupa salvare."));
     placed(makeLabel(this, "Label11", QStringLiteral("CONT"), combo2_), 120, 5640, 1800, 260);
     text8_ = placed(named(new QLineEdit(this), "Text8"), 2040, 5920, 8640, 330);
     placed(makeLabel(this, "Label12", QStringLiteral("DENUMIRE"), text8_), 2040, 5640, 8640, 260);
+    // Made before the window's own handlers, so that they find a choice from the list
+    // already taken as the accountant's change.
+    account_ = std::make_unique<common::StoredBox>(combo2_);
+    name_ = std::make_unique<common::StoredBox>(text8_);
 
+    connect(combo2_, &QComboBox::activated, this,
+            [this](int index) { chooseAccount(combo2_->itemText(index)); });
+    // An apostrophe typed as an account becomes a double quote.
+    QLineEdit* comboEdit = combo2_->lineEdit();
+    connect(comboEdit, &QLineEdit::textEdited, this, [comboEdit](const QString& text) {
+        if (!text.contains(QLatin1Char('\'')))
+            return;
+        const int cursor = comboEdit->cursorPosition();
+        QString replaced = text;
+        replaced.replace(QLatin1Char('\''), QLatin1Char('"'));
+        comboEdit->setText(replaced);
+        comboEdit->setCursorPosition(cursor);
+    });
+    connect(comboEdit, &QLineEdit::returnPressed, this, [this] { text8_->setFocus(); });
+}
+
+void Form41::buildButtons()
+{
     auto button = [this](const char* name, const QString& caption, int x, int y, int w) {
         return placed(makeButton(this, name, caption), x, y, w, 450);
     };
@@ -63,53 +104,22 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
     QPushButton* save = button("Command5", QStringLiteral("IESIRE CU SALVARE"), 120, 7200, 4000);
     QPushButton* leave = button("Command6", QStringLiteral("IESIRE FARA SALVARE"), 6680, 7200, 4000);
 
-    auto typed = [this] { return std::make_pair(combo2_->currentText(), text8_->text()); };
-    connect(add, &QPushButton::clicked, this, [this, typed] {
-        guarded([&] {
-            const auto [a, n] = typed();
-            grid_->append(a, n);
-            selectCurrentRow();
-        });
-    });
-    connect(modify, &QPushButton::clicked, this, [this, typed] {
-        guarded([&] {
-            const auto [a, n] = typed();
-            grid_->modify(a, n);
-        });
-    });
-    connect(insert, &QPushButton::clicked, this, [this, typed] {
-        guarded([&] {
-            const auto [a, n] = typed();
-            grid_->insert(a, n);
-        });
-    });
+    auto handle = [this](QPushButton* pressed, void (Form41::*handler)()) {
+        connect(pressed, &QPushButton::clicked, this,
+                [this, handler] { guarded([&] { (this->*handler)(); }); });
+    };
+    handle(add, &Form41::addRow);
+    handle(modify, &Form41::modifyRow);
+    handle(insert, &Form41::insertRow);
     connect(remove, &QPushButton::clicked, this, [this] { guarded([&] { grid_->remove(); }); });
-    connect(import, &QPushButton::clicked, this, [this] { guarded([&] { importList(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { guarded([&] { saveAndClose(); }); });
+    handle(import, &Form41::importList);
+    handle(save, &Form41::saveAndClose);
     connect(leave, &QPushButton::clicked, this, [this] { close(); });
-
-    connect(view_, &QTableView::doubleClicked, this, [this] {
-        const int row = grid_->currentRow();
-        combo2_->setEditText(grid_->account(row));
-        text8_->setText(grid_->name(row));
-    });
-    connect(combo2_, &QComboBox::activated, this,
-            [this](int index) { chooseAccount(combo2_->itemText(index)); });
-
-    // An apostrophe typed as an account becomes a double quote.
-    QLineEdit* comboEdit = combo2_->lineEdit();
-    connect(comboEdit, &QLineEdit::textEdited, this, [comboEdit](const QString& text) {
-        if (!text.contains(QLatin1Char('\'')))
-            return;
-        const int cursor = comboEdit->cursorPosition();
-        QString replaced = text;
-        replaced.replace(QLatin1Char('\''), QLatin1Char('"'));
-        comboEdit->setText(replaced);
-        comboEdit->setCursorPosition(cursor);
-    });
-    connect(comboEdit, &QLineEdit::returnPressed, this, [this] { text8_->setFocus(); });
     connect(text8_, &QLineEdit::returnPressed, this, [add] { add->setFocus(); });
+}
 
+void Form41::loadList()
+{
     db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
     try {
         grid_->load(db_.get());
@@ -124,18 +134,32 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
         // nothing.
         db_.fail(std::current_exception());
     }
-
-    platform::onActivated(this, [this] {
-        if (!listRead_) {
-            refuseUnreadList();
-            return;
-        }
-        combo2_->setFocus();
-    });
-    platform::applyAccessibility(this);
 }
 
 Form41::~Form41() = default;
+
+void Form41::addRow()
+{
+    grid_->append(account_->cell(), name_->cell());
+    selectCurrentRow();
+}
+
+void Form41::modifyRow()
+{
+    grid_->modify(account_->cell(), name_->cell());
+}
+
+void Form41::insertRow()
+{
+    grid_->insert(account_->cell(), name_->cell());
+}
+
+void Form41::bringRowToBoxes()
+{
+    const PairRow row = grid_->pair(grid_->currentRow());
+    account_->fill(row.account);
+    name_->fill(row.name);
+}
 
 void Form41::refuseUnreadList()
 {
@@ -168,6 +192,8 @@ void Form41::chooseAccount(const QString& text)
     const int row = grid_->findAccount(text);
     if (row == 0)
         return;
+    // The account chosen is that row's, as it is stored.
+    account_->fill(grid_->pair(row).account);
     grid_->setCurrentRow(row);
     // The row becomes the view's current index before the view takes the focus, so that
     // the focus does not move the current row to the first one.

@@ -5,10 +5,15 @@
 #include "accounting/processing/opened_database.h"
 
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
 class QTableView;
+
+namespace common {
+class StoredBox;
+}
 
 namespace talmer {
 
@@ -23,6 +28,20 @@ public:
     TotallingGrid* grid() const { return grid_; }
 
 private:
+    void buildGrid();
+    void buildBoxes();
+    // The buttons and their handlers.
+    void buildButtons();
+    // Reads the book's list into the grid; a failure is kept to be told when the window
+    // shows.
+    void loadList();
+
+    // ADAUG, MODIFIC and INSERT with the boxes' cells.
+    void addRow();
+    void modifyRow();
+    void insertRow();
+    // A double click (or Enter) on a row: its cells into the boxes.
+    void bringRowToBoxes();
     void chooseAccount(const QString& text);
     void importList();
     void saveAndClose();
@@ -39,6 +58,10 @@ private:
     QTableView* view_ = nullptr;
     QComboBox* combo2_ = nullptr;
     QLineEdit* text8_ = nullptr;
+    // The account and name boxes: a row brought into them keeps its stored values until the
+    // accountant changes a box's text.
+    std::unique_ptr<common::StoredBox> account_;  // Combo2
+    std::unique_ptr<common::StoredBox> name_;     // Text8
 };
 
 }  // namespace talmer

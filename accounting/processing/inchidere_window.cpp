@@ -3,6 +3,7 @@
 #include "accounting/processing/scheme_store.h"
 #include "accounting/processing/window_parts.h"
 #include "common/fields.h"
+#include "common/stored_cell.h"
 #include "platform/access.h"
 #include "platform/combo.h"
 #include "platform/db.h"
@@ -43,6 +44,7 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     platform::tabMovesFocus(text1_);
+    scheme_ = std::make_unique<common::StoredBox>(text1_);
 
     QPushButton* save = placed(
         makeButton(this, "Command2", QStringLiteral("INREGISTREAZA MODIFICARILE")), 240, 5900, 4000, 450);
@@ -89,16 +91,13 @@ void INCHIDERE::fillNames()
 
 void INCHIDERE::chooseName(const QString& name)
 {
-    text1_->clear();
-    chosenText_.reset();
+    scheme_->clear();
     try {
         const std::optional<SavedScheme> scheme = FindScheme(db_.get(), name);
         if (scheme) {
             QString shown = scheme->text;
             shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            text1_->setPlainText(shown);
-            chosenText_ = scheme->stored;
-            shownText_ = text1_->toPlainText();
+            scheme_->fill(common::StoredCell::loaded(shown, scheme->stored));
         } else {
             platform::showMessage(QStringLiteral("Nu exista acest tip de inchidere"),
                                   platform::kAttentionTitle, platform::MessageIcon::Critical);
@@ -114,10 +113,8 @@ void INCHIDERE::saveAndClose()
 {
     // A scheme text brought into the box and left as it showed goes back as it is stored;
     // only a text the accountant changed is stored as typed.
-    const QString typed = text1_->toPlainText();
-    const platform::StoredValue text = chosenText_ && typed == shownText_
-                                           ? *chosenText_
-                                           : platform::storedText(NormalizeSchemeText(typed));
+    const platform::StoredValue text = scheme_->cell().valueToStore(
+        [](const QString& typed) { return platform::storedText(NormalizeSchemeText(typed)); });
     const QString name = common::trimBlanks(combo1_->currentText());
     if (name.isEmpty()) {
         close();

@@ -3,13 +3,15 @@
 #pragma once
 
 #include "accounting/processing/opened_database.h"
-#include "platform/db_stored.h"
-
 #include <QWidget>
-#include <optional>
+#include <memory>
 
 class QComboBox;
 class QPlainTextEdit;
+
+namespace common {
+class StoredBox;
+}
 
 namespace talmer {
 
@@ -26,11 +28,10 @@ private:
 
     QString folder_;
     OpenedDatabase db_;  // with why it is missing
-    // The scheme text last brought into the box, as stored, and the box's text then: while
-    // the box still shows it, a save writes the text back as it was stored.
-    std::optional<platform::StoredValue> chosenText_;
-    QString shownText_;
     QPlainTextEdit* text1_ = nullptr;
+    // The scheme text box: a scheme brought into it and left as it showed is saved as it
+    // is stored; a changed text as typed.
+    std::unique_ptr<common::StoredBox> scheme_;
     QComboBox* combo1_ = nullptr;
 };
 

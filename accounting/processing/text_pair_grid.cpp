@@ -19,12 +19,16 @@ QString TextPairGrid::name(int row) const
     return row >= 1 && row <= cells_.size() ? cells_[row - 1].name.text() : QString();
 }
 
-void TextPairGrid::writeRow(int row, const QString& account, const QString& name)
+PairRow TextPairGrid::pair(int row) const
+{
+    return row >= 1 && row <= cells_.size() ? cells_[row - 1] : PairRow{};
+}
+
+void TextPairGrid::writeRow(int row, PairRow cells)
 {
     if (row < 1 || row > cells_.size())
         return;
-    cells_[row - 1].account.edit(account);
-    cells_[row - 1].name.edit(name);
+    cells_[row - 1] = std::move(cells);
     emit dataChanged(index(row - 1, 0), index(row - 1, 1));
 }
 

@@ -1,7 +1,7 @@
 // A grid of two text columns (an account and a name) under a fixed header row, as the
 // chart editor and the totalling accounts window edit them. Grid row 1 is model row 0.
-// A cell loaded from a table keeps the value as stored beside the text it shows, for as
-// long as it shows that text, so that a save writes an untouched cell back as it was.
+// A cell loaded from a table keeps the value as stored beside the text it shows until a
+// typed cell replaces it, so that a save writes an untouched cell back as it was.
 #pragma once
 
 #include "common/stored_cell.h"
@@ -14,7 +14,7 @@
 namespace talmer {
 
 // A row: its account and name cells, each the text shown and, for a cell loaded from a
-// table that still shows what was loaded, the value as stored.
+// table that nobody changed, the value as stored.
 struct PairRow {
     common::StoredCell account;
     common::StoredCell name;
@@ -28,6 +28,8 @@ public:
     int gridRows() const { return int(cells_.size()); }  // rows below the header
     QString account(int row) const;                      // 1-based grid row; "" outside
     QString name(int row) const;
+    // The cells of a grid row (1-based), as an edit box is filled from them; empty outside.
+    PairRow pair(int row) const;
     // The grid's current row (1-based): the row the accountant last clicked or the window
     // last set.
     int currentRow() const { return current_; }
@@ -42,9 +44,8 @@ public:
 protected:
     // The background of a cell (1-based grid row); none unless a grid colours it.
     virtual QVariant background(int row, int column) const;
-    // Writes both texts of an existing row and tells the view. A cell given the text it
-    // already shows keeps its stored value: writing back what it showed changes nothing.
-    void writeRow(int row, const QString& account, const QString& name);
+    // Sets both cells of an existing row and tells the view.
+    void writeRow(int row, PairRow cells);
 
     QVector<PairRow> cells_;  // grid rows 1.. as model rows 0..
     int current_ = 0;

@@ -100,28 +100,33 @@ void TotallingGrid::ensureRows(int rows)
     endInsertRows();
 }
 
-void TotallingGrid::setRow(int row, const QString& account, const QString& name)
+PairRow TotallingGrid::keptRow(const common::StoredCell& account, const common::StoredCell& name)
+{
+    return {account.cellToKeep(typedAccount), name.cellToKeep(typedName)};
+}
+
+void TotallingGrid::setRow(int row, const common::StoredCell& account, const common::StoredCell& name)
 {
     if (row < 1)
         return;
     ensureRows(row);
-    writeRow(row, account, name);
+    writeRow(row, keptRow(account, name));
 }
 
-void TotallingGrid::append(const QString& typedAccountText, const QString& typedNameText)
+void TotallingGrid::append(const common::StoredCell& account, const common::StoredCell& name)
 {
     ++count_;
     ensureRows(count_ + 1);
     current_ = count_;
-    setRow(count_, typedAccount(typedAccountText), typedName(typedNameText));
+    setRow(count_, account, name);
 }
 
-void TotallingGrid::modify(const QString& typedAccountText, const QString& typedNameText)
+void TotallingGrid::modify(const common::StoredCell& account, const common::StoredCell& name)
 {
-    setRow(current_, typedAccount(typedAccountText), typedName(typedNameText));
+    setRow(current_, account, name);
 }
 
-void TotallingGrid::insert(const QString& typedAccountText, const QString& typedNameText)
+void TotallingGrid::insert(const common::StoredCell& account, const common::StoredCell& name)
 {
     const int r = current_;
     if (r < 1 || r > count_)
@@ -129,8 +134,7 @@ void TotallingGrid::insert(const QString& typedAccountText, const QString& typed
     ensureRows(count_ + 2);
     for (int d = count_ + 1; d >= r + 1; --d)
         cells_[d - 1] = cells_[d - 2];
-    cells_[r - 1] = {common::StoredCell::typed(typedAccount(typedAccountText)),
-                     common::StoredCell::typed(typedName(typedNameText))};
+    cells_[r - 1] = keptRow(account, name);
     ++count_;
     emit dataChanged(index(r - 1, 0), index(count_ - 1, 1));
 }
@@ -166,36 +170,40 @@ void TotallingGrid::mark(int row)
 
 TotallingGrid::SavePlan TotallingGrid::planSave() const
 {
+    // A typed account as the save stores it: its first 10 characters; null when blank.
+    const auto typedAccountValue = [](const QString& text) {
+        const QString account = text.left(kAccountWidth);
+        return common::trimBlanks(account).isEmpty() ? platform::StoredValue{}
+                                                     : platform::storedText(account);
+    };
+    // A typed name: stripped and cut to 100, stripped again; null when blank.
+    const auto typedNameValue = [](const QString& text) {
+        const QString name = common::trimBlanks(common::trimBlanks(text).left(kNameWidth));
+        return name.isEmpty() ? platform::StoredValue{} : platform::storedText(name);
+    };
     SavePlan plan;
     // The stripped accounts of the rows above, by their bytes: two accounts are the same
     // when they are stored alike, whatever a text of another code page shows as.
     QSet<QByteArray> seen;
     for (int a = 1; a <= count_ && a <= cells_.size(); ++a) {
-        const common::StoredCell& cell0 = cells_[a - 1].account;
-        const common::StoredCell& cell1 = cells_[a - 1].name;
-        SavePlan::Row row;
-        QByteArray key;  // the account without its blanks; empty: no account
-        if (cell0.untouched()) {
-            row.account = *cell0.stored();
-            const bool bytes = row.account.storage == platform::StorageClass::Text ||
-                               row.account.storage == platform::StorageClass::Blob;
-            key = common::trimBlankBytes(bytes ? QByteArrayView(row.account.bytes)
-                                               : QByteArrayView(cell0.text().toUtf8()))
+        const common::StoredCell& account = cells_[a - 1].account;
+        const common::StoredCell& name = cells_[a - 1].name;
+        const SavePlan::Row row{account.valueToStore(typedAccountValue),
+                                name.valueToStore(typedNameValue)};
+        // The account without its blanks; empty: no account. A stored number by its text.
+        const bool bytes = row.account.storage == platform::StorageClass::Text ||
+                           row.account.storage == platform::StorageClass::Blob;
+        const QByteArray key =
+            row.account.storage == platform::StorageClass::Null
+                ? QByteArray()
+                : common::trimBlankBytes(bytes ? QByteArrayView(row.account.bytes)
+                                               : QByteArrayView(account.text().toUtf8()))
                       .toByteArray();
-        } else if (!common::trimBlanks(cell0.text()).isEmpty()) {
-            row.account = platform::storedText(cell0.text().left(kAccountWidth));
-            key = common::trimBlanks(cell0.text().left(kAccountWidth)).toUtf8();
-        }
-        if (cell1.untouched())
-            row.name = *cell1.stored();
-        else if (!common::trimBlanks(cell1.text()).isEmpty())
-            row.name = platform::storedText(
-                common::trimBlanks(common::trimBlanks(cell1.text()).left(kNameWidth)));
         if (!key.isEmpty() && seen.contains(key)) {
             plan.duplicates.append(QStringLiteral("CONTUL ") +
-                                   common::trimBlanks(cell0.text().left(kAccountWidth)) +
+                                   common::trimBlanks(account.text().left(kAccountWidth)) +
                                    QStringLiteral("(") +
-                                   common::trimBlanks(common::trimBlanks(cell1.text()).left(kNameWidth)) +
+                                   common::trimBlanks(common::trimBlanks(name.text()).left(kNameWidth)) +
                                    QStringLiteral(") este DUBLAT. Acesta nu a fost salvat"));
         } else {
             plan.rows.append(row);

@@ -43,9 +43,11 @@ public:
     static QString typedAccount(const QString& text);
     static QString typedName(const QString& text);
 
-    void append(const QString& typedAccountText, const QString& typedNameText);
-    void modify(const QString& typedAccountText, const QString& typedNameText);
-    void insert(const QString& typedAccountText, const QString& typedNameText);
+    // ADAUG, MODIFIC and INSERT write the boxes' cells: a cell that holds its stored value
+    // as it stands, a typed one as typedAccount and typedName make it.
+    void append(const common::StoredCell& account, const common::StoredCell& name);
+    void modify(const common::StoredCell& account, const common::StoredCell& name);
+    void insert(const common::StoredCell& account, const common::StoredCell& name);
     void remove();
 
     // First row 1..N whose account equals `text` exactly; 0 when none.
@@ -72,7 +74,8 @@ protected:
 
 private:
     void ensureRows(int rows);
-    void setRow(int row, const QString& account, const QString& name);
+    void setRow(int row, const common::StoredCell& account, const common::StoredCell& name);
+    static PairRow keptRow(const common::StoredCell& account, const common::StoredCell& name);
 
     int count_ = 0;
     QStringList choices_;

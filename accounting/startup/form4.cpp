@@ -3,6 +3,7 @@
 #include "accounting/startup/menu_look.h"
 #include "common/company.h"
 #include "common/fields.h"
+#include "common/stored_cell.h"
 #include "platform/access.h"
 #include "platform/messages.h"
 
@@ -94,13 +95,15 @@ Form4::Form4(const QString& workingFolder, QWidget* parent)
     const QString* values[] = {&settings.name, &settings.address, &settings.printerFontOffset,
                                &settings.fiscalYear};
     for (int i = 0; i < 4; ++i) {
-        read_[i] = *values[i];
-        text_[i]->setText(read_[i]);
-        shown_[i] = text_[i]->text();
+        // A value of the file is its text, as read.
+        values_[i] = std::make_unique<common::StoredBox>(text_[i]);
+        values_[i]->fill(common::StoredCell::typed(*values[i]));
     }
 
     platform::applyAccessibility(this);
 }
+
+Form4::~Form4() = default;
 
 void Form4::showEvent(QShowEvent* event)
 {
@@ -116,10 +119,7 @@ void Form4::save()
 {
     try {
         // A value the person did not change is written as it was read.
-        auto kept = [this](int i) {
-            const QString typed = text_[i]->text();
-            return typed == shown_[i] ? read_[i] : typed;
-        };
+        auto kept = [this](int i) { return values_[i]->cell().text(); };
         const common::CompanySettings settings{kept(0), kept(1), kept(2), kept(3)};
         for (const QString* value : {&settings.name, &settings.address,
                                      &settings.printerFontOffset, &settings.fiscalYear}) {

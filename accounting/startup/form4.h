@@ -3,8 +3,13 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class QLineEdit;
+
+namespace common {
+class StoredBox;
+}
 
 namespace talmer {
 
@@ -12,6 +17,7 @@ class Form4 : public QWidget {
     Q_OBJECT
 public:
     explicit Form4(const QString& workingFolder, QWidget* parent = nullptr);
+    ~Form4() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -21,10 +27,9 @@ private:
 
     QString folder_;
     QLineEdit* text_[4] = {};
-    // Each value as read from DOS.MCO, and the text its box showed then: a box that still
-    // shows it gives the value back whole (a box holds 32767 characters at most).
-    QString read_[4];
-    QString shown_[4];
+    // The boxes filled with the values read from DOS.MCO: a box the person did not change
+    // gives its value back whole (a box shows 32767 characters at most).
+    std::unique_ptr<common::StoredBox> values_[4];
     bool focused_ = false;
 };
 

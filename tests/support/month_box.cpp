@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 namespace testsupport {
 
@@ -32,6 +33,15 @@ QString typeIntoMonthBox(QComboBox* box, const QString& text)
         pumpEvents();
     }
     return box->currentText();
+}
+
+void retypeBox(QLineEdit* box, const QString& text)
+{
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
 }
 
 void pressTab()

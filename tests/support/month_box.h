@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 
 namespace testsupport {
@@ -20,6 +21,10 @@ inline const QStringList kTypedMonthTexts = {QStringLiteral("MARTIE"), QStringLi
 // Clears the box and types `text` into its edit line one key at a time, as the keyboard
 // does (so any completion of the box takes part); returns the box's text afterwards.
 QString typeIntoMonthBox(QComboBox* box, const QString& text);
+
+// Replaces the text of `box` as a person does: Ctrl+A selects it all, and `text` is typed
+// over it key by key (an empty text: Delete). The box reports each key as an edit.
+void retypeBox(QLineEdit* box, const QString& text);
 
 // Presses and releases Tab on the control that has the focus, as the keyboard does, and
 // runs the handlers the focus move queues.

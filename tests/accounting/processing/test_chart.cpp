@@ -5,6 +5,7 @@
 #include "common/chart.h"
 #include "common/fields.h"
 #include "platform/messages.h"
+#include "support/month_box.h"
 #include "support/workdir.h"
 
 #include <QAbstractItemView>
@@ -32,6 +33,12 @@ QVector<AccountLine> lines(std::initializer_list<std::pair<const char*, const ch
     for (const auto& [a, n] : items)
         out.append({common::fitText(QString::fromUtf8(a), 15), common::fitText(QString::fromUtf8(n), 40)});
     return out;
+}
+
+// A row as the boxes give it when both were typed.
+talmer::PairRow typedRow(const QString& account, const QString& name)
+{
+    return {common::StoredCell::typed(account), common::StoredCell::typed(name)};
 }
 
 template <typename T>
@@ -236,13 +243,13 @@ TEST(ChartEditor, SaveInChartOrderThenClosingDropsBlankNames)
     ASSERT_TRUE(grid.load(dir.path()));
     EXPECT_EQ(grid.loadedCount(), 3);
     EXPECT_EQ(grid.gridRows(), 13);
-    ASSERT_TRUE(grid.add("401", "FURNIZORI"));
-    ASSERT_TRUE(grid.add("401.01", QString(50, 'N')));
-    ASSERT_TRUE(grid.add("12345678901234567", "LUNG"));
-    ASSERT_TRUE(grid.add("403", ""));            // deleted at the closing
-    ASSERT_TRUE(grid.add("", "FARA CONT"));      // kept, sorts first
+    ASSERT_TRUE(grid.add(typedRow("401", "FURNIZORI")));
+    ASSERT_TRUE(grid.add(typedRow("401.01", QString(50, 'N'))));
+    ASSERT_TRUE(grid.add(typedRow("12345678901234567", "LUNG")));
+    ASSERT_TRUE(grid.add(typedRow("403", "")));            // deleted at the closing
+    ASSERT_TRUE(grid.add(typedRow("", "FARA CONT")));      // kept, sorts first
     grid.setCurrentRow(1);                       // 402: its name emptied
-    grid.modify(grid.account(1), " ");
+    grid.modify({grid.pair(1).account, common::StoredCell::typed(" ")});
 
     ASSERT_EQ(talmer::WriteChart(dir.path(), grid.recordsInChartOrder(grid.recordCount())),
               talmer::ChartWriteResult::Written);
@@ -391,7 +398,7 @@ TEST(ChartEditorWindow, DoubleClickModifyAndSaveDeletesAnAccount)
     auto* text1 = child<QLineEdit>(*w, "Text1");
     auto* text2 = child<QLineEdit>(*w, "Text2");
     EXPECT_EQ(text1->text(), QStringLiteral("401            "));  // padding kept
-    text2->clear();
+    testsupport::retypeBox(text2, "");
     child<QPushButton>(*w, "Command2")->click();
     child<QPushButton>(*w, "Command4")->click();
     testsupport::pumpEvents();

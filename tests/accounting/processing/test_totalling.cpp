@@ -5,6 +5,7 @@
 #include "common/chart.h"
 #include "common/database_failure.h"
 #include "common/fields.h"
+#include "common/stored_cell.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "support/faults.h"
@@ -69,6 +70,8 @@ QString typedText(const char* text)
     return "text:" + QString::fromLatin1(QByteArray(text).toHex().toUpper());
 }
 
+common::StoredCell typed(const QString& text) { return common::StoredCell::typed(text); }
+
 QStringList gridRows(const TotallingGrid& g)
 {
     QStringList out;
@@ -83,20 +86,20 @@ TEST(TotallingGrid, TypedValuesAndRowOperations)
 {
     TotallingGrid g;
     EXPECT_EQ(g.gridRows(), TotallingGrid::kSpareRows);
-    g.append(" 401 ", "  FURNIZORI");               // account stripped, name as typed
-    g.append("123456789012", "LUNG");                 // account cut to 10
+    g.append(typed(" 401 "), typed("  FURNIZORI"));               // account stripped, name as typed
+    g.append(typed("123456789012"), typed("LUNG"));                 // account cut to 10
     for (const char* a : {"5", "6", "7"})
-        g.append(a, a);
+        g.append(typed(a), typed(a));
     EXPECT_EQ(gridRows(g), (QStringList{"401|  FURNIZORI", "1234567890|LUNG", "5|5", "6|6", "7|7"}));
 
     g.setCurrentRow(1);
-    g.insert("1", "NOU");
+    g.insert(typed("1"), typed("NOU"));
     EXPECT_EQ(g.listCount(), 6);
     EXPECT_EQ(gridRows(g).mid(0, 3), (QStringList{"1|NOU", "401|  FURNIZORI", "1234567890|LUNG"}));
 
     g.setCurrentRow(7);  // after the list: STERG does nothing, MODIFIC writes but is not listed
     g.remove();
-    g.modify("999", "AFARA");
+    g.modify(typed("999"), typed("AFARA"));
     EXPECT_EQ(g.listCount(), 6);
     EXPECT_EQ(g.account(7), QStringLiteral("999"));
 
@@ -109,7 +112,7 @@ TEST(TotallingGrid, TypedValuesAndRowOperations)
 
     // The grid grows with the list instead of overflowing.
     for (int i = 0; i < 40; ++i)
-        g.append(QString::number(1000 + i), "X");
+        g.append(typed(QString::number(1000 + i)), typed("X"));
     EXPECT_EQ(g.listCount(), 45);
     EXPECT_GT(g.gridRows(), 45);
     EXPECT_EQ(g.account(45), QStringLiteral("1039"));
@@ -118,13 +121,13 @@ TEST(TotallingGrid, TypedValuesAndRowOperations)
 TEST(TotallingGrid, SavePlanKeepsFirstOfEqualAccounts)
 {
     TotallingGrid g;
-    g.append("401", "FURNIZORI");
-    g.append("4011", "CLIENTI");
-    g.append("", "FARA CONT");
-    g.append(" ", "FARA CONT 2");
-    g.append("401", "  A DOUA OARA ");
-    g.append("402", "");
-    g.append("403", "  NUME CU BLANCURI ");  // the grid keeps the blanks, the table does not
+    g.append(typed("401"), typed("FURNIZORI"));
+    g.append(typed("4011"), typed("CLIENTI"));
+    g.append(typed(""), typed("FARA CONT"));
+    g.append(typed(" "), typed("FARA CONT 2"));
+    g.append(typed("401"), typed("  A DOUA OARA "));
+    g.append(typed("402"), typed(""));
+    g.append(typed("403"), typed("  NUME CU BLANCURI "));  // the grid keeps the blanks, the table does not
     const TotallingGrid::SavePlan plan = g.planSave();
     EXPECT_EQ(plan.duplicates,
               QStringList{"CONTUL 401(A DOUA OARA) este DUBLAT. Acesta nu a fost salvat"});
@@ -151,7 +154,7 @@ TEST(TotallingGrid, FailedSaveLeavesTheTableAsItWas)
              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     TotallingGrid g;
     g.load(*db);
-    g.append("BAD", "X");
+    g.append(typed("BAD"), typed("X"));
     EXPECT_THROW(talmer::StoreTotallingRows(*db, g.planSave().rows), platform::DbError);
     EXPECT_EQ(tableRows(*db), (QStringList{"401|FURNIZORI", "411|CLIENTI"}));
 }
@@ -165,7 +168,7 @@ TEST(TotallingGrid, ImportTakesAtMost449RecordsCutAndStripped)
     dir.write("cont_tot.mco", list);
     TotallingGrid g;
     for (int i = 0; i < 10; ++i)
-        g.append(QString::number(i), "T");
+        g.append(typed(QString::number(i)), typed("T"));
     ASSERT_TRUE(g.importSyntheticList(dir.path()));
     EXPECT_EQ(g.listCount(), 449);
     EXPECT_EQ(g.account(1), QStringLiteral("12345678"));  // cut to 10, then stripped
@@ -358,7 +361,7 @@ TEST(TotallingWindow, UntouchedCellsGoBackAsStored)
         {"a name changed on the blob account's row",
          [&](talmer::Form41& w) {
              bring(w, 3);
-             w.findChild<QLineEdit*>("Text8")->setText("BANCA NOUA");
+             testsupport::retypeBox(w.findChild<QLineEdit*>("Text8"), "BANCA NOUA");
              press(w, "Command9");  // MODIFIC: the account written back as it showed
          },
          [&] {
@@ -369,7 +372,7 @@ TEST(TotallingWindow, UntouchedCellsGoBackAsStored)
         {"an account changed on the Windows-1250 row",
          [&](talmer::Form41& w) {
              bring(w, 1);
-             w.findChild<QComboBox*>("Combo2")->setEditText("4011");
+             testsupport::retypeBox(w.findChild<QComboBox*>("Combo2")->lineEdit(), "4011");
              press(w, "Command9");
          },
          [&] {
@@ -470,5 +473,72 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
         EXPECT_EQ(messages.texts(), QStringList{c.text});
         w.reset();
         EXPECT_EQ(dir.read("TALMER.MDB"), bytes);
+    }
+}
+
+// A row brought into the boxes (a double click, or its account chosen from the list with
+// the arrow key) and changed only in its name: MODIFIC leaves the account as it is stored,
+// blanks, bytes of another code page and characters past the tenth included. An account
+// the accountant retypes is stored as typed.
+TEST(TotallingWindow, ModifyKeepsTheStoredAccountOfAnUntouchedBox)
+{
+    struct Stored {
+        const char* name;
+        const char* account;  // SQL
+        const char* hex;      // as storedRows reads it
+    };
+    const Stored stored[] = {
+        {"Windows-1250 with blanks", "CAST(x'3430AA2020' AS TEXT)", "text:3430AA2020"},
+        {"eleven characters", "'12345678901'", "text:3132333435363738393031"},
+    };
+    enum class Bring { DoubleClick, ChosenFromList };
+    struct Case {
+        const char* name;
+        Bring bring;
+        const char* account;  // retyped; nullptr: left as it was brought
+    };
+    const Case cases[] = {
+        {"name only, double click", Bring::DoubleClick, nullptr},
+        {"name only, chosen from the list", Bring::ChosenFromList, nullptr},
+        {"account retyped", Bring::DoubleClick, " 4011 "},
+    };
+    for (const Stored& s : stored) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << s.name << ", " << c.name);
+            TempWorkdir dir;
+            {
+                auto db = Database::open(dir.file("TALMER.MDB"));
+                db->exec("INSERT INTO TOTALIZARI (CONT, DENUMIRE) VALUES ('401', 'FURNIZORI')");
+                db->exec(QString("INSERT INTO TOTALIZARI (CONT, DENUMIRE) VALUES (%1, 'VECHI')")
+                             .arg(s.account));
+            }
+            const QString first = "text:343031|" + typedText("FURNIZORI");
+            ASSERT_EQ(storedRows(dir.path()).join('\n').toStdString(),
+                      (first + "\n" + s.hex + "|" + typedText("VECHI")).toStdString());
+            ScriptedMessages messages;
+            talmer::Form41 w(dir.path());
+            w.show();
+            testsupport::pumpEvents();
+            auto* combo = w.findChild<QComboBox*>("Combo2");
+            if (c.bring == Bring::DoubleClick) {
+                auto* view = w.findChild<QAbstractItemView*>("Grid1");
+                emit view->doubleClicked(view->model()->index(1, 0));
+            } else {
+                // The list's first account is current: the arrow chooses the second.
+                ASSERT_EQ(combo->currentIndex(), 0);
+                QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+                ASSERT_EQ(w.grid()->currentRow(), 2);
+            }
+            ASSERT_EQ(combo->currentText(), w.grid()->account(2));
+            if (c.account)
+                testsupport::retypeBox(combo->lineEdit(), c.account);
+            testsupport::retypeBox(w.findChild<QLineEdit*>("Text8"), "NOU");
+            w.findChild<QPushButton*>("Command9")->click();  // MODIFIC
+            w.findChild<QPushButton*>("Command5")->click();  // IESIRE CU SALVARE
+            EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
+            const QString account = c.account ? typedText("4011") : QString(s.hex);
+            EXPECT_EQ(storedRows(dir.path()).join('\n').toStdString(),
+                      (first + "\n" + account + "|" + typedText("NOU")).toStdString());
+        }
     }
 }

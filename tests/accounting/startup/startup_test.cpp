@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/shell.h"
 #include "support/faults.h"
+#include "support/month_box.h"
 #include "support/workdir.h"
 #include "program_windows.h"
 
@@ -518,7 +519,7 @@ TEST(CompanyIdentity, UntouchedValuesAreWrittenBackAsRead)
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         if (c.typedYear)
-            w->findChild<QLineEdit*>("Text4")->setText(c.typedYear);
+            testsupport::retypeBox(w->findChild<QLineEdit*>("Text4"), c.typedYear);
         w->findChild<QPushButton*>("Command1")->click();
         testsupport::pumpEvents();
         EXPECT_TRUE(messages.texts().isEmpty());
@@ -546,7 +547,7 @@ TEST_F(StartFixture, CompanyIdentityRoundTripThroughTheSettingsMenu)
     ASSERT_TRUE(identity);
     EXPECT_EQ(identity->windowTitle(), QStringLiteral("IDENTITATE FIRMA"));
     EXPECT_EQ(identity->findChild<QLineEdit*>("Text1")->text(), QStringLiteral("VECHE SRL"));
-    identity->findChild<QLineEdit*>("Text1")->setText("ALTA");
+    testsupport::retypeBox(identity->findChild<QLineEdit*>("Text1"), "ALTA");
     click(identity, "Command2");
     EXPECT_EQ(dir.read("DOS.MCO"), QByteArray("\"VECHE SRL\",\"Adresa veche\",\"0\",\"2025\"\r\n"));
     ASSERT_TRUE(visibleWindow("SETARI"));
@@ -557,12 +558,12 @@ TEST_F(StartFixture, CompanyIdentityRoundTripThroughTheSettingsMenu)
     ASSERT_TRUE(identity);
     const char* values[] = {"ALFA, SRL", "Str. Lunga 5", "-0.5", "2026"};
     for (int i = 0; i < 4; ++i)
-        identity->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1))->setText(values[i]);
-    identity->findChild<QLineEdit*>("Text2")->setText("Str. \"Lunga\" 5");
+        testsupport::retypeBox(identity->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1)), values[i]);
+    testsupport::retypeBox(identity->findChild<QLineEdit*>("Text2"), "Str. \"Lunga\" 5");
     click(identity, "Command1");
     EXPECT_EQ(messages.texts(), QStringList{"Textul nu poate contine ghilimele sau rand nou."});
     ASSERT_TRUE(visibleWindow("Form4"));
-    identity->findChild<QLineEdit*>("Text2")->setText(values[1]);
+    testsupport::retypeBox(identity->findChild<QLineEdit*>("Text2"), values[1]);
     click(identity, "Command1");
     EXPECT_FALSE(visibleWindow("Form4"));
     EXPECT_EQ(dir.read("DOS.MCO"), QByteArray("\"ALFA, SRL\",\"Str. Lunga 5\",\"-0.5\",\"2026\"\r\n"));
