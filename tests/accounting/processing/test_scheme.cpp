@@ -54,6 +54,16 @@ void saveScheme(const QString& folder, const QString& name, const QString& text)
         delete w;
 }
 
+// Chooses a saved scheme by name in the name box, as picking it from the list does.
+QComboBox* chooseScheme(talmer::INCHIDERE& w, const QString& name)
+{
+    auto* combo = w.findChild<QComboBox*>("Combo1");
+    const int index = combo->findText(name);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return combo;
+}
+
 }  // namespace
 
 TEST(SchemeText, LinesStrippedAndEndedUpToFirstBlankLine)
@@ -353,10 +363,7 @@ TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
             talmer::INCHIDERE w(dir.path());
             w.show();
             testsupport::pumpEvents();
-            auto* combo = w.findChild<QComboBox*>("Combo1");
-            const int index = combo->findText(chosen.name);
-            combo->setCurrentIndex(index);
-            emit combo->activated(index);
+            auto* combo = chooseScheme(w, chosen.name);
             if (c.typed)
                 w.findChild<QPlainTextEdit*>("Text1")->setPlainText(c.typed);
             if (c.saveAs)
@@ -395,9 +402,7 @@ TEST(SchemeEditor, AWindows1250SchemeWithALineAddedKeepsItsCharacters)
     talmer::INCHIDERE w(dir.path());
     w.show();
     testsupport::pumpEvents();
-    auto* combo = w.findChild<QComboBox*>("Combo1");
-    combo->setCurrentIndex(0);
-    emit combo->activated(0);
+    chooseScheme(w, "LUNAR");
     auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
     EXPECT_EQ(text1->toPlainText(), QStringLiteral("601,121\nPLĂTI\n"));
     text1->setFocus();
