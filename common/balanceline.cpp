@@ -13,7 +13,7 @@ namespace {
 
 // The account of a record as the 15-character account of a record holds it: trimmed of
 // blanks and cut to its first 15 characters; the characters it holds in `characters`.
-QByteArrayView recordAccount(QByteArrayView account, qsizetype* characters)
+QByteArray recordAccount(QByteArrayView account, qsizetype* characters)
 {
     const QByteArrayView trimmed = trimBlankBytes(account);
     *characters = std::min<qsizetype>(platform::storedCharacters(trimmed), 15);
@@ -25,7 +25,7 @@ QByteArrayView recordAccount(QByteArrayView account, qsizetype* characters)
 void appendRecord(QByteArray& memo, QByteArrayView account, const double (&amounts)[4])
 {
     qsizetype characters = 0;
-    const QByteArrayView cont = recordAccount(account, &characters);
+    const QByteArray cont = recordAccount(account, &characters);
     memo += '"';
     memo += cont;
     memo.append(15 - characters, ' ');
@@ -47,7 +47,8 @@ std::optional<QByteArray> StoredBalanceMemo(const QVector<StoredBalanceRow>& row
         // The record's account read back is the account fitted and trimmed: it must be one
         // the reader takes, by the reader's own check.
         qsizetype characters = 0;
-        const QByteArrayView cont = trimBlankBytes(recordAccount(row.cont, &characters));
+        const QByteArray fitted = recordAccount(row.cont, &characters);
+        const QByteArrayView cont = trimBlankBytes(fitted);
         if (cont.isEmpty() || hasQuoteOrControl(QString::fromLatin1(cont)))
             return std::nullopt;
         appendRecord(memo, row.cont, {row.ind, row.inc, row.rud, row.ruc});

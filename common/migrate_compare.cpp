@@ -79,24 +79,19 @@ bool readsAsNumber(const QByteArray& bytes, const StoredValue& number, bool yesN
     return ParseRomanianNumber(text, read.real) && sameNumber(read, number);
 }
 
-// The first `width` characters of a stored text's bytes as the copy cuts them (LiveValue,
-// firstChars): the code points of UTF-8, else a byte a character.
-QByteArray firstStoredChars(const QByteArray& bytes, int width)
-{
-    return platform::firstStoredCharacters(bytes, width).toByteArray();
-}
-
 // A text cut to the copy mode's 40 characters or to its column's width, exactly as the
-// copy cuts it: nothing else passes for a cut.
+// copy cuts it (platform::firstStoredCharacters, whose cut of another code page's bytes may
+// be their characters' UTF-8): nothing else passes for a cut.
 bool isCut(const CarriedColumn& c, const QByteArray& before, const QByteArray& after)
 {
-    if (after.size() >= before.size() || !before.startsWith(after))
+    using platform::firstStoredCharacters;
+    if (after == before)
         return false;
-    const QByteArray modeCut = isFirst40(c.mode) ? firstStoredChars(before, 40) : before;
+    const QByteArray modeCut = isFirst40(c.mode) ? firstStoredCharacters(before, 40) : before;
     if (after == modeCut)
         return true;
     return c.column.kind == ColumnKind::Text && c.column.textSize > 0 &&
-           after == firstStoredChars(modeCut, c.column.textSize);
+           after == firstStoredCharacters(modeCut, c.column.textSize);
 }
 
 // Whether a date text and a stored date name the same day (a date written another way,

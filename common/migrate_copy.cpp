@@ -3,6 +3,7 @@
 #include "common/migrate_parts.h"
 #include "common/money.h"
 #include "platform/db.h"
+#include "platform/text_decoding.h"
 
 #include <algorithm>
 #include <map>
@@ -83,30 +84,31 @@ bool isNullToBlank(CopyMode mode)
     return mode == CopyMode::NullToBlank || mode == CopyMode::First40NullToBlank;
 }
 
-// The bytes of a text (UTF-8 for a QString, as they are for bytes that are no UTF-8);
-// false for any other value.
-bool textBytes(const QVariant& v, QByteArray& bytes)
+// The characters of a text as every reader reads it: a QString as it is, bytes that are no
+// UTF-8 as a stored text is read (platform::decodeStoredText); false for any other value.
+bool textCharacters(const QVariant& v, QString& text)
 {
     if (v.typeId() == QMetaType::QString)
-        bytes = v.toString().toUtf8();
+        text = v.toString();
     else if (v.typeId() == QMetaType::QByteArray)
-        bytes = v.toByteArray();
+        text = platform::decodeStoredText(v.toByteArray());
     else
         return false;
     return true;
 }
 
-// A text stored shorter than it was in a text column, losing more than blanks: a text of
-// UTF-8 or one whose bytes are no UTF-8, cut a byte a character.
+// A text stored shorter than it was in a text column, losing more than blanks, as its
+// characters read before and after (a cut of another code page's bytes may be stored as
+// the UTF-8 of its characters).
 bool textCut(const platform::ColumnInfo& column, const QVariant& old, const QVariant& stored)
 {
-    QByteArray before, after;
+    QString before, after;
     if ((column.kind != ColumnKind::Text && column.kind != ColumnKind::Memo) ||
-        !textBytes(old, before) || !textBytes(stored, after))
+        !textCharacters(old, before) || !textCharacters(stored, after))
         return false;
     return after.size() < before.size() && before.startsWith(after) &&
            std::any_of(before.cbegin() + after.size(), before.cend(),
-                       [](char c) { return c != ' '; });
+                       [](QChar c) { return c != u' '; });
 }
 
 // The columns a table's copy carries: the fields of the list present on both sides, in

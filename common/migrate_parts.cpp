@@ -17,7 +17,7 @@ bool isNull(const QVariant& v)
 QVariant firstChars(const QVariant& v, int width)
 {
     if (v.typeId() == QMetaType::QByteArray)
-        return platform::firstStoredCharacters(v.toByteArray(), width).toByteArray();
+        return platform::firstStoredCharacters(v.toByteArray(), width);
     if (isNull(v) || v.typeId() != QMetaType::QString)
         return v;
     // Cut where the first `width` code points end, in the text itself: a text made again

@@ -66,7 +66,7 @@ QString StoredValueFigure(const platform::StoredValue& value)
     case platform::StorageClass::Real:
         return StoredNumberText(value.real);
     case platform::StorageClass::Text:
-        return QLatin1Char('\'') + platform::decodeText(value.bytes) + QLatin1Char('\'');
+        return QLatin1Char('\'') + platform::decodeStoredText(value.bytes) + QLatin1Char('\'');
     case platform::StorageClass::Blob:
         return QStringLiteral("X'%1'").arg(QString::fromLatin1(value.bytes.toHex().toUpper()));
     }

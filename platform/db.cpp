@@ -3,6 +3,7 @@
 #include "platform/db_parts.h"
 #include "platform/filelock.h"
 #include "platform/lock_wait.h"
+#include "platform/text_decoding.h"
 
 #include <QFileInfo>
 #include <QMetaType>
@@ -303,7 +304,7 @@ QString Statement::text(int col) const
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
     if (!p)
         return {};
-    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col));
+    return decodeStoredText(QByteArrayView(p, sqlite3_column_bytes(stmt_, col)));
 }
 
 double Statement::real(int col) const
@@ -488,7 +489,9 @@ void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
-    const QByteArray folded = caseFolded(QString::fromUtf8(p, n)).toUtf8();
+    // Read as every stored text is read: a text of another code page folds to its own
+    // characters, never to replacement characters that would match another text.
+    const QByteArray folded = caseFolded(decodeStoredText(QByteArrayView(p, n))).toUtf8();
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 

@@ -1,7 +1,8 @@
 #include "platform/db_stored.h"
 
+#include "platform/text_decoding.h"
+
 #include <QDate>
-#include <QStringDecoder>
 #include <cmath>
 #include <cstring>
 
@@ -10,48 +11,6 @@ namespace platform {
 // Values moved between statements as they are stored
 
 namespace {
-
-// The code points of well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
-// U+10FFFF); -1 for bytes that are no UTF-8.
-qsizetype utf8Characters(const char* p, qsizetype n)
-{
-    qsizetype characters = 0;
-    for (qsizetype k = 0; k < n; ++characters) {
-        const auto c = static_cast<unsigned char>(p[k]);
-        if (c < 0x80) {
-            ++k;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;  // no overlong form
-            if (c == 0xED)
-                high = 0x9F;  // no surrogate
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;  // no overlong form
-            if (c == 0xF4)
-                high = 0x8F;  // nothing beyond U+10FFFF
-        } else {
-            return -1;  // a continuation byte first, or no UTF-8 lead byte
-        }
-        if (n - k < length)
-            return -1;
-        for (int b = 1; b < length; ++b) {
-            const auto next = static_cast<unsigned char>(p[k + b]);
-            if (next < (b == 1 ? low : 0x80) || next > (b == 1 ? high : 0xBF))
-                return -1;
-        }
-        k += length;
-    }
-    return characters;
-}
 
 // "yyyy-mm-dd" of a valid date, exactly: the form a date column stores.
 bool isStoredDate(const char* p, int n)
@@ -97,7 +56,7 @@ QVariant storedVariant(const StoredValue& value)
     case StorageClass::Real:
         return value.real;
     case StorageClass::Text:
-        return QString::fromUtf8(value.bytes);
+        return decodeStoredText(value.bytes);
     case StorageClass::Blob:
         return value.bytes;
     }
@@ -106,36 +65,39 @@ QVariant storedVariant(const StoredValue& value)
 
 qsizetype storedCharacters(QByteArrayView bytes)
 {
-    const qsizetype characters = utf8Characters(bytes.data(), bytes.size());
+    const qsizetype characters = utf8CodePoints(bytes);
     return characters < 0 ? bytes.size() : characters;
 }
 
 std::optional<QString> storedUtf8Text(QByteArrayView bytes)
 {
-    if (utf8Characters(bytes.data(), bytes.size()) < 0)
+    if (utf8CodePoints(bytes) < 0)
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return std::nullopt;
-    return text;
+    return decodeStoredText(bytes);
 }
 
-QByteArrayView firstStoredCharacters(QByteArrayView bytes, qsizetype count)
+QByteArray firstStoredCharacters(QByteArrayView bytes, qsizetype count)
 {
     const qsizetype all = storedCharacters(bytes);
     if (all <= count)
-        return bytes;
-    if (all == bytes.size())  // one character a byte
-        return bytes.first(count);
+        return bytes.toByteArray();
+    if (all == bytes.size()) {  // one character a byte
+        const QByteArrayView cut = bytes.first(count);
+        // Another code page's bytes whose first `count` happen to be well-formed UTF-8 with
+        // more than ASCII in them would read as other characters once cut: the cut is then
+        // stored as the UTF-8 of the characters it held (count code points all the same).
+        const qsizetype cutCharacters = utf8CodePoints(cut);
+        if (cutCharacters >= 0 && cutCharacters != cut.size())
+            return decodeWindows1250(cut).toUtf8();
+        return cut.toByteArray();
+    }
     // Well-formed UTF-8: a character begins at every byte that is no continuation byte.
     qsizetype seen = 0;
     qsizetype end = 0;
     for (; end < bytes.size(); ++end)
         if ((static_cast<unsigned char>(bytes.at(end)) & 0xC0) != 0x80 && seen++ == count)
             break;
-    return bytes.first(end);
+    return bytes.first(end).toByteArray();
 }
 
 bool keepsAsItStands(const StoredView& value, const ColumnInfo& column, int maxCharacters)

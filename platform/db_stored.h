@@ -29,8 +29,8 @@ struct StoredValue {
 StoredValue storedText(const QString& text);
 
 // A stored value as a QVariant, as a statement's value() gives it: an invalid QVariant for
-// NULL, a qint64 or a double for a number, a text decoded from its UTF-8 bytes, a blob's
-// bytes.
+// NULL, a qint64 or a double for a number, a text as a stored text is read
+// (decodeStoredText: UTF-8, a leading U+FEFF kept, else Windows-1250), a blob's bytes.
 QVariant storedVariant(const StoredValue& value);
 
 // One stored value of a statement's current row, seen where the statement holds it: good
@@ -47,17 +47,17 @@ struct StoredView {
 // points of well-formed UTF-8, else one a byte (a text of another code page).
 qsizetype storedCharacters(QByteArrayView bytes);
 
-// The text of stored bytes that are well-formed UTF-8, every character as stored: a leading
-// U+FEFF is a character of the text, as a text column counts it (storedCharacters), not a
-// mark to drop as Qt's UTF-8 decoding drops it. nullopt for bytes that are no UTF-8 (a
-// text of another code page). The one decoding of a stored text that a value moved, cut or
-// compared as stored is read through.
+// The text of stored bytes that are well-formed UTF-8, as decodeStoredText reads them (every
+// character as stored, a leading U+FEFF included); nullopt for bytes that are no UTF-8 (a
+// text of another code page), for a reader that takes such a text as its bytes.
 std::optional<QString> storedUtf8Text(QByteArrayView bytes);
 
 // The first `count` characters of a stored text or blob as a text column counts them
-// (storedCharacters): the code points of well-formed UTF-8, else one a byte. The whole of
-// it when it holds no more.
-QByteArrayView firstStoredCharacters(QByteArrayView bytes, qsizetype count);
+// (storedCharacters) and as every reader reads them (decodeStoredText): the code points of
+// well-formed UTF-8, else one a byte, those bytes kept unless they would read as other
+// characters once cut (well-formed UTF-8 by chance), when they are the UTF-8 of the
+// characters they held. The whole of it when it holds no more.
+QByteArray firstStoredCharacters(QByteArrayView bytes, qsizetype count);
 
 // Whether a column of `column`'s declared kind keeps `value` exactly as it stands, with its
 // storage class and bytes, or as a number at its exact value: a null; a number for DOUBLE

@@ -42,13 +42,67 @@ QString decodeWindows1250(QByteArrayView bytes)
     return out;
 }
 
+qsizetype utf8CodePoints(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype characters = 0;
+    for (qsizetype k = 0; k < n; ++characters) {
+        const auto c = static_cast<unsigned char>(p[k]);
+        if (c < 0x80) {
+            ++k;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;  // no overlong form
+            if (c == 0xED)
+                high = 0x9F;  // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;  // no overlong form
+            if (c == 0xF4)
+                high = 0x8F;  // nothing beyond U+10FFFF
+        } else {
+            return -1;  // a continuation byte first, or no UTF-8 lead byte
+        }
+        if (n - k < length)
+            return -1;
+        for (int b = 1; b < length; ++b) {
+            const auto next = static_cast<unsigned char>(p[k + b]);
+            if (next < (b == 1 ? low : 0x80) || next > (b == 1 ? high : 0xBF))
+                return -1;
+        }
+        k += length;
+    }
+    return characters;
+}
+
+QString decodeStoredText(QByteArrayView bytes)
+{
+    if (utf8CodePoints(bytes) < 0)
+        return decodeWindows1250(bytes);
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    // Qt's UTF-8 decoding drops a leading U+FEFF unless told to keep it as the character
+    // it is.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 QString decodeText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return decodeWindows1250(bytes);
+    QString text = decodeStoredText(bytes);
+    if (text.startsWith(QChar(0xFEFF)))  // only UTF-8 gives it: Windows-1250 has no U+FEFF
+        text.remove(0, 1);
+    return text;
 }
 
 QByteArray encodeText(const QString& text)
@@ -92,7 +146,7 @@ QString readTextFile(const QString& path, bool* ok)
         text.resize(size + utf8.requiredSpace(cut));
         const QChar* end = utf8.appendToBuffer(text.data() + size, QByteArrayView(buffer.constData(), cut));
         text.resize(end - text.constData());
-        if (utf8.hasError()) {
+        if (utf8.hasError() || utf8CodePoints(QByteArrayView(buffer.constData(), cut)) < 0) {
             // Not UTF-8: the whole file is read again as decodeText reads it.
             text = QString();
             if (!file.seek(0))

@@ -10,7 +10,17 @@
 
 namespace platform {
 
-// Decodes file bytes: UTF-8 when valid, else Windows-1250.
+// The one reading of a stored text (a column's text or blob, a value moved as stored),
+// wherever it is shown, compared, keyed, case-folded or cut: the characters of well-formed
+// UTF-8, every one as stored (a leading U+FEFF is a character of the text, as a text
+// column counts it, not a mark to drop), else Windows-1250, one character a byte. Two
+// different stored texts never read the same; one text stored in either encoding does.
+QString decodeStoredText(QByteArrayView bytes);
+// The code points of well-formed UTF-8 (no overlong form, no surrogate, nothing beyond
+// U+10FFFF); -1 for bytes that are no UTF-8. What decodeStoredText takes for UTF-8.
+qsizetype utf8CodePoints(QByteArrayView bytes);
+// Decodes file bytes as a stored text is read (decodeStoredText), a file's leading byte
+// order mark dropped.
 QString decodeText(const QByteArray& bytes);
 // Decodes bytes as Windows-1250, whatever they hold.
 QString decodeWindows1250(QByteArrayView bytes);

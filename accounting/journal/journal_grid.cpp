@@ -55,7 +55,7 @@ common::StoredCell StoredTextCell(const platform::StoredValue& value)
         break;
     case platform::StorageClass::Text:
     case platform::StorageClass::Blob:
-        text = platform::decodeText(value.bytes);
+        text = platform::decodeStoredText(value.bytes);
         break;
     case platform::StorageClass::Integer:
     case platform::StorageClass::Real:

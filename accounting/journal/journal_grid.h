@@ -34,7 +34,7 @@ enum JournalColumn { ColDat = 0, ColDoc, ColExplic, ColContd, ColContc, ColSume 
 using GridRow = std::array<common::StoredCell, kGridColumns>;
 
 // A cell loaded from a text column (DAT, DOC, EXPLIC, CONTD, CONTC): its text decoded as
-// stored text is read everywhere (platform::decodeText: UTF-8, else Windows-1250; a blob's
+// stored text is read everywhere (platform::decodeStoredText: UTF-8, else Windows-1250; a blob's
 // bytes alike), a number with every digit it holds, a NULL as an empty cell.
 common::StoredCell StoredTextCell(const platform::StoredValue& value);
 // A cell loaded from the amount column SUME, read by the one amount reader

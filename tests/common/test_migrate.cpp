@@ -6,6 +6,7 @@
 #include "common/migrate.h"
 #include "common/migrate_compare.h"
 #include "platform/db.h"
+#include "platform/text_decoding.h"
 #include "platform/messages.h"
 
 #include "support/faults.h"
@@ -719,7 +720,8 @@ TEST(MigrateCompare, OnlyTheCutTheCopyMakesPasses)
         mixed += "\xC8\x99";
     mixed += char(0xBA);
     const QByteArray utf8 = QString(300, QChar(0x0219)).toUtf8();
-    // 30 "ș" then a byte of a code page: its first 40 bytes are well-formed UTF-8.
+    // 30 "ș" then a byte of a code page: a Windows-1250 text ("Č™Č™..."), whose first 40
+    // bytes are well-formed UTF-8 that would read as other characters ("ș" twenty times).
     const QByteArray mixedShort = QByteArray(mixed).remove(0, 540);
     struct Case {
         const char* label;
@@ -733,8 +735,9 @@ TEST(MigrateCompare, OnlyTheCutTheCopyMakesPasses)
         {"code page", codePage, codePage.left(255), {codePage.left(254), codePage.left(100)}},
         {"UTF-8 before a code-page byte", mixed, mixed.left(255), {mixed.left(510)}},
         {"UTF-8", utf8, utf8.left(510), {utf8.left(508), utf8.left(255)}},
-        {"first 40 of UTF-8 before a code-page byte, into 10", mixedShort, mixedShort.left(20),
-         {mixedShort.left(10), mixedShort.left(18)}, CopyMode::First40, "TEXT(10)"},
+        {"first 40 of UTF-8 before a code-page byte, into 10", mixedShort,
+         platform::decodeWindows1250(mixedShort.left(10)).toUtf8(),
+         {mixedShort.left(20), mixedShort.left(10), mixedShort.left(18)}, CopyMode::First40, "TEXT(10)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

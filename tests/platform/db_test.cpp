@@ -1,5 +1,6 @@
 // Database, acceptance rules, transactions and locks.
 #include "platform/db.h"
+#include "platform/text_decoding.h"
 #include "platform/filelock.h"
 #include "platform/lock_wait.h"
 #include "support/faults.h"
@@ -187,6 +188,78 @@ TEST_F(DbTest, SchemaQueriesAndCasefold)
     EXPECT_EQ(db->count("NOTE TIP"), 0);
     EXPECT_THROW(db->count("missing"), DbError);
     EXPECT_THROW(db->prepare("SELEC nonsense"), DbError);
+}
+
+// A stored text reads the same through every reader of it (a statement's text and value, a
+// value held apart, the SQL casefold): UTF-8 with a leading U+FEFF as a character, else
+// Windows-1250, a blob's bytes alike. Two different texts never fold equal; one text in
+// either encoding always does.
+TEST_F(DbTest, AStoredTextReadsTheSameThroughEveryReader)
+{
+    const struct {
+        const char* stored;  // SQL of the stored value
+        QString read;
+    } cases[] = {
+        {"CAST(x'46C333' AS TEXT)", QStringLiteral("FĂ3")},        // Windows-1250
+        {"CAST(x'46C48233' AS TEXT)", QStringLiteral("FĂ3")},      // UTF-8
+        {"CAST(x'46C233' AS TEXT)", QStringLiteral("FÂ3")},        // Windows-1250
+        {"CAST(x'504CC35449' AS TEXT)", QStringLiteral("PLĂTI")},  // Windows-1250
+        {"CAST(x'EFBBBF4142' AS TEXT)", QStringLiteral("\uFEFFAB")},
+        {"x'427261BA6F76'", QStringLiteral("Braşov")},  // a blob of Windows-1250
+        {"'ab'", QStringLiteral("ab")},
+    };
+    auto db = Database::open(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Statement st = db->prepare(QStringLiteral("SELECT %1").arg(QLatin1String(c.stored)));
+        ASSERT_TRUE(st.step());
+        const StoredValue stored = st.stored(0);
+        EXPECT_EQ(st.text(0), c.read);
+        if (stored.storage == StorageClass::Text) {
+            EXPECT_EQ(st.value(0).toString(), c.read);
+            EXPECT_EQ(storedVariant(stored).toString(), c.read);
+        }
+        EXPECT_EQ(decodeStoredText(stored.bytes), c.read);
+    }
+    // Folded: each pair equal exactly when the two read as one text but for letter case.
+    for (const auto& a : cases)
+        for (const auto& b : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 / %2").arg(QLatin1String(a.stored), QLatin1String(b.stored)).toStdString());
+            Statement st = db->prepare(
+                QStringLiteral("SELECT casefold(%1) = casefold(lower(%2))").arg(QLatin1String(a.stored), QLatin1String(b.stored)));
+            ASSERT_TRUE(st.step());
+            const bool sameText = caseFolded(a.read) == caseFolded(b.read);
+            EXPECT_EQ(st.integer(0), sameText ? 1 : 0);
+        }
+}
+
+// A cut to a column's width keeps the characters every reader reads: the first N code points
+// of UTF-8; the first N bytes of another code page's text, or, when those bytes would read
+// as other characters (well-formed UTF-8 by chance), the UTF-8 of the characters they held.
+TEST(StoredText, ACutReadsAsTheFirstCharactersOfTheText)
+{
+    const struct {
+        const char* label;
+        QByteArray bytes;
+        int width;
+        QByteArray cut;
+    } cases[] = {
+        {"Windows-1250 cut into UTF-8 by chance", QByteArray("\x50\xC3\xAA" "UNEA\xAA\xAA"), 7,
+         QStringLiteral("PĂŞUNEA").toUtf8()},
+        {"Windows-1250 cut staying no UTF-8", QByteArray("\x50\xC3" "A\xAA\xAA"), 3,
+         QByteArray("\x50\xC3" "A")},
+        {"Windows-1250 cut to ASCII", QByteArray("PAUNE\xAA"), 3, QByteArray("PAU")},
+        {"UTF-8 by code points", QStringLiteral("PĂŞUNE").toUtf8(), 3, QStringLiteral("PĂŞ").toUtf8()},
+        {"U+FEFF one of them", QByteArray("\xEF\xBB\xBF" "abc"), 2, QByteArray("\xEF\xBB\xBF" "a")},
+        {"short enough", QByteArray("\x50\xC3"), 2, QByteArray("\x50\xC3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QByteArray cut = firstStoredCharacters(c.bytes, c.width);
+        EXPECT_EQ(cut.toHex(' '), c.cut.toHex(' '));
+        EXPECT_EQ(decodeStoredText(cut), decodeStoredText(c.bytes).left(c.width));
+        EXPECT_EQ(storedCharacters(cut), std::min<qsizetype>(c.width, storedCharacters(c.bytes)));
+    }
 }
 
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted)

@@ -167,6 +167,12 @@ TEST(SaleAgentsTest, FillsEveryLineOnlyWhenTheFirstCarriesTheMarker)
         {"agents with U+FEFF", {"1,'\\/'", "2,CAST(x'efbbbf5c2f' AS TEXT)"},
          {"1,CAST(x'efbbbf416e61' AS TEXT)"},
          {QChar(0xFEFF) + QStringLiteral("Ana"), QChar(0xFEFF) + QStringLiteral("\\/")}},
+        // A document number led by U+FEFF (another program's text) is the number it spells,
+        // on a line and on a receivable alike: its line gets the agent and the fill goes on.
+        {"document numbers led by U+FEFF",
+         {"1,'\\/'", "CAST(x'efbbbf32' AS TEXT),'\\/'", "3,'\\/'", "CAST(x'efbbbf34' AS TEXT),'\\/'"},
+         {"2,'ION'", "CAST(x'efbbbf33' AS TEXT),'Dan'", "CAST(x'efbbbf34' AS TEXT),'Ana'"},
+         {"NECUNOSCUT", "ION", "Dan", "Ana"}},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);

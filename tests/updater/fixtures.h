@@ -48,7 +48,7 @@ inline void exec(const QString& path, std::initializer_list<const char*> stateme
 }
 
 // Values of `columns` of every row of a table in table order, joined by "|" (null "~"); a
-// text of UTF-8 with every character it stores, a leading U+FEFF included.
+// text as every stored text is read, a leading U+FEFF included.
 inline QStringList rows(const QString& path, const QString& table, const QString& columns)
 {
     auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
@@ -57,12 +57,8 @@ inline QStringList rows(const QString& path, const QString& table, const QString
     QStringList out;
     while (st.step()) {
         QStringList values;
-        for (int c = 0; c < st.columnCount(); ++c) {
-            const std::optional<QString> text = st.storageClass(c) == platform::StorageClass::Text
-                                                    ? platform::storedUtf8Text(st.bytes(c))
-                                                    : std::nullopt;
-            values << (st.isNull(c) ? QStringLiteral("~") : text ? *text : st.text(c));
-        }
+        for (int c = 0; c < st.columnCount(); ++c)
+            values << (st.isNull(c) ? QStringLiteral("~") : st.text(c));
         out << values.join('|');
     }
     return out;

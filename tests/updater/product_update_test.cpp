@@ -4,6 +4,7 @@
 
 #include "common/schema_products.h"
 #include "platform/messages.h"
+#include "platform/text_decoding.h"
 #include "updater/accounting/profiles.h"
 #include "updater/accounting/update_run.h"
 #include "updater/commercial/commercial_profiles.h"
@@ -187,6 +188,8 @@ TEST(PawnShopUpdateTest, ANameWiderThanItsColumnIsCutAndCountedInEitherEncoding)
     const QByteArray codePage = QByteArray(150, 'P') + QByteArray(150, char(0xBA));  // "Pş..."
     const QByteArray utf8 = QString(300, QChar(0x015F)).toUtf8();                   // "ş..."
     const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray codePageReadAsUtf8 =
+        QByteArray("\x50\xC3\xAA\x55\x4E\x45\x41") + QByteArray(293, 'X') + QByteArray(7, char(0xAA));
     const struct {
         const char* label;
         QByteArray name;
@@ -196,6 +199,10 @@ TEST(PawnShopUpdateTest, ANameWiderThanItsColumnIsCutAndCountedInEitherEncoding)
         {"UTF-8", utf8, QString(255, QChar(0x015F)).toUtf8()},
         {"UTF-8 after U+FEFF", bom + QString(299, QChar(0x015F)).toUtf8(),
          bom + QString(254, QChar(0x015F)).toUtf8()},
+        // "PĂŞUNEA..." in Windows-1250 whose first 255 bytes happen to be UTF-8 ("Pê..."):
+        // the cut is stored as the UTF-8 of its characters, so it reads as the book held it.
+        {"Windows-1250 whose cut would read as UTF-8", codePageReadAsUtf8,
+         (QStringLiteral("PĂŞUNEA") + QString(248, u'X')).toUtf8()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -209,7 +216,8 @@ TEST(PawnShopUpdateTest, ANameWiderThanItsColumnIsCutAndCountedInEitherEncoding)
         auto name = db->prepare("SELECT NUME FROM ZOLPEN");
         ASSERT_TRUE(name.step());
         EXPECT_EQ(name.storageClass(0), platform::StorageClass::Text);
-        EXPECT_EQ(name.stored(0).bytes, c.stored);
+        EXPECT_EQ(name.stored(0).bytes.toHex(' '), c.stored.toHex(' '));
+        EXPECT_EQ(name.text(0), platform::decodeStoredText(c.name).left(255));
     }
 }
 

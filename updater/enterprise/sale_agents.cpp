@@ -13,13 +13,24 @@ namespace updater {
 
 namespace {
 
-// A document number as a number; false for an empty or non-numeric value.
+// A document number as a number; false for an empty or non-numeric value. A text is read
+// as the number it spells: a leading U+FEFF, which a text that another program wrote may
+// carry before it and no reader shows, is no part of it (the number is the same whether a
+// line or a receivable carries it).
 bool documentNumber(const QVariant& v, double& out)
 {
     if (!v.isValid() || v.isNull())
         return false;
     bool ok = false;
-    out = v.typeId() == QMetaType::QString ? v.toString().toDouble(&ok) : v.toDouble(&ok);
+    if (v.typeId() == QMetaType::QString) {
+        const QString whole = v.toString();
+        QStringView text(whole);
+        if (text.startsWith(QChar(0xFEFF)))
+            text = text.sliced(1);
+        out = text.toDouble(&ok);
+    } else {
+        out = v.toDouble(&ok);
+    }
     return ok;
 }
 

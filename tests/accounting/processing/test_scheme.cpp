@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +52,16 @@ void saveScheme(const QString& folder, const QString& name, const QString& text)
     testsupport::pumpEvents();
     if (alive)
         delete w;
+}
+
+// Chooses a saved scheme by name in the name box, as picking it from the list does.
+QComboBox* chooseScheme(talmer::INCHIDERE& w, const QString& name)
+{
+    auto* combo = w.findChild<QComboBox*>("Combo1");
+    const int index = combo->findText(name);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return combo;
 }
 
 }  // namespace
@@ -351,10 +363,7 @@ TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
             talmer::INCHIDERE w(dir.path());
             w.show();
             testsupport::pumpEvents();
-            auto* combo = w.findChild<QComboBox*>("Combo1");
-            const int index = combo->findText(chosen.name);
-            combo->setCurrentIndex(index);
-            emit combo->activated(index);
+            auto* combo = chooseScheme(w, chosen.name);
             if (c.typed)
                 w.findChild<QPlainTextEdit*>("Text1")->setPlainText(c.typed);
             if (c.saveAs)
@@ -376,4 +385,36 @@ TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
             EXPECT_EQ(storedSchemes(dir.path()).join('\n').toStdString(), after.join('\n').toStdString());
         }
     }
+}
+
+// A scheme stored in Windows-1250 shows its characters; a line typed at its end stores the
+// text as the box showed it, with that line, in UTF-8: no replacement character.
+TEST(SchemeEditor, AWindows1250SchemeWithALineAddedKeepsItsCharacters)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        db->exec("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES "
+                 "('LUNAR', CAST(x'3630312C3132310D0A504CC354490D0A' AS TEXT))");
+    }
+    ScriptedMessages messages;
+    messages.answer(MessageAnswer::Yes);
+    talmer::INCHIDERE w(dir.path());
+    w.show();
+    testsupport::pumpEvents();
+    chooseScheme(w, "LUNAR");
+    auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+    EXPECT_EQ(text1->toPlainText(), QStringLiteral("601,121\nPLĂTI\n"));
+    text1->setFocus();
+    text1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text1, "701,121");
+    w.findChild<QPushButton*>("Command2")->click();
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts().last(), "OPERATIUNE EXECUTATA ");
+    auto db = Database::open(dir.file("TALMER.MDB"));
+    auto st = db->prepare("SELECT typeof(INCHIDERE), hex(INCHIDERE) FROM \"INCHIDERE TIP\"");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.text(0), "text");
+    EXPECT_EQ(st.text(1), QString::fromLatin1(QStringLiteral("601,121\r\nPLĂTI\r\n701,121\r\n").toUtf8().toHex().toUpper()));
+    EXPECT_FALSE(st.step());
 }

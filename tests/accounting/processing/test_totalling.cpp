@@ -415,6 +415,30 @@ TEST(TotallingWindow, UntouchedCellsGoBackAsStored)
     }
 }
 
+// A row stored in Windows-1250 shows its characters, in the grid and in the boxes a double
+// click brings it into, never replacement characters.
+TEST(TotallingWindow, AWindows1250RowShowsItsCharacters)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        db->exec("INSERT INTO TOTALIZARI (CONT, DENUMIRE) VALUES "
+                 "(CAST(x'3430AA' AS TEXT), CAST(x'504CC35449' AS TEXT))");
+    }
+    ScriptedMessages messages;
+    talmer::Form41 w(dir.path());
+    w.show();
+    testsupport::pumpEvents();
+    auto* view = w.findChild<QAbstractItemView*>("Grid1");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("40Ş"));
+    EXPECT_EQ(view->model()->index(0, 1).data().toString().trimmed(), QStringLiteral("PLĂTI"));
+    emit view->doubleClicked(view->model()->index(0, 0));
+    EXPECT_EQ(w.findChild<QComboBox*>("Combo2")->currentText().trimmed(), QStringLiteral("40Ş"));
+    EXPECT_EQ(w.findChild<QLineEdit*>("Text8")->text().trimmed(), QStringLiteral("PLĂTI"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 // Opened while another program holds TALMER.MDB past the busy timeout, or on a database
 // without the table, the window cannot read the list: it says so when it shows, after the
 // one wait of its opening, and closes; the empty grid is never stored over the book, also

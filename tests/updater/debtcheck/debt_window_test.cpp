@@ -81,6 +81,52 @@ TEST(DebtCheckWindow, CommercialCheckReportAndCorrection)
     EXPECT_EQ(messages.shown()[0].title, "GESTIUNE COMERCIALA");
 }
 
+// Invoices are told apart by their characters, whatever encoding stores them: a document of
+// invoice "FĂ3" in Windows-1250 is not paid by the row of invoice "FÂ3" (whose payment the
+// correction leaves alone), and it is paid by its own row stored in UTF-8 (nothing to
+// report, no second row). The report shows the invoice's characters.
+TEST(DebtCheckWindow, InvoicesAreMatchedByTheirCharactersInEitherEncoding)
+{
+    const struct {
+        const char* label;
+        const char* debtRow;  // DATORII (NRFAC, NRNIR, TOTPL, REST, PLATIT)
+        bool reported;
+        QStringList debtsAfter;  // hex(NRFAC), TOTPL, REST, PLATIT
+    } cases[] = {
+        {"another invoice's paid row", "CAST(x'46C233' AS TEXT), 3, 50, 30, 20", true,
+         {"46C233|50.0|30.0|20.0", "46C333|50.0|50.0|0.0"}},
+        {"its own row in UTF-8", "CAST(x'46C48233' AS TEXT), 3, 50, 50, 0", false,
+         {"46C48233|50.0|50.0|0.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempWorkdir dir(false);
+        const QString path = dir.file("TIRBALONE.MDB");
+        common::CreateDatabaseFile(common::EnterpriseSchema(), path);
+        const QByteArray debt =
+            QByteArray("INSERT INTO DATORII (NRFAC, NRNIR, TOTPL, REST, PLATIT) VALUES (") + c.debtRow + ")";
+        updatertest::exec(path, {"INSERT INTO INTRARI (NRINIE, DAT, FUR, NFAC, CANT, PACHI, TVA) VALUES "
+                                 "(3, '2007-01-01', 'ALFA', CAST(x'46C333' AS TEXT), 1, 50, 0)",
+                                 debt.constData()});
+        updatertest::RecordingState s;
+        s.state.updateNeeded = 0;
+        s.state.testDone = 1;
+        updater::Form51 form(dir.path(), s.state);
+        platform::ScriptedMessages messages;
+
+        press(form, "Command4");  // VERIFICA
+        EXPECT_EQ(form.mismatchFound(), c.reported ? 1 : 0);
+        if (c.reported)
+            EXPECT_TRUE(text2(form).contains(QStringLiteral("|ALFA                     |FĂ3       |01-01-2007|50.00        |3         |")))
+                << text2(form).toStdString();
+        else
+            EXPECT_EQ(text2(form), updater::kNothingFound);
+        press(form, "Command5");  // CORECTEAZA
+        EXPECT_EQ(messages.texts(), QStringList{c.reported ? updater::kCorrectDone : updater::kCorrectRefused});
+        EXPECT_EQ(updatertest::rows(path, "DATORII", "hex(NRFAC), TOTPL, REST, PLATIT"), c.debtsAfter);
+    }
+}
+
 TEST(DebtCheckWindow, EnterpriseRefusalClearsFlagAndLargeReportOpensViewer)
 {
     testsupport::TempWorkdir dir(false);
