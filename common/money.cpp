@@ -300,10 +300,36 @@ QString AmountRefusedText(const QString& typed)
         .arg(typed, AmountLimitText());
 }
 
+bool StoredValueAsNumber(const QVariant& value, double& out)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        out = value.toDouble();
+        return true;
+    default:
+        break;
+    }
+    const QString whole = value.toString();
+    QStringView text(whole);
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.sliced(1);
+    bool ok = false;
+    out = trimBlanks(text).toDouble(&ok);
+    return ok;
+}
+
 double LeadingNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
+    // A stored text may begin with U+FEFF, which no reader shows: the number it spells is
+    // the one after it, as the text reads.
+    if (i < n && text[i] == QChar(0xFEFF))
+        ++i;
     while (i < n && text[i] == u' ')
         ++i;
     const qsizetype start = i;

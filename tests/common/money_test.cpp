@@ -89,6 +89,10 @@ TEST(LeadingNumberTest, ReadsUpToTheFirstOtherCharacter)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(common::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    // A stored text led by U+FEFF, as its one decoder reads it, spells the number after it.
+    EXPECT_DOUBLE_EQ(common::LeadingNumber(QStringLiteral("\uFEFF401.1")), 401.1);
+    EXPECT_DOUBLE_EQ(common::LeadingNumber(QStringLiteral("\uFEFF -7x")), -7);
+    EXPECT_DOUBLE_EQ(common::LeadingNumber(QStringLiteral("4\uFEFF01")), 4);
 }
 
 // Switches the C library's number format to one whose decimal point is ",", as a Qt

@@ -14,11 +14,7 @@ namespace {
 // is no number.
 bool numberOf(const QVariant& v, double& out)
 {
-    if (!v.isValid() || v.isNull())
-        return false;
-    bool ok = false;
-    out = v.toDouble(&ok);
-    return ok;
+    return common::StoredValueAsNumber(v, out);
 }
 
 // A stored amount as a number: an empty one (null, or blanks) is 0; false for a value

@@ -23,17 +23,7 @@ using common::trimBlanks;
 // A stored value used as a number: false for null and for text that is no number.
 bool numberOf(const platform::Statement& st, int col, double& out)
 {
-    if (st.isNull(col))
-        return false;
-    const QVariant v = st.value(col);
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
-        v.typeId() == QMetaType::Int) {
-        out = v.toDouble();
-        return true;
-    }
-    bool ok = false;
-    out = trimBlanks(v.toString()).toDouble(&ok);
-    return ok;
+    return common::StoredValueAsNumber(st.value(col), out);
 }
 
 // A running total as its 15-significant-digit text reads back: the form in which the

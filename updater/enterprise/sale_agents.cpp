@@ -19,19 +19,7 @@ namespace {
 // line or a receivable carries it).
 bool documentNumber(const QVariant& v, double& out)
 {
-    if (!v.isValid() || v.isNull())
-        return false;
-    bool ok = false;
-    if (v.typeId() == QMetaType::QString) {
-        const QString whole = v.toString();
-        QStringView text(whole);
-        if (text.startsWith(QChar(0xFEFF)))
-            text = text.sliced(1);
-        out = text.toDouble(&ok);
-    } else {
-        out = v.toDouble(&ok);
-    }
-    return ok;
+    return common::StoredValueAsNumber(v, out);
 }
 
 // A sale line whose agent is still to be filled: it carries the marker exactly.
