@@ -42,15 +42,53 @@ std::optional<double> ReportAmount(const platform::Statement& st, int col, const
     }
 }
 
+AmountNotNumber::AmountNotNumber(QString account, int column, QString figure)
+    : std::runtime_error("an amount of the report is no number"),
+      account(std::move(account)),
+      column(column),
+      figure(std::move(figure))
+{
+}
+
+std::optional<double> ReportAmountOrRefusal(const platform::Statement& st, int col,
+                                            const QString& account, int column)
+{
+    try {
+        return ReportAmount(st, col, account, column);
+    } catch (const StoredAmountRefused& e) {
+        throw AmountNotNumber(account, column, e.figure);
+    }
+}
+
+QString ReportAmountRefusalText(StoredAmountFault fault, const QString& figure, const QString& where)
+{
+    return QStringLiteral("Suma %1 %2 %3. Raportul nu a fost afisat.")
+        .arg(figure, where, StoredAmountFaultText(fault));
+}
+
+namespace {
+
+QString accountColumn(const QString& account, const QString& columnName)
+{
+    return QStringLiteral("a contului %1 (%2)").arg(account, columnName);
+}
+
+}  // namespace
+
+QString AmountNotNumberText(const AmountNotNumber& refusal, const QString& columnName)
+{
+    return ReportAmountRefusalText(StoredAmountFault::NotNumber, refusal.figure,
+                                   accountColumn(refusal.account, columnName));
+}
+
 QString AmountPastLimitText(const AmountPastLimit& refusal, const QString& columnName)
 {
     if (refusal.total)
         return QStringLiteral("Totalul coloanei %1, %2, depaseste limita sumelor: o suma poate "
                               "avea cel mult %3. Raportul nu a fost afisat.")
             .arg(columnName, refusal.figure, AmountLimitText());
-    return QStringLiteral("Suma %1 a contului %2 (%3) depaseste limita sumelor: o suma poate "
-                          "avea cel mult %4. Raportul nu a fost afisat.")
-        .arg(refusal.figure, refusal.account, columnName, AmountLimitText());
+    return ReportAmountRefusalText(StoredAmountFault::PastLimit, refusal.figure,
+                                   accountColumn(refusal.account, columnName));
 }
 
 QString BalanceColumnName(int column, bool period)

@@ -12,6 +12,8 @@ class Statement;
 
 namespace common {
 
+enum class StoredAmountFault;
+
 // An amount a report reads, or a sum it makes, past the amount limit (AmountInRange,
 // CentsInRange): the report is refused, naming it, and writes nothing. `total` marks a
 // column total, else it stands on the row of `account`; `column` is its place among the
@@ -43,6 +45,29 @@ double AmountWithinLimit(double amount, const QString& account, int column);
 // StoredAmountRefused; a NULL gives nullopt.
 std::optional<double> ReportAmount(const platform::Statement& st, int col, const QString& account,
                                    int column);
+
+// An amount a report reads that is no number (a text, a blob: StoredAmountRefused with
+// NotNumber), on the row of `account` in its `column`: the report is refused, naming it as
+// it stands (`figure`, StoredValueFigure), and writes nothing.
+class AmountNotNumber : public std::runtime_error {
+public:
+    AmountNotNumber(QString account, int column, QString figure);
+    QString account;
+    int column;
+    QString figure;
+};
+
+// The same reading as ReportAmount, one that is no number throwing AmountNotNumber.
+std::optional<double> ReportAmountOrRefusal(const platform::Statement& st, int col,
+                                            const QString& account, int column);
+
+// A report's refusal of an amount, one wording for every report: "Suma <figure> <where>
+// <why>. Raportul nu a fost afisat.", `where` placing it ("a contului 401 (DEBIT)") and
+// <why> as StoredAmountFaultText says it.
+QString ReportAmountRefusalText(StoredAmountFault fault, const QString& figure, const QString& where);
+// "Suma <figure> a contului <account> (<column>) nu este stocata ca numar. Raportul nu a
+// fost afisat.", the column named `columnName`.
+QString AmountNotNumberText(const AmountNotNumber& refusal, const QString& columnName);
 
 // The refusal (title platform::kAttentionTitle), the column named `columnName`:
 // "Suma <figure> a contului <account> (<column>) depaseste limita sumelor: ..." or

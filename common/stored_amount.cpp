@@ -73,4 +73,17 @@ QString StoredValueFigure(const platform::StoredValue& value)
     return QString();
 }
 
+QString StoredAmountFaultText(StoredAmountFault fault)
+{
+    if (fault == StoredAmountFault::NotNumber)
+        return QStringLiteral("nu este stocata ca numar");
+    return QStringLiteral("depaseste limita sumelor: o suma poate avea cel mult %1").arg(AmountLimitText());
+}
+
+QString StoredAmountRefusalText(const QString& row, StoredAmountFault fault, const QString& figure,
+                                const QString& outcome)
+{
+    return QStringLiteral("%1 suma %2, care %3. %4").arg(row, figure, StoredAmountFaultText(fault), outcome);
+}
+
 }  // namespace common

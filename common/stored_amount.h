@@ -45,4 +45,16 @@ std::optional<double> StoredAmount(const platform::StoredValue& value, int col =
 // (UTF-8, else Windows-1250) in single quotes ('12abc'), a blob as X'3132', NULL as "".
 QString StoredValueFigure(const platform::StoredValue& value);
 
+// Why a stored amount is refused, as every refusal says it: "nu este stocata ca numar" or
+// "depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99".
+QString StoredAmountFaultText(StoredAmountFault fault);
+
+// The refusal of an operation for a stored amount, one wording for every kind of row that
+// holds one: "<row> suma <figure>, care <why>. <outcome>", where `row` names the row and
+// ends in its verb ("Nota 2 (401 / 5311) are", "Balanta lunii MARTIE are la contul 401"),
+// `figure` is the amount as it stands (StoredValueFigure) and `outcome` says what came of
+// the operation ("Jurnalul nu a fost transferat.").
+QString StoredAmountRefusalText(const QString& row, StoredAmountFault fault, const QString& figure,
+                                const QString& outcome);
+
 }  // namespace common

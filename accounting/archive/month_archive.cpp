@@ -1,6 +1,8 @@
 #include "accounting/archive/month_archive.h"
 
 #include "accounting/archive/archive_keys.h"
+#include "accounting/archive/transfers.h"
+#include "accounting/processing/journal_turnover.h"
 #include "accounting/processing/month_balance.h"
 #include "common/balanceline.h"
 #include "common/fields.h"
@@ -18,6 +20,7 @@ using platform::quoteIdentifier;
 const QString kArhiva = QStringLiteral("arhiva");
 const QString kBalanta = QStringLiteral("balanta");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kArchiveUnchanged = QStringLiteral("Arhiva nu a fost modificata.");
 
 void deleteWhere(platform::Database& db, const QString& table, const QString& condition,
                  const QString& key)
@@ -57,7 +60,9 @@ Half archiveNotes(platform::Database& db, const common::Month& month, const QStr
                            "VALUES (?, ?, ?, ?, ?, ?)")
                 .arg(quoteIdentifier(kArhiva)));
         Half result = Half::Empty;
+        int note = 0;
         while (read.step()) {
+            ++note;
             if (read.isNull(0) || read.isNull(5))
                 return Half::Failed;
             const std::optional<QDate> date =
@@ -65,12 +70,16 @@ Half archiveNotes(platform::Database& db, const common::Month& month, const QStr
             if (!date)
                 return Half::Failed;
             // SUME read as an amount (common::StoredAmount): a text, a blob or an amount past
-            // the amount limit (archived changed once rounded) is no amount.
+            // the amount limit (archived changed once rounded) is no amount, and refuses the
+            // archive naming the note.
             double sume = 0;
             try {
                 sume = *common::StoredAmount(read, 5);
-            } catch (const common::StoredAmountRefused&) {
-                return Half::Failed;
+            } catch (const common::StoredAmountRefused& e) {
+                throw RowAmountRefused(
+                    e.fault, JournalNoteAmountRefusalText(
+                                 QLatin1String(month.name), note, common::trimBlanks(read.text(3)),
+                                 common::trimBlanks(read.text(4)), e.fault, e.figure, kArchiveUnchanged));
             }
             add.reset();
             add.bind(1, date->toString(kDateFormat));
@@ -88,12 +97,22 @@ Half archiveNotes(platform::Database& db, const common::Month& month, const QStr
 Half archiveBalance(platform::Database& db, const common::Month& month, const QString& yearText)
 {
     return atomicHalf(db, [&] {
-        // A row without its account or an amount, or with one past the amount limit (which
-        // the memo's 15 significant digits would change), ends the balance half: no memo.
+        // A row without its account or an amount ends the balance half: no memo. One with an
+        // amount that is no amount (a text, a blob, a number past the amount limit, which the
+        // memo's 15 significant digits would change) refuses the archive naming the row.
         QVector<common::BalanceRow> rows;
         QVector<platform::StoredValue> accounts;
-        if (ReadMonthBalance(db, month.balanceTable(), rows, &accounts) != MonthBalanceRead::Read)
+        MonthBalanceRefusal refusal;
+        switch (ReadMonthBalance(db, month.balanceTable(), rows, &accounts, &refusal)) {
+        case MonthBalanceRead::Read:
+            break;
+        case MonthBalanceRead::AmountRefused:
+            throw RowAmountRefused(refusal.fault, BalanceAmountRefusalText(QLatin1String(month.name),
+                                                                           refusal, kArchiveUnchanged));
+        case MonthBalanceRead::Missing:
+        case MonthBalanceRead::Unreadable:
             return Half::Failed;
+        }
         if (rows.isEmpty())
             return Half::Empty;
         QVector<common::StoredBalanceRow> records;

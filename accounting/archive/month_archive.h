@@ -25,14 +25,17 @@ std::optional<QDate> ArchiveDate(const QString& noteDate, const QString& monthCo
 
 // The two halves of archiving one month, each run inside the caller's transaction.
 // Journal half: every note of the month journal table, in table order, added to `arhiva`
-// with DOC, EXPLIC, CONTD and CONTC as they are stored and SUME rounded. False (and nothing added) when the table has no rows, a note has no
-// date or amount, an amount past the amount limit, or no archive date can be formed.
+// with DOC, EXPLIC, CONTD and CONTC as they are stored and SUME rounded. False (and nothing
+// added) when the table has no rows, a note has no date or amount, or no archive date can be
+// formed; a note whose amount is no amount (common::StoredAmount) throws RowAmountRefused
+// naming the note and its amount, nothing added.
 bool ArchiveMonthNotes(platform::Database& db, const common::Month& month, const QString& yearText);
 // Balance half: the month balance table as one `balanta` row dated the first of the
 // month, each account in the memo as its stored bytes. False (and nothing added) when the
-// table has no rows, a row lacks a value or holds an amount past the amount limit, or an
-// account is none the memo can carry as it stands (not stored as a text, or none a record
-// can carry: common::StoredBalanceMemo).
+// table has no rows, a row lacks a value, or an account is none the memo can carry as it
+// stands (not stored as a text, or none a record can carry: common::StoredBalanceMemo); a
+// row whose amount is no amount throws RowAmountRefused naming the row and its amount,
+// nothing added.
 bool ArchiveMonthBalance(platform::Database& db, const common::Month& month,
                          const QString& yearText);
 
@@ -44,7 +47,8 @@ enum class MonthArchiveResult {
 
 // Replaces the month's rows of both archive tables by the month's notes and balance,
 // in one transaction committed only when both are archived: a refused month leaves the
-// archive as it was. Throws platform::DbError when the database fails (nothing changed).
+// archive as it was. Throws platform::DbError when the database fails, RowAmountRefused
+// for an amount that is no amount (nothing changed either way).
 MonthArchiveResult ArchiveOneMonth(platform::Database& db, const common::Month& month,
                                    const QString& yearText);
 
@@ -53,7 +57,8 @@ MonthArchiveResult ArchiveOneMonth(platform::Database& db, const common::Month& 
 // a month whose journal or balance table is empty (or not in the database) adds nothing
 // for that half. Returns nullptr when done; otherwise the first month with a note or a
 // balance row that could not be archived, and nothing changed. Throws platform::DbError
-// when the database fails (nothing changed).
+// when the database fails, RowAmountRefused for an amount that is no amount (nothing
+// changed either way).
 const common::Month* ArchiveYear(platform::Database& db, const QString& yearText);
 
 // The message of a year's archive that stopped at `month`.

@@ -118,9 +118,8 @@ bool RedenominateMonth(platform::Database& db, const common::Month& month, const
     db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(kDenominare)));
     platform::Statement add = balanceInsert(db, kDenominare);
     do {
-        // Each amount read as an amount: a missing one is 0, a text or a blob throws, one
-        // past the amount limit refuses the row by name, and the transaction takes the
-        // deletion back with it.
+        // Each amount read as an amount: a missing one is 0, one that is no amount refuses
+        // the row by name, and the transaction takes the deletion back with it.
         const std::array<double, 4> amounts =
             BalanceRowAmounts(read, month, QStringLiteral("Balanta nu a fost denominata."));
         if (amounts[0] == 0 && amounts[1] == 0 && amounts[2] == 0 && amounts[3] == 0)

@@ -28,9 +28,8 @@ void SettleRoundingDifferences(platform::Database& db, const QString& account);
 // Rewrites DENOMINARE_BAL from the month balance table: one row per source row with an
 // amount other than 0 (a missing amount counts as 0), accounts as stored, amounts
 // converted, then settles the differences; all in one transaction. False (nothing changed)
-// when the source has no rows. An amount past the amount limit refuses it with
-// RowAmountPastLimit naming the row, one that is no number with
-// common::StoredAmountRefused; nothing changed either way.
+// when the source has no rows. An amount that is no amount refuses it with
+// RowAmountRefused naming the row; nothing changed.
 bool RedenominateMonth(platform::Database& db, const common::Month& month, const QString& account);
 
 enum class RedenominationResult { Done, NotFound, Unreadable };

@@ -43,21 +43,18 @@ platform::Statement balanceInsert(platform::Database& db, const common::Month& t
 }
 
 // The amount of the `note`-th note read (from 1), rounded to the cent: a missing amount is
-// 0; a text or a blob throws common::StoredAmountRefused and a note past the amount limit
-// refuses the transfer.
+// 0; one that is no amount refuses the transfer, naming the note.
 double roundedAmount(const platform::Statement& read, int note)
 {
     try {
         return common::RoundMoney(common::StoredAmount(read, 5).value_or(0.0));
     } catch (const common::StoredAmountRefused& e) {
-        if (e.fault != common::StoredAmountFault::PastLimit)
-            throw;
-        throw RowAmountPastLimit(
-            QStringLiteral("Nota %1 (%2 / %3) are suma %4, care depaseste limita sumelor: o suma "
-                           "poate avea cel mult %5. Jurnalul nu a fost transferat.")
-                .arg(note)
-                .arg(common::trimBlanks(read.text(3)), common::trimBlanks(read.text(4)), e.figure,
-                     common::AmountLimitText()));
+        throw RowAmountRefused(
+            e.fault, common::StoredAmountRefusalText(
+                         QStringLiteral("Nota %1 (%2 / %3) are")
+                             .arg(QString::number(note), common::trimBlanks(read.text(3)),
+                                  common::trimBlanks(read.text(4))),
+                         e.fault, e.figure, QStringLiteral("Jurnalul nu a fost transferat.")));
     }
 }
 
@@ -71,21 +68,21 @@ std::array<double, 4> BalanceRowAmounts(const platform::Statement& read, const c
         try {
             amounts[size_t(i)] = common::StoredAmount(read, i + 1).value_or(0.0);
         } catch (const common::StoredAmountRefused& e) {
-            if (e.fault != common::StoredAmountFault::PastLimit)
-                throw;
-            throw RowAmountPastLimit(BalanceAmountPastLimitText(
-                QLatin1String(month.name), {common::trimBlanks(read.text(0)), e.figure}, outcome));
+            throw RowAmountRefused(
+                e.fault, BalanceAmountRefusalText(QLatin1String(month.name),
+                                                  {common::trimBlanks(read.text(0)), e.fault, e.figure},
+                                                  outcome));
         }
     }
     return amounts;
 }
 
-RowAmountPastLimit::RowAmountPastLimit(const QString& message)
-    : std::runtime_error(message.toStdString())
+RowAmountRefused::RowAmountRefused(common::StoredAmountFault fault, const QString& message)
+    : std::runtime_error(message.toStdString()), fault(fault)
 {
 }
 
-QString RowAmountPastLimit::message() const
+QString RowAmountRefused::message() const
 {
     return QString::fromStdString(what());
 }

@@ -118,7 +118,7 @@ bool withBook(const QString& workingFolder, const std::function<void(platform::D
         std::unique_ptr<platform::Database> db =
             platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"));
         work(*db);
-    } catch (const RowAmountPastLimit& refused) {
+    } catch (const RowAmountRefused& refused) {
         showAttention(refused.message());
         return false;
     } catch (const std::exception& e) {

@@ -58,8 +58,8 @@ inline const QString kFailed = QStringLiteral("OPERATIUNE ESUATA");
 // another program past the busy timeout (or under its exclusive file lock) it shows the
 // in-use text, unreadable, damaged or on a full disk "OPERATIUNE ESUATA"; either way it
 // gives false, the work's transaction rolled back and the database as it was. A stored
-// amount past the amount limit that refuses the work (RowAmountPastLimit) shows its
-// message, which names the row. The window's own "no data" messages stay for what `work`
+// amount that is no amount and refuses the work (RowAmountRefused) shows its message,
+// which names the row and the amount. The window's own "no data" messages stay for what `work`
 // finds missing.
 bool withBook(const QString& workingFolder, const std::function<void(platform::Database&)>& work);
 

@@ -12,15 +12,26 @@ namespace talmer {
 
 namespace {
 
-// A note's account as its refusal names it.
+// A note's account as its refusal names it; a missing one as the empty text.
 QString noteAccountFigure(platform::StorageClass storage, QByteArrayView bytes)
 {
+    if (storage == platform::StorageClass::Null)
+        return QString();
     if (const std::optional<QString> account = CarriedAccount(storage, bytes))
         return common::trimBlanks(*account);
     return RefusedAccountFigure(storage, bytes);
 }
 
 }  // namespace
+
+QString JournalNoteAmountRefusalText(const QString& monthName, int note, const QString& debit,
+                                     const QString& credit, common::StoredAmountFault fault,
+                                     const QString& figure, const QString& outcome)
+{
+    return common::StoredAmountRefusalText(QStringLiteral("Jurnalul lunii %1 are la nota %2 (%3 / %4)")
+                                               .arg(monthName, QString::number(note), debit, credit),
+                                           fault, figure, outcome);
+}
 
 JournalTurnover ReadJournalTurnover(platform::Database& db, const QString& table)
 {
@@ -59,13 +70,16 @@ JournalTurnover ReadJournalTurnover(platform::Database& db, const QString& table
     while (st.step()) {
         for (int side = 0; side < 2; ++side)
             storage[side] = st.storageClass(side);
-        if (storage[0] == platform::StorageClass::Null ||
-            storage[1] == platform::StorageClass::Null || st.isNull(2)) {
-            turnover.status = JournalTurnover::Status::Unreadable;
-            return turnover;
-        }
         for (int side = 0; side < 2; ++side)
             account[side] = st.bytes(side);
+        turnover.lacksDebit = storage[0] == platform::StorageClass::Null;
+        turnover.lacksCredit = storage[1] == platform::StorageClass::Null;
+        turnover.lacksAmount = st.isNull(2);
+        if (turnover.lacksDebit || turnover.lacksCredit || turnover.lacksAmount) {
+            // A note without an account or an amount is named with what it lacks.
+            refuse(JournalTurnover::Status::Unreadable);
+            return turnover;
+        }
         const int d = slot(0);
         const int c = d < 0 ? -1 : slot(1);
         if (d < 0 || c < 0) {

@@ -20,12 +20,12 @@ void requireBalanceTable(const QString& table)
 
 }  // namespace
 
-QString BalanceAmountPastLimitText(const QString& monthName, const MonthBalanceRefusal& refusal,
-                                   const QString& outcome)
+QString BalanceAmountRefusalText(const QString& monthName, const MonthBalanceRefusal& refusal,
+                                 const QString& outcome)
 {
-    return QStringLiteral("Balanta lunii %1 are la contul %2 suma %3, care depaseste limita "
-                          "sumelor: o suma poate avea cel mult %4. %5")
-        .arg(monthName, refusal.account, refusal.figure, common::AmountLimitText(), outcome);
+    return common::StoredAmountRefusalText(
+        QStringLiteral("Balanta lunii %1 are la contul %2").arg(monthName, refusal.account),
+        refusal.fault, refusal.figure, outcome);
 }
 
 MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
@@ -45,7 +45,8 @@ MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
         QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
             .arg(platform::quoteIdentifier(table)));
     // A row can be read when it holds an account and four amounts (common::StoredAmount): a
-    // missing amount, a text, a blob or a number past the amount limit ends the reading.
+    // missing amount ends the reading, a text, a blob or a number past the amount limit
+    // refuses it, named.
     try {
         while (st.step()) {
             if (st.isNull(0))
@@ -66,11 +67,9 @@ MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
             rows.append(r);
         }
     } catch (const common::StoredAmountRefused& e) {
-        if (e.fault == common::StoredAmountFault::NotNumber)
-            return MonthBalanceRead::Unreadable;
         if (refusal)
-            *refusal = {common::trimBlanks(st.text(0)), e.figure};
-        return MonthBalanceRead::PastLimit;
+            *refusal = {common::trimBlanks(st.text(0)), e.fault, e.figure};
+        return MonthBalanceRead::AmountRefused;
     }
     return MonthBalanceRead::Read;
 }

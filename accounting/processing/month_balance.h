@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/balanceline.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 
 #include <QString>
@@ -12,31 +13,34 @@ namespace talmer {
 
 // What reading a balance table came to.
 enum class MonthBalanceRead {
-    Read,        // every row is in `rows`
-    Missing,     // the table is not in the database
-    Unreadable,  // a row holds no account or an amount that is no number
-    PastLimit,   // a row holds an amount that is not finite or past the amount limit
+    Read,            // every row is in `rows`
+    Missing,         // the table is not in the database
+    Unreadable,      // a row holds no account or no amount
+    AmountRefused,   // a row holds an amount that is no amount (common::StoredAmount: a text,
+                     // a blob, a number not finite or past the amount limit)
 };
 
-// The amount a PastLimit reading stopped at: the row's account and the amount as it is
-// stored (common::StoredValueFigure).
+// The amount an AmountRefused reading stopped at: the row's account (trimmed), why, and the
+// amount as it is stored (common::StoredValueFigure).
 struct MonthBalanceRefusal {
     QString account;
+    common::StoredAmountFault fault = common::StoredAmountFault::NotNumber;
     QString figure;
 };
 
 // The refusal of an operation on the balance of the month `monthName` for the amount of
-// `refusal` past the amount limit, ending with what came of the operation (`outcome`):
-// "Balanta lunii <month> are la contul <account> suma <figure>, care depaseste limita
-// sumelor: o suma poate avea cel mult 9,999,999,999,999.99. <outcome>".
-QString BalanceAmountPastLimitText(const QString& monthName, const MonthBalanceRefusal& refusal,
-                                   const QString& outcome);
+// `refusal`, ending with what came of the operation (`outcome`), one wording with every
+// refused stored amount (common::StoredAmountRefusalText): "Balanta lunii <month> are la
+// contul <account> suma <figure>, care nu este stocata ca numar. <outcome>" or "..., care
+// depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99. <outcome>".
+QString BalanceAmountRefusalText(const QString& monthName, const MonthBalanceRefusal& refusal,
+                                 const QString& outcome);
 
 // Reads every row of a balance table in table order into `rows` (accounts as stored), each
 // amount through common::StoredAmount. A missing table gives Missing; the reading stops at
-// the first row that holds no account or an amount that is no number with Unreadable, at
-// one holding an amount past the amount limit with PastLimit (named in `refusal` when
-// given), `rows` then holding the rows before. A
+// the first row that holds no account or a missing amount with Unreadable, at one holding
+// an amount that is no amount with AmountRefused (named in `refusal` when given), `rows`
+// then holding the rows before. A
 // database that cannot be read (busy, locked, damaged) throws platform::DbError: that is
 // no missing balance. With `accounts`, each row's CONT also goes there as it is stored
 // (its storage class and bytes), one for each row of `rows`.

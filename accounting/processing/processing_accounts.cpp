@@ -9,27 +9,90 @@
 #include "platform/text_decoding.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace talmer {
 
 namespace {
 
-// Appends one line to a text file through an atomic rewrite, so a failure leaves the old
-// file whole. A last record without its line break gets one first, so that the new line
-// never runs into it.
-bool appendLine(const QString& path, const QByteArray& line)
+// The chart and the missing list are text files of one encoding each: UTF-8, or
+// Windows-1250 for a file that is no UTF-8 (platform::readTextFile reads them so). A line
+// appended to one is written in the file's own encoding, so that the file stays one
+// encoding and every reader reads back the account that was written.
+struct TextFile {
+    QByteArray bytes;      // the file as it stands (empty when it is not there)
+    bool utf8 = true;      // read as UTF-8 (an empty or missing file is)
+};
+
+std::optional<TextFile> readTextFileBytes(const QString& path)
 {
-    QByteArray bytes;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        bytes = file.readAll();
-        file.close();
-        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-            bytes += "\r\n";
+    TextFile file;
+    QFile f(path);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        file.bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return std::nullopt;
+        file.utf8 = platform::storedUtf8Text(file.bytes).has_value();
     }
-    bytes += line;
+    return file;
+}
+
+// The bytes of `text` in Windows-1250; nullopt when the code page has no byte for one of its
+// characters, that character's code point going to `lacking`.
+std::optional<QByteArray> windows1250Bytes(const QString& text, char32_t* lacking)
+{
+    static const QHash<char32_t, char> bytes = [] {
+        QHash<char32_t, char> table;
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString chars = platform::decodeWindows1250(all);
+        for (int b = 0; b < 256; ++b)
+            table.insert(chars[b].unicode(), char(b));
+        return table;
+    }();
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const auto it = bytes.constFind(c);
+        if (it == bytes.cend()) {
+            if (lacking)
+                *lacking = c;
+            return std::nullopt;
+        }
+        out.append(it.value());
+    }
+    return out;
+}
+
+// `text` in the encoding of `file`; nullopt when that encoding cannot hold it.
+std::optional<QByteArray> encodedFor(const TextFile& file, const QString& text, char32_t* lacking)
+{
+    if (file.utf8)
+        return platform::encodeText(text);
+    return windows1250Bytes(text, lacking);
+}
+
+// Appends `lines` to a text file in its own encoding through an atomic rewrite, so a failure
+// leaves the old file whole. A last record without its line break gets one first, so that
+// the new lines never run into it. False when the file cannot be read or written, or its
+// encoding cannot hold a line.
+bool appendLines(const QString& path, const QStringList& lines)
+{
+    std::optional<TextFile> file = readTextFileBytes(path);
+    if (!file)
+        return false;
+    QByteArray bytes = std::move(file->bytes);
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += "\r\n";
+    for (const QString& line : lines) {
+        const std::optional<QByteArray> encoded = encodedFor(*file, line, nullptr);
+        if (!encoded)
+            return false;
+        bytes += *encoded;
+    }
     return platform::writeFileAtomic(path, bytes);
 }
 
@@ -60,15 +123,15 @@ QString RefusedAccountFigure(platform::StorageClass storage, QByteArrayView byte
     return common::StoredValueFigure(value);
 }
 
-QByteArray UnknownAccountChartLine(const QString& account15)
+QString UnknownAccountChartLine(const QString& account15)
 {
-    return platform::encodeText(QLatin1Char('"') + account15 + QStringLiteral("\",\"") +
-                                QLatin1String(kUnknownAccountName) + QStringLiteral("\"\r\n"));
+    return QLatin1Char('"') + account15 + QStringLiteral("\",\"") +
+           QLatin1String(kUnknownAccountName) + QStringLiteral("\"\r\n");
 }
 
-QByteArray MissingListLine(const QString& account15)
+QString MissingListLine(const QString& account15)
 {
-    return platform::encodeText(QLatin1Char('"') + account15 + QStringLiteral("\"\r\n"));
+    return QLatin1Char('"') + account15 + QStringLiteral("\"\r\n");
 }
 
 QString UnknownAccountMessage(const QString& account15)
@@ -94,6 +157,16 @@ QString UnreadableAccountMessage(const QString& account15)
                           "reluati procedura.");
 }
 
+QString ChartEncodingRefusedMessage(const QString& account15, char32_t lacking)
+{
+    return QStringLiteral("CONTUL ") + account15 +
+           QStringLiteral(" NU POATE FI INSCRIS IN PLANUL DE CONTURI: fisierul de conturi este scris "
+                          "in codul Windows-1250, care nu are caracterul U+%1 al contului. PLANUL DE "
+                          "CONTURI nu a fost modificat si balanta nu a fost prelucrata. Corectati "
+                          "contul si OBLIGATORIU reluati procedura.")
+               .arg(QString::number(uint(lacking), 16).toUpper().rightJustified(4, u'0'));
+}
+
 bool FitsChartRecord(const QString& account)
 {
     return !common::hasQuoteOrBreak(account) && !account.contains(QChar(0));
@@ -113,42 +186,65 @@ MissingAccounts::MissingAccounts(const QString& workingFolder) : folder_(working
 void MissingAccounts::startRun()
 {
     reported_.clear();
-    writeFailureShown_ = false;
     met_ = false;
-    const QString path = platform::pathIn(folder_, QLatin1String(kMissingListFileName));
-    if (!QFile::exists(path) || QFile::remove(path))
-        return;
-    bool ok = false;
-    const QString text = platform::readTextFile(path, &ok);
-    if (!ok)
-        return;
-    reported_ = ReadMissingList(text);
 }
 
-void MissingAccounts::report(const QString& account15)
+bool MissingAccounts::record(const QStringList& accounts15)
 {
-    met_ = true;
-    const QString key = common::trimBlanks(account15);
-    if (reported_.contains(key))
-        return;
-    reported_.insert(key);
-    if (!FitsChartRecord(account15)) {
-        // Written into the chart it would break the file: it is refused instead.
-        platform::showMessage(UnreadableAccountMessage(account15), QStringLiteral("VERIFICARE"),
-                              platform::MessageIcon::Critical);
-        return;
+    // Every account is checked against the chart's encoding before anything is written: an
+    // account the chart cannot hold refuses the run with the chart and the list as they were.
+    const QString chartPath = platform::pathIn(folder_, QLatin1String(common::kChartFileName));
+    met_ = met_ || !accounts15.isEmpty();
+    if (!accounts15.isEmpty()) {
+        if (const std::optional<TextFile> chart = readTextFileBytes(chartPath)) {
+            for (const QString& account15 : accounts15) {
+                char32_t lacking = 0;
+                if (FitsChartRecord(account15) &&
+                    !encodedFor(*chart, UnknownAccountChartLine(account15), &lacking)) {
+                    platform::showMessage(ChartEncodingRefusedMessage(account15, lacking),
+                                          QStringLiteral("VERIFICARE"), platform::MessageIcon::Critical);
+                    return false;
+                }
+            }
+        }
     }
-    platform::showMessage(UnknownAccountMessage(account15), QStringLiteral("VERIFICARE"));
-    const bool chartOk = appendLine(platform::pathIn(folder_, QLatin1String(common::kChartFileName)),
-                                    UnknownAccountChartLine(account15));
-    const bool listOk = appendLine(platform::pathIn(folder_, QLatin1String(kMissingListFileName)),
-                                   MissingListLine(account15));
-    if ((!chartOk || !listOk) && !writeFailureShown_) {
-        // Shown once per run: the account could not be written into the chart.
-        writeFailureShown_ = true;
+    // The run goes on: the list of an earlier run goes. One that cannot be deleted names
+    // accounts reported already.
+    const QString listPath = platform::pathIn(folder_, QLatin1String(kMissingListFileName));
+    if (QFile::exists(listPath) && !QFile::remove(listPath)) {
+        bool ok = false;
+        const QString text = platform::readTextFile(listPath, &ok);
+        if (ok)
+            reported_ = ReadMissingList(text);
+    }
+    QStringList chartLines;
+    QStringList listLines;
+    for (const QString& account15 : accounts15) {
+        const QString key = common::trimBlanks(account15);
+        if (reported_.contains(key))
+            continue;
+        reported_.insert(key);
+        if (!FitsChartRecord(account15)) {
+            // Written into the chart it would break the file: it is refused instead.
+            platform::showMessage(UnreadableAccountMessage(account15), QStringLiteral("VERIFICARE"),
+                                  platform::MessageIcon::Critical);
+            continue;
+        }
+        platform::showMessage(UnknownAccountMessage(account15), QStringLiteral("VERIFICARE"));
+        chartLines.append(UnknownAccountChartLine(account15));
+        listLines.append(MissingListLine(account15));
+    }
+    if (chartLines.isEmpty())
+        return true;
+    // Both files are written once, with every account of the run.
+    const bool chartOk = appendLines(chartPath, chartLines);
+    const bool listOk = appendLines(listPath, listLines);
+    if (!chartOk || !listOk) {
+        // The accounts could not be written into the chart.
         platform::showMessage(QStringLiteral("OPERATIUNE ESUATA"), QStringLiteral("WARNING"),
                               platform::MessageIcon::Critical);
     }
+    return true;
 }
 
 }  // namespace talmer

@@ -55,9 +55,10 @@ struct RefusedRun : std::runtime_error {
 QString limitText() { return common::AmountLimitText(); }
 
 
-// Books a journal's turnover in the grid, reporting unknown accounts in the order the
-// journal names them. Every account read is one the processing carries (CarriedAccount).
-void bookTurnover(TrialBalance& grid, MissingAccounts& missing, const JournalTurnover& turnover)
+// Books a journal's turnover in the grid; the accounts without a grid row go to `missing`
+// in the order the journal names them. Every account read is one the processing carries
+// (CarriedAccount).
+void bookTurnover(TrialBalance& grid, QStringList& missing, const JournalTurnover& turnover)
 {
     grid.beginBatch();
     for (int i = 0; i < turnover.sums.size(); ++i) {
@@ -66,7 +67,7 @@ void bookTurnover(TrialBalance& grid, MissingAccounts& missing, const JournalTur
             CarriedAccount(platform::StorageClass::Text, bytes).value_or(QString::fromUtf8(bytes)), 15);
         const int row = grid.findAccount(key);
         if (row < 0) {
-            missing.report(key);
+            missing.append(key);
             continue;
         }
         const AccountTurnover& sums = turnover.sums[i];
@@ -76,6 +77,21 @@ void bookTurnover(TrialBalance& grid, MissingAccounts& missing, const JournalTur
             grid.addTo(row, kColTurnCredit, sums.credit);
     }
     grid.endBatch();
+}
+
+// What a note the run cannot read lacks: "contul debitor", "contul creditor", "suma",
+// joined as a sentence says them.
+QString lackedParts(const JournalTurnover& turnover)
+{
+    QStringList parts;
+    if (turnover.lacksDebit)
+        parts.append(QStringLiteral("cont debitor"));
+    if (turnover.lacksCredit)
+        parts.append(QStringLiteral("cont creditor"));
+    if (turnover.lacksAmount)
+        parts.append(QStringLiteral("suma"));
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" si ") + last;
 }
 
 // The failure of a step: the database in use when another program held it past the busy
@@ -116,7 +132,7 @@ QString ProcessingSession::balanceTable() const
 ProcessingSession::RunResult ProcessingSession::run(const QString& monthText, bool denominare)
 {
     missing_.startRun();
-    pendingMissing_.clear();
+    missingMet_.clear();
     const common::Month* month = common::findMonth(monthText, false);
     if (!month) {
         platform::showMessage(QLatin1String(common::kAmbiguousMonthText),
@@ -226,9 +242,9 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
         return false;
     case MonthBalanceRead::Unreadable:
         throw std::runtime_error("a row of the previous balance cannot be read");
-    case MonthBalanceRead::PastLimit:
-        throw RefusedRun(BalanceAmountPastLimitText(balanceName, refusal,
-                                                       QStringLiteral("Operatiune abandonata.")));
+    case MonthBalanceRead::AmountRefused:
+        throw RefusedRun(BalanceAmountRefusalText(balanceName, refusal,
+                                                  QStringLiteral("Operatiune abandonata.")));
     }
     grid_.beginBatch();
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -238,7 +254,7 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
         if (row < 0) {
             // Reported once the journal is known to be one the run can process: a refused
             // run adds nothing to the chart.
-            pendingMissing_.append(key);
+            missingMet_.append(key);
             continue;
         }
         const qint64 debit = MoneyCents(r.ind) + MoneyCents(r.rud);
@@ -271,55 +287,48 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     const QString month = QLatin1String(month_->name);
     const int note = turnover.notesRead + 1;
     const QString accounts = QStringLiteral("(%1 / %2)").arg(turnover.refusedDebit, turnover.refusedCredit);
-    if (turnover.status == JournalTurnover::Status::AccountRefused) {
+    const QString correct = QStringLiteral("Corectati nota in jurnal si reluati procedura.");
+    const auto refuse = [](const QString& text) {
+        platform::showMessage(text, QStringLiteral("WARNING"), platform::MessageIcon::Critical);
+    };
+    // What was read is booked, also before a note the reading stopped at, so those rows stay
+    // on screen; the accounts the chart lacks are kept for the chart until the run is known
+    // to go on.
+    if (turnover.status != JournalTurnover::Status::AccountRefused)
+        bookTurnover(grid_, missingMet_, turnover);
+    switch (turnover.status) {
+    case JournalTurnover::Status::AccountRefused:
         // Nothing of the run goes into the chart or the balance: an account written there
         // would not be the one the book holds.
-        platform::showMessage(
-            QStringLiteral("Jurnalul lunii %1 are la nota %2 %3 contul %4, care nu poate fi "
-                           "prelucrat: %5 Corectati nota in jurnal si reluati procedura.")
-                .arg(month)
-                .arg(note)
-                .arg(accounts,
-                     turnover.refusedOnDebit ? turnover.refusedDebit : turnover.refusedCredit,
-                     QLatin1String(kAccountNotCarried)),
-            QStringLiteral("WARNING"), platform::MessageIcon::Critical);
-        pendingMissing_.clear();
+        refuse(QStringLiteral("Jurnalul lunii %1 are la nota %2 %3 contul %4, care nu poate fi "
+                              "prelucrat: %5 %6")
+                   .arg(month, QString::number(note), accounts,
+                        turnover.refusedOnDebit ? turnover.refusedDebit : turnover.refusedCredit,
+                        QLatin1String(kAccountNotCarried), correct));
         return RunResult::AccountRefused;
-    }
-    // The accounts of the previous balance that the chart lacks, then what the journal
-    // holds: what was read is booked, also before a note the reading stopped at, so those
-    // rows stay on screen, and nothing is stored.
-    for (const QString& key : std::as_const(pendingMissing_))
-        missing_.report(key);
-    pendingMissing_.clear();
-    bookTurnover(grid_, missing_, turnover);
-    switch (turnover.status) {
     case JournalTurnover::Status::AmountRefused:
-        // The journal is there, it holds a note that cannot be processed: named.
-        platform::showMessage(
-            turnover.amountFault == common::StoredAmountFault::PastLimit
-                ? QStringLiteral("Jurnalul lunii %1 are la nota %2 %3 suma %4, care nu poate fi "
-                                 "prelucrata: o suma poate avea cel mult %5. Corectati nota in "
-                                 "jurnal si reluati procedura.")
-                      .arg(month)
-                      .arg(note)
-                      .arg(accounts, turnover.refusedAmount, limitText())
-                : QStringLiteral("Jurnalul lunii %1 are la nota %2 %3 suma %4, care nu este un "
-                                 "numar si nu poate fi prelucrata. Corectati nota in jurnal si "
-                                 "reluati procedura.")
-                      .arg(month)
-                      .arg(note)
-                      .arg(accounts, turnover.refusedAmount),
-            QStringLiteral("WARNING"), platform::MessageIcon::Critical);
+        // The journal is there, it holds a note that cannot be processed: named, and the run
+        // writes nothing.
+        refuse(JournalNoteAmountRefusalText(month, note, turnover.refusedDebit, turnover.refusedCredit,
+                                            turnover.amountFault, turnover.refusedAmount, correct));
         return RunResult::AmountRefused;
-    case JournalTurnover::Status::Missing:
     case JournalTurnover::Status::Unreadable:
-        platform::showMessage(QLatin1String(kNoJournal), QStringLiteral("WARNING"));
-        return turnover.status == JournalTurnover::Status::Missing ? RunResult::JournalMissing
-                                                                   : RunResult::JournalUnreadable;
-    case JournalTurnover::Status::AccountRefused:
+        // A note without an account or an amount: the journal is there, the note is named.
+        refuse(QStringLiteral("Jurnalul lunii %1 are nota %2 %3 fara %4: nota nu poate fi "
+                              "prelucrata. %5")
+                   .arg(month, QString::number(note), accounts, lackedParts(turnover), correct));
+        return RunResult::JournalUnreadable;
+    case JournalTurnover::Status::Missing:
     case JournalTurnover::Status::Read:
         break;
+    }
+    // The run goes on: the accounts the chart lacks, of the previous balance and then of the
+    // journal, are reported and added to the chart, unless the chart cannot hold one of them.
+    if (!missing_.record(missingMet_))
+        return RunResult::AccountRefused;
+    if (turnover.status == JournalTurnover::Status::Missing) {
+        platform::showMessage(QLatin1String(kNoJournal), QStringLiteral("WARNING"));
+        return RunResult::JournalMissing;
     }
     grid_.computeTotalsAndBalances();
     return RunResult::Complete;

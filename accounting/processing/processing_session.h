@@ -33,11 +33,13 @@ public:
         Declined,           // no previous balance and the answer was not Yes: the window closes
         Failed,             // the chart or the database could not be read: nothing is stored
         JournalMissing,     // missing or empty journal: opening sums only
-        JournalUnreadable,  // stopped at a journal row that could not be read
+        JournalUnreadable,  // stopped at a note without an account or an amount, named:
+                            // nothing is stored or added to the chart
         AmountRefused,      // an amount that is no number or past the amount limit, or a sum
                             // past it, named: nothing is stored
         AccountRefused,     // an account the processing cannot carry (a text of another code
-                            // page, a blob), named: nothing is stored or added to the chart
+                            // page, a blob), or one the chart file's encoding cannot hold,
+                            // named: nothing is stored or added to the chart
         Complete
     };
     enum class NoteResult { Incomplete, NotConfirmed, AccountMissing, Failed, Booked };
@@ -99,9 +101,10 @@ private:
     TrialBalance grid_;
     bool chartWhole_ = false;  // every record of the chart file is a grid row
     MissingAccounts missing_;
-    // Accounts of the previous balance that the chart lacks, reported (and added to the
-    // chart) once the journal is read and holds no account the run must refuse.
-    QStringList pendingMissing_;
+    // Accounts of the previous balance and of the journal that the chart lacks, in the order
+    // met, reported (and added to the chart) once the journal is read and holds nothing the
+    // run must refuse.
+    QStringList missingMet_;
     const common::Month* month_ = nullptr;
     bool storeOnClose_ = false;
     bool finished_ = false;

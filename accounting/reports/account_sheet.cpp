@@ -452,13 +452,10 @@ SheetNoteRefused::SheetNoteRefused(common::StoredAmountFault fault, QString figu
 
 QString SheetNoteRefused::text() const
 {
-    const QString note = QStringLiteral("a contului %1 (%2), in nota din %3 cu documentul %4,")
-                             .arg(account, SheetColumnName(column), date, document);
-    if (fault == common::StoredAmountFault::PastLimit)
-        return QStringLiteral("Suma %1 %2 depaseste limita sumelor: o suma poate avea cel mult %3. "
-                              "Raportul nu a fost afisat.")
-            .arg(figure, note, common::AmountLimitText());
-    return QStringLiteral("Suma %1 nu este un numar. Raportul nu a fost afisat.").arg(note);
+    return common::ReportAmountRefusalText(
+        fault, figure,
+        QStringLiteral("a contului %1 (%2), in nota din %3 cu documentul %4,")
+            .arg(account, SheetColumnName(column), date, document));
 }
 
 namespace {

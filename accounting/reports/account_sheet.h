@@ -119,15 +119,15 @@ public:
     SheetNoteRefused(common::StoredAmountFault fault, QString figure, QString account, int column,
                      QString date, QString document);
     common::StoredAmountFault fault;
-    QString figure;  // the amount as stored (common::StoredValueFigure), for PastLimit
+    QString figure;  // the amount as stored (common::StoredValueFigure)
     QString account;
     int column;      // SheetDebit or SheetCredit
     QString date;    // "dd-mm-yyyy", as the sheet shows it
     QString document;
-    // The message, title platform::kAttentionTitle: "Suma <figure> a contului <account>
-    // (<column>), in nota din <date> cu documentul <document>, depaseste limita sumelor: ...
-    // Raportul nu a fost afisat." or "Suma contului ... nu este un numar. Raportul nu a fost
-    // afisat."
+    // The message, title platform::kAttentionTitle (common::ReportAmountRefusalText): "Suma
+    // <figure> a contului <account> (<column>), in nota din <date> cu documentul <document>,
+    // depaseste limita sumelor: ... Raportul nu a fost afisat." or "..., nu este stocata ca
+    // numar. Raportul nu a fost afisat."
     QString text() const;
 };
 

@@ -61,14 +61,14 @@ void ForEachMonthBalanceRow(const QString& workingFolder, const QString& balance
     while (st.step()) {
         r.nullAccount = st.isNull(0);
         r.account = st.text(0);
-        // An amount is a number within the amount limit (common::ReportAmount): a text, a
-        // blob or an amount no sum can take to the cent refuses the reading; a missing
-        // amount reads 0.
+        // An amount is a number within the amount limit (common::ReportAmountOrRefusal): a
+        // text, a blob or an amount no sum can take to the cent refuses the reading, named
+        // with its account; a missing amount reads 0.
         const QString account = common::trimBlanks(r.account);
-        r.ind = common::ReportAmount(st, 1, account, 0).value_or(0);
-        r.inc = common::ReportAmount(st, 2, account, 1).value_or(0);
-        r.rud = common::ReportAmount(st, 3, account, 2).value_or(0);
-        r.ruc = common::ReportAmount(st, 4, account, 3).value_or(0);
+        r.ind = common::ReportAmountOrRefusal(st, 1, account, 0).value_or(0);
+        r.inc = common::ReportAmountOrRefusal(st, 2, account, 1).value_or(0);
+        r.rud = common::ReportAmountOrRefusal(st, 3, account, 2).value_or(0);
+        r.ruc = common::ReportAmountOrRefusal(st, 4, account, 3).value_or(0);
         row(r);
     }
 }

@@ -53,9 +53,9 @@ struct SourceRow {
 };
 
 // The rows of a month balance table (or DENOMINARE_BAL) in table order; none when the
-// table does not exist. Amounts are read as numbers only (common::ReportAmount); amounts
-// without a value read 0. Throws platform::DbError when the database cannot be read (busy,
-// damaged, missing file): that is a failure, not "no data"; common::StoredAmountRefused
+// table does not exist. Amounts are read as numbers only (common::ReportAmountOrRefusal);
+// amounts without a value read 0. Throws platform::DbError when the database cannot be read
+// (busy, damaged, missing file): that is a failure, not "no data"; common::AmountNotNumber
 // for an amount that is a text or a blob; and common::AmountPastLimit for a row holding an
 // amount past the amount limit.
 QVector<SourceRow> ReadMonthBalance(const QString& workingFolder, const QString& balanceTable);

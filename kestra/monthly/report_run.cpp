@@ -38,6 +38,10 @@ std::optional<PreparedReport> RefusingAmountsPastLimit(
         const QString column = common::BalanceColumnName(refusal.column, period);
         ShowRefusal(common::AmountPastLimitText(refusal, column), platform::kAttentionTitle);
         return std::nullopt;
+    } catch (const common::AmountNotNumber& refusal) {
+        const QString column = common::BalanceColumnName(refusal.column, period);
+        ShowRefusal(common::AmountNotNumberText(refusal, column), platform::kAttentionTitle);
+        return std::nullopt;
     }
 }
 
@@ -136,6 +140,8 @@ std::optional<QVector<SourceRow>> monthRows(const QString& workingFolder, const 
         rows = ReadMonthBalance(workingFolder, m.balanceTable());
     } catch (const common::AmountPastLimit&) {
         throw;
+    } catch (const common::AmountNotNumber&) {
+        throw;
     } catch (const std::exception& e) {
         run::ShowFailure(e);
         return std::nullopt;
@@ -188,6 +194,8 @@ std::optional<PreparedReport> monthlyAnalytic(const QString& workingFolder, cons
             writer->add(row);
         });
     } catch (const common::AmountPastLimit&) {
+        throw;
+    } catch (const common::AmountNotNumber&) {
         throw;
     } catch (const std::exception& e) {
         // The month could not be read, or its rows not stored.

@@ -60,7 +60,8 @@ std::optional<PreparedReport> RunMonthlySynthetic(const QString& workingFolder,
 // Shared steps of the runs.
 namespace run {
 // Runs the steps of a report run. An amount or a sum past the amount limit
-// (common::AmountPastLimit, from any step) ends it with its refusal, title
+// (common::AmountPastLimit), or an amount that is no number (common::AmountNotNumber), from
+// any step, ends it with its refusal naming the account and the amount, title
 // platform::kAttentionTitle, and no report: the run's hold on DUNSO.MDB goes back rolled
 // back, as on any failure.
 std::optional<PreparedReport> RefusingAmountsPastLimit(

@@ -98,8 +98,10 @@ Outcome refusal(const std::function<Outcome()>& read)
         return outcomeOf(e.fault);
     } catch (const common::AmountPastLimit&) {
         return Outcome::PastLimit;
-    } catch (const talmer::RowAmountPastLimit&) {
-        return Outcome::PastLimit;
+    } catch (const common::AmountNotNumber&) {
+        return Outcome::NotNumber;
+    } catch (const talmer::RowAmountRefused& e) {
+        return outcomeOf(e.fault);
     } catch (const talmer::SheetNoteRefused& e) {
         return outcomeOf(e.fault);
     }
@@ -149,11 +151,10 @@ TEST(MonthBalanceReadersOfAmounts, EveryReaderRefusesAnAmountThatIsNoAmount)
         {"the processing",
          [](kestratest::Book&, platform::Database& db) {
              QVector<common::BalanceRow> rows;
-             switch (talmer::ReadMonthBalance(db, QStringLiteral("MARTIE_BAL"), rows)) {
-             case talmer::MonthBalanceRead::Unreadable:
-                 return Outcome::NotNumber;
-             case talmer::MonthBalanceRead::PastLimit:
-                 return Outcome::PastLimit;
+             talmer::MonthBalanceRefusal refused;
+             switch (talmer::ReadMonthBalance(db, QStringLiteral("MARTIE_BAL"), rows, nullptr, &refused)) {
+             case talmer::MonthBalanceRead::AmountRefused:
+                 return outcomeOf(refused.fault);
              default:
                  return Outcome::Accepted;
              }
@@ -203,8 +204,7 @@ TEST(MonthBalanceReadersOfAmounts, EveryReaderRefusesAnAmountThatIsNoAmount)
                 auto book_db = platform::Database::open(book.dir().file("TALMER.MDB"));
                 platform::Transaction undone(*book_db);  // each reader meets the same book
                 const Outcome outcome = refusal([&] { return read(book, *book_db); });
-                EXPECT_EQ(int(outcome), int(name == std::string("the month archive") ? Outcome::Refused
-                                                                                     : bad.fault));
+                EXPECT_EQ(int(outcome), int(bad.fault));
             }
         }
     }
@@ -266,8 +266,7 @@ TEST(MonthBalanceReadersOfAmounts, EveryReaderOfANoteRefusesAnAmountThatIsNoAmou
             auto book_db = platform::Database::open(book.dir().file("TALMER.MDB"));
             platform::Transaction undone(*book_db);  // each reader meets the same book
             const Outcome outcome = refusal([&] { return read(book, *book_db); });
-            EXPECT_EQ(int(outcome), int(name == std::string("the month archive") ? Outcome::Refused
-                                                                                 : bad.fault));
+            EXPECT_EQ(int(outcome), int(bad.fault));
         }
 
         // KESTRA's report rows, as a run leaves them, an amount spoilt.

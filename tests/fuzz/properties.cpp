@@ -684,7 +684,7 @@ QString checkMissingList(const QByteArray& input)
         if (account.size() > 15 || !talmer::FitsChartRecord(account))
             continue;
         writable.insert(account);
-        written += talmer::MissingListLine(common::fitText(account, 15));
+        written += platform::encodeText(talmer::MissingListLine(common::fitText(account, 15)));
     }
     const QSet<QString> again = talmer::ReadMissingList(platform::decodeText(written));
     if (again != writable)

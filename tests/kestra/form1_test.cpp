@@ -7,6 +7,7 @@
 #include "support/faults.h"
 
 #include "common/fields.h"
+#include "common/past_limit.h"
 #include "platform/messages.h"
 #include "platform/report_preview.h"
 #include "support/faults.h"
@@ -825,7 +826,8 @@ TEST_F(ReportWindow, AnAmountThatIsNoNumberRefusesTheMonthlyRuns)
         const testsupport::NoNumberAmount& amount = testsupport::kNoNumberAmounts[i];
         const QString table = QLatin1String(months[i]) + QStringLiteral("_BAL");
         for (const char* button : {"Command2", "Command1"}) {
-            const char* column = testsupport::kBalanceAmountColumns[next++ % 4];
+            const int columnIndex = next++ % 4;
+            const char* column = testsupport::kBalanceAmountColumns[columnIndex];
             SCOPED_TRACE(std::string(amount.label) + " in " + column + ", " + button);
             platform::Database::open(book.dir().file("TALMER.MDB"))
                 ->exec("DELETE FROM " + platform::quoteIdentifier(table));
@@ -838,7 +840,12 @@ TEST_F(ReportWindow, AnAmountThatIsNoNumberRefusesTheMonthlyRuns)
             platform::ScriptedMessages messages;
             child<QComboBox>("Combo1")->setCurrentText(QLatin1String(months[i]));
             click(button);
-            EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+            // Named with its account, its column and the amount as it stands.
+            EXPECT_EQ(messages.texts(),
+                      QStringList{QStringLiteral("Suma %1 a contului 4012 (%2) nu este stocata ca numar. "
+                                                 "Raportul nu a fost afisat.")
+                                      .arg(QString::fromLatin1(amount.sql).replace("x'", "X'"),
+                                           common::BalanceColumnName(columnIndex))});
             ASSERT_EQ(messages.shown().size(), 1);
             EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
             expectOnlyEarlierReport(earlier);

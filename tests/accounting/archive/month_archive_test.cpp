@@ -2,6 +2,7 @@
 // memo bytes written, re-archiving, and what a failing month leaves.
 #include "accounting/archive/archive_keys.h"
 #include "accounting/archive/month_archive.h"
+#include "accounting/archive/transfers.h"
 #include "archive_fixture.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,8 @@ TEST(MonthArchive, OneMonthFailures)
         EXPECT_EQ(book.rows("balanta", {"DAT"}), QStringList{"2006-03-01"});
     }
     // An amount past the amount limit would be archived changed: a note or a balance row
-    // refuses the month. The largest amount within the limit is archived to the cent.
+    // refuses the month, named with its amount. The largest amount within the limit is
+    // archived to the cent.
     {
         Book book;
         book.notes("MARTIE_JUR", {{"01-03-2006", "F1", "x", "1", "2", 9999999999999.99},
@@ -124,10 +126,20 @@ TEST(MonthArchive, OneMonthFailures)
         book.balance("MARTIE_BAL", {{"401", 1, 0, 0, 0}});
         book.notes("arhiva", {{"2006-03-20", "OLD", "vechi", "1", "2", 1}});
         auto db = book.open();
-        EXPECT_EQ(ArchiveOneMonth(*db, common::monthAt(3), "2006"), MonthArchiveResult::NoJournal);
+        const auto refusal = [&] {
+            try {
+                ArchiveOneMonth(*db, common::monthAt(3), "2006");
+            } catch (const RowAmountRefused& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        const QString limit = QStringLiteral("depaseste limita sumelor: o suma poate avea cel mult "
+                                             "9,999,999,999,999.99. Arhiva nu a fost modificata.");
+        EXPECT_EQ(refusal(), "Jurnalul lunii MARTIE are la nota 2 (1 / 2) suma 12345678901234.56, care " + limit);
         db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\" WHERE DOC = 'F2'"));
         db->exec(QStringLiteral("UPDATE \"MARTIE_BAL\" SET RUC = -1e20"));
-        EXPECT_EQ(ArchiveOneMonth(*db, common::monthAt(3), "2006"), MonthArchiveResult::NoBalance);
+        EXPECT_EQ(refusal(), "Balanta lunii MARTIE are la contul 401 suma -100000000000000000000, care " + limit);
         EXPECT_EQ(book.rows("arhiva", {"DOC"}), QStringList{"OLD"});
         EXPECT_TRUE(book.rows("balanta", {"DAT"}).isEmpty());
         db->exec(QStringLiteral("UPDATE \"MARTIE_BAL\" SET RUC = 0"));
@@ -209,8 +221,6 @@ TEST(MonthArchive, YearFailingInItsLastMonthLeavesTheArchiveAsItWas)
          {"INSERT INTO DECEMBRIE_JUR VALUES ('01-12-2006', 'F', 'x', '1', '2', NULL)"}, 12},
         {"a December note without a date", "2006",
          {"INSERT INTO DECEMBRIE_JUR VALUES (NULL, 'F', 'x', '1', '2', 5)"}, 12},
-        {"a December amount that is no number", "2006",
-         {"INSERT INTO DECEMBRIE_JUR VALUES ('01-12-2006', 'F', 'x', '1', '2', 'cinci')"}, 12},
         {"a December balance row without an amount", "2006",
          {"INSERT INTO DECEMBRIE_BAL VALUES ('401', 1, NULL, 0, 0)"}, 12},
         {"a year that forms no date", "2006abc", {}, 3},

@@ -80,7 +80,7 @@ TEST(JournalTransfer, ANotePastTheAmountLimitRefusesTheWholeTransfer)
         try {
             c.transfer(*db);
             ADD_FAILURE() << "transferred";
-        } catch (const RowAmountPastLimit& refused) {
+        } catch (const RowAmountRefused& refused) {
             EXPECT_EQ(refused.message().toStdString(), c.message);
         }
         db.reset();

@@ -203,8 +203,13 @@ TEST(ArchiveWindows, AMonthRefusedOnItsBalanceLeavesTheArchiveAsItWas)
     const struct {
         const char* label;
         const char* fault;  // a statement that spoils MARTIE_BAL
+        QString message = QStringLiteral("DATE INCOMPLETE sau BALANTA NU EXISTA IN LUNA "
+                                         "SELECTATA - OPERATIUNE ESUATA");
     } cases[] = {
-        {"a row past the amount limit", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, 1e16, 0, 0)"},
+        // An amount that is no amount is named with its row, the balance being there.
+        {"a row past the amount limit", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, 1e16, 0, 0)",
+         "Balanta lunii MARTIE are la contul 5121 suma 10000000000000000, care depaseste limita "
+         "sumelor: o suma poate avea cel mult 9,999,999,999,999.99. Arhiva nu a fost modificata."},
         {"a row without an amount", "INSERT INTO MARTIE_BAL VALUES ('5121', 0, NULL, 0, 0)"},
         {"no rows", "DELETE FROM MARTIE_BAL"},
         // Accounts the memo cannot carry as they stand: read back they would be changed or
@@ -228,8 +233,7 @@ TEST(ArchiveWindows, AMonthRefusedOnItsBalanceLeavesTheArchiveAsItWas)
         platform::ScriptedMessages messages;
         MenuFixture f(new arhiva(book.dir.path()));
         archiveMonth(f.window, "2006", "MARTIE");
-        EXPECT_EQ(messages.texts(), QStringList{"DATE INCOMPLETE sau BALANTA NU EXISTA IN LUNA "
-                                                "SELECTATA - OPERATIUNE ESUATA"});
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
         EXPECT_EQ(book.rows("arhiva", {"DAT", "DOC", "SUME"}), notes);
         EXPECT_EQ(book.rows("balanta", {"DAT", "BALANTA"}), memos);
     }
@@ -293,10 +297,15 @@ TEST(ArchiveWindows, JournalTransferNamesANotePastTheAmountLimit)
 // An amount that is no number (a text, even one spelling a number, or a blob) in SUME of
 // the month's journal or in an amount of the month's balance is read by the one reader of a
 // stored amount: ARHIVARE, TRANSFER JURNAL, TRANSFER BALANTA and DENOMINARE from the month
-// refuse it with their failure, and TALMER.MDB stays byte for byte.
+// refuse it naming the note or the account and the amount as it stands, and TALMER.MDB
+// stays byte for byte.
 TEST(ArchiveWindows, AnAmountThatIsNoNumberIsRefusedWithNothingChanged)
 {
-    const QString failed = QStringLiteral("OPERATIUNE ESUATA");
+    // The refusal, naming the row, with %1 for the amount as it stands.
+    const QString balance = QStringLiteral("Balanta lunii MARTIE are la contul 401 suma %1, care nu "
+                                           "este stocata ca numar. %2");
+    const QString denominated = balance.arg("%1", "Balanta nu a fost denominata.");
+    const QString transferred = balance.arg("%1", "Balanta nu a fost transferata.");
     const struct {
         const char* label;
         QWidget* (*make)(const QString& folder);
@@ -304,23 +313,29 @@ TEST(ArchiveWindows, AnAmountThatIsNoNumberIsRefusedWithNothingChanged)
         const char* balanceColumn;  // the amount of MARTIE_BAL spoilt, else SUME of MARTIE_JUR
         QString failure;
     } cases[] = {
-        {"month archive", [](const QString& f) -> QWidget* { return new arhiva(f); },
+        {"month archive, SUME", [](const QString& f) -> QWidget* { return new arhiva(f); },
          [](QWidget* w) { chooseArchiveMonth(w, "2006", "MARTIE"); }, nullptr,
-         "DATE INCOMPLETE sau JURNALUL SI BALANTA NU EXISTA IN LUNA SELECTATA - OPERATIUNE ESUATA"},
+         "Jurnalul lunii MARTIE are la nota 1 (371 / 401) suma %1, care nu este stocata ca numar. "
+         "Arhiva nu a fost modificata."},
+        {"month archive, RUD", [](const QString& f) -> QWidget* { return new arhiva(f); },
+         [](QWidget* w) { chooseArchiveMonth(w, "2006", "MARTIE"); }, "RUD",
+         balance.arg("%1", "Arhiva nu a fost modificata.")},
         {"journal transfer", [](const QString& f) -> QWidget* { return new TRANSFER_J(f); },
-         transfer(false), nullptr, failed},
+         transfer(false), nullptr,
+         "Nota 1 (371 / 401) are suma %1, care nu este stocata ca numar. Jurnalul nu a fost "
+         "transferat."},
         {"redenomination, IND", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
-         redenomination(false, false), "IND", failed},
+         redenomination(false, false), "IND", denominated},
         {"redenomination, INC", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
-         redenomination(false, false), "INC", failed},
+         redenomination(false, false), "INC", denominated},
         {"redenomination, RUD", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
-         redenomination(false, false), "RUD", failed},
+         redenomination(false, false), "RUD", denominated},
         {"redenomination, RUC", [](const QString& f) -> QWidget* { return new TRANSFER_D(f); },
-         redenomination(false, false), "RUC", failed},
+         redenomination(false, false), "RUC", denominated},
         {"balance transfer, IND", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); },
-         transfer(false), "IND", failed},
+         transfer(false), "IND", transferred},
         {"balance transfer, RUC", [](const QString& f) -> QWidget* { return new TRANSFER_B(f); },
-         transfer(false), "RUC", failed},
+         transfer(false), "RUC", transferred},
     };
     for (const auto& c : cases) {
         for (const testsupport::NoNumberAmount& amount : testsupport::kNoNumberAmounts) {
@@ -342,7 +357,8 @@ TEST(ArchiveWindows, AnAmountThatIsNoNumberIsRefusedWithNothingChanged)
             ASSERT_TRUE(messages.texts().isEmpty());
             const QByteArray before = book.dir.read("TALMER.MDB");
             press(f.window, "Command1");
-            EXPECT_EQ(messages.texts(), QStringList{c.failure});
+            const QString figure = QString::fromLatin1(amount.sql).replace("x'", "X'");
+            EXPECT_EQ(messages.texts(), QStringList{c.failure.arg(figure)});
             EXPECT_TRUE(book.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
             EXPECT_EQ(book.rows("DENOMINARE_BAL", {"CONT"}), QStringList{"OLD"});
             EXPECT_EQ(book.rows("APRILIE_JUR", {"DOC"}), QStringList{"KEEP"});

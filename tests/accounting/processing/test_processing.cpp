@@ -225,9 +225,13 @@ TEST(Processing, EmptyJournalStopsBeforeTotalsAndStoresTheOpeningSums)
 
 TEST(Processing, UnreadableJournalRowKeepsTheStoredBalance)
 {
-    // A row without an amount or without an account (one whose amount is no number is
-    // named: ProcessingStoredValues).
-    for (const char* row : {"'401', '5121', NULL", "'401', NULL, 5"}) {
+    // A row without an amount or without an account is named with what it lacks, never taken
+    // for a missing journal.
+    const std::pair<const char*, const char*> rows[] = {
+        {"'401', '5121', NULL", "(401 / 5121) fara suma"},
+        {"'401', NULL, 5", "(401 / ) fara cont creditor"},
+    };
+    for (const auto& [row, named] : rows) {
         SCOPED_TRACE(row);
         ProcessingBook book;
         book.fillMarch();
@@ -238,8 +242,10 @@ TEST(Processing, UnreadableJournalRowKeepsTheStoredBalance)
         ProcessingSession session(book.dir.path());
         session.load();
         EXPECT_EQ(session.run("MARTIE", false), Result::JournalUnreadable);
-        ASSERT_EQ(messages.texts().size(), 1);
-        EXPECT_TRUE(messages.texts()[0].startsWith("NU EXISTA JURNAL CREAT"));
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("Jurnalul lunii MARTIE are nota 4 %1: nota nu poate fi "
+                                             "prelucrata. Corectati nota in jurnal si reluati procedura.")
+                                  .arg(QLatin1String(named))});
         // The rows before the unreadable one are booked, none after it.
         const int r601 = session.grid().findAccount("601");
         EXPECT_EQ(session.grid().text(r601, kColTurnDebit), "7.13");
@@ -286,7 +292,7 @@ TEST(Processing, JournalAmountsAtTheLimit)
         EXPECT_EQ(messages.texts(),
                   QStringList{QStringLiteral(
                                   "Jurnalul lunii MARTIE are la nota 4 (121 / 401.1) suma %1, care "
-                                  "nu poate fi prelucrata: o suma poate avea cel mult "
+                                  "depaseste limita sumelor: o suma poate avea cel mult "
                                   "9,999,999,999,999.99. Corectati nota in jurnal si reluati "
                                   "procedura.")
                                   .arg(common::StoredNumberText(stored))});

@@ -142,7 +142,9 @@ TEST(ProcessingFaults, HeldDatabaseAtTheStoreIsInUseAndKeepsTheBalance)
 // without a previous balance, and the month's stored balance stays as it was.
 TEST(ProcessingFaults, UnreadablePreviousBalanceIsAFailureNeverAMissingBalance)
 {
-    for (const char* row : {"NULL, 5, 0, 0, 0", "'401', NULL, 0, 0, 0", "'401', 'abc', 0, 0, 0"}) {
+    // A row without its account or an amount (one whose amount is no number is named:
+    // ProcessingStoredValues).
+    for (const char* row : {"NULL, 5, 0, 0, 0", "'401', NULL, 0, 0, 0"}) {
         SCOPED_TRACE(row);
         ProcessingBook book;
         book.addBalance("FEBRUARIE_BAL", {{"5121", 100, 0, 0, 0}});

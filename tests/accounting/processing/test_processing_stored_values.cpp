@@ -4,6 +4,7 @@
 // of another code page, a blob) refuses the run by name before anything is written; any
 // other account goes into the chart and the balance as the book holds it.
 #include "accounting/processing/pre_window.h"
+#include "common/fields.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
 #include "support/stored_amounts.h"
@@ -89,16 +90,11 @@ TEST(ProcessingStoredValues, ANoteWhoseAmountIsNoAmountIsNamed)
                               : c.pastLimit ? "1" + QString(300, '0')
                                             : QString::fromLatin1(c.amount.sql).replace("x'", "X'");
         const QString refusal =
-            c.pastLimit
-                ? QStringLiteral("Jurnalul lunii MARTIE are la nota 1 (601 / 401) suma %1, care nu "
-                                 "poate fi prelucrata: o suma poate avea cel mult "
-                                 "9,999,999,999,999.99. Corectati nota in jurnal si reluati "
-                                 "procedura.")
-                      .arg(named)
-                : QStringLiteral("Jurnalul lunii MARTIE are la nota 1 (601 / 401) suma %1, care nu "
-                                 "este un numar si nu poate fi prelucrata. Corectati nota in "
-                                 "jurnal si reluati procedura.")
-                      .arg(named);
+            QStringLiteral("Jurnalul lunii MARTIE are la nota 1 (601 / 401) suma %1, care %2. "
+                           "Corectati nota in jurnal si reluati procedura.")
+                .arg(named, c.pastLimit ? "depaseste limita sumelor: o suma poate avea cel mult "
+                                          "9,999,999,999,999.99"
+                                        : "nu este stocata ca numar");
         EXPECT_EQ(visit(book), QStringList{refusal});
         EXPECT_TRUE(book.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
         EXPECT_EQ(book.dir.read("CONTURI.MCO"), chart);
@@ -208,5 +204,114 @@ TEST(ProcessingStoredValues, AnAccountGoesIntoTheChartAndTheBalanceAsTheBookHold
         const QStringList stored = storedMarch(book);
         EXPECT_TRUE(stored.contains(QStringLiteral("%1|text|%2").arg(c.hex, amounts)))
             << stored.join(' ').toStdString();
+    }
+}
+
+// A run refused for a note of the journal (an amount that is no amount, an amount, a debit
+// or a credit account missing) or for an amount of the previous balance names the note or
+// the account with the value as it stands, and writes nothing: the previous balance's
+// accounts the chart lacks reach neither the chart nor the missing list, and the list of an
+// earlier run stays byte for byte.
+TEST(ProcessingStoredValues, ARefusedRunNamesItsCauseAndWritesNothing)
+{
+    const QString correct = QStringLiteral("Corectati nota in jurnal si reluati procedura.");
+    const struct {
+        const char* label;
+        const char* sql;  // the UPDATE that spoils the book
+        QString refusal;
+    } cases[] = {
+        {"a text amount", "UPDATE MARTIE_JUR SET SUME = '12abc' WHERE rowid = 2",
+         "Jurnalul lunii MARTIE are la nota 2 (411 / 701) suma '12abc', care nu este stocata ca "
+         "numar. " + correct},
+        {"an amount past the limit", "UPDATE MARTIE_JUR SET SUME = 1e13 WHERE rowid = 2",
+         "Jurnalul lunii MARTIE are la nota 2 (411 / 701) suma 10000000000000, care depaseste "
+         "limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99. " + correct},
+        {"a missing amount", "UPDATE MARTIE_JUR SET SUME = NULL WHERE rowid = 2",
+         "Jurnalul lunii MARTIE are nota 2 (411 / 701) fara suma: nota nu poate fi prelucrata. " + correct},
+        {"a missing credit account", "UPDATE MARTIE_JUR SET CONTC = NULL WHERE rowid = 2",
+         "Jurnalul lunii MARTIE are nota 2 (411 / ) fara cont creditor: nota nu poate fi prelucrata. " +
+             correct},
+        {"a note without anything", "UPDATE MARTIE_JUR SET CONTD = NULL, CONTC = NULL, SUME = NULL "
+                                    "WHERE rowid = 2",
+         "Jurnalul lunii MARTIE are nota 2 ( / ) fara cont debitor, cont creditor si suma: nota nu "
+         "poate fi prelucrata. " + correct},
+        {"a text amount in the previous balance", "UPDATE FEBRUARIE_BAL SET RUC = '12abc' WHERE CONT = '5121'",
+         "Balanta lunii FEBRUARIE are la contul 5121 suma '12abc', care nu este stocata ca numar. "
+         "Operatiune abandonata."},
+        {"a blob in the previous balance", "UPDATE FEBRUARIE_BAL SET IND = X'3132' WHERE CONT = '5121'",
+         "Balanta lunii FEBRUARIE are la contul 5121 suma X'3132', care nu este stocata ca numar. "
+         "Operatiune abandonata."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProcessingBook book;
+        // 999 and 888 are not in the chart: a run that went on would add them.
+        book.addBalance("FEBRUARIE_BAL", {{"999", 5, 0, 0, 0}, {"5121", 100, 0, 0, 0}});
+        book.addJournal("MARTIE_JUR", {{"888", "5121", 7}, {"411", "701", 9}});
+        book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
+        book.exec(QString::fromLatin1(c.sql));
+        book.dir.write("VER_CONTURI.MCO", "\"777            \"\r\n");  // left from an earlier run
+        const QByteArray before = book.dir.read("TALMER.MDB");
+        const QByteArray chart = book.dir.read("CONTURI.MCO");
+        EXPECT_EQ(visit(book), QStringList{c.refusal});
+        EXPECT_EQ(book.dir.read("CONTURI.MCO"), chart);
+        EXPECT_EQ(book.dir.read("VER_CONTURI.MCO"), "\"777            \"\r\n");
+        EXPECT_TRUE(book.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
+    }
+}
+
+// A chart that reads as Windows-1250 (one byte of that code page in it) gets an account the
+// run adds in Windows-1250, so that the chart stays one encoding and the next run finds the
+// account and stores the balance; an account the code page cannot hold (one led by U+FEFF)
+// refuses the run by name with the chart unchanged, at every visit.
+TEST(ProcessingStoredValues, AnAccountAddedToAWindows1250ChartIsFoundByTheNextRun)
+{
+    const QByteArray account = QByteArrayLiteral("401.\xC4\x83");  // 401.ă in UTF-8
+    const struct {
+        const char* label;
+        QByteArray stored;  // CONTC of the second note, UTF-8
+    } cases[] = {
+        {"letters of the code page", account},
+        {"led by a byte order mark", "\xEF\xBB\xBF" + account},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProcessingBook book;
+        // The chart with one record named in Windows-1250 ("CASA ÎN LEI").
+        const QByteArray chart = book.dir.read("CONTURI.MCO") + "\"5311\",\"CASA \xCEN LEI\"\r\n";
+        book.dir.write("CONTURI.MCO", chart);
+        book.addBalance("FEBRUARIE_BAL", {{"5121", 100, 0, 0, 0}});
+        book.addJournal("MARTIE_JUR", {{"601", "5121", 9}, {"601", "ZZZ", 7}});
+        book.exec(QStringLiteral("UPDATE MARTIE_JUR SET CONTC = CAST(X'%1' AS TEXT) WHERE CONTC = 'ZZZ'")
+                      .arg(QString::fromLatin1(c.stored.toHex())));
+        const bool holds = c.stored == account;
+        const QString refusal =
+            QStringLiteral("CONTUL ") + common::fitText(QChar(0xFEFF) + QString::fromUtf8(account), 15) +
+            " NU POATE FI INSCRIS IN PLANUL DE CONTURI: fisierul de conturi este scris in codul "
+            "Windows-1250, care nu are caracterul U+FEFF al contului. PLANUL DE CONTURI nu a fost "
+            "modificat si balanta nu a fost prelucrata. Corectati contul si OBLIGATORIU reluati "
+            "procedura.";
+        const QByteArray added = chart + "\"401.\xE3          \",\"CONT NECUNOSCUT\"\r\n";
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            const QStringList shown = visit(book);
+            if (!holds) {
+                EXPECT_EQ(shown, QStringList{refusal});
+                EXPECT_EQ(book.dir.read("CONTURI.MCO"), chart);
+                EXPECT_FALSE(book.dir.exists("VER_CONTURI.MCO"));
+                EXPECT_TRUE(storedMarch(book).isEmpty());
+                continue;
+            }
+            EXPECT_EQ(book.dir.read("CONTURI.MCO"), added);
+            if (run == 1) {
+                ASSERT_EQ(shown.size(), 2);
+                EXPECT_TRUE(shown[0].startsWith("NU CUNOSC DENUMIREA CONTULUI:401.ă")) << shown[0].toStdString();
+                EXPECT_TRUE(storedMarch(book).isEmpty());
+                continue;
+            }
+            EXPECT_EQ(shown, QStringList{kSaved});
+            EXPECT_TRUE(storedMarch(book).contains("3430312EC483|text|0.00|0.00|0.00|7.00"))
+                << storedMarch(book).join(' ').toStdString();
+        }
     }
 }

@@ -417,8 +417,14 @@ TEST_F(FisacontWindow, ANoteWhoseAmountIsNoAmountRefusesTheSheetsThatShowIt)
         reopen();
         const auto refusal = [&](const char* account, const char* column) {
             const QString where = QStringLiteral("a contului %1 (%2)").arg(account, column) + note;
+            // A text goes into the sheet's work table as a blob of its bytes (the number
+            // columns keep it as it stands there): named by those bytes.
+            const QByteArray sql(amount.sql);
+            const QByteArray bytes = sql.startsWith("x'") ? QByteArray::fromHex(sql.mid(2).chopped(1))
+                                                          : sql.mid(1).chopped(1);
             if (!pastLimit)
-                return "Suma " + where + "nu este un numar. Raportul nu a fost afisat.";
+                return "Suma X'" + QString::fromLatin1(bytes.toHex().toUpper()) + "' " + where +
+                       "nu este stocata ca numar. Raportul nu a fost afisat.";
             const QString figure = amount.sql == QByteArray("9e999") ? "inf" : "1" + QString(300, '0');
             return reporttest::pastLimit("Suma " + figure + " " + where.chopped(1));
         };
