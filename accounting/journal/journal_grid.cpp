@@ -289,17 +289,41 @@ bool JournalGrid::appendNotes(const QVector<Note>& notes)
     return true;
 }
 
-void JournalGrid::replaceAll(const QVector<GridRow>& rows)
+void JournalGrid::replaceAll(QVector<GridRow> rows)
 {
     const int count = std::min<int>(rows.size(), kLastNoteRow);
     const int last = std::max(noteCount_, count);
     for (int r = 1; r <= last; ++r) {
         if (r <= count)
-            rowCells(r) = rows[r - 1];
+            rowCells(r) = std::move(rows[r - 1]);
         else
             rowCells(r).fill(common::StoredCell{});
     }
     noteCount_ = count;
+    if (last >= 1)
+        emit dataChanged(index(0, 0), index(last - 1, kGridColumns - 1));
+}
+
+void JournalGrid::loadRows(const std::function<bool(GridRow&)>& loadRow)
+{
+    const int before = noteCount_;
+    for (int r = 1; r <= before; ++r)
+        rowCells(r).fill(common::StoredCell{});
+    int count = 0;
+    try {
+        while (count < kLastNoteRow && loadRow(rowCells(count + 1)))
+            ++count;
+    } catch (...) {
+        // A load that fails leaves no note: the rows it filled are emptied again.
+        for (int r = 1; r <= std::min(count + 1, kLastNoteRow); ++r)
+            rowCells(r).fill(common::StoredCell{});
+        noteCount_ = 0;
+        if (before >= 1)
+            emit dataChanged(index(0, 0), index(before - 1, kGridColumns - 1));
+        throw;
+    }
+    noteCount_ = count;
+    const int last = std::max(before, count);
     if (last >= 1)
         emit dataChanged(index(0, 0), index(last - 1, kGridColumns - 1));
 }
@@ -328,11 +352,12 @@ int JournalGrid::removeSelection()
         row[ColSume] = amountRefusal(r) && c[ColSume].untouched()
             ? c[ColSume]
             : c[ColSume].reshaped(common::FormatMoney(amount(r)));
-        kept.append(row);
+        kept.append(std::move(row));
     }
-    replaceAll(kept);
+    const int keptCount = int(kept.size());
+    replaceAll(std::move(kept));
     clearSelection();
-    return kept.size();
+    return keptCount;
 }
 
 bool JournalGrid::hasBothAccounts(int row) const

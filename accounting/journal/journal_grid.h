@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace talmer {
@@ -129,7 +130,11 @@ public:
 
     // Replaces rows 1..max(NoteCount, rows.size()) by the given rows, each cell with its
     // stored value, and sets NoteCount to their number (rows beyond 2999 are not taken).
-    void replaceAll(const QVector<GridRow>& rows);
+    void replaceAll(QVector<GridRow> rows);
+    // The same with rows loaded in place: `loadRow` fills the next row (an empty row, from
+    // row 1 on) and returns false when there is none left to load; at most 2999 are asked
+    // for.
+    void loadRows(const std::function<bool(GridRow&)>& loadRow);
 
     // Removal of the selected rows: the rows 1..NoteCount outside the selection that
     // have both accounts come back from row 1 in NoteLine form, each cell keeping its stored
