@@ -75,6 +75,9 @@ private:
 
     // Grid keys and the cell editor.
     bool gridKey(class QKeyEvent* event);
+    // Whether a key that the open cell editor passes on to the grid leaves the editor (the
+    // arrows and pages it does not take, Enter, Ctrl+Tab): the grid acts on those only.
+    static bool leavesCellEditor(const QKeyEvent& event);
     // Mouse events on the grid's viewport; true for those the grid must not act on.
     bool gridMouse(QEvent* event);
     void placeCellEditor(bool caretAtEnd);

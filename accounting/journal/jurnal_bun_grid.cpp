@@ -105,8 +105,16 @@ void JURNAL_BUN::takeHighlightedRows()
 bool JURNAL_BUN::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == grid1_ && type == QEvent::KeyPress)
-        return gridKey(static_cast<QKeyEvent*>(event));
+    if (watched == grid1_ && type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A key the open cell editor does not take comes on to the grid. Only the keys that
+        // leave the editor act there; any other (Shift, Ctrl, Alt or Caps Lock alone, a
+        // function key, a Ctrl or Alt chord the editor has no use for) would reopen the
+        // editor over what is being typed, and goes no further.
+        if (txtGrid_->isVisible() && !leavesCellEditor(*key))
+            return true;
+        return gridKey(key);
+    }
     if (watched == grid1_->viewport())
         return gridMouse(event);
     if (watched == txtGrid_) {
@@ -130,6 +138,28 @@ bool JURNAL_BUN::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool JURNAL_BUN::leavesCellEditor(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return event.modifiers() & Qt::ControlModifier;  // Ctrl+Tab leaves the grid
+    default:
+        return false;
+    }
+}
+
 bool JURNAL_BUN::gridKey(QKeyEvent* event)
 {
     const int key = event->key();
@@ -142,6 +172,12 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     case Qt::Key_Backtab:
         // Tab moves the current cell; Ctrl+Tab and Ctrl+Shift+Tab leave the grid.
         if (mods & Qt::ControlModifier) {
+            // From the open cell editor too: the step is taken from the grid, not from the
+            // editor inside it.
+            if (txtGrid_->isVisible()) {
+                hideCellEditor();
+                grid1_->setFocus();
+            }
             platform::moveFocus(grid1_, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
             return true;
         }

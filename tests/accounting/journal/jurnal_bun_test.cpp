@@ -1494,3 +1494,127 @@ TEST_F(JournalWindow, AStoredAmountThatIsNoAmountIsShownAsItStandsAndNeverSavedC
         EXPECT_EQ(messages.texts().size(), 1);  // saved: the closing asks nothing
     }
 }
+
+// The open cell editor keeps every character typed, in order, whatever key it passes on to
+// the grid while the person types: a modifier or Caps Lock pressed alone (a capital typed
+// with Shift presses Shift alone first), a function key, a chord the editor has no use for.
+// Each key arrives as a keyboard gives it, the modifier's own press first, through the
+// window's handlers; the keys that leave the editor (the arrows and pages it does not take,
+// Enter, Ctrl+Tab) leave it with what was typed.
+TEST_F(JournalWindow, TheCellEditorKeepsEveryCharacterTypedWhateverKeyItPassesOn)
+{
+    struct Chord {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    // A chord as a keyboard sends it: each modifier key pressed first (a modifier pressed
+    // alone comes without its modifier, then with it: platforms differ), the key, then all
+    // released.
+    const auto chord = [](QWidget* to, const Chord& c) {
+        QTest::sendKeyEvent(QTest::Press, to, c.key, QString(), c.mods);
+        QTest::sendKeyEvent(QTest::Release, to, c.key, QString(), c.mods);
+        testsupport::pumpEvents();
+    };
+    const auto typeCapital = [&](QWidget* to, char letter) {
+        chord(to, {Qt::Key_Shift, Qt::ShiftModifier});  // Shift pressed alone first
+        QTest::keyClick(to, letter, Qt::ShiftModifier);
+        testsupport::pumpEvents();
+    };
+    // Keys the editor does not take, pressed in the middle of the typing.
+    const struct {
+        const char* name;
+        std::vector<Chord> keys;
+    } passedOn[] = {
+        {"capitals only", {}},
+        {"Shift", {{Qt::Key_Shift, Qt::ShiftModifier}}},
+        {"Ctrl", {{Qt::Key_Control, Qt::ControlModifier}}},
+        {"Alt", {{Qt::Key_Alt, Qt::AltModifier}}},
+        {"AltGr", {{Qt::Key_AltGr, Qt::NoModifier}}},
+        {"Meta", {{Qt::Key_Meta, Qt::MetaModifier}}},
+        {"Caps Lock", {{Qt::Key_CapsLock, Qt::NoModifier}}},
+        {"Caps Lock with Shift", {{Qt::Key_CapsLock, Qt::ShiftModifier}}},
+        {"F2", {{Qt::Key_F2, Qt::NoModifier}}},
+        {"F5 and Shift+F5", {{Qt::Key_F5, Qt::NoModifier}, {Qt::Key_F5, Qt::ShiftModifier}}},
+        {"Escape and Shift+Escape", {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Escape, Qt::ShiftModifier}}},
+        {"Ctrl+B and Alt+X", {{Qt::Key_B, Qt::ControlModifier}, {Qt::Key_X, Qt::AltModifier}}},
+        {"Ctrl+Shift+B", {{Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier}}},
+        {"Insert and Pause", {{Qt::Key_Insert, Qt::NoModifier}, {Qt::Key_Pause, Qt::NoModifier}}},
+    };
+    // Keys that leave the editor after the typing, and the focus they leave it for.
+    const struct {
+        const char* name;
+        Chord key;
+        int row, column;  // the current cell afterwards
+        const char* focus;
+    } leaving[] = {
+        {"Enter", {Qt::Key_Return, Qt::NoModifier}, 0, ColExplic, "Grid1"},
+        {"Down", {Qt::Key_Down, Qt::NoModifier}, 1, ColDoc, "Grid1"},
+        {"Up", {Qt::Key_Up, Qt::NoModifier}, -1, ColDoc, "Grid1"},
+        {"Shift+Down", {Qt::Key_Down, Qt::ShiftModifier}, 1, ColDoc, "Grid1"},
+        {"Ctrl+Tab", {Qt::Key_Tab, Qt::ControlModifier}, 0, ColDoc, "Text1"},
+        {"Ctrl+Shift+Tab", {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}, 0, ColDoc, "Command11"},
+    };
+    const int notes = int(std::size(passedOn) + std::size(leaving));
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    {
+        auto db = platform::Database::open(database);
+        for (int i = 0; i < notes; ++i)
+            db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'R2', 'NOTA %1', '401', '5121', 5)")
+                         .arg(i));
+    }
+    const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    ASSERT_EQ(w->grid().noteCount(), notes);
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
+    const QString typed = QStringLiteral("R2abcDEF12");
+    const auto startTyping = [&](int row) {
+        w->setCurrentCell(row, ColDoc);
+        grid1->setFocus();
+        QTest::keyClick(grid1, Qt::Key_F2);
+        testsupport::pumpEvents();
+        ASSERT_TRUE(editor->hasFocus());
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+    };
+    const auto finishTyping = [&] {
+        for (const char letter : {'D', 'E', 'F'})
+            typeCapital(editor, letter);
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        testsupport::pumpEvents();
+    };
+    int row = 0;
+    for (const auto& c : passedOn) {
+        SCOPED_TRACE(c.name);
+        startTyping(++row);
+        for (const Chord& k : c.keys)
+            chord(editor, k);
+        EXPECT_TRUE(editor->hasFocus());
+        EXPECT_EQ(editor->selectedText(), QString());
+        finishTyping();
+        EXPECT_EQ(editor->text(), typed);
+        EXPECT_EQ(w->grid().cell(row, ColDoc), typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        testsupport::pumpEvents();
+        EXPECT_FALSE(editor->isVisible());
+    }
+    for (const auto& c : leaving) {
+        SCOPED_TRACE(c.name);
+        startTyping(++row);
+        finishTyping();
+        chord(editor, c.key);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(w->grid().cell(row, ColDoc), typed);
+        EXPECT_EQ(w->currentRow(), row + c.row);
+        EXPECT_EQ(w->currentColumn(), c.column);
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(w, c.focus));
+    }
+    messages.clear();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    std::vector<std::string> expected;
+    for (const std::string& note : stored)
+        expected.push_back(withCells(note, {{ColDoc, typedText("R2abcDEF12")}}));
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), expected);
+    w->close();
+}
