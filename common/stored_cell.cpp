@@ -65,6 +65,11 @@ void StoredBox::clear()
     box_->clear();
 }
 
+void StoredBox::revert()
+{
+    fill(StoredCell(filled_));
+}
+
 StoredCell StoredBox::cell() const
 {
     return edited_ ? StoredCell::typed(box_->text()) : filled_;

@@ -79,6 +79,8 @@ common::StoredCell StoredAmountCell(const platform::StoredValue& value)
 
 QString AmountRefusalText(const AmountRefusal& refusal, const QString& outcome)
 {
+    if (!refusal.fault)
+        return QStringLiteral("Nota de pe randul %1 nu are nicio suma stocata. %2").arg(refusal.row).arg(outcome);
     const QString why = refusal.fault == common::StoredAmountFault::NotNumber
         ? QStringLiteral("care nu este stocata ca numar.")
         : QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult %1.")
@@ -172,8 +174,12 @@ common::StoredCell JournalGrid::gridCell(int row, int column) const
     return rowCells(row)[column];
 }
 
-void JournalGrid::restoreCell(int row, int column, const common::StoredCell& cell)
+void JournalGrid::setCell(int row, int column, const common::StoredCell& cell)
 {
+    if (!cell.untouched()) {
+        setCell(row, column, cell.text());
+        return;
+    }
     if (row < 1 || row > kLastNoteRow || column < 0 || column >= kGridColumns)
         return;
     rowCells(row)[column] = cell;
@@ -209,9 +215,19 @@ double JournalGrid::amount(int row) const
 
 std::optional<AmountRefusal> JournalGrid::amountRefusal(int row) const
 {
-    const common::StoredCell& cell = rowCells(row)[ColSume];
-    if (cell.untouched())
+    const GridRow& c = rowCells(row);
+    const common::StoredCell& cell = c[ColSume];
+    if (cell.untouched()) {
+        // A loaded note with no amount stored is refused as one whose amount is no amount; a
+        // blank row (its values all NULL) is no note.
+        if (cell.stored()->storage == platform::StorageClass::Null) {
+            if (std::all_of(c.cbegin(), c.cbegin() + ColSume,
+                            [](const common::StoredCell& other) { return blank(other.text()); }))
+                return std::nullopt;
+            return AmountRefusal{row, std::nullopt, QString()};
+        }
         return storedAmountRefusal(*cell.stored(), row);
+    }
     if (!common::AmountInRange(common::TypedAmountOrLeadingNumber(cell.text())))
         return AmountRefusal{row, common::StoredAmountFault::PastLimit, common::trimBlanks(cell.text())};
     return std::nullopt;

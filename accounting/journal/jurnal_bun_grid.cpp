@@ -62,6 +62,7 @@ void JURNAL_BUN::buildGrid(QValidator* noQuotes)
     txtGrid_->setAccessibleName(cellEditorName(0));
     txtGrid_->hide();
     txtGrid_->installEventFilter(this);
+    cellBox_ = std::make_unique<common::StoredBox>(txtGrid_);
     connect(txtGrid_, &QLineEdit::textChanged, this, [this] { cellEditorChanged(); });
     txtGrid_->setValidator(noQuotes);
 }
@@ -249,8 +250,9 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     placeCellEditor(false);
     const QString held = common::trimBlanks(grid_.cell(editRow_, editColumn_));
     if (held.isEmpty() || held == QStringLiteral("0.00")) {
-        txtGrid_->setText(typed.toUpper());
-        txtGrid_->end(false);
+        // Typed by the person: over the whole text.
+        txtGrid_->selectAll();
+        txtGrid_->insert(typed.toUpper());
     }
     return true;
 }
@@ -286,14 +288,12 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     editColumn_ = currentColumn();
     editText_ = grid_.cell(editRow_, editColumn_);
     txtGrid_->blockSignals(true);
-    txtGrid_->setText(editText_);
+    cellBox_->fill(grid_.gridCell(editRow_, editColumn_));
     txtGrid_->blockSignals(false);
-    // The cell gets its own text back, amounts as money text; an amount that cannot be
-    // taken (a stored value that is no amount, one past the limit) stays as it stands until
-    // one is typed over it.
+    // A typed cell gets its own text back, amounts as money text; a cell that holds its
+    // stored value keeps it until the person edits it.
     if (editColumn_ != ColSume || !grid_.amountRefusal(editRow_))
         cellEditorChanged();
-    cellAtStart_ = grid_.gridCell(editRow_, editColumn_);
 
     const QRect cell = grid1_->visualRect(grid_.index(editRow_ - 1, editColumn_));
     shad_->setGeometry(cell);
@@ -342,11 +342,11 @@ void JURNAL_BUN::cellEditorChanged()
         }
         // The cell has followed the text typed so far, an amount nobody meant: it holds
         // again what it held when the editor opened on it, its stored value included.
-        editText_ = cellAtStart_.text();
         txtGrid_->blockSignals(true);
-        txtGrid_->setText(editText_);
+        cellBox_->revert();
         txtGrid_->blockSignals(false);
-        grid_.restoreCell(editRow_, editColumn_, cellAtStart_);
+        editText_ = txtGrid_->text();
+        putEditorCell();
         hideCellEditor();
         grid1_->setFocus();
         platform::showMessage(common::AmountRefusedText(text), platform::kAttentionTitle,
@@ -354,11 +354,17 @@ void JURNAL_BUN::cellEditorChanged()
         return;
     }
     editText_ = text;
-    if (editColumn_ == ColSume)
-        grid_.setCell(editRow_, editColumn_, common::FormatMoney(amount));
-    else
-        grid_.setCell(editRow_, editColumn_, text);
+    putEditorCell();
     grid_.setJournalChanged(true);
+}
+
+void JURNAL_BUN::putEditorCell()
+{
+    const common::StoredCell cell = cellBox_->cell();
+    if (editColumn_ == ColSume && !cell.untouched())
+        grid_.setCell(editRow_, editColumn_, common::FormatMoney(common::TypedAmountOrLeadingNumber(cell.text())));
+    else
+        grid_.setCell(editRow_, editColumn_, cell);
 }
 
 void JURNAL_BUN::cellEditorEnter()

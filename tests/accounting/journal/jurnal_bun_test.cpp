@@ -61,6 +61,14 @@ void key(QWidget* target, int k, const QString& text = QString(),
     testsupport::pumpEvents();
 }
 
+// Typing over the whole text of an edit box, as the person does (a text the program sets
+// is no edit: a box filled from a note keeps the note's values until it is edited).
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->selectAll();
+    box->insert(text);
+}
+
 class JournalWindow : public testing::Test {
 protected:
     // Opens the window from a stand-in menu, as the main menu does.
@@ -85,7 +93,7 @@ protected:
     void typeNote(JURNAL_BUN* w, const QStringList& values)
     {
         for (int i = 0; i < 6; ++i)
-            child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i + 1)))->setText(values[i]);
+            typeInto(child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i + 1))), values[i]);
         press(w, "Command1");
     }
     QList<double> storedAmounts(const QString& table)
@@ -123,7 +131,7 @@ TEST_F(JournalWindow, NotesEnteredAndSavedComeBackOnTheNextVisit)
     EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isEnabled());
 
     typeNote(w, {"05-03-2026", "F12", "INCASARE", "531", "411", "1250.5"});
-    child<QLineEdit>(w, "Text2")->setText(QStringLiteral("F13"));
+    typeInto(child<QLineEdit>(w, "Text2"), QStringLiteral("F13"));
     press(w, "Command1");
     EXPECT_EQ(w->grid().noteCount(), 2);
     EXPECT_TRUE(w->grid().journalChanged());
@@ -226,7 +234,7 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     emit grid1->doubleClicked(grid1->currentIndex());
     EXPECT_EQ(text6->text(), QStringLiteral("5.00"));
     EXPECT_EQ(w->currentColumn(), 5);
-    child<QLineEdit>(w, "Text3")->setText(QStringLiteral("CHANGED"));
+    typeInto(child<QLineEdit>(w, "Text3"), QStringLiteral("CHANGED"));
     press(w, "Command2");
     EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("CHANGED"));
     EXPECT_EQ(w->grid().noteCount(), 1);
@@ -237,7 +245,7 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     for (int i = 1; i <= 6; ++i) {
         auto* box = child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i)));
         box->setFocus();
-        box->setText(values[i - 1]);
+        typeInto(box, values[i - 1]);
         key(box, Qt::Key_Return);
     }
     auto* command1 = child<QPushButton>(w, "Command1");
@@ -282,7 +290,7 @@ TEST_F(JournalWindow, TypedAmountsAreBookedAsTextSevenShowsThem)
         grid1->setFocus();
         key(grid1, Qt::Key_F2);
         ASSERT_TRUE(editor->isVisible());
-        editor->setText(QString::fromLatin1(c.text));
+        typeInto(editor, QString::fromLatin1(c.text));
         EXPECT_EQ(w->grid().cell(count + i + 1, ColSume), QString::fromLatin1(c.money)) << c.text;
         key(editor, Qt::Key_Return);
         for (int col : {ColDat, ColContd, ColContc})
@@ -1466,7 +1474,7 @@ TEST_F(JournalWindow, AStoredAmountThatIsNoAmountIsShownAsItStandsAndNeverSavedC
         emit grid1->doubleClicked(grid1->currentIndex());
         testsupport::pumpEvents();
         EXPECT_EQ(child<QLineEdit>(w, "Text6")->text(), c.shown);
-        child<QLineEdit>(w, "Text2")->setText(QStringLiteral("F9"));
+        typeInto(child<QLineEdit>(w, "Text2"), QStringLiteral("F9"));
         press(w, "Command2");
         EXPECT_EQ(w->grid().cell(2, ColDoc), QStringLiteral("F9"));
         EXPECT_EQ(w->grid().cell(2, ColSume), c.shown);
