@@ -1276,10 +1276,12 @@ std::string typedRow(std::initializer_list<const char*> texts, const char* amoun
 // A loaded note keeps each value as it is stored, its storage class and bytes, until the
 // person changes it: SALVEAZA JURNAL with nothing typed stores the table again as it was
 // (a Windows-1250 text, a text beginning with U+FEFF, a blob, a NULL, an integer amount, an
-// amount with three decimals, a note without a credit account), and after each path that
-// saves through the grid (typed changes and a new note, ORDONARE, ELIMINA SELECTIA, a
-// template or a note file brought in, the closing's Yes) only the cells changed or added
-// are stored anew, as typed.
+// amount with three decimals, a note without a credit account, texts longer than their
+// columns), and after each path that saves through the grid or moves its rows (typed
+// changes and a new note, ORDONARE, ELIMINA SELECTIA of another row, SALVARE NOTE TIP, a
+// template or a note file brought in, the closing's Yes, an amount the cell editor refuses)
+// only the cells changed or added are stored anew, as typed: an untouched text is neither
+// trimmed nor cut.
 TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
 {
     const QString year = QString::number(QDate::currentDate().year());
@@ -1297,8 +1299,10 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
                      "('02-03-%1', NULL, CAST(x'EFBBBF464143' AS TEXT), '411', '701', 12.345), "
                      "('03-03-%1', 'F3', x'414243', '601', '401', 7.5), "
                      "('04-03-%1', 'F4', 'FARA CREDIT', '531', '   ', 3), "
-                     "('05-03-%1', 'F5', 'DE SCHIMBAT', '5121', '411', 100)")
-                     .arg(year));
+                     "('05-03-%1', 'F5', 'DE SCHIMBAT', '5121', '411', 100), "
+                     // Texts longer than their columns: a DOC of 12 characters, an EXPLIC of 63.
+                     "('06-03-%1', 'DOC123456789', '%2', '401', '5121', 20)")
+                     .arg(year, QString(63, u'L')));
     };
     QDir(dir.path()).mkdir(QStringLiteral("extern"));
     const Note brought{"07-03-" + year, "T1", "TIP", "401", "5121", 2.5};
@@ -1312,7 +1316,7 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
     }
     storeBook();
     const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
-    ASSERT_EQ(stored.size(), 5u);
+    ASSERT_EQ(stored.size(), 6u);
     ASSERT_EQ(stored[0].substr(stored[0].find('|') + 1, 26), "text:506CBA7469|text:506CB");
     const std::string broughtRow =
         typedRow({qPrintable("07-03-" + year), "T1", "TIP", "401", "5121"}, "2.5");
@@ -1343,23 +1347,31 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
              typeNote(w, {"06-03-" + year, "F6", "NOUA", "401", "5121", "8.25"});
          },
          false,
-         {stored[0], stored[1], stored[2], stored[3], row5Changed,
+         {stored[0], stored[1], stored[2], stored[3], row5Changed, stored[5],
           typedRow({qPrintable("06-03-" + year), "F6", "NOUA", "401", "5121"}, "8.25")}},
         {"ORDONARE", [](JURNAL_BUN* w) { press(w, "Command8"); }, false,
-         {stored[0], stored[1], stored[2], stored[4]}},
+         {stored[0], stored[1], stored[2], stored[4], stored[5]}},
         {"ELIMINA SELECTIA",
          [](JURNAL_BUN* w) {
              w->grid().setSelection(3, 3);
              press(w, "Command20");
          },
-         false, {stored[0], stored[1], stored[4]}},
+         false, {stored[0], stored[1], stored[4], stored[5]}},
+        {"SALVARE NOTE TIP",
+         [](JURNAL_BUN* w) {
+             w->grid().setSelection(1, 6);
+             press(w, "Command11");
+             typeInto(child<QLineEdit>(w, "Text8"), QStringLiteral("ALTA"));
+             press(w, "Command13");
+         },
+         false, stored},
         {"IMPORT NOTE TIP",
          [](JURNAL_BUN* w) {
              press(w, "Command10");
              child<QComboBox>(w, "Combo2")->setEditText(QStringLiteral("LUNAR"));
              press(w, "Command14");
          },
-         false, {stored[0], stored[1], stored[2], stored[3], stored[4], broughtRow}},
+         false, {stored[0], stored[1], stored[2], stored[3], stored[4], stored[5], broughtRow}},
         {"IMPORT DATE",
          [&](JURNAL_BUN* w) {
              press(w, "Command9");
@@ -1367,9 +1379,9 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
              child<QListWidget>(w, "File1")->setCurrentRow(0);
              press(w, "Command19");
          },
-         false, {stored[0], stored[1], stored[2], stored[3], stored[4], broughtRow}},
+         false, {stored[0], stored[1], stored[2], stored[3], stored[4], stored[5], broughtRow}},
         {"the closing's Yes", [&](JURNAL_BUN* w) { typeInCell(w, 5, ColDoc, QStringLiteral("NOU")); }, true,
-         {stored[0], stored[1], stored[2], stored[3], row5Changed}},
+         {stored[0], stored[1], stored[2], stored[3], row5Changed, stored[5]}},
         // An amount the cell editor refuses puts back the cell as it was, stored value and all.
         {"an amount refused in the cell editor",
          [&](JURNAL_BUN* w) {
@@ -1384,7 +1396,7 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
         messages.clear();
         QPointer<JURNAL_BUN> w = open();
         chooseMonth(w, QStringLiteral("MARTIE"));
-        ASSERT_EQ(w->grid().noteCount(), 5);
+        ASSERT_EQ(w->grid().noteCount(), 6);
         path.act(w);
         if (path.saveAtClose) {
             messages.answer(MessageAnswer::Yes);
@@ -1624,5 +1636,148 @@ TEST_F(JournalWindow, TheCellEditorKeepsEveryCharacterTypedWhateverKeyItPassesOn
     for (const std::string& note : stored)
         expected.push_back(withCells(note, {{ColDoc, typedText("R2abcDEF12")}}));
     EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), expected);
+    w->close();
+}
+
+// A note copied into the boxes by a double click, only its explanation typed over, Enter
+// through the boxes (the amount box left without typing), MODIFICA, then ADAUGA of the same
+// boxes and SALVEAZA JURNAL: each box nobody edited gives its value as stored, the amount
+// too (never 0.00 for a value that is no amount, never rounded, never another storage
+// class), the Windows-1250 debit account as its bytes. A stored amount that is no amount
+// keeps the notes from being saved, named, with the table as it was; an amount keeps them
+// as stored, the explanation as typed.
+TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
+{
+    const QString refused = QStringLiteral("Nota de pe randul 2 are suma %1, %2 Jurnalul nu a fost salvat.");
+    const QString noNumber = QStringLiteral("care nu este stocata ca numar.");
+    const struct {
+        const char* sql;
+        QString refusal;  // empty: saved
+    } cases[] = {
+        {"'12,5'", refused.arg("'12,5'", noNumber)},
+        {"'12abc'", refused.arg("'12abc'", noNumber)},
+        {"x'3132'", refused.arg("X'3132'", noNumber)},
+        {"9e999", refused.arg("inf", QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult "
+                                                   "9,999,999,999,999.99."))},
+        {"12.345", QString()},
+        {"10", QString()},
+    };
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        {
+            auto db = platform::Database::open(database);
+            db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\""));
+            db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                    "('02-03-2026', 'F2', 'VECHE', CAST(x'3430AA' AS TEXT), '5121', %1)")
+                         .arg(QLatin1String(c.sql)));
+        }
+        const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+        messages.clear();
+        QPointer<JURNAL_BUN> w = open();
+        chooseMonth(w, QStringLiteral("MARTIE"));
+        ASSERT_EQ(w->grid().noteCount(), 2);
+        auto* grid1 = child<QTableView>(w, "Grid1");
+        const QString shownAmount = w->grid().cell(2, ColSume);
+        // A double click as the mouse gives it: a click, then the second press.
+        const QPoint at = grid1->visualRect(w->grid().index(1, ColExplic)).center();
+        QTest::mouseClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        testsupport::pumpEvents();
+        auto* text3 = child<QLineEdit>(w, "Text3");
+        ASSERT_EQ(text3->text(), QStringLiteral("VECHE"));
+        text3->setFocus();
+        QTest::keyClick(text3, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(text3, QStringLiteral("NOUA"));
+        for (int box = 3; box <= 6; ++box) {
+            ASSERT_TRUE(child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(box)))->hasFocus()) << box;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            testsupport::pumpEvents();
+        }
+        ASSERT_TRUE(child<QPushButton>(w, "Command1")->hasFocus());
+        EXPECT_EQ(child<QLineEdit>(w, "Text6")->text(), shownAmount);
+        press(w, "Command2");
+        EXPECT_EQ(w->grid().cell(2, ColExplic), QStringLiteral("NOUA"));
+        EXPECT_EQ(w->grid().cell(2, ColSume), shownAmount);
+        press(w, "Command1");
+        ASSERT_EQ(w->grid().noteCount(), 3);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+        press(w, "Command3");
+        if (c.refusal.isEmpty()) {
+            const std::string modified = withCells(stored[1], {{ColExplic, typedText("NOUA")}});
+            EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+            EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")),
+                      (std::vector<std::string>{stored[0], modified, modified}));
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{c.refusal});
+            EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
+        }
+        messages.answer(MessageAnswer::No);
+        w->close();
+        testsupport::pumpEvents();
+    }
+}
+
+// A loaded note whose amount is stored as NULL is shown blank and is no amount: the save,
+// the ordering and the pages refuse the journal naming the note, the table as it was, until
+// an amount is typed in its cell. A row whose values are all NULL is no note: it refuses
+// nothing and is saved back as it is stored.
+TEST_F(JournalWindow, ANoteWithNoAmountStoredIsRefusedByName)
+{
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    {
+        auto db = platform::Database::open(database);
+        db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                "('02-03-2026', 'F2', 'FARA SUMA', '531', '411', NULL), "
+                                "(NULL, NULL, NULL, NULL, NULL, NULL)"));
+    }
+    const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+    dir.write(QStringLiteral("TIPAR.TXT"), "earlier page");
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    ASSERT_EQ(w->grid().noteCount(), 3);
+    EXPECT_EQ(w->grid().cell(2, ColSume), QString());
+    for (const char* button : {"Command3", "Command8", "Command7"})
+        press(w, button);
+    const QString named = QStringLiteral("Nota de pe randul 2 nu are nicio suma stocata. ");
+    EXPECT_EQ(messages.texts(), (QStringList{named + QStringLiteral("Jurnalul nu a fost salvat."),
+                                             named + QStringLiteral("Jurnalul nu a fost ordonat."),
+                                             named + QStringLiteral("Pagina jurnalului nu a fost scrisa.")}));
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
+    EXPECT_EQ(dir.read(QStringLiteral("TIPAR.TXT")), QByteArray("earlier page"));
+
+    messages.clear();
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    w->setCurrentCell(2, ColSume);
+    grid1->setFocus();
+    QTest::keyClick(grid1, Qt::Key_7);
+    QTest::keyClick(child<QLineEdit>(w, "txtGrid"), Qt::Key_Return);
+    testsupport::pumpEvents();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")),
+              (std::vector<std::string>{stored[0], withCells(stored[1], {{ColSume, typedReal("7.0")}}), stored[2]}));
+    w->close();
+}
+
+// A loaded row that shows nothing (blank texts, an amount of 0 or none) is a row of the
+// table all the same: the save with nothing typed writes it back as it is stored, the last
+// row of the journal included.
+TEST_F(JournalWindow, ALoadedRowThatShowsNothingIsSavedBackAsStored)
+{
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    {
+        auto db = platform::Database::open(database);
+        db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                "('', '  ', NULL, '', ' ', 0), "
+                                "(NULL, NULL, NULL, NULL, NULL, NULL)"));
+    }
+    const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+    ASSERT_EQ(stored.size(), 3u);
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
     w->close();
 }
