@@ -160,10 +160,7 @@ void JournalGrid::setCell(int row, int column, const QString& text)
 {
     if (row < 1 || row > kLastNoteRow || column < 0 || column >= kGridColumns)
         return;
-    common::StoredCell& target = rowCells(row)[column];
-    if (target.text() == text)
-        return;
-    target.edit(text);
+    rowCells(row)[column].edit(text);
     cellChanged(row, column);
 }
 

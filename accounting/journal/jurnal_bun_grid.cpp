@@ -139,9 +139,12 @@ bool JURNAL_BUN::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool JURNAL_BUN::leavesCellEditor(const QKeyEvent& event)
+namespace {
+
+// The keys with which the view moves its current cell.
+bool movesCurrentCell(int key)
 {
-    switch (event.key()) {
+    switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_Left:
@@ -150,6 +153,19 @@ bool JURNAL_BUN::leavesCellEditor(const QKeyEvent& event)
     case Qt::Key_End:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool JURNAL_BUN::leavesCellEditor(const QKeyEvent& event)
+{
+    if (movesCurrentCell(event.key()))
+        return true;
+    switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         return true;
@@ -168,6 +184,15 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     const int row = currentRow();
     const int column = currentColumn();
 
+    if (movesCurrentCell(key)) {
+        // The view moves the current cell. An arrow the cell editor passes on (up, down,
+        // page) closes the editor first, so that it never stays over a cell left behind.
+        if (txtGrid_->isVisible()) {
+            hideCellEditor();
+            grid1_->setFocus();
+        }
+        return false;
+    }
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -205,21 +230,6 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     case Qt::Key_Backspace:
         placeCellEditor(true);
         return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        // The view moves the current cell. An arrow the cell editor passes on (up, down,
-        // page) closes the editor first, so that it never stays over a cell left behind.
-        if (txtGrid_->isVisible()) {
-            hideCellEditor();
-            grid1_->setFocus();
-        }
-        return false;
     case Qt::Key_Delete:
         if (row >= 1) {
             grid_.setCell(row, column, QString());

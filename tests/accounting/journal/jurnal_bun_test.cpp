@@ -61,6 +61,11 @@ void key(QWidget* target, int k, const QString& text = QString(),
     testsupport::pumpEvents();
 }
 
+// Why a stored amount is refused, as the journal's refusals say it.
+const QString kNotANumber = QStringLiteral("care nu este stocata ca numar.");
+const QString kPastTheLimit =
+    QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99.");
+
 // Typing over the whole text of an edit box, as the person does (a text the program sets
 // is no edit: a box filled from a note keeps the note's values until it is edited).
 void typeInto(QLineEdit* box, const QString& text)
@@ -1250,6 +1255,18 @@ std::vector<std::string> storedCells(const QString& database, const QString& tab
     return rows;
 }
 
+// Stores the rows `values` (an SQL VALUES list) as the whole MARTIE journal and gives its
+// cells as storedCells does.
+std::vector<std::string> storeMarch(const QString& database, const QString& values)
+{
+    {
+        auto db = platform::Database::open(database);
+        db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\""));
+        db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ") + values);
+    }
+    return storedCells(database, QStringLiteral("MARTIE_JUR"));
+}
+
 std::string typedText(const char* text) { return "text:" + QByteArray(text).toHex().toUpper().toStdString(); }
 // A real as SQLite writes it ("8.25", "7.0").
 std::string typedReal(const char* text) { return "real:" + QByteArray(text).toHex().toUpper().toStdString(); }
@@ -1433,8 +1450,8 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
 // save stores it.
 TEST_F(JournalWindow, AStoredAmountThatIsNoAmountIsShownAsItStandsAndNeverSavedChanged)
 {
-    const QString limit = QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99.");
-    const QString noNumber = QStringLiteral("care nu este stocata ca numar.");
+    const QString limit = kPastTheLimit;
+    const QString noNumber = kNotANumber;
     const struct {
         const char* sql;
         QString shown;
@@ -1576,13 +1593,10 @@ TEST_F(JournalWindow, TheCellEditorKeepsEveryCharacterTypedWhateverKeyItPassesOn
     };
     const int notes = int(std::size(passedOn) + std::size(leaving));
     const QString database = dir.file(QStringLiteral("TALMER.MDB"));
-    {
-        auto db = platform::Database::open(database);
-        for (int i = 0; i < notes; ++i)
-            db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'R2', 'NOTA %1', '401', '5121', 5)")
-                         .arg(i));
-    }
-    const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+    QStringList rows;
+    for (int i = 0; i < notes; ++i)
+        rows << QStringLiteral("('01-03-2026', 'R2', 'NOTA %1', '401', '5121', 5)").arg(i);
+    const std::vector<std::string> stored = storeMarch(database, rows.join(u','));
     QPointer<JURNAL_BUN> w = open();
     chooseMonth(w, QStringLiteral("MARTIE"));
     ASSERT_EQ(w->grid().noteCount(), notes);
@@ -1649,30 +1663,21 @@ TEST_F(JournalWindow, TheCellEditorKeepsEveryCharacterTypedWhateverKeyItPassesOn
 TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
 {
     const QString refused = QStringLiteral("Nota de pe randul 2 are suma %1, %2 Jurnalul nu a fost salvat.");
-    const QString noNumber = QStringLiteral("care nu este stocata ca numar.");
-    const struct {
-        const char* sql;
-        QString refusal;  // empty: saved
-    } cases[] = {
-        {"'12,5'", refused.arg("'12,5'", noNumber)},
-        {"'12abc'", refused.arg("'12abc'", noNumber)},
-        {"x'3132'", refused.arg("X'3132'", noNumber)},
-        {"9e999", refused.arg("inf", QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult "
-                                                   "9,999,999,999,999.99."))},
-        {"12.345", QString()},
+    const std::pair<const char*, QString> cases[] = {  // the stored amount, the save's refusal
+        {"'12,5'", refused.arg("'12,5'", kNotANumber)},
+        {"'12abc'", refused.arg("'12abc'", kNotANumber)},
+        {"x'3132'", refused.arg("X'3132'", kNotANumber)},
+        {"9e999", refused.arg("inf", kPastTheLimit)},
+        {"12.345", QString()},  // saved
         {"10", QString()},
     };
     const QString database = dir.file(QStringLiteral("TALMER.MDB"));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.sql);
-        {
-            auto db = platform::Database::open(database);
-            db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\""));
-            db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
-                                    "('02-03-2026', 'F2', 'VECHE', CAST(x'3430AA' AS TEXT), '5121', %1)")
-                         .arg(QLatin1String(c.sql)));
-        }
-        const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+    for (const auto& [sql, refusal] : cases) {
+        SCOPED_TRACE(sql);
+        const std::vector<std::string> stored =
+            storeMarch(database, QStringLiteral("('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                                "('02-03-2026', 'F2', 'VECHE', CAST(x'3430AA' AS TEXT), '5121', %1)")
+                                     .arg(QLatin1String(sql)));
         messages.clear();
         QPointer<JURNAL_BUN> w = open();
         chooseMonth(w, QStringLiteral("MARTIE"));
@@ -1703,13 +1708,13 @@ TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
         ASSERT_EQ(w->grid().noteCount(), 3);
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
         press(w, "Command3");
-        if (c.refusal.isEmpty()) {
+        if (refusal.isEmpty()) {
             const std::string modified = withCells(stored[1], {{ColExplic, typedText("NOUA")}});
             EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
             EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")),
                       (std::vector<std::string>{stored[0], modified, modified}));
         } else {
-            EXPECT_EQ(messages.texts(), QStringList{c.refusal});
+            EXPECT_EQ(messages.texts(), QStringList{refusal});
             EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
         }
         messages.answer(MessageAnswer::No);
@@ -1725,13 +1730,10 @@ TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
 TEST_F(JournalWindow, ANoteWithNoAmountStoredIsRefusedByName)
 {
     const QString database = dir.file(QStringLiteral("TALMER.MDB"));
-    {
-        auto db = platform::Database::open(database);
-        db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
-                                "('02-03-2026', 'F2', 'FARA SUMA', '531', '411', NULL), "
-                                "(NULL, NULL, NULL, NULL, NULL, NULL)"));
-    }
-    const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+    const std::vector<std::string> stored =
+        storeMarch(database, QStringLiteral("('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                            "('02-03-2026', 'F2', 'FARA SUMA', '531', '411', NULL), "
+                                            "(NULL, NULL, NULL, NULL, NULL, NULL)"));
     dir.write(QStringLiteral("TIPAR.TXT"), "earlier page");
     QPointer<JURNAL_BUN> w = open();
     chooseMonth(w, QStringLiteral("MARTIE"));
@@ -1766,13 +1768,9 @@ TEST_F(JournalWindow, ANoteWithNoAmountStoredIsRefusedByName)
 TEST_F(JournalWindow, ALoadedRowThatShowsNothingIsSavedBackAsStored)
 {
     const QString database = dir.file(QStringLiteral("TALMER.MDB"));
-    {
-        auto db = platform::Database::open(database);
-        db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
-                                "('', '  ', NULL, '', ' ', 0), "
-                                "(NULL, NULL, NULL, NULL, NULL, NULL)"));
-    }
-    const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
+    const std::vector<std::string> stored =
+        storeMarch(database, QStringLiteral("('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                            "('', '  ', NULL, '', ' ', 0), (NULL, NULL, NULL, NULL, NULL, NULL)"));
     ASSERT_EQ(stored.size(), 3u);
     QPointer<JURNAL_BUN> w = open();
     chooseMonth(w, QStringLiteral("MARTIE"));
