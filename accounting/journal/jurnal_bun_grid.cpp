@@ -200,7 +200,7 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
         if (mods & Qt::ControlModifier) {
             // From the open cell editor too: the step is taken from the grid, not from the
             // editor inside it.
-            if (txtGrid_->isVisible()) {
+            if (txtGrid_->hasFocus()) {
                 hideCellEditor();
                 grid1_->setFocus();
             }
