@@ -46,9 +46,9 @@ common::StoredCell StoredAmountCell(const platform::StoredValue& value);
 
 // A note whose amount the journal cannot take as an amount: a stored value that is no
 // amount (a text, a blob, a number not finite or past the limit), a loaded note whose
-// amount is stored as NULL (a row whose six values are all NULL is no note), or a typed
-// amount past the limit. The save, the ordering and the pages refuse such a journal, naming
-// the note, until an amount is typed in its cell.
+// amount is stored as NULL (a blank row, its texts blank and its amount NULL, is no note),
+// or a typed amount past the limit. The save, the ordering and the pages refuse such a
+// journal, naming the note, until an amount is typed in its cell.
 struct AmountRefusal {
     int row = 0;
     // Why the amount cannot be taken; nullopt: the note has no amount stored (NULL).
