@@ -97,6 +97,11 @@ void StoredBox::clear()
     edited_ = true;
 }
 
+void StoredBox::revert()
+{
+    fill(StoredCell(filled_));
+}
+
 StoredCell StoredBox::cell() const
 {
     return edited_ ? StoredCell::typed(text()) : filled_;

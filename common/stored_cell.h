@@ -88,6 +88,9 @@ public:
     void fill(const StoredCell& cell);
     // Empties the box: it holds no stored value.
     void clear();
+    // Shows again the cell the box was last filled with and keeps it, as if nothing had been
+    // edited since (an editor that refuses what was typed).
+    void revert();
     // The box's value: the cell it was filled with while the person has not edited it,
     // else a typed cell of its text.
     StoredCell cell() const;

@@ -79,6 +79,8 @@ common::StoredCell StoredAmountCell(const platform::StoredValue& value)
 
 QString AmountRefusalText(const AmountRefusal& refusal, const QString& outcome)
 {
+    if (!refusal.fault)
+        return QStringLiteral("Nota de pe randul %1 nu are nicio suma stocata. %2").arg(refusal.row).arg(outcome);
     const QString why = refusal.fault == common::StoredAmountFault::NotNumber
         ? QStringLiteral("care nu este stocata ca numar.")
         : QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult %1.")
@@ -158,10 +160,7 @@ void JournalGrid::setCell(int row, int column, const QString& text)
 {
     if (row < 1 || row > kLastNoteRow || column < 0 || column >= kGridColumns)
         return;
-    common::StoredCell& target = rowCells(row)[column];
-    if (target.text() == text)
-        return;
-    target.edit(text);
+    rowCells(row)[column].edit(text);
     cellChanged(row, column);
 }
 
@@ -172,8 +171,12 @@ common::StoredCell JournalGrid::gridCell(int row, int column) const
     return rowCells(row)[column];
 }
 
-void JournalGrid::restoreCell(int row, int column, const common::StoredCell& cell)
+void JournalGrid::setCell(int row, int column, const common::StoredCell& cell)
 {
+    if (!cell.untouched()) {
+        setCell(row, column, cell.text());
+        return;
+    }
     if (row < 1 || row > kLastNoteRow || column < 0 || column >= kGridColumns)
         return;
     rowCells(row)[column] = cell;
@@ -209,9 +212,19 @@ double JournalGrid::amount(int row) const
 
 std::optional<AmountRefusal> JournalGrid::amountRefusal(int row) const
 {
-    const common::StoredCell& cell = rowCells(row)[ColSume];
-    if (cell.untouched())
+    const GridRow& c = rowCells(row);
+    const common::StoredCell& cell = c[ColSume];
+    if (cell.untouched()) {
+        // A loaded note with no amount stored is refused as one whose amount is no amount; a
+        // blank row (its values all NULL) is no note.
+        if (cell.stored()->storage == platform::StorageClass::Null) {
+            if (std::all_of(c.cbegin(), c.cbegin() + ColSume,
+                            [](const common::StoredCell& other) { return blank(other.text()); }))
+                return std::nullopt;
+            return AmountRefusal{row, std::nullopt, QString()};
+        }
         return storedAmountRefusal(*cell.stored(), row);
+    }
     if (!common::AmountInRange(common::TypedAmountOrLeadingNumber(cell.text())))
         return AmountRefusal{row, common::StoredAmountFault::PastLimit, common::trimBlanks(cell.text())};
     return std::nullopt;
@@ -289,17 +302,41 @@ bool JournalGrid::appendNotes(const QVector<Note>& notes)
     return true;
 }
 
-void JournalGrid::replaceAll(const QVector<GridRow>& rows)
+void JournalGrid::replaceAll(QVector<GridRow> rows)
 {
     const int count = std::min<int>(rows.size(), kLastNoteRow);
     const int last = std::max(noteCount_, count);
     for (int r = 1; r <= last; ++r) {
         if (r <= count)
-            rowCells(r) = rows[r - 1];
+            rowCells(r) = std::move(rows[r - 1]);
         else
             rowCells(r).fill(common::StoredCell{});
     }
     noteCount_ = count;
+    if (last >= 1)
+        emit dataChanged(index(0, 0), index(last - 1, kGridColumns - 1));
+}
+
+void JournalGrid::loadRows(const std::function<bool(GridRow&)>& loadRow)
+{
+    const int before = noteCount_;
+    for (int r = 1; r <= before; ++r)
+        rowCells(r).fill(common::StoredCell{});
+    int count = 0;
+    try {
+        while (count < kLastNoteRow && loadRow(rowCells(count + 1)))
+            ++count;
+    } catch (...) {
+        // A load that fails leaves no note: the rows it filled are emptied again.
+        for (int r = 1; r <= std::min(count + 1, kLastNoteRow); ++r)
+            rowCells(r).fill(common::StoredCell{});
+        noteCount_ = 0;
+        if (before >= 1)
+            emit dataChanged(index(0, 0), index(before - 1, kGridColumns - 1));
+        throw;
+    }
+    noteCount_ = count;
+    const int last = std::max(before, count);
     if (last >= 1)
         emit dataChanged(index(0, 0), index(last - 1, kGridColumns - 1));
 }
@@ -328,11 +365,12 @@ int JournalGrid::removeSelection()
         row[ColSume] = amountRefusal(r) && c[ColSume].untouched()
             ? c[ColSume]
             : c[ColSume].reshaped(common::FormatMoney(amount(r)));
-        kept.append(row);
+        kept.append(std::move(row));
     }
-    replaceAll(kept);
+    const int keptCount = int(kept.size());
+    replaceAll(std::move(kept));
     clearSelection();
-    return kept.size();
+    return keptCount;
 }
 
 bool JournalGrid::hasBothAccounts(int row) const

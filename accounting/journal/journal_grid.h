@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace talmer {
@@ -44,16 +45,18 @@ common::StoredCell StoredTextCell(const platform::StoredValue& value);
 common::StoredCell StoredAmountCell(const platform::StoredValue& value);
 
 // A note whose amount the journal cannot take as an amount: a stored value that is no
-// amount (a text, a blob, a number not finite or past the limit) or a typed amount past the
-// limit. The save, the ordering and the pages refuse such a journal, naming the note, until
-// an amount is typed in its cell.
+// amount (a text, a blob, a number not finite or past the limit), a loaded note whose
+// amount is stored as NULL (a blank row, its texts blank and its amount NULL, is no note),
+// or a typed amount past the limit. The save, the ordering and the pages refuse such a
+// journal, naming the note, until an amount is typed in its cell.
 struct AmountRefusal {
     int row = 0;
-    common::StoredAmountFault fault = common::StoredAmountFault::PastLimit;
+    // Why the amount cannot be taken; nullopt: the note has no amount stored (NULL).
+    std::optional<common::StoredAmountFault> fault;
     QString figure;  // the amount as it stands
 };
-// The refusal's message: "Nota de pe randul <row> are suma <figure>, care ..." and then
-// `outcome` ("Jurnalul nu a fost salvat.").
+// The refusal's message: "Nota de pe randul <row> are suma <figure>, care ..." (or "... nu
+// are nicio suma stocata.") and then `outcome` ("Jurnalul nu a fost salvat.").
 QString AmountRefusalText(const AmountRefusal& refusal, const QString& outcome);
 
 // Header text of a column (" DATA  ", "DOCUMENT", ..., "SUME ").
@@ -80,8 +83,10 @@ public:
     // The cell as it stands (its text and its stored value); a row or column outside the
     // notes gives an empty cell.
     common::StoredCell gridCell(int row, int column) const;
-    // Puts a cell back as it was (an editor that refuses a value).
-    void restoreCell(int row, int column, const common::StoredCell& cell);
+    // Sets a cell from a box or the cell editor (common::StoredBox::cell()): a cell that
+    // holds a stored value is put as it is, its text and stored value; a typed cell sets its
+    // text as setCell above does.
+    void setCell(int row, int column, const common::StoredCell& cell);
     // Whether every cell of the row still holds the value it was loaded with: a loaded note
     // nobody changed.
     bool untouched(int row) const;
@@ -92,8 +97,8 @@ public:
     // booked (common::TypedAmountOrLeadingNumber), a stored value as it stands (a NULL as
     // 0). Throws common::StoredAmountRefused for a stored value that is no amount.
     double amount(int row) const;
-    // Why a row's amount cannot be taken (a stored value that is no amount, a typed amount
-    // past the limit); nullopt when it can.
+    // Why a row's amount cannot be taken (a stored value that is no amount, a loaded note
+    // with no amount stored, a typed amount past the limit); nullopt when it can.
     std::optional<AmountRefusal> amountRefusal(int row) const;
     // The first of rows 1..NoteCount whose amount cannot be taken.
     std::optional<AmountRefusal> firstAmountRefusal() const;
@@ -129,7 +134,11 @@ public:
 
     // Replaces rows 1..max(NoteCount, rows.size()) by the given rows, each cell with its
     // stored value, and sets NoteCount to their number (rows beyond 2999 are not taken).
-    void replaceAll(const QVector<GridRow>& rows);
+    void replaceAll(QVector<GridRow> rows);
+    // The same with rows loaded in place: `loadRow` fills the next row (an empty row, from
+    // row 1 on) and returns false when there is none left to load; at most 2999 are asked
+    // for.
+    void loadRows(const std::function<bool(GridRow&)>& loadRow);
 
     // Removal of the selected rows: the rows 1..NoteCount outside the selection that
     // have both accounts come back from row 1 in NoteLine form, each cell keeping its stored

@@ -65,20 +65,29 @@ qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, Jour
     platform::Statement select = db.prepare(
         QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
             .arg(quoteIdentifier(month.journalTable())));
-    QVector<GridRow> rows;
+    // The rows are read into the grid's own cells: a month's 2999 rows of stored cells are
+    // neither gathered apart first nor copied.
     qint64 total = 0;
-    while (select.step()) {
+    bool more = true;
+    grid.loadRows([&](GridRow& row) {
+        more = select.step();
+        if (!more)
+            return false;
         ++total;
-        if (rows.size() >= kLastNoteRow)
-            continue;
-        GridRow row;
         for (int c = 0; c < ColSume; ++c)
             row[c] = StoredTextCell(select.stored(c));
         row[ColSume] = StoredAmountCell(select.stored(ColSume));
-        rows.append(std::move(row));
+        return true;
+    });
+    // The rows past the grid are counted; a failure there too leaves no note in the grid.
+    try {
+        while (more && select.step())
+            ++total;
+    } catch (...) {
+        grid.clearRows(1, grid.noteCount());
+        grid.setNoteCount(0);
+        throw;
     }
-    grid.setNoteCount(0);
-    grid.replaceAll(rows);
     return total;
 }
 
@@ -201,9 +210,10 @@ int OrderJournal(platform::Database& db, const common::Month& month, const QDate
             throw platform::DbError(QStringLiteral("the sort table did not give back every note"));
         transaction.commit();
     }
-    grid.replaceAll(rows);
+    const int ordered = int(rows.size());
+    grid.replaceAll(std::move(rows));
     grid.setJournalChanged(true);
-    return rows.size();
+    return ordered;
 }
 
 QStringList TemplateNames(platform::Database& db)

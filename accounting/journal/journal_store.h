@@ -30,7 +30,8 @@ StoredNoteRow TypedNoteRow(const Note& note);
 // stored value it shows (StoredTextCell, StoredAmountCell: the texts decoded, the amount
 // as its money text or, when it is no amount, as it stands, an empty amount as an empty
 // cell) and sets NoteCount to the rows loaded. Returns the number of rows the table holds,
-// which is more than the rows loaded when it holds more than 2999.
+// which is more than the rows loaded when it holds more than 2999. Throws on a database
+// failure, leaving no note in the grid.
 qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, JournalGrid& grid);
 
 // The rows that the journal save writes, from rows 1..NoteCount (counted first), in grid

@@ -138,6 +138,7 @@ void JURNAL_BUN::buildControls()
         box->installEventFilter(this);
         platform::setLabelFor(label, box);
         text_[i] = box;
+        boxes_[i] = std::make_unique<common::StoredBox>(box);
     }
     text_[7] = new QLineEdit(this);
     text_[7]->setObjectName(QStringLiteral("Text7"));
@@ -305,20 +306,24 @@ bool JURNAL_BUN::amountBoxAccepted()
 
 void JURNAL_BUN::addNote()
 {
-    if (!amountBoxAccepted())
+    // An amount box filled with a stored amount and not edited since gives that value as it
+    // is stored: it is neither checked nor formatted, even one that is no amount.
+    const bool amountTyped = !boxes_[6]->cell().untouched();
+    if (amountTyped && !amountBoxAccepted())
         return;
     grid_.countNoteRows();
     if (grid_.noteCount() >= kLastNoteRow) {
         platform::showMessage(kTooManyNotes, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         return;
     }
-    readAmountBox();
+    if (amountTyped)
+        readAmountBox();
     grid_.setJournalChanged(true);
     const int row = grid_.noteCount() + 1;
     grid_.setNoteCount(row);
     setCurrentCell(row, 0);
     for (int c = 0; c < kGridColumns; ++c)
-        grid_.setCell(row, c, text_[c + 1]->text());
+        grid_.setCell(row, c, boxes_[c + 1]->cell());
     hideCellEditor();
     text_[1]->setFocus();
 }
@@ -328,19 +333,16 @@ void JURNAL_BUN::modifyNote()
     const int row = currentRow();
     if (row < 1)
         return;
-    // The amount box still holding the row's amount as the cell shows it (copied by a double
-    // click) changes nothing there: a stored amount stays as stored, even one that is no
-    // amount and is shown as it stands.
-    const bool amountKept = text_[6]->text() == grid_.cell(row, ColSume);
-    if (!amountKept) {
+    // Each box gives its cell: one the person did not edit since a double click filled it
+    // leaves the value as stored, and an amount so kept is neither checked nor formatted.
+    if (!boxes_[6]->cell().untouched()) {
         if (!amountBoxAccepted())
             return;
         readAmountBox();
     }
     grid_.setJournalChanged(true);
     for (int c = 0; c < kGridColumns; ++c)
-        if (c != ColSume || !amountKept)
-            grid_.setCell(row, c, text_[c + 1]->text());
+        grid_.setCell(row, c, boxes_[c + 1]->cell());
     setCurrentCell(row, kGridColumns - 1);
     hideCellEditor();
 }
@@ -351,7 +353,7 @@ void JURNAL_BUN::copyRowToBoxes()
     if (row < 1)
         return;
     for (int c = 0; c < kGridColumns; ++c)
-        text_[c + 1]->setText(grid_.cell(row, c));
+        boxes_[c + 1]->fill(grid_.gridCell(row, c));
     setCurrentCell(row, kGridColumns - 1);
 }
 
@@ -366,6 +368,10 @@ void JURNAL_BUN::refreshAmountView()
 
 void JURNAL_BUN::formatAmountBox()
 {
+    // A stored amount nobody edited stays as the box shows it: formatted, a value that is no
+    // amount would read as another amount.
+    if (boxes_[6]->cell().untouched())
+        return;
     const QString typed = text_[6]->text();
     const double amount = common::TypedAmountOrLeadingNumber(typed);
     if (common::AmountInRange(amount)) {

@@ -75,6 +75,9 @@ private:
 
     // Grid keys and the cell editor.
     bool gridKey(class QKeyEvent* event);
+    // Whether a key that the open cell editor passes on to the grid leaves the editor (the
+    // arrows and pages it does not take, Enter, Ctrl+Tab): the grid acts on those only.
+    static bool leavesCellEditor(const QKeyEvent& event);
     // Mouse events on the grid's viewport; true for those the grid must not act on.
     bool gridMouse(QEvent* event);
     void placeCellEditor(bool caretAtEnd);
@@ -83,6 +86,9 @@ private:
     // that it reads apart from the box under the grid with the same header.
     QString cellEditorName(int column) const;
     void cellEditorChanged();
+    // Puts the cell editor's cell into the grid: as its box gives it (common::StoredBox), a
+    // typed amount as its money text.
+    void putEditorCell();
     void cellEditorEnter();
 
     // Saving, removal, ordering.
@@ -125,7 +131,6 @@ private:
     int editRow_ = 0;
     int editColumn_ = 0;
     QString editText_;  // the cell editor's last accepted text
-    common::StoredCell cellAtStart_;  // the edited cell (text and stored value) when the editor opened on it
     bool ctrlClick_ = false;  // a press with Ctrl on the grid, until its release
 
     QTableView* grid1_ = nullptr;
@@ -135,6 +140,11 @@ private:
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QLineEdit* txtGrid_ = nullptr;
+    // The cell editor's cell: the grid cell it opened on until the person edits it.
+    std::unique_ptr<common::StoredBox> cellBox_;
+    // Text1..Text6 at 1..6, each with the grid cell a double click filled it with until the
+    // person edits it.
+    std::unique_ptr<common::StoredBox> boxes_[7];
     QFrame* shad_ = nullptr;
     QGroupBox* frame1_ = nullptr;
     QGroupBox* frame2_ = nullptr;

@@ -62,6 +62,7 @@ void JURNAL_BUN::buildGrid(QValidator* noQuotes)
     txtGrid_->setAccessibleName(cellEditorName(0));
     txtGrid_->hide();
     txtGrid_->installEventFilter(this);
+    cellBox_ = std::make_unique<common::StoredBox>(txtGrid_);
     connect(txtGrid_, &QLineEdit::textChanged, this, [this] { cellEditorChanged(); });
     txtGrid_->setValidator(noQuotes);
 }
@@ -105,8 +106,16 @@ void JURNAL_BUN::takeHighlightedRows()
 bool JURNAL_BUN::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == grid1_ && type == QEvent::KeyPress)
-        return gridKey(static_cast<QKeyEvent*>(event));
+    if (watched == grid1_ && type == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A key the open cell editor does not take comes on to the grid. Only the keys that
+        // leave the editor act there; any other (Shift, Ctrl, Alt or Caps Lock alone, a
+        // function key, a Ctrl or Alt chord the editor has no use for) would reopen the
+        // editor over what is being typed, and goes no further.
+        if (txtGrid_->isVisible() && !leavesCellEditor(*key))
+            return true;
+        return gridKey(key);
+    }
     if (watched == grid1_->viewport())
         return gridMouse(event);
     if (watched == txtGrid_) {
@@ -130,6 +139,44 @@ bool JURNAL_BUN::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The keys with which the view moves its current cell.
+bool movesCurrentCell(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool JURNAL_BUN::leavesCellEditor(const QKeyEvent& event)
+{
+    if (movesCurrentCell(event.key()))
+        return true;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return event.modifiers() & Qt::ControlModifier;  // Ctrl+Tab leaves the grid
+    default:
+        return false;
+    }
+}
+
 bool JURNAL_BUN::gridKey(QKeyEvent* event)
 {
     const int key = event->key();
@@ -137,11 +184,26 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     const int row = currentRow();
     const int column = currentColumn();
 
+    if (movesCurrentCell(key)) {
+        // The view moves the current cell. An arrow the cell editor passes on (up, down,
+        // page) closes the editor first, so that it never stays over a cell left behind.
+        if (txtGrid_->isVisible()) {
+            hideCellEditor();
+            grid1_->setFocus();
+        }
+        return false;
+    }
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         // Tab moves the current cell; Ctrl+Tab and Ctrl+Shift+Tab leave the grid.
         if (mods & Qt::ControlModifier) {
+            // From the open cell editor too: the step is taken from the grid, not from the
+            // editor inside it.
+            if (txtGrid_->hasFocus()) {
+                hideCellEditor();
+                grid1_->setFocus();
+            }
             platform::moveFocus(grid1_, key == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
             return true;
         }
@@ -168,21 +230,6 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     case Qt::Key_Backspace:
         placeCellEditor(true);
         return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        // The view moves the current cell. An arrow the cell editor passes on (up, down,
-        // page) closes the editor first, so that it never stays over a cell left behind.
-        if (txtGrid_->isVisible()) {
-            hideCellEditor();
-            grid1_->setFocus();
-        }
-        return false;
     case Qt::Key_Delete:
         if (row >= 1) {
             grid_.setCell(row, column, QString());
@@ -213,8 +260,9 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
     placeCellEditor(false);
     const QString held = common::trimBlanks(grid_.cell(editRow_, editColumn_));
     if (held.isEmpty() || held == QStringLiteral("0.00")) {
-        txtGrid_->setText(typed.toUpper());
-        txtGrid_->end(false);
+        // Typed by the person: over the whole text.
+        txtGrid_->selectAll();
+        txtGrid_->insert(typed.toUpper());
     }
     return true;
 }
@@ -250,14 +298,12 @@ void JURNAL_BUN::placeCellEditor(bool caretAtEnd)
     editColumn_ = currentColumn();
     editText_ = grid_.cell(editRow_, editColumn_);
     txtGrid_->blockSignals(true);
-    txtGrid_->setText(editText_);
+    cellBox_->fill(grid_.gridCell(editRow_, editColumn_));
     txtGrid_->blockSignals(false);
-    // The cell gets its own text back, amounts as money text; an amount that cannot be
-    // taken (a stored value that is no amount, one past the limit) stays as it stands until
-    // one is typed over it.
+    // A typed cell gets its own text back, amounts as money text; a cell that holds its
+    // stored value keeps it until the person edits it.
     if (editColumn_ != ColSume || !grid_.amountRefusal(editRow_))
         cellEditorChanged();
-    cellAtStart_ = grid_.gridCell(editRow_, editColumn_);
 
     const QRect cell = grid1_->visualRect(grid_.index(editRow_ - 1, editColumn_));
     shad_->setGeometry(cell);
@@ -306,11 +352,11 @@ void JURNAL_BUN::cellEditorChanged()
         }
         // The cell has followed the text typed so far, an amount nobody meant: it holds
         // again what it held when the editor opened on it, its stored value included.
-        editText_ = cellAtStart_.text();
         txtGrid_->blockSignals(true);
-        txtGrid_->setText(editText_);
+        cellBox_->revert();
         txtGrid_->blockSignals(false);
-        grid_.restoreCell(editRow_, editColumn_, cellAtStart_);
+        editText_ = txtGrid_->text();
+        putEditorCell();
         hideCellEditor();
         grid1_->setFocus();
         platform::showMessage(common::AmountRefusedText(text), platform::kAttentionTitle,
@@ -318,11 +364,17 @@ void JURNAL_BUN::cellEditorChanged()
         return;
     }
     editText_ = text;
-    if (editColumn_ == ColSume)
-        grid_.setCell(editRow_, editColumn_, common::FormatMoney(amount));
-    else
-        grid_.setCell(editRow_, editColumn_, text);
+    putEditorCell();
     grid_.setJournalChanged(true);
+}
+
+void JURNAL_BUN::putEditorCell()
+{
+    const common::StoredCell cell = cellBox_->cell();
+    if (editColumn_ == ColSume && !cell.untouched())
+        grid_.setCell(editRow_, editColumn_, common::FormatMoney(common::TypedAmountOrLeadingNumber(cell.text())));
+    else
+        grid_.setCell(editRow_, editColumn_, cell);
 }
 
 void JURNAL_BUN::cellEditorEnter()

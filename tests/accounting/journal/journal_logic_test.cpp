@@ -100,7 +100,7 @@ TEST(JournalGridRules, RemovalDropsTheSelectionAndRowsWithoutAccounts)
 
 // The removal of a selection moves each kept cell with its stored value: a text that comes
 // back changed only by the note format's padding or its cut to the column's width keeps it,
-// whole, and a stored value that is no amount is carried as it stands.
+// whole, and a stored value that is no amount (or no amount at all) is carried as it stands.
 TEST_F(JournalDb, RemovalCarriesTheStoredValuesOfTheCellsItKeeps)
 {
     const QString longText(43, u'X');
@@ -122,9 +122,11 @@ TEST_F(JournalDb, RemovalCarriesTheStoredValuesOfTheCellsItKeeps)
     ASSERT_TRUE(grid.firstAmountRefusal().has_value());
     EXPECT_EQ(grid.firstAmountRefusal()->row, 1);
     EXPECT_TRUE(grid.gridCell(2, ColDoc).untouched());  // NULL, shown empty, padded
-    EXPECT_EQ(grid.cell(2, ColSume), QStringLiteral("0.00"));
-    EXPECT_FALSE(grid.gridCell(2, ColSume).untouched());
-    EXPECT_FALSE(grid.untouched(2));
+    // A note with no amount stored is carried as it stands, refused until one is typed.
+    EXPECT_EQ(grid.cell(2, ColSume), QString());
+    EXPECT_TRUE(grid.untouched(2));
+    ASSERT_TRUE(grid.amountRefusal(2).has_value());
+    EXPECT_FALSE(grid.amountRefusal(2)->fault.has_value());
 }
 
 TEST_F(JournalDb, SaveWritesOnlyCompleteNotesCutToTheirWidths)

@@ -61,6 +61,19 @@ void key(QWidget* target, int k, const QString& text = QString(),
     testsupport::pumpEvents();
 }
 
+// Why a stored amount is refused, as the journal's refusals say it.
+const QString kNotANumber = QStringLiteral("care nu este stocata ca numar.");
+const QString kPastTheLimit =
+    QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99.");
+
+// Typing over the whole text of an edit box, as the person does (a text the program sets
+// is no edit: a box filled from a note keeps the note's values until it is edited).
+void typeInto(QLineEdit* box, const QString& text)
+{
+    box->selectAll();
+    box->insert(text);
+}
+
 class JournalWindow : public testing::Test {
 protected:
     // Opens the window from a stand-in menu, as the main menu does.
@@ -85,7 +98,7 @@ protected:
     void typeNote(JURNAL_BUN* w, const QStringList& values)
     {
         for (int i = 0; i < 6; ++i)
-            child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i + 1)))->setText(values[i]);
+            typeInto(child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i + 1))), values[i]);
         press(w, "Command1");
     }
     QList<double> storedAmounts(const QString& table)
@@ -123,7 +136,7 @@ TEST_F(JournalWindow, NotesEnteredAndSavedComeBackOnTheNextVisit)
     EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isEnabled());
 
     typeNote(w, {"05-03-2026", "F12", "INCASARE", "531", "411", "1250.5"});
-    child<QLineEdit>(w, "Text2")->setText(QStringLiteral("F13"));
+    typeInto(child<QLineEdit>(w, "Text2"), QStringLiteral("F13"));
     press(w, "Command1");
     EXPECT_EQ(w->grid().noteCount(), 2);
     EXPECT_TRUE(w->grid().journalChanged());
@@ -226,7 +239,7 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     emit grid1->doubleClicked(grid1->currentIndex());
     EXPECT_EQ(text6->text(), QStringLiteral("5.00"));
     EXPECT_EQ(w->currentColumn(), 5);
-    child<QLineEdit>(w, "Text3")->setText(QStringLiteral("CHANGED"));
+    typeInto(child<QLineEdit>(w, "Text3"), QStringLiteral("CHANGED"));
     press(w, "Command2");
     EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("CHANGED"));
     EXPECT_EQ(w->grid().noteCount(), 1);
@@ -237,7 +250,7 @@ TEST_F(JournalWindow, EntryBoxesAndButtons)
     for (int i = 1; i <= 6; ++i) {
         auto* box = child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(i)));
         box->setFocus();
-        box->setText(values[i - 1]);
+        typeInto(box, values[i - 1]);
         key(box, Qt::Key_Return);
     }
     auto* command1 = child<QPushButton>(w, "Command1");
@@ -282,7 +295,7 @@ TEST_F(JournalWindow, TypedAmountsAreBookedAsTextSevenShowsThem)
         grid1->setFocus();
         key(grid1, Qt::Key_F2);
         ASSERT_TRUE(editor->isVisible());
-        editor->setText(QString::fromLatin1(c.text));
+        typeInto(editor, QString::fromLatin1(c.text));
         EXPECT_EQ(w->grid().cell(count + i + 1, ColSume), QString::fromLatin1(c.money)) << c.text;
         key(editor, Qt::Key_Return);
         for (int col : {ColDat, ColContd, ColContc})
@@ -1242,6 +1255,18 @@ std::vector<std::string> storedCells(const QString& database, const QString& tab
     return rows;
 }
 
+// Stores the rows `values` (an SQL VALUES list) as the whole MARTIE journal and gives its
+// cells as storedCells does.
+std::vector<std::string> storeMarch(const QString& database, const QString& values)
+{
+    {
+        auto db = platform::Database::open(database);
+        db->exec(QStringLiteral("DELETE FROM \"MARTIE_JUR\""));
+        db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ") + values);
+    }
+    return storedCells(database, QStringLiteral("MARTIE_JUR"));
+}
+
 std::string typedText(const char* text) { return "text:" + QByteArray(text).toHex().toUpper().toStdString(); }
 // A real as SQLite writes it ("8.25", "7.0").
 std::string typedReal(const char* text) { return "real:" + QByteArray(text).toHex().toUpper().toStdString(); }
@@ -1268,10 +1293,12 @@ std::string typedRow(std::initializer_list<const char*> texts, const char* amoun
 // A loaded note keeps each value as it is stored, its storage class and bytes, until the
 // person changes it: SALVEAZA JURNAL with nothing typed stores the table again as it was
 // (a Windows-1250 text, a text beginning with U+FEFF, a blob, a NULL, an integer amount, an
-// amount with three decimals, a note without a credit account), and after each path that
-// saves through the grid (typed changes and a new note, ORDONARE, ELIMINA SELECTIA, a
-// template or a note file brought in, the closing's Yes) only the cells changed or added
-// are stored anew, as typed.
+// amount with three decimals, a note without a credit account, texts longer than their
+// columns), and after each path that saves through the grid or moves its rows (typed
+// changes and a new note, ORDONARE, ELIMINA SELECTIA of another row, SALVARE NOTE TIP, a
+// template or a note file brought in, the closing's Yes, an amount the cell editor refuses)
+// only the cells changed or added are stored anew, as typed: an untouched text is neither
+// trimmed nor cut.
 TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
 {
     const QString year = QString::number(QDate::currentDate().year());
@@ -1289,8 +1316,10 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
                      "('02-03-%1', NULL, CAST(x'EFBBBF464143' AS TEXT), '411', '701', 12.345), "
                      "('03-03-%1', 'F3', x'414243', '601', '401', 7.5), "
                      "('04-03-%1', 'F4', 'FARA CREDIT', '531', '   ', 3), "
-                     "('05-03-%1', 'F5', 'DE SCHIMBAT', '5121', '411', 100)")
-                     .arg(year));
+                     "('05-03-%1', 'F5', 'DE SCHIMBAT', '5121', '411', 100), "
+                     // Texts longer than their columns: a DOC of 12 characters, an EXPLIC of 63.
+                     "('06-03-%1', 'DOC123456789', '%2', '401', '5121', 20)")
+                     .arg(year, QString(63, u'L')));
     };
     QDir(dir.path()).mkdir(QStringLiteral("extern"));
     const Note brought{"07-03-" + year, "T1", "TIP", "401", "5121", 2.5};
@@ -1304,7 +1333,7 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
     }
     storeBook();
     const std::vector<std::string> stored = storedCells(database, QStringLiteral("MARTIE_JUR"));
-    ASSERT_EQ(stored.size(), 5u);
+    ASSERT_EQ(stored.size(), 6u);
     ASSERT_EQ(stored[0].substr(stored[0].find('|') + 1, 26), "text:506CBA7469|text:506CB");
     const std::string broughtRow =
         typedRow({qPrintable("07-03-" + year), "T1", "TIP", "401", "5121"}, "2.5");
@@ -1335,23 +1364,31 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
              typeNote(w, {"06-03-" + year, "F6", "NOUA", "401", "5121", "8.25"});
          },
          false,
-         {stored[0], stored[1], stored[2], stored[3], row5Changed,
+         {stored[0], stored[1], stored[2], stored[3], row5Changed, stored[5],
           typedRow({qPrintable("06-03-" + year), "F6", "NOUA", "401", "5121"}, "8.25")}},
         {"ORDONARE", [](JURNAL_BUN* w) { press(w, "Command8"); }, false,
-         {stored[0], stored[1], stored[2], stored[4]}},
+         {stored[0], stored[1], stored[2], stored[4], stored[5]}},
         {"ELIMINA SELECTIA",
          [](JURNAL_BUN* w) {
              w->grid().setSelection(3, 3);
              press(w, "Command20");
          },
-         false, {stored[0], stored[1], stored[4]}},
+         false, {stored[0], stored[1], stored[4], stored[5]}},
+        {"SALVARE NOTE TIP",
+         [](JURNAL_BUN* w) {
+             w->grid().setSelection(1, 6);
+             press(w, "Command11");
+             typeInto(child<QLineEdit>(w, "Text8"), QStringLiteral("ALTA"));
+             press(w, "Command13");
+         },
+         false, stored},
         {"IMPORT NOTE TIP",
          [](JURNAL_BUN* w) {
              press(w, "Command10");
              child<QComboBox>(w, "Combo2")->setEditText(QStringLiteral("LUNAR"));
              press(w, "Command14");
          },
-         false, {stored[0], stored[1], stored[2], stored[3], stored[4], broughtRow}},
+         false, {stored[0], stored[1], stored[2], stored[3], stored[4], stored[5], broughtRow}},
         {"IMPORT DATE",
          [&](JURNAL_BUN* w) {
              press(w, "Command9");
@@ -1359,9 +1396,9 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
              child<QListWidget>(w, "File1")->setCurrentRow(0);
              press(w, "Command19");
          },
-         false, {stored[0], stored[1], stored[2], stored[3], stored[4], broughtRow}},
+         false, {stored[0], stored[1], stored[2], stored[3], stored[4], stored[5], broughtRow}},
         {"the closing's Yes", [&](JURNAL_BUN* w) { typeInCell(w, 5, ColDoc, QStringLiteral("NOU")); }, true,
-         {stored[0], stored[1], stored[2], stored[3], row5Changed}},
+         {stored[0], stored[1], stored[2], stored[3], row5Changed, stored[5]}},
         // An amount the cell editor refuses puts back the cell as it was, stored value and all.
         {"an amount refused in the cell editor",
          [&](JURNAL_BUN* w) {
@@ -1376,7 +1413,7 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
         messages.clear();
         QPointer<JURNAL_BUN> w = open();
         chooseMonth(w, QStringLiteral("MARTIE"));
-        ASSERT_EQ(w->grid().noteCount(), 5);
+        ASSERT_EQ(w->grid().noteCount(), 6);
         path.act(w);
         if (path.saveAtClose) {
             messages.answer(MessageAnswer::Yes);
@@ -1413,8 +1450,8 @@ TEST_F(JournalWindow, AnUntouchedValueIsSavedAsItIsStored)
 // save stores it.
 TEST_F(JournalWindow, AStoredAmountThatIsNoAmountIsShownAsItStandsAndNeverSavedChanged)
 {
-    const QString limit = QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99.");
-    const QString noNumber = QStringLiteral("care nu este stocata ca numar.");
+    const QString limit = kPastTheLimit;
+    const QString noNumber = kNotANumber;
     const struct {
         const char* sql;
         QString shown;
@@ -1466,7 +1503,7 @@ TEST_F(JournalWindow, AStoredAmountThatIsNoAmountIsShownAsItStandsAndNeverSavedC
         emit grid1->doubleClicked(grid1->currentIndex());
         testsupport::pumpEvents();
         EXPECT_EQ(child<QLineEdit>(w, "Text6")->text(), c.shown);
-        child<QLineEdit>(w, "Text2")->setText(QStringLiteral("F9"));
+        typeInto(child<QLineEdit>(w, "Text2"), QStringLiteral("F9"));
         press(w, "Command2");
         EXPECT_EQ(w->grid().cell(2, ColDoc), QStringLiteral("F9"));
         EXPECT_EQ(w->grid().cell(2, ColSume), c.shown);
@@ -1493,4 +1530,252 @@ TEST_F(JournalWindow, AStoredAmountThatIsNoAmountIsShownAsItStandsAndNeverSavedC
         testsupport::pumpEvents();
         EXPECT_EQ(messages.texts().size(), 1);  // saved: the closing asks nothing
     }
+}
+
+// The open cell editor keeps every character typed, in order, whatever key it passes on to
+// the grid while the person types: a modifier or Caps Lock pressed alone (a capital typed
+// with Shift presses Shift alone first), a function key, a chord the editor has no use for.
+// Each key arrives as a keyboard gives it, the modifier's own press first, through the
+// window's handlers; the keys that leave the editor (the arrows and pages it does not take,
+// Enter, Ctrl+Tab) leave it with what was typed.
+TEST_F(JournalWindow, TheCellEditorKeepsEveryCharacterTypedWhateverKeyItPassesOn)
+{
+    struct Chord {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    // A chord as a keyboard sends it: each modifier key pressed first (a modifier pressed
+    // alone comes without its modifier, then with it: platforms differ), the key, then all
+    // released.
+    const auto chord = [](QWidget* to, const Chord& c) {
+        QTest::sendKeyEvent(QTest::Press, to, c.key, QString(), c.mods);
+        QTest::sendKeyEvent(QTest::Release, to, c.key, QString(), c.mods);
+        testsupport::pumpEvents();
+    };
+    const auto typeCapital = [&](QWidget* to, char letter) {
+        chord(to, {Qt::Key_Shift, Qt::ShiftModifier});  // Shift pressed alone first
+        QTest::keyClick(to, letter, Qt::ShiftModifier);
+        testsupport::pumpEvents();
+    };
+    // Keys the editor does not take, pressed in the middle of the typing.
+    const struct {
+        const char* name;
+        std::vector<Chord> keys;
+    } passedOn[] = {
+        {"capitals only", {}},
+        {"Shift", {{Qt::Key_Shift, Qt::ShiftModifier}}},
+        {"Ctrl", {{Qt::Key_Control, Qt::ControlModifier}}},
+        {"Alt", {{Qt::Key_Alt, Qt::AltModifier}}},
+        {"AltGr", {{Qt::Key_AltGr, Qt::NoModifier}}},
+        {"Meta", {{Qt::Key_Meta, Qt::MetaModifier}}},
+        {"Caps Lock", {{Qt::Key_CapsLock, Qt::NoModifier}}},
+        {"Caps Lock with Shift", {{Qt::Key_CapsLock, Qt::ShiftModifier}}},
+        {"F2", {{Qt::Key_F2, Qt::NoModifier}}},
+        {"F5 and Shift+F5", {{Qt::Key_F5, Qt::NoModifier}, {Qt::Key_F5, Qt::ShiftModifier}}},
+        {"Escape and Shift+Escape", {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Escape, Qt::ShiftModifier}}},
+        {"Ctrl+B and Alt+X", {{Qt::Key_B, Qt::ControlModifier}, {Qt::Key_X, Qt::AltModifier}}},
+        {"Ctrl+Shift+B", {{Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier}}},
+        {"Insert and Pause", {{Qt::Key_Insert, Qt::NoModifier}, {Qt::Key_Pause, Qt::NoModifier}}},
+    };
+    // Keys that leave the editor after the typing, and the focus they leave it for.
+    const struct {
+        const char* name;
+        Chord key;
+        int row, column;  // the current cell afterwards
+        const char* focus;
+    } leaving[] = {
+        {"Enter", {Qt::Key_Return, Qt::NoModifier}, 0, ColExplic, "Grid1"},
+        {"Down", {Qt::Key_Down, Qt::NoModifier}, 1, ColDoc, "Grid1"},
+        {"Up", {Qt::Key_Up, Qt::NoModifier}, -1, ColDoc, "Grid1"},
+        {"Shift+Down", {Qt::Key_Down, Qt::ShiftModifier}, 1, ColDoc, "Grid1"},
+        {"Ctrl+Tab", {Qt::Key_Tab, Qt::ControlModifier}, 0, ColDoc, "Text1"},
+        {"Ctrl+Shift+Tab", {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}, 0, ColDoc, "Command11"},
+    };
+    const int notes = int(std::size(passedOn) + std::size(leaving));
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    QStringList rows;
+    for (int i = 0; i < notes; ++i)
+        rows << QStringLiteral("('01-03-2026', 'R2', 'NOTA %1', '401', '5121', 5)").arg(i);
+    const std::vector<std::string> stored = storeMarch(database, rows.join(u','));
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    ASSERT_EQ(w->grid().noteCount(), notes);
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
+    const QString typed = QStringLiteral("R2abcDEF12");
+    const auto startTyping = [&](int row) {
+        w->setCurrentCell(row, ColDoc);
+        grid1->setFocus();
+        QTest::keyClick(grid1, Qt::Key_F2);
+        testsupport::pumpEvents();
+        ASSERT_TRUE(editor->hasFocus());
+        QTest::keyClicks(editor, QStringLiteral("abc"));
+    };
+    const auto finishTyping = [&] {
+        for (const char letter : {'D', 'E', 'F'})
+            typeCapital(editor, letter);
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        testsupport::pumpEvents();
+    };
+    int row = 0;
+    for (const auto& c : passedOn) {
+        SCOPED_TRACE(c.name);
+        startTyping(++row);
+        for (const Chord& k : c.keys)
+            chord(editor, k);
+        EXPECT_TRUE(editor->hasFocus());
+        EXPECT_EQ(editor->selectedText(), QString());
+        finishTyping();
+        EXPECT_EQ(editor->text(), typed);
+        EXPECT_EQ(w->grid().cell(row, ColDoc), typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        testsupport::pumpEvents();
+        EXPECT_FALSE(editor->isVisible());
+    }
+    for (const auto& c : leaving) {
+        SCOPED_TRACE(c.name);
+        startTyping(++row);
+        finishTyping();
+        chord(editor, c.key);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(w->grid().cell(row, ColDoc), typed);
+        EXPECT_EQ(w->currentRow(), row + c.row);
+        EXPECT_EQ(w->currentColumn(), c.column);
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(w, c.focus));
+    }
+    messages.clear();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    std::vector<std::string> expected;
+    for (const std::string& note : stored)
+        expected.push_back(withCells(note, {{ColDoc, typedText("R2abcDEF12")}}));
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), expected);
+    w->close();
+}
+
+// A note copied into the boxes by a double click, only its explanation typed over, Enter
+// through the boxes (the amount box left without typing), MODIFICA, then ADAUGA of the same
+// boxes and SALVEAZA JURNAL: each box nobody edited gives its value as stored, the amount
+// too (never 0.00 for a value that is no amount, never rounded, never another storage
+// class), the Windows-1250 debit account as its bytes. A stored amount that is no amount
+// keeps the notes from being saved, named, with the table as it was; an amount keeps them
+// as stored, the explanation as typed.
+TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
+{
+    const QString refused = QStringLiteral("Nota de pe randul 2 are suma %1, %2 Jurnalul nu a fost salvat.");
+    const std::pair<const char*, QString> cases[] = {  // the stored amount, the save's refusal
+        {"'12,5'", refused.arg("'12,5'", kNotANumber)},
+        {"'12abc'", refused.arg("'12abc'", kNotANumber)},
+        {"x'3132'", refused.arg("X'3132'", kNotANumber)},
+        {"9e999", refused.arg("inf", kPastTheLimit)},
+        {"12.345", QString()},  // saved
+        {"10", QString()},
+    };
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    for (const auto& [sql, refusal] : cases) {
+        SCOPED_TRACE(sql);
+        const std::vector<std::string> stored =
+            storeMarch(database, QStringLiteral("('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                                "('02-03-2026', 'F2', 'VECHE', CAST(x'3430AA' AS TEXT), '5121', %1)")
+                                     .arg(QLatin1String(sql)));
+        messages.clear();
+        QPointer<JURNAL_BUN> w = open();
+        chooseMonth(w, QStringLiteral("MARTIE"));
+        ASSERT_EQ(w->grid().noteCount(), 2);
+        auto* grid1 = child<QTableView>(w, "Grid1");
+        const QString shownAmount = w->grid().cell(2, ColSume);
+        // A double click as the mouse gives it: a click, then the second press.
+        const QPoint at = grid1->visualRect(w->grid().index(1, ColExplic)).center();
+        QTest::mouseClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        testsupport::pumpEvents();
+        auto* text3 = child<QLineEdit>(w, "Text3");
+        ASSERT_EQ(text3->text(), QStringLiteral("VECHE"));
+        text3->setFocus();
+        QTest::keyClick(text3, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(text3, QStringLiteral("NOUA"));
+        for (int box = 3; box <= 6; ++box) {
+            ASSERT_TRUE(child<QLineEdit>(w, qPrintable(QStringLiteral("Text%1").arg(box)))->hasFocus()) << box;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            testsupport::pumpEvents();
+        }
+        ASSERT_TRUE(child<QPushButton>(w, "Command1")->hasFocus());
+        EXPECT_EQ(child<QLineEdit>(w, "Text6")->text(), shownAmount);
+        press(w, "Command2");
+        EXPECT_EQ(w->grid().cell(2, ColExplic), QStringLiteral("NOUA"));
+        EXPECT_EQ(w->grid().cell(2, ColSume), shownAmount);
+        press(w, "Command1");
+        ASSERT_EQ(w->grid().noteCount(), 3);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+        press(w, "Command3");
+        if (refusal.isEmpty()) {
+            const std::string modified = withCells(stored[1], {{ColExplic, typedText("NOUA")}});
+            EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+            EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")),
+                      (std::vector<std::string>{stored[0], modified, modified}));
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{refusal});
+            EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
+        }
+        messages.answer(MessageAnswer::No);
+        w->close();
+        testsupport::pumpEvents();
+    }
+}
+
+// A loaded note whose amount is stored as NULL is shown blank and is no amount: the save,
+// the ordering and the pages refuse the journal naming the note, the table as it was, until
+// an amount is typed in its cell. A row whose values are all NULL is no note: it refuses
+// nothing and is saved back as it is stored.
+TEST_F(JournalWindow, ANoteWithNoAmountStoredIsRefusedByName)
+{
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    const std::vector<std::string> stored =
+        storeMarch(database, QStringLiteral("('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                            "('02-03-2026', 'F2', 'FARA SUMA', '531', '411', NULL), "
+                                            "(NULL, NULL, NULL, NULL, NULL, NULL)"));
+    dir.write(QStringLiteral("TIPAR.TXT"), "earlier page");
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    ASSERT_EQ(w->grid().noteCount(), 3);
+    EXPECT_EQ(w->grid().cell(2, ColSume), QString());
+    for (const char* button : {"Command3", "Command8", "Command7"})
+        press(w, button);
+    const QString named = QStringLiteral("Nota de pe randul 2 nu are nicio suma stocata. ");
+    EXPECT_EQ(messages.texts(), (QStringList{named + QStringLiteral("Jurnalul nu a fost salvat."),
+                                             named + QStringLiteral("Jurnalul nu a fost ordonat."),
+                                             named + QStringLiteral("Pagina jurnalului nu a fost scrisa.")}));
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
+    EXPECT_EQ(dir.read(QStringLiteral("TIPAR.TXT")), QByteArray("earlier page"));
+
+    messages.clear();
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    w->setCurrentCell(2, ColSume);
+    grid1->setFocus();
+    QTest::keyClick(grid1, Qt::Key_7);
+    QTest::keyClick(child<QLineEdit>(w, "txtGrid"), Qt::Key_Return);
+    testsupport::pumpEvents();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")),
+              (std::vector<std::string>{stored[0], withCells(stored[1], {{ColSume, typedReal("7.0")}}), stored[2]}));
+    w->close();
+}
+
+// A loaded row that shows nothing (blank texts, an amount of 0 or none) is a row of the
+// table all the same: the save with nothing typed writes it back as it is stored, the last
+// row of the journal included.
+TEST_F(JournalWindow, ALoadedRowThatShowsNothingIsSavedBackAsStored)
+{
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    const std::vector<std::string> stored =
+        storeMarch(database, QStringLiteral("('01-03-2026', 'F1', 'BUNA', '401', '5121', 5), "
+                                            "('', '  ', NULL, '', ' ', 0), (NULL, NULL, NULL, NULL, NULL, NULL)"));
+    ASSERT_EQ(stored.size(), 3u);
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
+    w->close();
 }
