@@ -1,6 +1,7 @@
 #include "updater/enterprise/sale_agents.h"
 
 #include "common/migrate_copy.h"
+#include "common/money.h"
 #include "common/schema_products.h"
 #include "platform/db.h"
 #include "platform/file_names.h"
