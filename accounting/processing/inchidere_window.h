@@ -25,7 +25,7 @@ private:
     void saveAndClose();
 
     QString folder_;
-    OpenedDatabase db_;  // with why it is missing
+    OpenedDatabase db_;  // TALMER.MDB, opened again by a step that finds it closed
     // The scheme text last brought into the box, as stored, and the box's text then: while
     // the box still shows it, a save writes the text back as it was stored.
     std::optional<platform::StoredValue> chosenText_;
