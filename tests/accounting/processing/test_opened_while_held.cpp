@@ -46,14 +46,16 @@ void leave(QWidget* from, QWidget* to)
     testsupport::pumpEvents();
 }
 
-// What the presses store: the month balance's rows of 401 and 601, and the saved schemes,
-// each value with its storage class and its bytes.
+// What the presses store: the saved schemes, the month balance's rows of 121, 401 and 601
+// and the closing notes of the month's journal, each value with its storage class and bytes.
 QStringList stored(const ProcessingBook& book)
 {
-    return book.rows("MARTIE_BAL",
+    return book.rows("INCHIDERE TIP", "DENUMIRE, typeof(INCHIDERE), hex(INCHIDERE)") +
+           book.rows("MARTIE_BAL",
                      "TRIM(CONT), typeof(IND), quote(IND), typeof(RUD), quote(RUD), quote(RUC)")
-               .filter(QRegularExpression("^(401|601)\\|")) +
-           book.rows("INCHIDERE TIP", "DENUMIRE, typeof(INCHIDERE), hex(INCHIDERE)");
+               .filter(QRegularExpression("^(121|401|601)\\|")) +
+           book.rows("MARTIE_JUR", "DAT, CONTD, CONTC, typeof(SUME), quote(SUME)")
+               .filter(QRegularExpression("^\\*\\*\\*\\*\\*\\|"));
 }
 
 TEST(OpenedWhileHeld, APressAfterTheHolderHasGoneOpensTheBookAgain)
@@ -95,6 +97,27 @@ TEST(OpenedWhileHeld, APressAfterTheHolderHasGoneOpensTheBookAgain)
          processMarch,
          {"Balanta a fost salvata. Notele contabile au fost transcrise in jurnal."},
          {"401|real|120.0|real|50.0|7.13", "601|real|0.0|real|7.13|0.0"}},
+        // The scheme list that could not be read when the window showed is read again when
+        // its frame is shown: the scheme runs on the processed month.
+        {"PRE, the scheme list and a scheme run once let go", pre, "WARNING",
+         [](QWidget* window, platform::ScriptedMessages&) {
+             control<QPushButton>(window, "Command3")->click();
+         },
+         [](QWidget* window, platform::ScriptedMessages& messages) {
+             auto* combo2 = control<QComboBox>(window, "Combo2");
+             combo2->setEditText("MARTIE");
+             leave(combo2, control<QTableView>(window, "Grid1"));
+             control<QPushButton>(window, "Command3")->click();
+             auto* combo4 = control<QComboBox>(window, "Combo4");
+             ASSERT_EQ(combo4->count(), 1);
+             messages.answer(platform::MessageAnswer::Yes);
+             emit combo4->textActivated(combo4->itemText(0));
+             control<QPushButton>(window, "Command2")->click();
+         },
+         {"Execut inchiderea conform schemei CHELTUIELI??",
+          "Balanta a fost salvata. Notele contabile au fost transcrise in jurnal."},
+         {"121|real|0.0|real|7.13|0.0", "401|real|120.0|real|50.0|7.13",
+          "601|real|0.0|real|7.13|7.13", "*****|121|601|real|7.13"}},
         {"INCHIDERE, a typed scheme saved", inchidere, "ATENTIE", saveTyped, saveTyped,
          {"OPERATIUNE EXECUTATA "},
          {"NOUA|text|3630312C3132310D0A3730312C3132310D0A"}},
@@ -105,6 +128,8 @@ TEST(OpenedWhileHeld, APressAfterTheHolderHasGoneOpensTheBookAgain)
             SCOPED_TRACE(::testing::Message() << c.name << ", " << testsupport::busyHoldName(kind));
             ProcessingBook book;
             book.fillMarch();
+            book.open()->exec("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES "
+                              "('CHELTUIELI', '601,121\r\n')");
             const QStringList before = stored(book);
             const QByteArray bytesBefore = book.dir.read("TALMER.MDB");
             platform::ScriptedMessages messages;
