@@ -1503,18 +1503,9 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
 {
     const QString mdb = dir.file(QStringLiteral("TALMER.MDB"));
     const auto stored = [&] {
-        auto db = platform::Database::open(mdb);
-        platform::Statement s = db->prepare(QStringLiteral(
-            "SELECT typeof(DAT), DAT, EXPLIC, CONTD, typeof(SUME), quote(SUME) FROM \"MAI_JUR\" "
-            "ORDER BY rowid"));
-        QStringList rows;
-        while (s.step()) {
-            QStringList values;
-            for (int c = 0; c < s.columnCount(); ++c)
-                values << s.text(c);
-            rows << values.join(u'|');
-        }
-        return rows;
+        return testsupport::queryRows(
+            mdb, "SELECT typeof(DAT), DAT, EXPLIC, CONTD, typeof(SUME), quote(SUME) FROM \"MAI_JUR\" "
+                 "ORDER BY rowid");
     };
     testsupport::ShortBusyTimeout shortWait(100);
     for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {

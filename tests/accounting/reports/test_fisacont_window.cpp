@@ -527,18 +527,9 @@ TEST_F(FisacontWindow, AWindowOpenedWhileTheBookIsHeldWorksOnceItIsLetGo)
     const QStringList inUse{QString::fromLatin1(common::kNotExclusiveText)};
     const QString mdb = folder.dir.file("TALMER.MDB");
     const auto workTable = [&] {
-        auto db = platform::Database::open(mdb);
-        platform::Statement st = db->prepare(QStringLiteral(
-            "SELECT CONT, CCORESP, typeof(SUMED), quote(SUMED), typeof(SUMEC), quote(SUMEC) "
-            "FROM fcontului ORDER BY rowid"));
-        QStringList rows;
-        while (st.step()) {
-            QStringList values;
-            for (int c = 0; c < st.columnCount(); ++c)
-                values << st.text(c);
-            rows << values.join(u'|');
-        }
-        return rows;
+        return testsupport::queryRows(
+            mdb, "SELECT CONT, CCORESP, typeof(SUMED), quote(SUMED), typeof(SUMEC), quote(SUMEC) "
+                 "FROM fcontului ORDER BY rowid");
     };
     folder.db.reset();
     reporttest::ShellRecorder shell;
