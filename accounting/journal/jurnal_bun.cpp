@@ -93,15 +93,12 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }  // namespace journalwindow
 
 JURNAL_BUN::JURNAL_BUN(const QString& workingFolder, QWidget* parent)
-    : QWidget(parent), folder_(workingFolder)
+    : QWidget(parent), folder_(workingFolder), db_(workingFolder + QStringLiteral("/TALMER.MDB"))
 {
     setObjectName(QStringLiteral("JURNAL_BUN"));
     setWindowTitle(QStringLiteral("JURNALUL OPERATIUNILOR"));
-    try {
-        db_ = platform::Database::open(folder_ + QStringLiteral("/TALMER.MDB"));
-    } catch (const std::exception&) {
-        db_.reset();
-    }
+    // The database is opened by the template list when the window first shows; a step that
+    // finds it closed (another program held it) opens it again.
     buildControls();
     platform::onActivated(this, [this] { activate(); });
     platform::applyAccessibility(this);
@@ -241,20 +238,19 @@ void JURNAL_BUN::loadMonth()
         return;
     }
     grid_.clearSelection();
-    if (!db_) {
-        loadFailed_ = true;
-        failure();
-        return;
-    }
     try {
-        const qint64 total = LoadMonthJournal(*db_, *month_, grid_);
+        const qint64 total = LoadMonthJournal(db_.reopened(), *month_, grid_);
+        loadFailed_ = false;
         if (total > kLastNoteRow) {
             truncated_ = true;
             platform::showMessage(kTruncatedMonth, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         }
     } catch (const std::exception&) {
-        // The grid does not hold the month's notes: a save would replace them.
+        // The grid does not hold the month's notes: a save would replace them. The month box
+        // takes a month again, so that leaving it reads the month again.
         loadFailed_ = true;
+        monthLoaded_ = false;
+        combo1_->setEnabled(true);
         failure();
     }
 }
@@ -421,7 +417,7 @@ bool JURNAL_BUN::saveJournal()
                               platform::MessageIcon::Exclamation);
         return false;
     }
-    if (!db_ || !month_ || loadFailed_) {
+    if (!month_ || loadFailed_) {
         failure();
         return false;
     }
@@ -439,7 +435,7 @@ bool JURNAL_BUN::saveJournal()
         return false;
     }
     try {
-        SaveMonthJournal(*db_, *month_, JournalRowsToSave(grid_));
+        SaveMonthJournal(db_.reopened(), *month_, JournalRowsToSave(grid_));
     } catch (const std::exception&) {
         failure();
         return false;
@@ -468,7 +464,7 @@ void JURNAL_BUN::orderJournal()
 {
     hideCellEditor();
     const common::Month* month = common::findMonth(combo1_->currentText(), false);
-    if (!db_ || !month) {
+    if (!month) {
         failure();
         return;
     }
@@ -481,7 +477,7 @@ void JURNAL_BUN::orderJournal()
         return;
     }
     try {
-        OrderJournal(*db_, *month, QDate::currentDate(), grid_);
+        OrderJournal(db_.reopened(), *month, QDate::currentDate(), grid_);
     } catch (const std::exception&) {
         failure();
         return;

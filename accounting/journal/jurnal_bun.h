@@ -6,6 +6,7 @@
 #pragma once
 
 #include "accounting/journal/journal_grid.h"
+#include "accounting/processing/opened_database.h"
 #include "common/months.h"
 
 #include <QWidget>
@@ -122,7 +123,7 @@ private:
 
     QString folder_;
     JournalGrid grid_;
-    std::unique_ptr<platform::Database> db_;
+    OpenedDatabase db_;  // TALMER.MDB, opened again by a step that finds it closed
     const common::Month* month_ = nullptr;
     bool monthLoaded_ = false;
     bool truncated_ = false;  // the month table holds more notes than the grid

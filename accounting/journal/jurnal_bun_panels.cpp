@@ -169,10 +169,8 @@ void JURNAL_BUN::showFrame(QWidget* frame, QWidget* focus)
 void JURNAL_BUN::fillTemplateList()
 {
     combo2_->clear();
-    if (!db_)
-        return;
     try {
-        combo2_->addItems(TemplateNames(*db_));
+        combo2_->addItems(TemplateNames(db_.reopened()));
     } catch (const std::exception&) {
         // An empty list would say that no template is saved.
         failure();
@@ -204,15 +202,14 @@ void JURNAL_BUN::saveTemplate()
     } else {
         const QString text = SelectionTemplateText(grid_);
         try {
-            if (!db_)
-                throw std::runtime_error("no database");
-            const std::optional<qint64> row = FindTemplate(*db_, name);
+            platform::Database& db = db_.reopened();
+            const std::optional<qint64> row = FindTemplate(db, name);
             if (!row
                 || platform::showMessage(
                        QStringLiteral("Exista o NOTA TIP salvata sub acest nume. SUPRASCRIU ??"),
                        platform::kAttentionTitle, platform::MessageIcon::None, platform::MessageButtons::YesNo)
                        == platform::MessageAnswer::Yes) {
-                StoreTemplate(*db_, row, name, text);
+                StoreTemplate(db, row, name, text);
                 platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA "), kCheck,
                                       platform::MessageIcon::Information);
             }
@@ -220,7 +217,10 @@ void JURNAL_BUN::saveTemplate()
             failure();
         }
     }
-    fillTemplateList();
+    // The list read again through the database the save used: a save that could not open it
+    // does not wait for it a second time.
+    if (db_)
+        fillTemplateList();
     frame1_->hide();
 }
 
@@ -234,9 +234,8 @@ void JURNAL_BUN::bringTemplate(bool replace)
     }
     const QString name = common::trimBlanks(combo2_->currentText());
     try {
-        if (!db_)
-            throw std::runtime_error("no database");
-        const std::optional<qint64> row = FindTemplate(*db_, name);
+        platform::Database& db = db_.reopened();
+        const std::optional<qint64> row = FindTemplate(db, name);
         if (!row) {
             platform::showMessage(QStringLiteral("Nu exista o nota tip cu aceasta denumire"), kCheck,
                                   platform::MessageIcon::Information);
@@ -245,7 +244,7 @@ void JURNAL_BUN::bringTemplate(bool replace)
             return;
         }
         bringNotes(QStringLiteral("Nota tip ") + name,
-                   TemplateLinesToLoad(TemplateNotes(*db_, *row)), replace);
+                   TemplateLinesToLoad(TemplateNotes(db, *row)), replace);
     } catch (const std::exception&) {
         failure();
     }

@@ -29,7 +29,7 @@ using ui::px;
 }  // namespace
 
 INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
-    : QWidget(parent), folder_(workingFolder)
+    : QWidget(parent), folder_(workingFolder), db_(workingFolder + QStringLiteral("/TALMER.MDB"))
 {
     setWindowTitle(QStringLiteral("SCHEME  DE INCHIDERE"));
     setFixedSize(px(7800), px(7200));
@@ -61,10 +61,9 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     connect(combo1_, &QComboBox::activated, this,
             [this](int index) { chooseName(combo1_->itemText(index)); });
 
-    // Listing, choosing and saving report a failed open (a database another program holds
-    // is in use), without waiting for it again.
-    db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
-
+    // The database is opened by the listing when the window first shows. Listing, choosing
+    // and saving each open it again when it could not be opened before (a database another
+    // program held is in use once, not for the window's life).
     platform::onActivated(this, [this] { fillNames(); });
     platform::applyAccessibility(this);
 }
@@ -76,7 +75,7 @@ void INCHIDERE::fillNames()
     const QString typed = combo1_->currentText();
     combo1_->clear();
     try {
-        QStringList names = SchemeNames(db_.get());
+        QStringList names = SchemeNames(db_.reopened());
         // The list shows the names in alphabetical order.
         std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -93,7 +92,7 @@ void INCHIDERE::chooseName(const QString& name)
 {
     scheme_->clear();
     try {
-        const std::optional<SavedScheme> scheme = FindScheme(db_.get(), name);
+        const std::optional<SavedScheme> scheme = FindScheme(db_.reopened(), name);
         if (scheme) {
             QString shown = scheme->text;
             shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -120,7 +119,7 @@ void INCHIDERE::saveAndClose()
         close();
         return;
     }
-    platform::Database& db = db_.get();
+    platform::Database& db = db_.reopened();
     const std::optional<SavedScheme> found = FindScheme(db, name);
     bool stored = false;
     if (!found) {

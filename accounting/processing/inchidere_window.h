@@ -27,7 +27,7 @@ private:
     void saveAndClose();
 
     QString folder_;
-    OpenedDatabase db_;  // with why it is missing
+    OpenedDatabase db_;  // TALMER.MDB, opened again by a step that finds it closed
     QPlainTextEdit* text1_ = nullptr;
     // The scheme text box: a scheme brought into it and left as it showed is saved as it
     // is stored; a changed text as typed.

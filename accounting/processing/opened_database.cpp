@@ -1,15 +1,27 @@
 #include "accounting/processing/opened_database.h"
 
+#include <utility>
+
 namespace talmer {
+
+OpenedDatabase::OpenedDatabase(QString path) : path_(std::move(path)) {}
 
 void OpenedDatabase::open(const QString& path)
 {
+    path_ = path;
     try {
-        db_ = platform::Database::open(path);
+        db_ = platform::Database::open(path_);
         failure_ = nullptr;
     } catch (const std::exception&) {
         fail(std::current_exception());
     }
+}
+
+platform::Database& OpenedDatabase::reopened()
+{
+    if (!db_)
+        open(path_);
+    return get();
 }
 
 platform::Database& OpenedDatabase::get() const

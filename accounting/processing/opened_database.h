@@ -1,6 +1,7 @@
-// TALMER.MDB as a window or the processing opens it once, with the reason it could not be
-// opened kept: every later step that needs it meets that failure again (a database another
-// program holds is in use), without waiting for it again, and never takes it for no data.
+// TALMER.MDB as a window or the processing keeps it open, with the reason it could not be
+// opened kept for the rest of one press: the later steps of that press meet the failure
+// again (a database another program holds is in use) without waiting for it again, and
+// never take it for no data. The next press tries the book again.
 #pragma once
 
 #include "platform/db.h"
@@ -13,8 +14,18 @@ namespace talmer {
 
 class OpenedDatabase {
 public:
-    // Opens the database at `path`; a failure is kept for get(), never thrown.
+    OpenedDatabase() = default;
+    // The database at `path`, opened by the first step that needs it (reopened()).
+    explicit OpenedDatabase(QString path);
+
+    // Opens the database at `path` now (a window that holds it while it is shown); a
+    // failure is kept for get(), never thrown.
     void open(const QString& path);
+    // The database for the first step of a press: the open one; when none is open (its
+    // open failed, or a step let it go), it is opened again now, with one wait for another
+    // program that holds it. A failure is kept for the later steps of the press (get())
+    // and thrown.
+    platform::Database& reopened();
     // The open database. Throws the kept failure when there is none, or platform::DbError
     // when none was opened.
     platform::Database& get() const;
@@ -26,6 +37,7 @@ public:
     void reset();
 
 private:
+    QString path_;
     std::unique_ptr<platform::Database> db_;
     std::exception_ptr failure_;  // why db_ is missing
 };

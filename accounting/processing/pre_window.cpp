@@ -169,7 +169,13 @@ void PRE::build()
     connect(grid_, &QTableView::doubleClicked, this,
             [this] { guarded([this] { gridDoubleClicked(); }); });
     connect(text3_, &QLineEdit::returnPressed, this, [this] { guarded([this] { bookNote(); }); });
-    connect(command3_, &QPushButton::clicked, this, [this] { frame1_->show(); });
+    connect(command3_, &QPushButton::clicked, this, [this] {
+        // A list that could not be read when the window was activated (another program held
+        // the book) is read again, so that a scheme can be chosen once it lets go.
+        if (combo4_->count() == 0)
+            guarded([this] { listSchemes(); });
+        frame1_->show();
+    });
     connect(command1_, &QPushButton::clicked, this, [this] { frame1_->hide(); });
     connect(combo4_, &QComboBox::textActivated, this,
             [this](const QString& name) { guarded([this, name] { runScheme(name); }); });
@@ -183,11 +189,16 @@ void PRE::guarded(const std::function<void()>& handler)
 
 void PRE::refreshSchemes()
 {
+    listSchemes();
+    if (combo2_->isEnabled())
+        combo2_->setFocus();
+}
+
+void PRE::listSchemes()
+{
     combo4_->clear();
     combo4_->addItems(session_.schemeNames());
     combo4_->setCurrentIndex(-1);
-    if (combo2_->isEnabled())
-        combo2_->setFocus();
 }
 
 void PRE::processMonth()

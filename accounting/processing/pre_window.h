@@ -36,6 +36,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Fills the scheme list with the names of the saved schemes.
+    void listSchemes();
     void build();
     void showAccountName(const QString& account);
     void bookNote();

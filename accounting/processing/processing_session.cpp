@@ -105,7 +105,7 @@ void showFailure(const std::exception& failure)
 }  // namespace
 
 ProcessingSession::ProcessingSession(const QString& workingFolder)
-    : folder_(workingFolder), missing_(workingFolder)
+    : folder_(workingFolder), db_(workingFolder + QStringLiteral("/TALMER.MDB")), missing_(workingFolder)
 {
 }
 
@@ -113,9 +113,8 @@ ProcessingSession::~ProcessingSession() = default;
 
 void ProcessingSession::load()
 {
-    // Every later step meets the open's failure again (a database another program holds
-    // is in use), without waiting for it again.
-    db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
+    // The database is opened by the first step that needs it; a step that finds it closed
+    // (another program held it) opens it again, so a database in use fails that step only.
     grid_.setAccounts(common::ReadChart(folder_, 0, &chartWhole_));
 }
 
@@ -213,7 +212,7 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
     QVector<common::BalanceRow> rows;
     QVector<platform::StoredValue> accounts;
     MonthBalanceRefusal refusal;
-    const MonthBalanceRead read = ReadMonthBalance(db_.get(), table, rows, &accounts, &refusal);
+    const MonthBalanceRead read = ReadMonthBalance(db_.reopened(), table, rows, &accounts, &refusal);
     // Each account as the processing carries it into the chart and the balance: one it
     // cannot carry (a text of another code page, a blob) refuses the run before anything is
     // booked or written. The rows before a row the reading stopped at come first.
@@ -386,7 +385,7 @@ ProcessingSession::NoteResult ProcessingSession::bookNote(const QString& debitTe
 
 void ProcessingSession::appendNote(const QString& debit, const QString& credit, qint64 cents)
 {
-    platform::Database& db = db_.get();
+    platform::Database& db = db_.reopened();
     if (!month_)
         throw platform::DbError(QStringLiteral("no month journal"));
     if (!noteInsert_) {
@@ -410,7 +409,7 @@ QStringList ProcessingSession::schemeNames()
 {
     QStringList names;
     try {
-        names = SchemeNames(db_.get());
+        names = SchemeNames(db_.reopened());
     } catch (const platform::DbError& e) {
         // An empty list would say that no scheme is saved.
         showFailure(e);
@@ -427,7 +426,7 @@ void ProcessingSession::runClosingScheme(const QString& comboText,
 {
     std::optional<SavedScheme> scheme;
     try {
-        scheme = FindScheme(db_.get(), comboText);
+        scheme = FindScheme(db_.reopened(), comboText);
     } catch (const platform::DbError& e) {
         // The schemes could not be read: that is no missing scheme.
         showFailure(e);

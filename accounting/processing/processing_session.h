@@ -47,7 +47,8 @@ public:
     explicit ProcessingSession(const QString& workingFolder);
     ~ProcessingSession();
 
-    // Opens TALMER.MDB and reads every record of the chart into the grid.
+    // Reads every record of the chart into the grid. TALMER.MDB is opened by the first step
+    // that needs it, and again by each later one that finds it closed.
     void load();
     TrialBalance& grid() { return grid_; }
     const QString& workingFolder() const { return folder_; }
@@ -96,7 +97,7 @@ private:
     RunResult failRun(const QString& message, const QString& title);
 
     QString folder_;
-    OpenedDatabase db_;  // with why it is missing, once load() failed to open it
+    OpenedDatabase db_;  // TALMER.MDB, opened again by a step that finds it closed
     std::unique_ptr<platform::Statement> noteInsert_;  // prepared once, reused for every note
     TrialBalance grid_;
     bool chartWhole_ = false;  // every record of the chart file is a grid row

@@ -99,8 +99,8 @@ FISACONT::FISACONT(const QString& workingFolder, QWidget* parent)
     build();
     wire();
     // The window keeps the accounting database open while it is shown. When it could not
-    // be opened (held by another program past the busy timeout, damaged), every step meets
-    // that failure again without waiting for it again.
+    // be opened (held by another program past the busy timeout, damaged), each step opens
+    // it again when it starts.
     db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
     platform::applyAccessibility(this);
 }
@@ -248,7 +248,7 @@ void FISACONT::showNotice(int intervalMs)
 
 platform::Database& FISACONT::database()
 {
-    return db_.get();
+    return db_.reopened();
 }
 
 void FISACONT::loadChart()

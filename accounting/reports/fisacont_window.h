@@ -53,10 +53,11 @@ private:
     // The request of the text sheet and of the browser page, once the period and the
     // account are given and the chart was read whole; otherwise its message, and nothing.
     std::optional<SheetRequest> checkedRequest() const;
+    // TALMER.MDB for a step: the one the window holds, or opened again now when it holds none.
     platform::Database& database();
 
     QString folder_;
-    OpenedDatabase db_;  // with why it could not be opened, met again by every step
+    OpenedDatabase db_;  // TALMER.MDB, opened again by a step that finds it closed
     QVector<common::AccountLine> chart_;
     bool chartWhole_ = false;  // the chart list holds every record of CONTURI.MCO
 

@@ -59,8 +59,13 @@ void TempWorkdir::remove(const QString& name) const { QFile::remove(file(name));
 
 QStringList tableRows(const QString& path, const QString& table)
 {
+    return queryRows(path, "SELECT * FROM " + platform::quoteIdentifier(table) + " ORDER BY rowid");
+}
+
+QStringList queryRows(const QString& path, const QString& sql)
+{
     auto db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
-    auto st = db->prepare("SELECT * FROM " + platform::quoteIdentifier(table) + " ORDER BY rowid");
+    auto st = db->prepare(sql);
     QStringList rows;
     while (st.step()) {
         QStringList values;

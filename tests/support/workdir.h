@@ -32,6 +32,8 @@ QString installDir();
 // Rows of a table of the database at `path`, in table order, each row its values joined
 // by "|" (null as "~").
 QStringList tableRows(const QString& path, const QString& table);
+// The rows `sql` gives from the database at `path`, each as tableRows gives a row.
+QStringList queryRows(const QString& path, const QString& sql);
 
 // The whole contents of the database at `path`: the definition of every table, index
 // and view in name order, each table followed by its rows as tableRows gives them. Two

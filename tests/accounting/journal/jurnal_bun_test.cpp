@@ -1723,6 +1723,63 @@ TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
     }
 }
 
+// The window opened while another program holds TALMER.MDB (both kinds of hold): the
+// template list, the month and a save fail while the hold stands and store nothing; once the
+// other program has let go, leaving the month box again reads the month, and a save stores
+// the notes (the stored one as it was stored).
+TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
+{
+    const QString mdb = dir.file(QStringLiteral("TALMER.MDB"));
+    const auto stored = [&] {
+        return testsupport::queryRows(
+            mdb, "SELECT typeof(DAT), DAT, EXPLIC, CONTD, typeof(SUME), quote(SUME) FROM \"MAI_JUR\" "
+                 "ORDER BY rowid");
+    };
+    testsupport::ShortBusyTimeout shortWait(100);
+    for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
+        SCOPED_TRACE(testsupport::busyHoldName(kind));
+        {
+            auto db = platform::Database::open(mdb);
+            db->exec(QStringLiteral("DELETE FROM \"MAI_JUR\"; INSERT INTO \"MAI_JUR\" (DAT, DOC, "
+                                    "EXPLIC, CONTD, CONTC, SUME) VALUES ('02-05-2026', 'D', "
+                                    "'STORED', '531', '411', '10.5')"));
+        }
+        const QStringList before = stored();
+        const QByteArray bytes = dir.read(QStringLiteral("TALMER.MDB"));
+        messages.clear();
+        auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(mdb, kind);
+        ASSERT_TRUE(hold->held());
+        QPointer<JURNAL_BUN> w = open();
+        EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));  // the template list
+        messages.clear();
+        chooseMonth(w, QStringLiteral("MAI"));
+        EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+        EXPECT_EQ(w->grid().noteCount(), 0);
+        typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
+        messages.clear();
+        press(w, "Command3");
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].startsWith("Jurnalul lunii MAI nu a putut fi citit"));
+        hold.reset();
+        EXPECT_EQ(dir.read(QStringLiteral("TALMER.MDB")), bytes);
+
+        // Let go: the month box takes the month again and leaving it reads the month.
+        messages.clear();
+        ASSERT_TRUE(child<QComboBox>(w, "Combo1")->isEnabled());
+        chooseMonth(w, QStringLiteral("MAI"));
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isEnabled());
+        ASSERT_EQ(w->grid().noteCount(), 1);
+        typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
+        press(w, "Command3");
+        EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
+        EXPECT_EQ(stored(), before + QStringList({"text|03-05-2026|NEW|531|real|5.0"}));
+        messages.answer(MessageAnswer::No);
+        w->close();
+        testsupport::pumpEvents();
+    }
+}
+
 // A loaded note whose amount is stored as NULL is shown blank and is no amount: the save,
 // the ordering and the pages refuse the journal naming the note, the table as it was, until
 // an amount is typed in its cell. A row whose values are all NULL is no note: it refuses

@@ -230,7 +230,6 @@ TEST(SchemeEditor, SchemeThatCannotBeReadIsAFailureNotAnEmptyScheme)
         if (heldAtOpening)
             hold = std::make_unique<testsupport::ExclusiveHold>(dir.file("TALMER.MDB"));
         talmer::INCHIDERE w(dir.path());
-        hold.reset();
         w.show();
         testsupport::pumpEvents();
         auto* combo = w.findChild<QComboBox*>("Combo1");

@@ -15,6 +15,7 @@
 
 #include "accounting/reports/fisacont_window.h"
 #include "common/database_failure.h"
+#include "platform/db.h"
 #include "platform/messages.h"
 #include "support/faults.h"
 #include "support/stored_amounts.h"
@@ -463,7 +464,7 @@ TEST_F(FisacontWindow, ANoteWhoseAmountIsNoAmountRefusesTheSheetsThatShowIt)
 // Beside another program that holds TALMER.MDB (a second connection's BEGIN EXCLUSIVE, a
 // program outside the suite whose write transaction reached the file), the extraction, the
 // sheet and the browser page say the database is in use, each after one wait, and write
-// nothing; a window opened while the hold stands meets it at every step without a wait.
+// nothing; once the other program lets go, the window's next steps work again.
 TEST_F(FisacontWindow, ABookAnotherProgramHoldsIsInUse)
 {
     const int timeoutMs = 1000;
@@ -503,22 +504,6 @@ TEST_F(FisacontWindow, ABookAnotherProgramHoldsIsInUse)
             EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
             EXPECT_EQ(messages.texts(), inUse);
             control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
-
-            // A window opened now: one wait in all.
-            messages.clear();
-            waited.restart();
-            auto held = std::make_unique<talmer::FISACONT>(folder.dir.path());
-            held->show();
-            held->activateWindow();
-            testsupport::pumpEvents();
-            held->findChild<QLineEdit*>("Text6")->setText(QStringLiteral("01-03-2004"));
-            held->findChild<QLineEdit*>("Text7")->setText(QStringLiteral("31-03-2004"));
-            held->findChild<QComboBox*>("Combo1")->setEditText(QStringLiteral("531"));
-            held->findChild<QPushButton*>("Command2")->click();
-            held->findChild<QPushButton*>("Command1")->click();
-            testsupport::pumpEvents();
-            EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
-            EXPECT_EQ(messages.texts(), inUse + inUse);
         }
         EXPECT_TRUE(shell.opened.isEmpty());
         EXPECT_EQ(folder.dir.read("TIPAR.TXT"), QByteArray("earlier"));
@@ -535,5 +520,73 @@ TEST_F(FisacontWindow, ABookAnotherProgramHoldsIsInUse)
         testsupport::pumpEvents();
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
         EXPECT_EQ(folder.dir.read("TIPAR.TXT"), QByteArray(sheettest::kSheet531));
+    }
+}
+
+// The window opened while another program holds TALMER.MDB (both kinds of hold): the period
+// extraction, the sheet and the browser page say the database is in use and write nothing
+// while the hold stands; once the other program has let go, the same window's next steps
+// open the database again: the work table, the sheet and the browser page are written.
+TEST_F(FisacontWindow, AWindowOpenedWhileTheBookIsHeldWorksOnceItIsLetGo)
+{
+    testsupport::ShortBusyTimeout shortWait(100);
+    const QStringList inUse{QString::fromLatin1(common::kNotExclusiveText)};
+    const QString mdb = folder.dir.file("TALMER.MDB");
+    const auto workTable = [&] {
+        return testsupport::queryRows(
+            mdb, "SELECT CONT, CCORESP, typeof(SUMED), quote(SUMED), typeof(SUMEC), quote(SUMEC) "
+                 "FROM fcontului ORDER BY rowid");
+    };
+    folder.db.reset();
+    reporttest::ShellRecorder shell;
+    for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
+        SCOPED_TRACE(testsupport::busyHoldName(kind));
+        {
+            auto db = platform::Database::open(mdb);
+            db->exec("DELETE FROM fcontului");
+        }
+        folder.dir.write("TIPAR.TXT", "earlier");
+        folder.dir.write("TIPAR.HTM", "earlier");
+        shell.opened.clear();
+        const QByteArray before = folder.dir.read("TALMER.MDB");
+        auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(mdb, kind);
+        ASSERT_TRUE(hold->held());
+        messages.clear();
+        reopen();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+        EXPECT_EQ(messages.texts(), inUse);
+        EXPECT_TRUE(entries().isEmpty());
+        for (const char* button : {"Command2", "Command1"}) {
+            SCOPED_TRACE(button);
+            messages.clear();
+            control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+            control<QPushButton>(button)->click();
+            testsupport::pumpEvents();
+            EXPECT_EQ(messages.texts(), inUse);
+        }
+        hold.reset();
+        EXPECT_EQ(folder.dir.read("TIPAR.TXT"), QByteArray("earlier"));
+        EXPECT_EQ(folder.dir.read("TIPAR.HTM"), QByteArray("earlier"));
+        EXPECT_TRUE(shell.opened.isEmpty());
+        EXPECT_TRUE(folder.dir.read("TALMER.MDB") == before) << "TALMER.MDB changed";
+
+        // Let go: the account box entered again extracts the period.
+        messages.clear();
+        focus(control<QPushButton>("Command4"));
+        focus(control<QComboBox>("Combo1"));
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(entries(), (QStringList{"401", "411", "531", "TOATE CONTURILE"}));
+        // Two rows a note, the side a row does not set stored as the real 0.
+        EXPECT_EQ(workTable(), (QStringList{"531|411|real|100.0|real|0.0", "411|531|real|0.0|real|100.0",
+                                            "401|531|real|250.0|real|0.0", "531|401|real|0.0|real|250.0"}));
+        control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+        control<QPushButton>("Command2")->click();
+        control<QPushButton>("Command1")->click();
+        testsupport::pumpEvents();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(folder.dir.read("TIPAR.TXT"), QByteArray(sheettest::kSheet531));
+        EXPECT_TRUE(folder.dir.read("TIPAR.HTM").contains("531"));
+        EXPECT_EQ(shell.opened.size(), 1);
     }
 }
