@@ -43,10 +43,10 @@ TEST(RunningBalanceTest, BalancesAndOrderNumbersFollowTableOrder)
          {"10.0|1", "10.0|2", "10.0|3", "30.0|4", "25.0|5"}},
         {"an amount that is no number keeps the row's balance", BalanceForm::Plain,
          {"10,0,NULL,NULL", "'x',5,7,NULL", "1,0,NULL,NULL"}, {"10.0|1", "7.0|2", "8.0|3"}},
-        // U+FEFF is a character of the stored text, which then spells no number.
-        {"an amount after U+FEFF is no number", BalanceForm::Plain,
+        // A stored text led by U+FEFF, which no reader shows, spells the number after it.
+        {"an amount after U+FEFF is the number it spells", BalanceForm::Plain,
          {"10,0,NULL,NULL", "CAST(x'efbbbf35' AS TEXT),0,7,NULL", "1,0,NULL,NULL"},
-         {"10.0|1", "7.0|2", "8.0|3"}},
+         {"10.0|1", "15.0|2", "16.0|3"}},
         // The row's own balance is empty, so there is none to go on from: the book keeps the
         // balance it had, it does not start again from 0.
         {"an amount that is no number beside an empty balance", BalanceForm::Plain,
