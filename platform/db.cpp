@@ -512,8 +512,10 @@ int waitWhileBusy(void* timeout, int count)
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mine).count();
     const qint64 left = qint64(reinterpret_cast<std::intptr_t>(timeout)) - waited;
-    if (left <= 0)
+    if (left <= 0) {
+        countWaitRunOut();
         return 0;
+    }
     const int pause = kPauses[std::min<std::size_t>(std::size_t(count), std::size(kPauses) - 1)];
     pauseBetweenTries(int(std::min<qint64>(pause, left)));
     // A wait of another connection inside the pause (events run between the tries) had

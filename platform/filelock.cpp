@@ -70,8 +70,13 @@ FileLock::FileLock(const QString& databasePath, Kind kind, int waitMs) : kind_(k
     for (;;) {
         busy_ = false;
         attempt(databasePath);
-        if (held_ || !busy_ || Clock::now() >= deadline)
+        if (held_ || !busy_)
             return;
+        if (Clock::now() >= deadline) {
+            if (waitMs > 0)
+                countWaitRunOut();
+            return;
+        }
         // The registry is not held while waiting: a holder in this process can let go.
         pauseBetweenTries(5);
     }

@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 thread_local BetweenTries::Pause threadPause;
 thread_local bool pausing = false;
+thread_local int runOut = 0;
 }  // namespace
 
 BetweenTries::BetweenTries(Pause pause) : previous_(std::exchange(threadPause, std::move(pause)))
@@ -37,6 +38,16 @@ void pauseBetweenTries(int ms)
         ~Done() { pausing = false; }
     } done;
     threadPause(ms);
+}
+
+int waitsRunOut()
+{
+    return runOut;
+}
+
+void countWaitRunOut()
+{
+    ++runOut;
 }
 
 void runEventsFor(int ms)

@@ -29,6 +29,13 @@ private:
 // else a sleep.
 void pauseBetweenTries(int ms);
 
+// The waits of this thread for another holder's lock that ran out of time so far (a
+// connection's busy timeout, a FileLock's wait). Compared before and after an action it
+// tells how many waits the action gave up; read by events run between the tries, which
+// wait they ran in. countWaitRunOut is called by a wait as it gives up.
+int waitsRunOut();
+void countWaitRunOut();
+
 // Runs the thread's event loop for `ms` milliseconds: windows paint, timers fire,
 // assistive tools are answered, input is delivered. An action for BetweenTries.
 void runEventsFor(int ms);

@@ -4,11 +4,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QVector>
 
 #include "common/chart.h"
-#include "common/database_failure.h"
 #include "common/months.h"
 #include "common/past_limit.h"
 #include "common/printfile.h"
@@ -28,9 +26,8 @@ inline BalanceLayout layoutFromCheck(bool ticked)
     return ticked ? BalanceLayout::WithoutNames : BalanceLayout::WithNames;
 }
 
-// Texts shared by the report windows (the balances and the account sheet).
+// Texts shared by the balance windows.
 inline constexpr const char* kNoDataText = "NU EXISTA DATE IN ACEASTA LUNA";
-using common::kOperationFailedText;
 inline constexpr const char* kBalanceInstructionText =
     "Clik pentru vizualizare dupa selectie luna.ATENTIE!! bifa cu sau fara denumirea contului";
 

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "common/database_failure.h"
 #include "common/months.h"
 #include "common/printfile.h"
 #include "common/viewer.h"
@@ -63,7 +64,7 @@ QCheckBox* makeLayoutCheck(QWidget* parent, const QRect& geometry)
 
 void showOperationFailed()
 {
-    platform::showMessage(QString::fromLatin1(kOperationFailedText), platform::kAttentionTitle);
+    platform::showMessage(QString::fromLatin1(common::kOperationFailedText), platform::kAttentionTitle);
 }
 
 void showFailure(const std::exception& failure)

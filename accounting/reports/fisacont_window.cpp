@@ -321,7 +321,7 @@ std::optional<SheetRequest> FISACONT::checkedRequest() const
         return std::nullopt;
     }
     if (!chartWhole_) {
-        showFailure(QString::fromLatin1(kOperationFailedText));
+        showFailure(QString::fromLatin1(common::kOperationFailedText));
         return std::nullopt;
     }
     return r;

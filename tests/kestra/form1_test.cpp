@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -382,6 +383,7 @@ TEST_F(ReportWindow, ABusyDatabaseIsRefusedAsInUseAfterOneWait)
     for (const char* button : {"Command2", "Command1", "Command12", "Command14"}) {
         SCOPED_TRACE(button);
         messages.clear();
+        testsupport::WaitsRunOut waits;
         QElapsedTimer took;
         took.start();
         click(button);
@@ -389,7 +391,7 @@ TEST_F(ReportWindow, ABusyDatabaseIsRefusedAsInUseAfterOneWait)
         ASSERT_EQ(messages.shown().size(), 1);
         EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
         EXPECT_GE(took.elapsed(), kWaitMs);
-        EXPECT_LT(took.elapsed(), 2 * kWaitMs - 200);
+        EXPECT_EQ(waits.count(), 1);
         for (const char* name : {"bal_faraden_r", "sin_den_r", "sin_faraden_r"})
             EXPECT_FALSE(window->preview(name)) << name;
     }
@@ -487,19 +489,21 @@ TEST_F(ReportWindow, ARunWaitingForAHeldScratchDatabaseAnswers)
         QPushButton* button = child<QPushButton>("Command2");
         button->setFocus();
         {
+            // Timed from before the hold: the run ends no sooner than the hold or the
+            // time-out, however late the press comes on a loaded machine.
+            QElapsedTimer took;
+            took.start();
             testsupport::ExclusiveHold other(book.dir().file("DUNSO.MDB"), c.holdMs);
             ASSERT_TRUE(other.held());
             WhileItWaits waiting(window, button);
             if (c.closed)
                 waiting.alsoOnce = [this] { child<QPushButton>("Command4")->click(); };
-            QElapsedTimer took;
-            took.start();
             button->click();
-            const qint64 ran = took.elapsed();
-            EXPECT_GE(ran, 1000);
-            // Read, painted and pressed at every tick of the wait.
-            EXPECT_GE(waiting.names.size(), 5);
-            EXPECT_GE(waiting.names.size(), int(ran / 100) / 2);
+            const int waitedMs = c.holdMs > 0 ? c.holdMs : c.timeoutMs;
+            EXPECT_GE(took.elapsed(), waitedMs);
+            // Read, painted and pressed at every tick of the wait: at least one tick in
+            // each two of its 100 ms (the ticks of a loaded machine come late, not fewer).
+            EXPECT_GE(waiting.names.size(), waitedMs / 200);
             EXPECT_EQ(waiting.names.count("RAPOARTE LUNARE: IN CURS (disabled)"), waiting.names.size())
                 << waiting.names.join('|').toStdString();
             EXPECT_GE(waiting.paints, 2);
@@ -555,6 +559,7 @@ public:
 
     struct Seen {
         qint64 ms;
+        int waitsRunOut;  // the waits of the run that had run out by this tick
         QString caption;
         bool enabled;
         QImage shot;
@@ -566,7 +571,7 @@ private:
     {
         if (!window_ || !button_)
             return;
-        seen.append({since_.elapsed(), button_->text(), button_->isEnabled(),
+        seen.append({since_.elapsed(), waits_.count(), button_->text(), button_->isEnabled(),
                      testsupport::onScreen(button_)});
         for (const char* other : {"Command1", "Command2", "Command12", "Command14", "Command15"})
             if (auto* b = window_->findChild<QPushButton*>(QLatin1String(other)))
@@ -577,6 +582,7 @@ private:
     QPointer<QPushButton> button_;
     QTimer timer_;
     QElapsedTimer since_;
+    testsupport::WaitsRunOut waits_;
 };
 }  // namespace
 
@@ -621,16 +627,15 @@ TEST_F(ReportWindow, AnOutsideHoldOnTheScratchDatabaseShowsTheRunBusyFromThePres
             const bool refresh = QLatin1String(name) == "Command15";
             testsupport::ScreenAtMessage messages;
             messages.button = button;
-            qint64 ran = 0;
+            int waits = 0;
             QVector<FromThePress::Seen> seen;
             {
                 testsupport::HeldByAnotherProgram other(book.dir().file("DUNSO.MDB"), kind);
                 ASSERT_TRUE(other.held());
                 FromThePress watch(window, button);
-                QElapsedTimer took;
-                took.start();
+                testsupport::WaitsRunOut run;
                 button->click();
-                ran = took.elapsed();
+                waits = run.count();
                 watch.stop();
                 seen = watch.seen;
             }
@@ -647,9 +652,16 @@ TEST_F(ReportWindow, AnOutsideHoldOnTheScratchDatabaseShowsTheRunBusyFromThePres
                         s.shot != busyImage[QLatin1String(name)] ? QStringLiteral(", painted otherwise") : QString());
             EXPECT_TRUE(notBusy.isEmpty()) << notBusy.size() << " of " << seen.size() << " ticks, first "
                                            << notBusy.value(0).toStdString();
-            if (ran >= kWaitMs) {
+            if (waits > 0) {
                 ASSERT_GE(seen.size(), 5);
-                EXPECT_LT(seen.first().ms, 250);
+                // Shown from the first wait on (its first tick came before that wait ran
+                // out), and during each wait of the run.
+                EXPECT_EQ(seen.first().waitsRunOut, 0) << seen.first().ms << " ms";
+                QSet<int> shownDuring;
+                for (const FromThePress::Seen& s : seen)
+                    shownDuring.insert(s.waitsRunOut);
+                for (int wait = 0; wait < waits; ++wait)
+                    EXPECT_TRUE(shownDuring.contains(wait)) << "wait " << wait << " of " << waits;
                 EXPECT_EQ(messages.captions.join('|').toStdString(), "IN CURS");
                 ASSERT_EQ(messages.shots.size(), 1);
                 EXPECT_TRUE(messages.shots[0] == busyImage[QLatin1String(name)]);
@@ -902,14 +914,16 @@ TEST_F(ReportWindow, ARunWaitsForAnotherProgramMakingTheScratchDatabase)
     child<QComboBox>("Combo1")->setCurrentText("IANUARIE");
     ASSERT_TRUE(ResetScratchDatabase(book.path()));
     {
+        // Timed from before the holder: the run ends no sooner than the holder lets go,
+        // however late the press comes on a loaded machine.
+        QElapsedTimer waited;
+        waited.start();
         ExclusiveFileHolder other(book.dir().file("DUNSO.MDB"), 1000);
         ASSERT_TRUE(other.held());
         platform::ScriptedMessages messages;
-        QElapsedTimer waited;
-        waited.start();
         click("Command2");
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-        EXPECT_GE(waited.elapsed(), 500);
+        EXPECT_GE(waited.elapsed(), 1000);
         ASSERT_TRUE(window->preview("bal_den_r"));
         EXPECT_EQ(pageTexts(window->preview("bal_den_r"), "Text1"), (QStringList{"401", "4011", "4012", "5311"}));
         window->preview("bal_den_r")->close();

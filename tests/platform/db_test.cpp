@@ -428,15 +428,18 @@ TEST_F(DbTest, AWaitForALockSpendsItsPausesBetweenTries)
         EXPECT_EQ(pauses, 3);
     }
     {
-        testsupport::ShortBusyTimeout timeout(300);
+        // Held throughout: the wait pauses between its tries, each pause asked of the
+        // action with its length, the pauses growing and the last cut to the time left, so
+        // that together they never pass the timeout; then it gives up, once, at its time.
+        constexpr int kTimeoutMs = 300;
+        testsupport::ShortBusyTimeout timeout(kTimeoutMs);
         testsupport::ExclusiveHold hold(path);
-        int pauses = 0;
-        int pausedMs = 0;
+        QList<int> pauses;
         const BetweenTries between([&](int ms) {
-            ++pauses;
-            pausedMs += ms;
+            pauses << ms;
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         });
+        const int runOutBefore = waitsRunOut();
         QElapsedTimer took;
         took.start();
         try {
@@ -445,9 +448,20 @@ TEST_F(DbTest, AWaitForALockSpendsItsPausesBetweenTries)
         } catch (const DbError& e) {
             EXPECT_TRUE(e.busy());
         }
-        EXPECT_GE(took.elapsed(), 300);
-        EXPECT_GE(pauses, 5);
-        EXPECT_GE(pausedMs, 250);
+        EXPECT_GE(took.elapsed(), kTimeoutMs);
+        EXPECT_EQ(waitsRunOut() - runOutBefore, 1);
+        ASSERT_FALSE(pauses.isEmpty());
+        int total = 0;
+        for (int i = 0; i < pauses.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_GT(pauses[i], 0);
+            EXPECT_LE(pauses[i], 100);
+            if (i > 0 && i + 1 < pauses.size())
+                EXPECT_GE(pauses[i], pauses[i - 1]);
+            total += pauses[i];
+        }
+        EXPECT_EQ(pauses.first(), 1);
+        EXPECT_LE(total, kTimeoutMs);
     }
 }
 

@@ -3,6 +3,7 @@
 // damaged table and a file system without unnamed temporary files.
 #pragma once
 
+#include "platform/lock_wait.h"
 #include "platform/messages.h"
 
 #include <QString>
@@ -123,6 +124,18 @@ public:
 
 private:
     int previous_;
+};
+
+// The waits for another holder's lock that ran out of time on this thread since the
+// object was made (platform::waitsRunOut): a window beside a holder gives up after one
+// wait of the busy timeout, not one a step, on a machine of any load.
+class WaitsRunOut {
+public:
+    WaitsRunOut() : start_(platform::waitsRunOut()) {}
+    int count() const { return platform::waitsRunOut() - start_; }
+
+private:
+    int start_;
 };
 
 // Scripted answers that also run an action when the first message shows: a second

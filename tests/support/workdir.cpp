@@ -2,7 +2,7 @@
 
 #include "platform/db.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -108,8 +108,15 @@ bool integrityOk(const QString& path)
 
 void pumpEvents()
 {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Each round passes over the events until a pass finds none, however long the passes
+    // take: a loaded machine handles what a quiet one does (a cap on time would end a round
+    // after fewer passes there). The cap on passes ends a stream of events that never dries.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    for (int round = 0; round < 5; ++round)
+        for (int pass = 0; pass < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
+        }
 }
 
 }  // namespace testsupport

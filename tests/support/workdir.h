@@ -44,7 +44,7 @@ QStringList databaseContents(const QString& path);
 // open it, a hot journal rolled back first).
 bool integrityOk(const QString& path);
 
-// Processes pending events (queued handlers) a few times.
+// Processes pending events (queued handlers) a few times, each time until none is left.
 void pumpEvents();
 
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 
 #include "common/schema_products.h"
 #include "platform/filelock.h"
+#include "platform/lock_wait.h"
 #include "platform/messages.h"
 #include "updater/accounting/form7.h"
 #include "updater/accounting/form8.h"
@@ -592,12 +593,16 @@ TEST(Form51Update, ADatabaseHeldAtThePressIsInUseAndNeverMigrated)
     {
         testsupport::OutsideWriter writer(live, kSpillingWrite);
         ASSERT_TRUE(writer.held());
-        std::thread done([&writer] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(busyMs * 17 / 10));
-            writer.release();
+        // The writer is done as soon as the press has given up its wait: a wait after
+        // that (a migration reading the database) finds the database free.
+        testsupport::WaitsRunOut waits;
+        const platform::BetweenTries between([&](int ms) {
+            if (waits.count() > 0)
+                writer.release();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         });
         form.findChild<QPushButton*>("Command1")->click();
-        done.join();
+        EXPECT_EQ(waits.count(), 1);
     }
     EXPECT_EQ(messages.texts(), QStringList{kInUseText});
     EXPECT_EQ(messages.shown().value(0).title, "VERIFICARE");

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -863,11 +862,10 @@ TEST(ArchiveWindows, DatabaseThatCannotBeUsedIsNoMissingData)
                                                      ? testsupport::BusyHold::BeginExclusive
                                                      : testsupport::BusyHold::OutsideWriter);
                 ASSERT_TRUE(hold.held());
-                QElapsedTimer waited;
-                waited.start();
+                testsupport::WaitsRunOut waits;
                 press(f.window, "Command1");
-                // One wait: two would take twice the timeout at least.
-                EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+                // One wait of the busy timeout, not one a step.
+                EXPECT_LE(waits.count(), 1);
                 EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
                 break;
             }

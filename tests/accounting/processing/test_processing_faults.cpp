@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <functional>
@@ -111,8 +110,7 @@ TEST(ProcessingFaults, HeldDatabaseAtTheStoreIsInUseAndKeepsTheBalance)
                 hold = std::make_unique<testsupport::HeldByAnotherProgram>(path, kind);
                 ASSERT_TRUE(hold->held());
             }
-            QElapsedTimer waited;
-            waited.start();
+            testsupport::WaitsRunOut waits;
             session.load();
             if (heldAtOpening) {
                 // The open's failure is met again by the run, without a second wait.
@@ -123,11 +121,11 @@ TEST(ProcessingFaults, HeldDatabaseAtTheStoreIsInUseAndKeepsTheBalance)
                 before = book.dir.read("TALMER.MDB");
                 hold = std::make_unique<testsupport::HeldByAnotherProgram>(path, kind);
                 ASSERT_TRUE(hold->held());
-                waited.restart();
+                waits = testsupport::WaitsRunOut();
                 EXPECT_FALSE(session.finish());
             }
-            // One wait: two would take twice the timeout at least.
-            EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+            // One wait of the busy timeout, not one a step.
+            EXPECT_LE(waits.count(), 1);
             hold.reset();
             EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
             for (const platform::Message& m : messages.shown())

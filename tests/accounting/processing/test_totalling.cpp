@@ -14,7 +14,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QColor>
 #include <QComboBox>
@@ -473,19 +472,20 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
             ASSERT_TRUE(hold->held());
         }
         testsupport::MessagesWithAction messages;
-        QElapsedTimer sinceOpened;
-        qint64 untilMessage = -1;
-        messages.onFirst = [&] { untilMessage = sinceOpened.elapsed(); };
+        testsupport::WaitsRunOut waits;
+        int waitsAtOpening = -1;
+        int waitsAtMessage = -1;
+        messages.onFirst = [&] { waitsAtMessage = waits.count(); };
         auto w = std::make_unique<talmer::Form41>(dir.path());
-        sinceOpened.start();
+        waitsAtOpening = waits.count();
         w->show();
         testsupport::pumpEvents();
         EXPECT_EQ(messages.texts(), QStringList{c.text});
         ASSERT_FALSE(messages.shown().isEmpty());
         EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
         // The opening waited once; the message does not wait again.
-        EXPECT_GE(untilMessage, 0);
-        EXPECT_LT(untilMessage, kTimeoutMs);
+        EXPECT_EQ(waitsAtOpening, c.hold ? 1 : 0);
+        EXPECT_EQ(waitsAtMessage, waitsAtOpening);
         EXPECT_FALSE(w->isVisible());  // closed: the empty grid is not the book's list
         EXPECT_EQ(w->grid()->listCount(), 0);
 

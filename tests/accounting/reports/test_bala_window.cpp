@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -160,11 +159,10 @@ TEST(BalaWindow, ABookAnotherProgramHoldsIsInUseAndLeavesTheEarlierPage)
                     [&] { window->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }};
                 for (const auto& press : presses) {
                     messages.clear();
-                    QElapsedTimer waited;
-                    waited.start();
+                    testsupport::WaitsRunOut waits;
                     press();
-                    // One wait: two would take twice the timeout at least.
-                    EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+                    // One wait of the busy timeout, not one a step.
+                    EXPECT_LE(waits.count(), 1);
                     EXPECT_EQ(messages.texts(), inUse);
                 }
             }

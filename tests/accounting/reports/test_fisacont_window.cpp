@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -487,21 +486,19 @@ TEST_F(FisacontWindow, ABookAnotherProgramHoldsIsInUse)
             for (const char* button : {"Command2", "Command1"}) {
                 SCOPED_TRACE(button);
                 messages.clear();
-                QElapsedTimer waited;
-                waited.start();
+                testsupport::WaitsRunOut waits;
                 control<QPushButton>(button)->click();
                 testsupport::pumpEvents();
-                // One wait: two would take twice the timeout at least.
-                EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+                // One wait of the busy timeout, not one a step.
+                EXPECT_LE(waits.count(), 1);
                 EXPECT_EQ(messages.texts(), inUse);
             }
             // The extraction when the account box is entered again.
             messages.clear();
             focus(control<QPushButton>("Command4"));
-            QElapsedTimer waited;
-            waited.start();
+            testsupport::WaitsRunOut waits;
             focus(control<QComboBox>("Combo1"));
-            EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+            EXPECT_LE(waits.count(), 1);
             EXPECT_EQ(messages.texts(), inUse);
             control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
         }

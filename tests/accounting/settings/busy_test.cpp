@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -127,15 +126,14 @@ TEST(SettingsWindows, ABookAnotherProgramHoldsIsInUseAndKeepsEverything)
             {
                 testsupport::HeldByAnotherProgram hold(mdb, kind);
                 ASSERT_TRUE(hold.held());
-                QElapsedTimer waited;
-                waited.start();
+                testsupport::WaitsRunOut waits;
                 if (c.openedHeld)
                     open();
                 else
                     c.act(window.get());
                 testsupport::pumpEvents();
-                // One wait: two would take twice the timeout at least.
-                EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+                // One wait of the busy timeout, not one a step.
+                EXPECT_LE(waits.count(), 1);
             }
             if (c.openedHeld && c.act) {
                 c.act(window.get());

@@ -12,7 +12,6 @@
 #include "support/workdir.h"
 #include "program_windows.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -149,11 +148,10 @@ TEST_F(SettingsMenu, RefreshReportsAndRepeats)
         {
             testsupport::HeldByAnotherProgram hold(mdb, kind);
             ASSERT_TRUE(hold.held());
-            QElapsedTimer waited;
-            waited.start();
+            testsupport::WaitsRunOut waits;
             refreshExpecting(settings, kInUse);
-            // One wait: two would take twice the timeout at least.
-            EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+            // One wait of the busy timeout, not one a step.
+            EXPECT_LE(waits.count(), 1);
         }
         EXPECT_EQ(dir.read("TALMER.MDB"), held);
         EXPECT_EQ(dir.read("TALMER.TMP"), QByteArray("earlier copy"));

@@ -367,12 +367,11 @@ TEST_F(StartFixture, AnotherProgramUsingTheDatabaseNeverMakesItMissing)
                 reader = platform::Database::open(database);
                 reader->exec("BEGIN; SELECT count(*) FROM \"TOTALIZARI\"");
             }
-            QElapsedTimer waited;
-            waited.start();
+            testsupport::WaitsRunOut waits;
             EXPECT_EQ(start(), c.starts);
             if (c.hold) {
-                // One wait: two would take twice the timeout at least.
-                EXPECT_LT(waited.elapsed(), 2 * timeoutMs);
+                // One wait of the busy timeout, not one a step.
+                EXPECT_LE(waits.count(), 1);
             }
         }
         EXPECT_EQ(messages.texts(), c.texts);
