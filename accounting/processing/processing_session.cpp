@@ -8,6 +8,7 @@
 #include "common/fields.h"
 #include "common/database_failure.h"
 #include "common/money.h"
+#include "platform/text_decoding.h"
 #include "platform/db.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
@@ -64,7 +65,7 @@ void bookTurnover(TrialBalance& grid, QStringList& missing, const JournalTurnove
     for (int i = 0; i < turnover.sums.size(); ++i) {
         const QByteArray& bytes = turnover.accounts.key(i);
         const QString key = common::fitText(
-            CarriedAccount(platform::StorageClass::Text, bytes).value_or(QString::fromUtf8(bytes)), 15);
+            CarriedAccount(platform::StorageClass::Text, bytes).value_or(platform::decodeStoredText(bytes)), 15);
         const int row = grid.findAccount(key);
         if (row < 0) {
             missing.append(key);
