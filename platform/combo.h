@@ -1,6 +1,8 @@
 // Editable combo boxes whose text names an account, a month or a saved name.
 #pragma once
 
+#include <functional>
+
 class QComboBox;
 
 namespace platform {
@@ -10,5 +12,17 @@ namespace platform {
 // box is left, and Enter adds nothing to the list. A choice from the drop-down list
 // still puts that item's text in the box.
 void takeTextAsTyped(QComboBox* box);
+
+// Runs `beforeList` when the person drops `box`'s list down (a click on the box's arrow,
+// F4, Alt+Down or Alt+Up; Space in a box that takes no typing), before the list shows: a
+// list that could not be read is read again first. When it returns false the list stays
+// closed: it could not be read, and its handler said so.
+void onListOpening(QComboBox* box, std::function<bool()> beforeList);
+
+// For a list read from a database that can be held by another program: while `unread()`
+// says the list could not be read, the person's next action on `box` (entering it, or
+// dropping its list down) runs `read` first, once for that action (a click on the arrow
+// that also enters the box reads once). A list still unread does not drop down.
+void readAgainWhileUnread(QComboBox* box, std::function<bool()> unread, std::function<void()> read);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "accounting/journal/jurnal_bun_parts.h"
 #include "accounting/journal/journal_output.h"
 #include "accounting/journal/journal_store.h"
+#include "common/database_failure.h"
 #include "common/fields.h"
 #include "common/money.h"
 #include "common/printfile.h"
@@ -39,7 +40,7 @@ using platform::px;
 using platform::twipsRect;
 
 const QString kDone = QStringLiteral("OPERATIUNE EXECUTATA");
-const QString kFailed = QStringLiteral("OPERATIUNE ESUATA");
+const QString kFailed = QString::fromLatin1(common::kOperationFailedText);
 const QString kSaveQuestion =
     QStringLiteral("Acest jurnal NU a fost salvat.Daca  doriti salvarea lui apasati 'Yes'");
 const QString kTruncatedMonth = QStringLiteral(
@@ -216,6 +217,12 @@ void JURNAL_BUN::failure()
     platform::showMessage(kFailed, platform::kAttentionTitle, platform::MessageIcon::Critical);
 }
 
+void JURNAL_BUN::failure(const std::exception& cause)
+{
+    platform::showMessage(common::DatabaseFailureText(cause, kFailed), platform::kAttentionTitle,
+                          platform::MessageIcon::Critical);
+}
+
 void JURNAL_BUN::activate()
 {
     fillTemplateList();
@@ -245,13 +252,13 @@ void JURNAL_BUN::loadMonth()
             truncated_ = true;
             platform::showMessage(kTruncatedMonth, platform::kAttentionTitle, platform::MessageIcon::Exclamation);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The grid does not hold the month's notes: a save would replace them. The month box
         // takes a month again, so that leaving it reads the month again.
         loadFailed_ = true;
         monthLoaded_ = false;
         combo1_->setEnabled(true);
-        failure();
+        failure(e);
     }
 }
 
@@ -436,8 +443,8 @@ bool JURNAL_BUN::saveJournal()
     }
     try {
         SaveMonthJournal(db_.reopened(), *month_, JournalRowsToSave(grid_));
-    } catch (const std::exception&) {
-        failure();
+    } catch (const std::exception& e) {
+        failure(e);
         return false;
     }
     platform::showMessage(kDone, platform::kAttentionTitle, platform::MessageIcon::Information);
@@ -478,8 +485,8 @@ void JURNAL_BUN::orderJournal()
     }
     try {
         OrderJournal(db_.reopened(), *month, QDate::currentDate(), grid_);
-    } catch (const std::exception&) {
-        failure();
+    } catch (const std::exception& e) {
+        failure(e);
         return;
     }
     platform::showMessage(kDone, platform::kAttentionTitle, platform::MessageIcon::Information);
@@ -500,8 +507,8 @@ void JURNAL_BUN::writePage(PageWriter write, const std::function<void()>& then)
             return;
         }
         then();
-    } catch (const std::exception&) {
-        failure();
+    } catch (const std::exception& e) {
+        failure(e);
     }
 }
 

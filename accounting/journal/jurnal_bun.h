@@ -119,7 +119,10 @@ private:
     // with a message and the grid stays as it was.
     void bringNotes(const QString& source, const QString& text, bool replace);
 
+    // "OPERATIUNE ESUATA"; for a failure met using the database, its text: the in-use text
+    // when another program holds it.
     void failure();
+    void failure(const std::exception& cause);
 
     QString folder_;
     JournalGrid grid_;
@@ -138,6 +141,7 @@ private:
     QLineEdit* text_[9] = {};  // Text1..Text8 at 1..8
     QComboBox* combo1_ = nullptr;
     QComboBox* combo2_ = nullptr;
+    bool templatesRead_ = false;  // Combo2 lists the saved templates' names
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QLineEdit* txtGrid_ = nullptr;

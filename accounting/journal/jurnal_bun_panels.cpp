@@ -85,6 +85,10 @@ void JURNAL_BUN::buildPanels(QPushButton* command9, QPushButton* command10, QPus
     combo2_->setObjectName(QStringLiteral("Combo2"));
     platform::takeTextAsTyped(combo2_);
     combo2_->setGeometry(twipsRect(150, 360, 5700, 315));
+    // A list that could not be read is read again when the person enters the box or drops
+    // it down, so that a template saved meanwhile can be brought.
+    platform::readAgainWhileUnread(
+        combo2_, [this] { return !templatesRead_; }, [this] { fillTemplateList(); });
     auto* command14 = makeButton(frame2_, "Command14", QStringLiteral("ADAUG"), twipsRect(150, 900, 1500, 375));
     auto* command16 = makeButton(frame2_, "Command16", QStringLiteral("RESCRIU"),
                                  twipsRect(2250, 900, 1500, 375));
@@ -169,11 +173,13 @@ void JURNAL_BUN::showFrame(QWidget* frame, QWidget* focus)
 void JURNAL_BUN::fillTemplateList()
 {
     combo2_->clear();
+    templatesRead_ = false;
     try {
         combo2_->addItems(TemplateNames(db_.reopened()));
-    } catch (const std::exception&) {
+        templatesRead_ = true;
+    } catch (const std::exception& e) {
         // An empty list would say that no template is saved.
-        failure();
+        failure(e);
     }
     combo2_->setEditText(QString());
 }
@@ -213,8 +219,8 @@ void JURNAL_BUN::saveTemplate()
                 platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA "), kCheck,
                                       platform::MessageIcon::Information);
             }
-        } catch (const std::exception&) {
-            failure();
+        } catch (const std::exception& e) {
+            failure(e);
         }
     }
     // The list read again through the database the save used: a save that could not open it
@@ -245,8 +251,8 @@ void JURNAL_BUN::bringTemplate(bool replace)
         }
         bringNotes(QStringLiteral("Nota tip ") + name,
                    TemplateLinesToLoad(TemplateNotes(db, *row)), replace);
-    } catch (const std::exception&) {
-        failure();
+    } catch (const std::exception& e) {
+        failure(e);
     }
     frame2_->hide();
 }

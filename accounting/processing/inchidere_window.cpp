@@ -65,6 +65,10 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     // and saving each open it again when it could not be opened before (a database another
     // program held is in use once, not for the window's life).
     platform::onActivated(this, [this] { fillNames(); });
+    // A list that could not be read is read again when the person enters the box or drops
+    // it down, so that a scheme saved meanwhile can be chosen.
+    platform::readAgainWhileUnread(
+        combo1_, [this] { return !namesRead_; }, [this] { fillNames(); });
     platform::applyAccessibility(this);
 }
 
@@ -74,6 +78,7 @@ void INCHIDERE::fillNames()
 {
     const QString typed = combo1_->currentText();
     combo1_->clear();
+    namesRead_ = false;
     try {
         QStringList names = SchemeNames(db_.reopened());
         // The list shows the names in alphabetical order.
@@ -81,6 +86,7 @@ void INCHIDERE::fillNames()
             return a.compare(b, Qt::CaseInsensitive) < 0;
         });
         combo1_->addItems(names);
+        namesRead_ = true;
     } catch (const std::exception& e) {
         // An empty list would say that no scheme is saved.
         ui::showFailure(platform::kAttentionTitle, e);

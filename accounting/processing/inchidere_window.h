@@ -33,6 +33,7 @@ private:
     // is stored; a changed text as typed.
     std::unique_ptr<common::StoredBox> scheme_;
     QComboBox* combo1_ = nullptr;
+    bool namesRead_ = false;  // the list holds the saved schemes' names
 };
 
 }  // namespace talmer

@@ -2,6 +2,7 @@
 // editor, templates and note-file import.
 #include "accounting/journal/journal_store.h"
 #include "accounting/journal/jurnal_bun.h"
+#include "common/database_failure.h"
 #include "common/money.h"
 #include "platform/db.h"
 #include "platform/messages.h"
@@ -1186,7 +1187,7 @@ TEST_F(JournalWindow, TemplateListThatCannotBeReadIsAFailure)
         QApplication::setActiveWindow(w);
         testsupport::pumpEvents();
     }
-    EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+    EXPECT_EQ(messages.texts(), QStringList({common::kNotExclusiveText}));
     EXPECT_EQ(child<QComboBox>(w, "Combo2")->count(), 0);
     w->close();
     testsupport::pumpEvents();
@@ -1724,12 +1725,15 @@ TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
 }
 
 // The window opened while another program holds TALMER.MDB (both kinds of hold): the
-// template list, the month and a save fail while the hold stands and store nothing; once the
-// other program has let go, leaving the month box again reads the month, and a save stores
-// the notes (the stored one as it was stored).
+// template list, the month, a save and the template box entered fail while the hold stands,
+// each saying the database is in use (the template box after one wait), and store nothing.
+// Once the other program has let go, F4 in the template box lists the saved template, chosen
+// with Enter; leaving the month box again reads the month; the template brought and a note
+// typed are saved with the stored note as it was stored.
 TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
 {
     const QString mdb = dir.file(QStringLiteral("TALMER.MDB"));
+    const QString inUse = QString::fromLatin1(common::kNotExclusiveText);
     const auto stored = [&] {
         return testsupport::queryRows(
             mdb, "SELECT typeof(DAT), DAT, EXPLIC, CONTD, typeof(SUME), quote(SUME) FROM \"MAI_JUR\" "
@@ -1742,7 +1746,11 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
             auto db = platform::Database::open(mdb);
             db->exec(QStringLiteral("DELETE FROM \"MAI_JUR\"; INSERT INTO \"MAI_JUR\" (DAT, DOC, "
                                     "EXPLIC, CONTD, CONTC, SUME) VALUES ('02-05-2026', 'D', "
-                                    "'STORED', '531', '411', '10.5')"));
+                                    "'STORED', '531', '411', '10.5'); DELETE FROM \"NOTE TIP\""));
+            platform::Statement insert = db->prepare(
+                QStringLiteral("INSERT INTO \"NOTE TIP\" (DENUMIRE, NOTATIP) VALUES ('LUNAR', ?1)"));
+            insert.bind(1, NoteLineText(Note{"04-05-2026", "T1", "TIP", "401", "5121", 2.5}));
+            insert.run();
         }
         const QStringList before = stored();
         const QByteArray bytes = dir.read(QStringLiteral("TALMER.MDB"));
@@ -1750,30 +1758,52 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
         auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(mdb, kind);
         ASSERT_TRUE(hold->held());
         QPointer<JURNAL_BUN> w = open();
-        EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));  // the template list
+        EXPECT_EQ(messages.texts(), QStringList({inUse}));  // the template list
         messages.clear();
         chooseMonth(w, QStringLiteral("MAI"));
-        EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE ESUATA"}));
+        EXPECT_EQ(messages.texts(), QStringList({inUse}));
         EXPECT_EQ(w->grid().noteCount(), 0);
         typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
         messages.clear();
         press(w, "Command3");
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_TRUE(messages.texts()[0].startsWith("Jurnalul lunii MAI nu a putut fi citit"));
+        messages.clear();
+        auto* combo2 = child<QComboBox>(w, "Combo2");
+        {
+            const testsupport::WaitsRunOut waits;
+            press(w, "Command10");  // IMPORT NOTE TIP: the template box takes the focus
+            EXPECT_EQ(waits.count(), 1);
+        }
+        EXPECT_EQ(messages.texts(), QStringList({inUse}));
+        ASSERT_TRUE(combo2->hasFocus());
+        EXPECT_EQ(combo2->count(), 0);
         hold.reset();
         EXPECT_EQ(dir.read(QStringLiteral("TALMER.MDB")), bytes);
 
-        // Let go: the month box takes the month again and leaving it reads the month.
+        // Let go: F4 lists the template, Enter chooses it.
         messages.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        testsupport::pumpEvents();
+        ASSERT_EQ(combo2->count(), 1);
+        ASSERT_TRUE(combo2->view()->isVisible());
+        QTest::keyClick(combo2->view(), Qt::Key_Return);
+        testsupport::pumpEvents();
+        EXPECT_EQ(combo2->currentText(), QStringLiteral("LUNAR"));
+        // The month box takes the month again and leaving it reads the month.
         ASSERT_TRUE(child<QComboBox>(w, "Combo1")->isEnabled());
         chooseMonth(w, QStringLiteral("MAI"));
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
         EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isEnabled());
         ASSERT_EQ(w->grid().noteCount(), 1);
+        press(w, "Command14");  // ADAUG: the chosen template after the month's note
+        ASSERT_EQ(w->grid().noteCount(), 2);
+        EXPECT_EQ(w->grid().cell(2, ColExplic).trimmed(), QStringLiteral("TIP"));  // as the note line pads it
         typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
         press(w, "Command3");
         EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
-        EXPECT_EQ(stored(), before + QStringList({"text|03-05-2026|NEW|531|real|5.0"}));
+        EXPECT_EQ(stored(), before + QStringList({"text|04-05-2026|TIP|401|real|2.5",
+                                                  "text|03-05-2026|NEW|531|real|5.0"}));
         messages.answer(MessageAnswer::No);
         w->close();
         testsupport::pumpEvents();

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -485,5 +486,95 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
             EXPECT_TRUE(window.isNull());
             EXPECT_EQ(stored(book), before + c.storedAfter);
         }
+    }
+}
+
+// The scheme editor opened while another program holds TALMER.MDB shows no list of schemes.
+// The person's next action on the list (dropping it down with Alt+Down or F4 in the box, a
+// click on its arrow from another box, entering it with Shift+Tab) reads it again: while the
+// hold stands it waits once and says the database is in use, and the list stays closed; once
+// the other program has let go the same action lists the saved scheme, chosen with the keys
+// it shows, and a save stores it as it was stored.
+TEST(ProcessingWindows, ASchemeListUnreadWhileTheBookIsHeldIsReadAtTheNextAction)
+{
+    const QString inUse = QString::fromLatin1(common::kNotExclusiveText);
+    struct Case {
+        const char* name;
+        bool fromText1;  // the action starts from the scheme text box
+        std::function<void(QComboBox*)> act;
+    };
+    const auto keyTo = [](int key, Qt::KeyboardModifiers modifiers) {
+        return [key, modifiers](QComboBox*) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        };
+    };
+    const Case cases[] = {
+        {"Alt+Down in the box", false, keyTo(Qt::Key_Down, Qt::AltModifier)},
+        {"F4 in the box", false, keyTo(Qt::Key_F4, Qt::NoModifier)},
+        {"a click on the arrow", true,
+         [](QComboBox* box) {
+             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                               QPoint(box->width() - 4, box->height() / 2));
+         }},
+        {"Shift+Tab into the box", true, keyTo(Qt::Key_Backtab, Qt::ShiftModifier)},
+    };
+    testsupport::ShortBusyTimeout shortWait(100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessingBook book;
+        book.open()->exec("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES "
+                          "('CHELTUIELI', '601,121\r\n')");
+        platform::ScriptedMessages messages;
+        QWidget menu;
+        auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(
+            book.dir.file("TALMER.MDB"), testsupport::BusyHold::BeginExclusive);
+        ASSERT_TRUE(hold->held());
+        QPointer<QWidget> window = platform::openFromMenu(&menu, new talmer::INCHIDERE(book.dir.path()));
+        QApplication::setActiveWindow(window);
+        testsupport::pumpEvents();
+        ASSERT_EQ(messages.texts(), QStringList{inUse});
+        auto* combo1 = control<QComboBox>(window, "Combo1");
+        auto* text1 = control<QPlainTextEdit>(window, "Text1");
+        ASSERT_EQ(combo1->count(), 0);
+        const auto start = [&] {
+            (c.fromText1 ? static_cast<QWidget*>(text1) : combo1)->setFocus();
+            testsupport::pumpEvents();
+            messages.clear();
+        };
+
+        start();
+        {
+            const testsupport::WaitsRunOut waits;
+            c.act(combo1);
+            testsupport::pumpEvents();
+            EXPECT_EQ(waits.count(), 1);
+        }
+        EXPECT_EQ(messages.texts(), QStringList{inUse});
+        EXPECT_FALSE(combo1->view()->isVisible());
+        EXPECT_EQ(combo1->count(), 0);
+
+        start();
+        hold.reset();
+        c.act(combo1);
+        testsupport::pumpEvents();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        ASSERT_EQ(combo1->count(), 1);
+        if (!combo1->view()->isVisible())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(combo1->view()->isVisible());
+        QTest::keyClick(combo1->view(), Qt::Key_Return);
+        testsupport::pumpEvents();
+        EXPECT_EQ(combo1->currentText(), "CHELTUIELI");
+        EXPECT_EQ(text1->toPlainText(), "601,121\n");
+
+        messages.answer(MessageAnswer::Yes);
+        control<QPushButton>(window, "Command2")->click();
+        testsupport::pumpEvents();
+        EXPECT_EQ(messages.texts(),
+                  QStringList({"Exista o inchidere salvata sub acest nume. SUPRASCRIU ??",
+                               "OPERATIUNE EXECUTATA "}));
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(book.rows("INCHIDERE TIP", "DENUMIRE, typeof(INCHIDERE), hex(INCHIDERE)"),
+                  QStringList{"CHELTUIELI|text|3630312C3132310D0A"});
     }
 }
