@@ -19,6 +19,7 @@
 #include "platform/text_decoding.h"
 #include "kestra/monthly/layouts.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -406,10 +407,16 @@ QString checkStoredMemo(const QByteArray& input)
     if (body.startsWith(bom))
         return {};
     const bool utf8 = QString::fromUtf8(body).toUtf8() == body;
-    // An account's own leading U+FEFF is a character of it.
-    auto decoded = [utf8](const QByteArray& bytes) {
+    // The characters a stored account holds: in a UTF-8 memo its UTF-8 (its own leading
+    // U+FEFF a character of it); in a memo of another code page its bytes as that code page
+    // reads them, or, for an account cut to its width, the characters every reader reads of
+    // the cut (a cut of a code page's bytes that would read as other characters in UTF-8 is
+    // stored as the UTF-8 of its characters).
+    auto readings = [utf8](const QByteArray& bytes) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        return utf8 ? QString(decoder.decode(bytes)) : platform::decodeWindows1250(bytes);
+        if (utf8)
+            return QStringList{decoder.decode(bytes)};
+        return QStringList{platform::decodeWindows1250(bytes), platform::decodeStoredText(bytes)};
     };
     QVector<common::BalanceRow> rows;
     QVector<common::StoredBalanceRow> stored;
@@ -425,10 +432,12 @@ QString checkStoredMemo(const QByteArray& input)
     for (int i = 0; i < rows.size(); ++i) {
         const common::BalanceRow& row = rows[i];
         const common::StoredBalanceRow& back = stored[i];
-        const QString account = decoded(back.cont);
+        const QStringList accounts = readings(back.cont);
+        const bool readAsHeld = std::any_of(accounts.cbegin(), accounts.cend(), [&row](const QString& account) {
+            return row.cont.startsWith(account) && (row.cont.size() > 15 || account == row.cont);
+        });
         if (back.cont.isEmpty() || platform::storedCharacters(back.cont) > 15 ||
-            common::hasQuoteOrControl(QString::fromLatin1(back.cont)) ||
-            !row.cont.startsWith(account) || (row.cont.size() <= 15 && account != row.cont))
+            common::hasQuoteOrControl(QString::fromLatin1(back.cont)) || !readAsHeld)
             return QStringLiteral("stored account %1 is not the account read: ").arg(i + 1) + shown(row.cont);
         if (back.ind != row.ind || back.inc != row.inc || back.rud != row.rud || back.ruc != row.ruc)
             return QStringLiteral("stored record %1 has amounts of its own").arg(i + 1);
