@@ -241,6 +241,9 @@ TEST(ProcessingStoredValues, ARefusedRunNamesItsCauseAndWritesNothing)
         {"a blob in the previous balance", "UPDATE FEBRUARIE_BAL SET IND = X'3132' WHERE CONT = '5121'",
          "Balanta lunii FEBRUARIE are la contul 5121 suma X'3132', care nu este stocata ca numar. "
          "Operatiune abandonata."},
+        {"a missing amount in the previous balance", "UPDATE FEBRUARIE_BAL SET RUD = NULL WHERE CONT = '5121'",
+         "Balanta lunii FEBRUARIE are la contul 5121 o suma nestocata, care nu poate fi prelucrata. "
+         "Operatiune abandonata."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
