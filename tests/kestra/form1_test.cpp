@@ -1108,7 +1108,7 @@ TEST_F(ReportWindow, PeriodBalancesRefuseAnArchivedBalanceNotReadWhole)
             for (const char* button : {"Command12", "Command14"}) {
                 platform::ScriptedMessages messages;
                 click(button);
-                EXPECT_EQ(messages.texts(), QStringList{expected}) << button;
+                EXPECT_EQ(messages.texts().join('|').toStdString(), expected.toStdString()) << button;
             }
             for (const char* name : {"bal_den_r", "sin_den_r"})
                 EXPECT_FALSE(window->preview(name)) << name;

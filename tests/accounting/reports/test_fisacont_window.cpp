@@ -436,9 +436,9 @@ TEST_F(FisacontWindow, ANoteWhoseAmountIsNoAmountRefusesTheSheetsThatShowIt)
         if (!pastLimit) {
             const QByteArray bytes = blob ? QByteArray::fromHex(sql.mid(2).chopped(1)) : sql.mid(1).chopped(1);
             const QString carried = "blob " + QString::fromLatin1(((blob ? "B" : "T") + bytes).toHex().toUpper());
-            EXPECT_EQ(check.text(0), carried);
+            EXPECT_EQ(check.text(0).toStdString(), carried.toStdString());
             ASSERT_TRUE(check.step());
-            EXPECT_EQ(check.text(1), carried);
+            EXPECT_EQ(check.text(1).toStdString(), carried.toStdString());
         }
         check = platform::Statement();
         reporttest::ShellRecorder shell;
