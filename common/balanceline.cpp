@@ -87,7 +87,7 @@ bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* bad
 }
 
 bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceRow&&)>& record,
-                          int* badLine, RecordSpan span)
+                          int* badLine, RecordSpan span, RefusedRecordAmount* refusedAmount)
 {
     FieldReader reader(text);
     // The values of the record being read, views into the text: the first five, and how
@@ -106,9 +106,20 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
         const QStringView cont = trimBlanks(values[0]);
         // An account holding a quote or a control character is no account a record can
         // carry (the chart refuses it too).
-        const bool whole = count == 5 && !quotedAmount && !cont.isEmpty() &&
-                           !hasQuoteOrControl(cont) && readAmount(values[1], row.ind) && readAmount(values[2], row.inc) &&
-                           readAmount(values[3], row.rud) && readAmount(values[4], row.ruc);
+        bool whole = count == 5 && !quotedAmount && !cont.isEmpty() && !hasQuoteOrControl(cont);
+        double* const amounts[4] = {&row.ind, &row.inc, &row.rud, &row.ruc};
+        for (int k = 0; whole && k < 4; ++k) {
+            if (readAmount(values[1 + k], *amounts[k]))
+                continue;
+            whole = false;
+            if (refusedAmount) {
+                const QStringView value = trimBlanks(values[1 + k]);
+                const bool number = IsPlainNumber(value);
+                *refusedAmount = {cont.toString(), k,
+                                  number ? StoredAmountFault::PastLimit : StoredAmountFault::NotNumber,
+                                  number ? value.toString() : u'\'' + value.toString() + u'\''};
+            }
+        }
         if (whole) {
             row.cont = cont.toString();
             record(std::move(row));

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/stored_amount.h"
+
 namespace common {
 
 struct BalanceRow {
@@ -40,6 +42,17 @@ enum class RecordSpan {
                     // line end, goes on over the next lines (a line end separates values)
 };
 
+// An amount of a record that ForEachBalanceRecord refuses, the record otherwise whole: its
+// account (trimmed), its place among the four (0 IND, 1 INC, 2 RUD, 3 RUC), why, and the
+// value as it stands in the text, a number as written ("1e16"), anything else as a text
+// ('12abc').
+struct RefusedRecordAmount {
+    QString account;  // empty when no amount was refused
+    int column = 0;
+    StoredAmountFault fault = StoredAmountFault::NotNumber;
+    QString figure;
+};
+
 // Reads BalanceLine text record by record: every record a non-empty account without a
 // double quote or a control character (common::hasQuoteOrControl) and four amounts,
 // each amount a bare number with "." as the decimal point within the amount limit
@@ -54,8 +67,11 @@ bool ReadBalanceRecords(const QString& text, QVector<BalanceRow>& rows, int* bad
 // The same records handed to `record` one by one as they are read, without a list of
 // them; on false the records handed over before the first text that is no record count
 // for nothing.
+// When the first text that is no record is one whose only fault is an amount, that amount
+// goes to `refusedAmount`.
 bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceRow&&)>& record,
-                          int* badLine = nullptr, RecordSpan span = RecordSpan::OneLine);
+                          int* badLine = nullptr, RecordSpan span = RecordSpan::OneLine,
+                          RefusedRecordAmount* refusedAmount = nullptr);
 // The records of a memo as stored (its bytes, UTF-8 or not), read by ReadBalanceRecords
 // with `span`: each account handed back as its stored bytes, as the 15-character account
 // of a record gives it (cut to its first 15 characters as a text column counts them, and

@@ -111,6 +111,7 @@ Half archiveBalance(platform::Database& db, const common::Month& month, const QS
                                                                            refusal, kArchiveUnchanged));
         case MonthBalanceRead::Missing:
         case MonthBalanceRead::Unreadable:
+        case MonthBalanceRead::AmountMissing:
             return Half::Failed;
         }
         if (rows.isEmpty())

@@ -28,6 +28,14 @@ QString BalanceAmountRefusalText(const QString& monthName, const MonthBalanceRef
         refusal.fault, refusal.figure, outcome);
 }
 
+QString BalanceAmountMissingText(const QString& monthName, const QString& account,
+                                 const QString& outcome)
+{
+    return QStringLiteral("Balanta lunii %1 are la contul %2 o suma nestocata, care nu poate fi "
+                          "prelucrata. %3")
+        .arg(monthName, account, outcome);
+}
+
 MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
                                   QVector<common::BalanceRow>& rows,
                                   QVector<platform::StoredValue>* accounts,
@@ -45,16 +53,19 @@ MonthBalanceRead ReadMonthBalance(platform::Database& db, const QString& table,
         QStringLiteral("SELECT CONT, IND, INC, RUD, RUC FROM %1 ORDER BY rowid")
             .arg(platform::quoteIdentifier(table)));
     // A row can be read when it holds an account and four amounts (common::StoredAmount): a
-    // missing amount ends the reading, a text, a blob or a number past the amount limit
-    // refuses it, named.
+    // missing amount, a text, a blob or a number past the amount limit refuses it, named.
     try {
         while (st.step()) {
             if (st.isNull(0))
                 return MonthBalanceRead::Unreadable;
             std::optional<double> amounts[4];
             for (int k = 0; k < 4; ++k)
-                if (!(amounts[k] = common::StoredAmount(st, 1 + k)))
-                    return MonthBalanceRead::Unreadable;
+                if (!(amounts[k] = common::StoredAmount(st, 1 + k))) {
+                    if (refusal)
+                        *refusal = {common::trimBlanks(st.text(0)), common::StoredAmountFault::NotNumber,
+                                    QString()};
+                    return MonthBalanceRead::AmountMissing;
+                }
             common::BalanceRow r;
             // As stored first: reading it as text may convert a blob where it is held.
             if (accounts)

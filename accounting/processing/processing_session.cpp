@@ -242,6 +242,9 @@ bool ProcessingSession::readOpeningSums(const QString& table, bool january,
         return false;
     case MonthBalanceRead::Unreadable:
         throw std::runtime_error("a row of the previous balance cannot be read");
+    case MonthBalanceRead::AmountMissing:
+        throw RefusedRun(BalanceAmountMissingText(balanceName, refusal.account,
+                                                  QStringLiteral("Operatiune abandonata.")));
     case MonthBalanceRead::AmountRefused:
         throw RefusedRun(BalanceAmountRefusalText(balanceName, refusal,
                                                   QStringLiteral("Operatiune abandonata.")));

@@ -42,6 +42,11 @@ constexpr const char* kHtmlEndMark =
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A note's SUME that is a text or a blob goes into the work table as a blob of its bytes
+// led by one of these, so that the sheet names it as the note stores it.
+constexpr char kCarriedText = 'T';
+constexpr char kCarriedBlob = 'B';
+
 // Money texts and roundings; a sheet line has a zero on one side, which needs no work.
 QString moneyText(double amount)
 {
@@ -380,7 +385,8 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
 
     // Two rows a note, in archive order, the debit row before the credit row: every note
     // taken is paired with the two sides 0 (debit) and 1 (credit). SUME goes as it is
-    // stored; a text as a blob of its bytes, which the number columns keep as they stand.
+    // stored; a text or a blob as a blob of its bytes led by its storage class
+    // (sheetAmountFigure), which the number columns keep as they stand.
     platform::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO ") + work +
         QStringLiteral(" (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC)"
@@ -389,7 +395,9 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
                        " CASE s.side WHEN 0 THEN a.CONTC ELSE a.CONTD END,"
                        " CASE s.side WHEN 0 THEN %1 ELSE 0 END,"
                        " CASE s.side WHEN 0 THEN 0 ELSE %1 END FROM ")
-            .arg(QStringLiteral("(CASE typeof(a.SUME) WHEN 'text' THEN CAST(a.SUME AS BLOB) ELSE a.SUME END)")) +
+            .arg(QStringLiteral("(CASE typeof(a.SUME) WHEN 'text' THEN CAST('%1' || a.SUME AS BLOB)"
+                                " WHEN 'blob' THEN CAST('%2' || a.SUME AS BLOB) ELSE a.SUME END)")
+                     .arg(QString(QLatin1Char(kCarriedText)), QString(QLatin1Char(kCarriedBlob)))) +
         archive +
         QStringLiteral(" AS a CROSS JOIN (SELECT 0 AS side UNION ALL SELECT 1) AS s"
                        " WHERE a.DAT >= ?1 AND a.DAT < ?2 ORDER BY a.rowid, s.side"));
@@ -464,12 +472,30 @@ namespace {
 // through the one reader of a stored amount, a missing one 0. One that is no amount refuses
 // the sheet naming the note as the sheet shows it: the row's account (column `accountCol`,
 // trimmed), its date and document (columns `dateCol` and `dateCol` + 1).
+// The figure of a work-table amount that is no amount (`figure` as the work table holds it):
+// a blob the extraction made of a note's text or blob is named as the note stores it
+// ('12abc', X'3132').
+QString sheetAmountFigure(const platform::Statement& rows, int col, const QString& figure)
+{
+    if (rows.storageClass(col) != platform::StorageClass::Blob)
+        return figure;
+    const QByteArrayView carried = rows.bytes(col);
+    if (carried.isEmpty() || (carried.front() != kCarriedText && carried.front() != kCarriedBlob))
+        return figure;
+    platform::StoredValue stored;
+    stored.storage = carried.front() == kCarriedText ? platform::StorageClass::Text
+                                                     : platform::StorageClass::Blob;
+    stored.bytes = carried.sliced(1).toByteArray();
+    return common::StoredValueFigure(stored);
+}
+
 double sheetAmount(const platform::Statement& rows, int col, int column, int accountCol, int dateCol)
 {
     try {
         return common::StoredAmount(rows, col).value_or(0.0);
     } catch (const common::StoredAmountRefused& e) {
-        throw SheetNoteRefused(e.fault, e.figure, common::trimBlanks(rows.text(accountCol)), column,
+        throw SheetNoteRefused(e.fault, sheetAmountFigure(rows, col, e.figure),
+                               common::trimBlanks(rows.text(accountCol)), column,
                                common::trimBlanks(common::fitText(storedDateText(rows.text(dateCol)), 10)),
                                common::trimBlanks(common::fitText(rows.text(dateCol + 1), 10)));
     }

@@ -66,9 +66,10 @@ struct PeriodExtraction {
 // atomically with the archived balance memo of the end date's month, without blank
 // lines. The period runs from the start date to the last day of the end date's month.
 // Each note's SUME goes into the work table as it is stored, for the sheets to read through
-// the one reader of an amount; a text goes as a blob of its bytes, which the work table's
-// number columns keep as they stand (a text spelling a number would turn into that number
-// there), and which the sheets refuse as they refuse any amount that is no number.
+// the one reader of an amount; a text or a blob goes as a blob of its bytes led by its
+// storage class, which the work table's number columns keep as they stand (a text spelling
+// a number would turn into that number there), and which the sheets refuse as they refuse
+// any amount that is no number, naming it as the note stores it ('12abc', X'3132').
 // Throws platform::DbError or std::runtime_error when the database or the file fails.
 PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString& workingFolder,
                                            const QString& startText, const QString& endText);

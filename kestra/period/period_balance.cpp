@@ -2,6 +2,8 @@
 
 #include "common/fields.h"
 #include "common/money.h"
+#include "common/months.h"
+#include "common/past_limit.h"
 #include "platform/db.h"
 #include "kestra/monthly/scratch.h"
 
@@ -200,11 +202,24 @@ std::optional<PeriodMonths> checkPeriod(const ReportInputs& inputs)
     return PeriodMonths{*start, *end};
 }
 
+// The refusal of a period report for an amount of the archived balance of the month of
+// `firstDay` that is no amount, naming it where it stands: "Suma '12abc' a contului 4012
+// (SUME PRECEDENTE DEBITOR), in balanta arhivata a lunii MARTIE 2005, nu este stocata ca
+// numar. Raportul nu a fost afisat.", the column as the month's balance names it.
+QString ArchivedAmountRefusalText(const common::RefusedRecordAmount& refused, const QDate& firstDay)
+{
+    return common::ReportAmountRefusalText(
+        refused.fault, refused.figure,
+        QStringLiteral("a contului %1 (%2), in balanta arhivata a lunii %3 %4,")
+            .arg(refused.account, common::BalanceColumnName(refused.column),
+                 QLatin1String(common::monthAt(firstDay.month()).name), QString::number(firstDay.year())));
+}
+
 // The rows of the two archived balances, each record going into `rows` as its memo is read;
 // a month not archived shows its message, a balance that cannot be read (the database, or
-// a memo with a line that is no whole record: an amount that is no number within the
-// amount limit, an account that is no account) shows the failure and gives false: a
-// report without the records that could not be read would be wrong.
+// a memo with a line that is no whole record: an account that is no account) shows the
+// failure, and an amount that is no number within the amount limit its refusal, and gives
+// false: a report without the records that could not be read would be wrong.
 bool archivedRows(const QString& workingFolder, const PeriodMonths& period, PeriodRows& rows)
 {
     const QDate days[2] = {period.start, period.end};
@@ -220,14 +235,20 @@ bool archivedRows(const QString& workingFolder, const PeriodMonths& period, Peri
             run::ShowRefusal(QLatin1String(kNotArchivedText), platform::kAttentionTitle);
             return false;
         }
-        const bool read = common::ForEachBalanceRecord(*memo, [&](common::BalanceRow&& b) {
-            if (i == 0)
-                rows.addStart(b);
-            else
-                rows.addEnd(b);
-        });
+        common::RefusedRecordAmount refused;
+        const bool read = common::ForEachBalanceRecord(
+            *memo,
+            [&](common::BalanceRow&& b) {
+                if (i == 0)
+                    rows.addStart(b);
+                else
+                    rows.addEnd(b);
+            },
+            nullptr, common::RecordSpan::OneLine, &refused);
         if (!read) {
-            run::ShowRefusal(QLatin1String(kFailedText), platform::kAttentionTitle);
+            run::ShowRefusal(refused.account.isEmpty() ? QLatin1String(kFailedText)
+                                                       : ArchivedAmountRefusalText(refused, days[i]),
+                             platform::kAttentionTitle);
             return false;
         }
     }

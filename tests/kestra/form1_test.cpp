@@ -1058,23 +1058,34 @@ TEST_F(ReportWindow, PeriodAnalyticRefusesAChartItCannotRead)
 // An archived balance whose memo holds a line that is no whole record cannot be read:
 // both period balances say so and show no report, neither a silent end nor a report
 // without the accounts of the records that could not be read, with "inf" or 0.00 for an
-// amount, or with a row for an account that is no account.
+// amount, or with a row for an account that is no account. A record whose only fault is an
+// amount is named, its account, its column of the month's balance, the month and the value
+// as it stands in the memo.
 TEST_F(ReportWindow, PeriodBalancesRefuseAnArchivedBalanceNotReadWhole)
 {
-    const char* const memos[] = {
-        "\"4011\",100,0,0,0\r\n\"5311\",20,0\r\n",  // ends inside a record
-        "\"4011\",1e400,0,0,0\r\n",                 // past any number
-        "\"4011\",0,0,0,-1e400\r\n",
-        "\"4011\",abc,0,0,0\r\n",                   // no number
-        "\"4011\",0,nan,0,0\r\n",
-        "\"4011\",0,0,1e16,0\r\n",                  // past the amount limit
-        "\"\",100,0,0,0\r\n",                       // no account
-        "\"51\"21,100,0,0,0\r\n",                   // an account cut by a quote
+    const QString notNumber = QStringLiteral("nu este stocata ca numar. Raportul nu a fost afisat.");
+    const QString pastLimit = QStringLiteral("depaseste limita sumelor: o suma poate avea cel mult "
+                                             "9,999,999,999,999.99. Raportul nu a fost afisat.");
+    const struct {
+        const char* memo;
+        const char* named;  // "<figure> a contului <account> (<column>)"; null: not named
+        bool number;        // else no number
+    } cases[] = {
+        {"\"4011\",100,0,0,0\r\n\"5311\",20,0\r\n", nullptr, false},  // ends inside a record
+        {"\"4011\",1e400,0,0,0\r\n", "1e400 a contului 4011 (SUME PRECEDENTE DEBITOR)", true},
+        {"\"4011\",0,0,0,-1e400\r\n", "-1e400 a contului 4011 (RULAJE IN LUNA CREDITOR)", true},
+        {"\"4012\",12abc,0,0,0\r\n", "'12abc' a contului 4012 (SUME PRECEDENTE DEBITOR)", false},
+        {"\"4011\",abc,0,0,0\r\n", "'abc' a contului 4011 (SUME PRECEDENTE DEBITOR)", false},
+        {"\"4011\",0,nan,0,0\r\n", "'nan' a contului 4011 (SUME PRECEDENTE CREDITOR)", false},
+        {"\"4011\",0,0,1e16,0\r\n", "1e16 a contului 4011 (RULAJE IN LUNA DEBITOR)", true},
+        {"\"4011\",0,0,\"5\",0\r\n", nullptr, false},             // an account out of place
+        {"\"\",100,0,0,0\r\n", nullptr, false},                    // no account
+        {"\"51\"21,100,0,0,0\r\n", nullptr, false},                // an account cut by a quote
     };
-    for (const char* memo : memos)
+    for (const auto& c : cases)
         for (bool endMonth : {false, true}) {
-            SCOPED_TRACE(std::string(memo) + (endMonth ? " end month" : " start month"));
-            const QString cut = QString::fromLatin1(memo);
+            SCOPED_TRACE(std::string(c.memo) + (endMonth ? " end month" : " start month"));
+            const QString cut = QString::fromLatin1(c.memo);
             {
                 auto db = platform::Database::open(book.dir().file("TALMER.MDB"));
                 db->exec("DELETE FROM \"balanta\"");
@@ -1086,13 +1097,18 @@ TEST_F(ReportWindow, PeriodBalancesRefuseAnArchivedBalanceNotReadWhole)
                 st.bind(1, QString(endMonth ? "2005-06-01" : "2005-01-01")).bind(2, cut);
                 st.run();
             }
+            const QString expected =
+                c.named ? QStringLiteral("Suma %1, in balanta arhivata a lunii %2 2005, %3")
+                              .arg(QLatin1String(c.named), endMonth ? "IUNIE" : "IANUARIE",
+                                   c.number ? pastLimit : notNumber)
+                        : QStringLiteral("OPERATIUNE ESUATA");
             child<QLineEdit>("Text1")->setText("15-01-2005");
             child<QLineEdit>("Text3")->setText("30-06-2005");
             child<QLineEdit>("Text4")->setText("2");
             for (const char* button : {"Command12", "Command14"}) {
                 platform::ScriptedMessages messages;
                 click(button);
-                EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"}) << button;
+                EXPECT_EQ(messages.texts().join('|').toStdString(), expected.toStdString()) << button;
             }
             for (const char* name : {"bal_den_r", "sin_den_r"})
                 EXPECT_FALSE(window->preview(name)) << name;

@@ -135,14 +135,24 @@ TEST(ProcessingFaults, HeldDatabaseAtTheStoreIsInUseAndKeepsTheBalance)
     }
 }
 
-// A previous balance whose row cannot be read (no account, or an amount that is no
-// number) is there: the run fails with nothing booked, never asks whether to go on
-// without a previous balance, and the month's stored balance stays as it was.
+// A previous balance whose row cannot be read (no account, or no amount) is there: the run
+// fails with nothing booked, never asks whether to go on without a previous balance, and
+// the month's stored balance stays as it was; a row without an amount is named.
 TEST(ProcessingFaults, UnreadablePreviousBalanceIsAFailureNeverAMissingBalance)
 {
     // A row without its account or an amount (one whose amount is no number is named:
     // ProcessingStoredValues).
-    for (const char* row : {"NULL, 5, 0, 0, 0", "'401', NULL, 0, 0, 0"}) {
+    const struct {
+        const char* row;
+        Result result;
+        const char* message;
+    } cases[] = {
+        {"NULL, 5, 0, 0, 0", Result::Failed, "OPERATIUNE ESUATA"},
+        {"'401', NULL, 0, 0, 0", Result::AmountRefused,
+         "Balanta lunii FEBRUARIE are la contul 401 o suma nestocata, care nu poate fi prelucrata. "
+         "Operatiune abandonata."},
+    };
+    for (const auto& [row, result, message] : cases) {
         SCOPED_TRACE(row);
         ProcessingBook book;
         book.addBalance("FEBRUARIE_BAL", {{"5121", 100, 0, 0, 0}});
@@ -155,8 +165,8 @@ TEST(ProcessingFaults, UnreadablePreviousBalanceIsAFailureNeverAMissingBalance)
         messages.answer(MessageAnswer::Yes);
         ProcessingSession session(book.dir.path());
         session.load();
-        EXPECT_EQ(session.run("MARTIE", false), Result::Failed);
-        EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE ESUATA"});
+        EXPECT_EQ(session.run("MARTIE", false), result);
+        EXPECT_EQ(messages.texts(), QStringList{message});
         EXPECT_EQ(session.grid().text(session.grid().findAccount("5121"), kColOpenDebit), "");
         EXPECT_FALSE(session.willStore());
         messages.clear();

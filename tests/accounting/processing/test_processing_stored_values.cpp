@@ -219,6 +219,7 @@ TEST(ProcessingStoredValues, ARefusedRunNamesItsCauseAndWritesNothing)
         const char* label;
         const char* sql;  // the UPDATE that spoils the book
         QString refusal;
+        const char* stored = nullptr;  // the types of the previous balance's spoiled row
     } cases[] = {
         {"a text amount", "UPDATE MARTIE_JUR SET SUME = '12abc' WHERE rowid = 2",
          "Jurnalul lunii MARTIE are la nota 2 (411 / 701) suma '12abc', care nu este stocata ca "
@@ -237,10 +238,13 @@ TEST(ProcessingStoredValues, ARefusedRunNamesItsCauseAndWritesNothing)
          "poate fi prelucrata. " + correct},
         {"a text amount in the previous balance", "UPDATE FEBRUARIE_BAL SET RUC = '12abc' WHERE CONT = '5121'",
          "Balanta lunii FEBRUARIE are la contul 5121 suma '12abc', care nu este stocata ca numar. "
-         "Operatiune abandonata."},
+         "Operatiune abandonata.", "real|real|real|text"},
         {"a blob in the previous balance", "UPDATE FEBRUARIE_BAL SET IND = X'3132' WHERE CONT = '5121'",
          "Balanta lunii FEBRUARIE are la contul 5121 suma X'3132', care nu este stocata ca numar. "
-         "Operatiune abandonata."},
+         "Operatiune abandonata.", "blob|real|real|real"},
+        {"a missing amount in the previous balance", "UPDATE FEBRUARIE_BAL SET RUD = NULL WHERE CONT = '5121'",
+         "Balanta lunii FEBRUARIE are la contul 5121 o suma nestocata, care nu poate fi prelucrata. "
+         "Operatiune abandonata.", "real|real|null|real"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -250,6 +254,11 @@ TEST(ProcessingStoredValues, ARefusedRunNamesItsCauseAndWritesNothing)
         book.addJournal("MARTIE_JUR", {{"888", "5121", 7}, {"411", "701", 9}});
         book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
         book.exec(QString::fromLatin1(c.sql));
+        // A spoiled row of the previous balance as it is stored (a NULL really NULL).
+        if (c.stored) {
+            EXPECT_EQ(book.rows("FEBRUARIE_BAL", "typeof(IND), typeof(INC), typeof(RUD), typeof(RUC)")[1],
+                      QLatin1String(c.stored));
+        }
         book.dir.write("VER_CONTURI.MCO", "\"777            \"\r\n");  // left from an earlier run
         const QByteArray before = book.dir.read("TALMER.MDB");
         const QByteArray chart = book.dir.read("CONTURI.MCO");

@@ -415,21 +415,32 @@ TEST_F(FisacontWindow, ANoteWhoseAmountIsNoAmountRefusesTheSheetsThatShowIt)
         check = platform::Statement();
         const bool pastLimit = QByteArray(amount.storage) == "real";
         reopen();
+        // A text or a blob goes into the sheet's work table as a blob of its bytes led by its
+        // storage class (the number columns keep it as it stands there), and is named as the
+        // note stores it: '12abc', X'3132'.
+        const QByteArray sql(amount.sql);
+        const bool blob = sql.startsWith("x'");
         const auto refusal = [&](const char* account, const char* column) {
             const QString where = QStringLiteral("a contului %1 (%2)").arg(account, column) + note;
-            // A text goes into the sheet's work table as a blob of its bytes (the number
-            // columns keep it as it stands there): named by those bytes.
-            const QByteArray sql(amount.sql);
-            const QByteArray bytes = sql.startsWith("x'") ? QByteArray::fromHex(sql.mid(2).chopped(1))
-                                                          : sql.mid(1).chopped(1);
             if (!pastLimit)
-                return "Suma X'" + QString::fromLatin1(bytes.toHex().toUpper()) + "' " + where +
+                return "Suma " + QString::fromLatin1(blob ? "X" + sql.mid(1) : sql) + " " + where +
                        "nu este stocata ca numar. Raportul nu a fost afisat.";
             const QString figure = amount.sql == QByteArray("9e999") ? "inf" : "1" + QString(300, '0');
             return reporttest::pastLimit("Suma " + figure + " " + where.chopped(1));
         };
         typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
         ASSERT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        check = folder.db->prepare("SELECT typeof(SUMED) || ' ' || hex(SUMED), typeof(SUMEC) || ' ' || "
+                                   "hex(SUMEC) FROM fcontului WHERE DOC = 'C2' ORDER BY rowid");
+        ASSERT_TRUE(check.step());
+        if (!pastLimit) {
+            const QByteArray bytes = blob ? QByteArray::fromHex(sql.mid(2).chopped(1)) : sql.mid(1).chopped(1);
+            const QString carried = "blob " + QString::fromLatin1(((blob ? "B" : "T") + bytes).toHex().toUpper());
+            EXPECT_EQ(check.text(0).toStdString(), carried.toStdString());
+            ASSERT_TRUE(check.step());
+            EXPECT_EQ(check.text(1).toStdString(), carried.toStdString());
+        }
+        check = platform::Statement();
         reporttest::ShellRecorder shell;
         for (const auto& [account, expected] :
              {std::pair{"531", refusal("531", "CREDIT")}, std::pair{"TOATE CONTURILE", refusal("401", "DEBIT")},
