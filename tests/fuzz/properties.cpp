@@ -362,7 +362,12 @@ QString checkWrittenBack(const QVector<common::BalanceRow>& rows, common::Record
         const common::BalanceRow& row = rows[i];
         const common::BalanceRow& back = again[i];
         const std::optional<QByteArray> line = common::StoredBalanceMemo({stored(row)});
-        if (back.cont != common::trimBlanks(row.cont.left(15)) ||
+        // The account cut to 15 characters as a text column counts them: code points, a
+        // character beyond U+FFFF one character as its UTF-8 is.
+        const QList<uint> points = row.cont.toUcs4();
+        const QString cut = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
+                                              std::min<qsizetype>(points.size(), 15));
+        if (back.cont != common::trimBlanks(cut) ||
             back.ind != common::RoundMoney(row.ind) || back.inc != common::RoundMoney(row.inc) ||
             back.rud != common::RoundMoney(row.rud) || back.ruc != common::RoundMoney(row.ruc))
             return QStringLiteral("balance record %1 changed by the round trip: ").arg(i + 1) +
