@@ -364,9 +364,10 @@ QString checkWrittenBack(const QVector<common::BalanceRow>& rows, common::Record
         const std::optional<QByteArray> line = common::StoredBalanceMemo({stored(row)});
         // The account cut to 15 characters as a text column counts them: code points, a
         // character beyond U+FFFF one character as its UTF-8 is.
-        const QList<uint> points = row.cont.toUcs4();
-        const QString cut = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()),
-                                              std::min<qsizetype>(points.size(), 15));
+        qsizetype units = 0;
+        for (int characters = 0; characters < 15 && units < row.cont.size(); ++characters)
+            units += row.cont.at(units).isHighSurrogate() && units + 1 < row.cont.size() ? 2 : 1;
+        const QString cut = row.cont.left(units);
         if (back.cont != common::trimBlanks(cut) ||
             back.ind != common::RoundMoney(row.ind) || back.inc != common::RoundMoney(row.inc) ||
             back.rud != common::RoundMoney(row.rud) || back.ruc != common::RoundMoney(row.ruc))
