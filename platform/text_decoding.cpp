@@ -1,6 +1,7 @@
 #include "platform/text_decoding.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 
 namespace platform {
@@ -38,6 +39,33 @@ QString decodeWindows1250(QByteArrayView bytes)
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         *p++ = b < 0x80 ? QChar(b) : QChar(kCp1250High[b - 0x80]);
+    }
+    return out;
+}
+
+std::optional<QByteArray> encodeWindows1250(const QString& text, char32_t* lacking)
+{
+    // Every byte's character, the other way round.
+    static const QHash<char32_t, char> bytes = [] {
+        QHash<char32_t, char> table;
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString chars = decodeWindows1250(all);
+        for (int b = 0; b < 256; ++b)
+            table.insert(chars[b].unicode(), char(b));
+        return table;
+    }();
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const auto it = bytes.constFind(c);
+        if (it == bytes.cend()) {
+            if (lacking)
+                *lacking = c;
+            return std::nullopt;
+        }
+        out.append(it.value());
     }
     return out;
 }

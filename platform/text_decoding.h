@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace platform {
 
@@ -24,6 +25,9 @@ qsizetype utf8CodePoints(QByteArrayView bytes);
 QString decodeText(const QByteArray& bytes);
 // Decodes bytes as Windows-1250, whatever they hold.
 QString decodeWindows1250(QByteArrayView bytes);
+// The bytes of `text` in Windows-1250; nullopt when the code page has no byte for one of its
+// characters, that character's code point going to `lacking` (when given).
+std::optional<QByteArray> encodeWindows1250(const QString& text, char32_t* lacking = nullptr);
 QByteArray encodeText(const QString& text);  // UTF-8
 // Reads a whole text file; `ok` false when it cannot be read (returns "").
 QString readTextFile(const QString& path, bool* ok = nullptr);

@@ -81,13 +81,8 @@ QString AmountRefusalText(const AmountRefusal& refusal, const QString& outcome)
 {
     if (!refusal.fault)
         return QStringLiteral("Nota de pe randul %1 nu are nicio suma stocata. %2").arg(refusal.row).arg(outcome);
-    const QString why = refusal.fault == common::StoredAmountFault::NotNumber
-        ? QStringLiteral("care nu este stocata ca numar.")
-        : QStringLiteral("care depaseste limita sumelor: o suma poate avea cel mult %1.")
-              .arg(common::AmountLimitText());
-    return QStringLiteral("Nota de pe randul %1 are suma %2, %3 %4")
-        .arg(refusal.row)
-        .arg(refusal.figure, why, outcome);
+    return common::StoredAmountRefusalText(QStringLiteral("Nota de pe randul %1 are").arg(refusal.row),
+                                           *refusal.fault, refusal.figure, outcome);
 }
 
 QString journalHeader(int column)

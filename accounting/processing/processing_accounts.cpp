@@ -9,7 +9,6 @@
 #include "platform/text_decoding.h"
 
 #include <QFile>
-#include <QHash>
 
 namespace talmer {
 
@@ -39,44 +38,17 @@ std::optional<TextFile> readTextFileBytes(const QString& path)
     return file;
 }
 
-// The bytes of `text` in Windows-1250; nullopt when the code page has no byte for one of its
-// characters, that character's code point going to `lacking`.
-std::optional<QByteArray> windows1250Bytes(const QString& text, char32_t* lacking)
-{
-    static const QHash<char32_t, char> bytes = [] {
-        QHash<char32_t, char> table;
-        QByteArray all(256, '\0');
-        for (int b = 0; b < 256; ++b)
-            all[b] = char(b);
-        const QString chars = platform::decodeWindows1250(all);
-        for (int b = 0; b < 256; ++b)
-            table.insert(chars[b].unicode(), char(b));
-        return table;
-    }();
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        const auto it = bytes.constFind(c);
-        if (it == bytes.cend()) {
-            if (lacking)
-                *lacking = c;
-            return std::nullopt;
-        }
-        out.append(it.value());
-    }
-    return out;
-}
-
 // `text` in the encoding of `file`; nullopt when that encoding cannot hold it.
 std::optional<QByteArray> encodedFor(const TextFile& file, const QString& text, char32_t* lacking)
 {
     if (file.utf8)
         return platform::encodeText(text);
-    return windows1250Bytes(text, lacking);
+    return platform::encodeWindows1250(text, lacking);
 }
 
 // Appends `lines` to a text file in its own encoding through an atomic rewrite, so a failure
-// leaves the old file whole. A last record without its line break gets one first, so that
+// leaves the old file whole. The file is read as it stands at the write (messages were shown
+// since the run looked at it). A last record without its line break gets one first, so that
 // the new lines never run into it. False when the file cannot be read or written, or its
 // encoding cannot hold a line.
 bool appendLines(const QString& path, const QStringList& lines)

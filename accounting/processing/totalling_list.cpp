@@ -182,9 +182,10 @@ TotallingGrid::SavePlan TotallingGrid::planSave() const
         return name.isEmpty() ? platform::StoredValue{} : platform::storedText(name);
     };
     SavePlan plan;
-    // The stripped accounts of the rows above, by their bytes: two accounts are the same
-    // when they are stored alike, whatever a text of another code page shows as.
-    QSet<QByteArray> seen;
+    // The stripped accounts of the rows above, by their characters as a stored text is read:
+    // two accounts are the same when they read alike, in either encoding, and two that read
+    // differently never are.
+    QSet<QString> seen;
     for (int a = 1; a <= count_ && a <= cells_.size(); ++a) {
         const common::StoredCell& account = cells_[a - 1].account;
         const common::StoredCell& name = cells_[a - 1].name;
@@ -193,12 +194,10 @@ TotallingGrid::SavePlan TotallingGrid::planSave() const
         // The account without its blanks; empty: no account. A stored number by its text.
         const bool bytes = row.account.storage == platform::StorageClass::Text ||
                            row.account.storage == platform::StorageClass::Blob;
-        const QByteArray key =
+        const QString key =
             row.account.storage == platform::StorageClass::Null
-                ? QByteArray()
-                : common::trimBlankBytes(bytes ? QByteArrayView(row.account.bytes)
-                                               : QByteArrayView(account.text().toUtf8()))
-                      .toByteArray();
+                ? QString()
+                : common::trimBlanks(bytes ? platform::decodeStoredText(row.account.bytes) : account.text());
         if (!key.isEmpty() && seen.contains(key)) {
             plan.duplicates.append(QStringLiteral("CONTUL ") +
                                    common::trimBlanks(account.text().left(kAccountWidth)) +

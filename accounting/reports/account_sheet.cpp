@@ -468,10 +468,6 @@ QString SheetNoteRefused::text() const
 
 namespace {
 
-// The amount of a work-table row in column `col` (SheetDebit's or SheetCredit's, `column`)
-// through the one reader of a stored amount, a missing one 0. One that is no amount refuses
-// the sheet naming the note as the sheet shows it: the row's account (column `accountCol`,
-// trimmed), its date and document (columns `dateCol` and `dateCol` + 1).
 // The figure of a work-table amount that is no amount (`figure` as the work table holds it):
 // a blob the extraction made of a note's text or blob is named as the note stores it
 // ('12abc', X'3132').
@@ -489,6 +485,10 @@ QString sheetAmountFigure(const platform::Statement& rows, int col, const QStrin
     return common::StoredValueFigure(stored);
 }
 
+// The amount of a work-table row in column `col` (SheetDebit's or SheetCredit's, `column`)
+// through the one reader of a stored amount, a missing one 0. One that is no amount refuses
+// the sheet naming the note as the sheet shows it: the row's account (column `accountCol`,
+// trimmed), its date and document (columns `dateCol` and `dateCol` + 1).
 double sheetAmount(const platform::Statement& rows, int col, int column, int accountCol, int dateCol)
 {
     try {

@@ -144,6 +144,24 @@ TEST(TotallingGrid, SavePlanKeepsFirstOfEqualAccounts)
                                            "403|NUME CU BLANCURI"}));
 }
 
+// Stored accounts are the same when they read alike, in either encoding: "40Ş" stored in
+// Windows-1250 and in UTF-8 is one account, "40ş" another, whatever bytes they share.
+TEST(TotallingGrid, SavePlanTakesAnAccountInEitherEncodingForOne)
+{
+    TempWorkdir dir;
+    auto db = Database::open(dir.file("TALMER.MDB"));
+    db->exec("INSERT INTO TOTALIZARI (CONT, DENUMIRE) VALUES "
+             "(x'3430AA', 'CP1250'), (x'3430C59E', 'UTF8'), (x'3430BA', 'MIC')");
+    TotallingGrid g;
+    g.load(*db);
+    const TotallingGrid::SavePlan plan = g.planSave();
+    EXPECT_EQ(plan.duplicates,
+              QStringList{QStringLiteral("CONTUL 40\u015E(UTF8) este DUBLAT. Acesta nu a fost salvat")});
+    ASSERT_EQ(plan.rows.size(), 2);
+    EXPECT_EQ(plan.rows[0].account.bytes, QByteArray("\x34\x30\xAA"));
+    EXPECT_EQ(plan.rows[1].account.bytes, QByteArray("\x34\x30\xBA"));
+}
+
 TEST(TotallingGrid, FailedSaveLeavesTheTableAsItWas)
 {
     TempWorkdir dir;
