@@ -1,6 +1,7 @@
 #include "common/money.h"
 
 #include "common/fields.h"
+#include "platform/text_decoding.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -313,7 +314,10 @@ bool StoredValueAsNumber(const QVariant& value, double& out)
     default:
         break;
     }
-    const QString whole = value.toString();
+    // A blob's bytes are read as a stored text is, whatever encoding wrote them.
+    const QString whole = value.typeId() == QMetaType::QByteArray
+                              ? platform::decodeStoredText(value.toByteArray())
+                              : value.toString();
     QStringView text(whole);
     if (text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);

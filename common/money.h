@@ -76,9 +76,10 @@ QString AmountRefusedText(const QString& typed);
 double LeadingNumber(QStringView text);
 
 // A stored value used as a number (a document number, a quantity, a running total): a
-// number as it stands; a text (or a blob's text) as the number it spells whole, a leading
-// U+FEFF, which no reader shows, and blanks around it skipped. False, leaving `out` as it
-// may stand, for a null and for a text that is no number.
+// number as it stands; a text (or a blob, read as a stored text is read: decodeStoredText)
+// as the number it spells whole, a leading U+FEFF, which no reader shows, and blanks
+// around it skipped. False, leaving `out` as it may stand, for a null and for a text that
+// is no number.
 bool StoredValueAsNumber(const QVariant& value, double& out);
 
 // True when the whole text is a number in plain decimal notation: optional sign, digits

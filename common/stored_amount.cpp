@@ -73,6 +73,21 @@ QString StoredValueFigure(const platform::StoredValue& value)
     return QString();
 }
 
+QString StoredValueText(const platform::StoredValue& value)
+{
+    switch (value.storage) {
+    case platform::StorageClass::Null:
+        return QString();
+    case platform::StorageClass::Text:
+    case platform::StorageClass::Blob:
+        return platform::decodeStoredText(value.bytes);
+    case platform::StorageClass::Integer:
+    case platform::StorageClass::Real:
+        break;
+    }
+    return StoredValueFigure(value);
+}
+
 QString StoredAmountFaultText(StoredAmountFault fault)
 {
     if (fault == StoredAmountFault::NotNumber)

@@ -45,6 +45,11 @@ std::optional<double> StoredAmount(const platform::StoredValue& value, int col =
 // (UTF-8, else Windows-1250) in single quotes ('12abc'), a blob as X'3132', NULL as "".
 QString StoredValueFigure(const platform::StoredValue& value);
 
+// A stored value as a text reads it (a grid's text cell, a report's text column, a key of
+// characters): a text or a blob as a stored text is read (platform::decodeStoredText), a
+// number as its figure (StoredValueFigure), NULL as a null QString.
+QString StoredValueText(const platform::StoredValue& value);
+
 // Why a stored amount is refused, as every refusal says it: "nu este stocata ca numar" or
 // "depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99".
 QString StoredAmountFaultText(StoredAmountFault fault);

@@ -2,7 +2,6 @@
 
 #include "common/fields.h"
 #include "common/money.h"
-#include "platform/text_decoding.h"
 
 #include <QBrush>
 #include <QColor>
@@ -49,20 +48,7 @@ GridRow typedRow(std::initializer_list<QString> texts)
 
 common::StoredCell StoredTextCell(const platform::StoredValue& value)
 {
-    QString text;
-    switch (value.storage) {
-    case platform::StorageClass::Null:
-        break;
-    case platform::StorageClass::Text:
-    case platform::StorageClass::Blob:
-        text = platform::decodeStoredText(value.bytes);
-        break;
-    case platform::StorageClass::Integer:
-    case platform::StorageClass::Real:
-        text = common::StoredValueFigure(value);
-        break;
-    }
-    return common::StoredCell::loaded(std::move(text), value);
+    return common::StoredCell::loaded(common::StoredValueText(value), value);
 }
 
 common::StoredCell StoredAmountCell(const platform::StoredValue& value)

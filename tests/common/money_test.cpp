@@ -1,4 +1,5 @@
 #include "common/money.h"
+#include "platform/text_decoding.h"
 
 #include "support/amount_limits.h"
 #include "support/amount_texts.h"
@@ -93,6 +94,28 @@ TEST(LeadingNumberTest, ReadsUpToTheFirstOtherCharacter)
     EXPECT_DOUBLE_EQ(common::LeadingNumber(QStringLiteral("\uFEFF401.1")), 401.1);
     EXPECT_DOUBLE_EQ(common::LeadingNumber(QStringLiteral("\uFEFF -7x")), -7);
     EXPECT_DOUBLE_EQ(common::LeadingNumber(QStringLiteral("4\uFEFF01")), 4);
+}
+
+// A stored value used as a number reads a blob as a stored text is read, so that a text and
+// a blob of the same bytes are the same number, or both no number: a Windows-1250 no-break
+// space (0xA0) is a blank either way.
+TEST(StoredValueAsNumberTest, ABlobReadsAsTheTextOfTheSameBytes)
+{
+    const QByteArray cases[] = {
+        QByteArray("\xA0" "3"), QByteArray("\xEF\xBB\xBF" "3"), QByteArray(" 12.5 "),
+        QByteArray("\xA0"), QByteArray("3\xC3"), QByteArray("7"),
+    };
+    for (const QByteArray& bytes : cases) {
+        double asText = -1, asBlob = -2;
+        const bool text = common::StoredValueAsNumber(platform::decodeStoredText(bytes), asText);
+        const bool blob = common::StoredValueAsNumber(QVariant(bytes), asBlob);
+        EXPECT_EQ(blob, text) << bytes.toHex().toStdString();
+        if (text && blob)
+            EXPECT_EQ(asBlob, asText) << bytes.toHex().toStdString();
+    }
+    double number = 0;
+    ASSERT_TRUE(common::StoredValueAsNumber(QVariant(QByteArray("\xA0" "3")), number));
+    EXPECT_EQ(number, 3);
 }
 
 // Switches the C library's number format to one whose decimal point is ",", as a Qt

@@ -3,6 +3,7 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "common/printfile.h"
+#include "common/stored_amount.h"
 #include "platform/db.h"
 #include "platform/file_names.h"
 
@@ -21,9 +22,50 @@ using platform::StoredValue;
 using common::trimBlanks;
 
 // A stored value used as a number: false for null and for text that is no number.
+bool numberOf(const StoredValue& stored, double& out)
+{
+    return common::StoredValueAsNumber(platform::storedVariant(stored), out);
+}
+
 bool numberOf(const platform::Statement& st, int col, double& out)
 {
     return common::StoredValueAsNumber(st.value(col), out);
+}
+
+// The number of an invoice as a person reads it: its characters as a stored text is read
+// (text or blob alike), without a leading U+FEFF, which no reader shows, and without its
+// outer blanks. A null QString for a null.
+QString invoiceText(const StoredValue& stored)
+{
+    QString text = common::StoredValueText(stored);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return trimBlanks(text);
+}
+
+// The key that tells invoices apart: the invoice's characters (invoiceText), the cedilla
+// letters ş ţ Ş Ţ, the only forms Windows-1250 holds, as the comma-below letters ș ț Ș Ț
+// a Romanian keyboard types, letter case folded. One invoice whatever encoding and whichever
+// of the two forms of these letters stores it; the stored values stay as they are.
+QString invoiceKey(const StoredValue& stored)
+{
+    QString text = invoiceText(stored);
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case 0x015E: c = QChar(0x0218); break;  // Ş -> Ș
+        case 0x015F: c = QChar(0x0219); break;  // ş -> ș
+        case 0x0162: c = QChar(0x021A); break;  // Ţ -> Ț
+        case 0x0163: c = QChar(0x021B); break;  // ţ -> ț
+        default: break;
+        }
+    }
+    return platform::caseFolded(text);
+}
+
+// Key of a document: its invoice (invoiceKey) and its document number.
+QString documentKey(const QString& invoice, double number)
+{
+    return invoice + QChar(0x1f) + QString::number(number, 'g', 17);
 }
 
 // A running total as its 15-significant-digit text reads back: the form in which the
@@ -85,7 +127,7 @@ QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig
         if (skipTransfers) {
             if (line.nfac.storage == StorageClass::Null)
                 return;
-            const QString invoice = trimBlanks(platform::storedVariant(line.nfac).toString());
+            const QString invoice = invoiceText(line.nfac);
             if (invoice == QLatin1String("TRANSFER") || invoice == QLatin1String("REEVALUARE"))
                 return;
         }
@@ -127,11 +169,10 @@ QVector<ScratchRow> documentTotals(platform::Database& db, const DebtCheckConfig
     return docs;
 }
 
-// Key of a document or a debt row: invoice number (case folded), document number, total.
+// Key of a document or a debt row that owes it: the document (documentKey) and its total.
 QString matchKey(const QString& invoice, double number, double total)
 {
-    return platform::caseFolded(invoice) + QChar(0x1f) + QString::number(number, 'g', 17) +
-           QChar(0x1f) + QString::number(total, 'g', 17);
+    return documentKey(invoice, number) + QChar(0x1f) + QString::number(total, 'g', 17);
 }
 
 // Keys of the rows of a debt table that carry their total as still owed in full. TOTPL and
@@ -146,11 +187,10 @@ QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
     auto val = [&st](int col, double& out) {
         if (st.isNull(col))
             return false;
-        const QVariant v = st.value(col);
-        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
-            out = common::LeadingNumber(v.toString());
+        if (st.isNumber(col))
+            out = normalised(st.real(col));
         else
-            out = normalised(v.toDouble());
+            out = common::LeadingNumber(st.text(col));  // a text or a blob as a stored text is read
         return true;
     };
     QSet<QString> keys;
@@ -160,16 +200,17 @@ QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
             continue;
         if (totpl != rest)
             continue;
-        keys.insert(matchKey(st.text(0), number, totpl));
+        keys.insert(matchKey(invoiceKey(st.stored(0)), number, totpl));
     }
     return keys;
 }
 
-// The text of a stored value without outer blanks; a null text for null.
+// The text of a stored value (as a stored text is read, text or blob alike) without outer
+// blanks; a null text for null.
 QString trimmedText(const StoredValue& stored)
 {
-    const QVariant v = platform::storedVariant(stored);
-    return v.isNull() ? QString() : trimBlanks(v.toString());
+    const QString text = common::StoredValueText(stored);
+    return text.isNull() ? QString() : trimBlanks(text);
 }
 
 // A stored text or blob without its outer blanks, its storage class and other bytes kept;
@@ -183,33 +224,33 @@ StoredValue withoutOuterBlanks(const StoredValue& stored)
     return trimmed;
 }
 
-double documentNumber(const StoredValue& stored)
-{
-    return platform::storedVariant(stored).toDouble();
-}
-
 QString numberCell(const StoredValue& stored)
 {
-    const QVariant v = platform::storedVariant(stored);
-    if (v.isNull())
+    double number = 0;
+    switch (stored.storage) {
+    case StorageClass::Null:
         return QStringLiteral("Null");
-    if (v.typeId() == QMetaType::QString)
-        return trimBlanks(v.toString());
-    return common::NumberText(v.toDouble());
+    case StorageClass::Integer:
+    case StorageClass::Real:
+        numberOf(stored, number);
+        return common::NumberText(number);
+    case StorageClass::Text:
+    case StorageClass::Blob:
+        break;
+    }
+    return trimmedText(stored);
 }
 
 QString textCell(const StoredValue& stored)
 {
-    const QVariant v = platform::storedVariant(stored);
-    return v.isNull() ? QStringLiteral("Null") : trimBlanks(v.toString());
+    return stored.storage == StorageClass::Null ? QStringLiteral("Null") : trimmedText(stored);
 }
 
 QString dateCell(const StoredValue& stored)
 {
-    const QVariant v = platform::storedVariant(stored);
-    if (v.isNull())
+    const QString text = common::StoredValueText(stored);
+    if (text.isNull())
         return QString();
-    const QString text = v.toString();
     const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
     return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : trimBlanks(text);
 }
@@ -291,10 +332,10 @@ QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckCo
                                                               : nullptr;
         if (keys && row.numari1.storage != StorageClass::Null &&
             row.numard1.storage != StorageClass::Null) {
-            const QString invoice = trimmedText(row.text2);
+            double number = 0, total = 0;
             // The total is compared in the 15-digit form in which it is stored and shown.
-            const double total = normalised(platform::storedVariant(row.numard1).toDouble());
-            if (keys->contains(matchKey(invoice, documentNumber(row.numari1), total)))
+            if (numberOf(row.numari1, number) && numberOf(row.numard1, total) &&
+                keys->contains(matchKey(invoiceKey(row.text2), number, normalised(total))))
                 continue;
         }
         left.append(row);
@@ -341,7 +382,9 @@ QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>&
             w.item(QStringLiteral("|")).item(textCell(row.text1)).tab(27).item(QStringLiteral("|"));
             w.item(textCell(row.text2)).tab(38).item(QStringLiteral("|"));
             w.item(dateCell(row.data1)).tab(49).item(QStringLiteral("|"));
-            w.money(platform::storedVariant(row.numard1).toDouble()).tab(63).item(QStringLiteral("|"));
+            double total = 0;
+            numberOf(row.numard1, total);
+            w.money(total).tab(63).item(QStringLiteral("|"));
             w.item(numberCell(row.numari1)).tab(74).item(QStringLiteral("|")).endLine();
             w.line(separator);
         }
@@ -371,14 +414,31 @@ void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
         if (listed.isEmpty())
             return;
         const QString quoted = quoteIdentifier(table);
-        // Every row of a listed document goes first, so no new row is deleted again.
-        auto remove = db->prepare(
-            QStringLiteral("DELETE FROM %1 WHERE casefold(\"NRFAC\") = casefold(?) AND \"NRNIR\" = ?")
-                .arg(quoted));
+        // Every row of a listed document goes first, so no new row is deleted again. A row
+        // belongs to a document as the check reads it: its invoice by its key, its document
+        // number as a number, whatever either is stored as; the rows so read are deleted by
+        // their rowid.
+        QSet<QString> documents;
         for (const ScratchRow* row : listed) {
+            double number = 0;
+            if (row->text2.storage != StorageClass::Null && numberOf(row->numari1, number))
+                documents.insert(documentKey(invoiceKey(row->text2), number));
+        }
+        QVector<qint64> rowsOfDocuments;
+        {
+            auto read = db->prepare(
+                QStringLiteral("SELECT rowid, \"NRFAC\", \"NRNIR\" FROM %1").arg(quoted));
+            while (read.step()) {
+                double number = 0;
+                if (!read.isNull(1) && numberOf(read, 2, number) &&
+                    documents.contains(documentKey(invoiceKey(read.stored(1)), number)))
+                    rowsOfDocuments.append(read.integer(0));
+            }
+        }
+        auto remove = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted));
+        for (const qint64 rowid : rowsOfDocuments) {
             remove.reset();
-            remove.bind(1, withoutOuterBlanks(row->text2));
-            remove.bind(2, row->numari1);
+            remove.bind(1, rowid);
             remove.run();
         }
         QString columns = QStringLiteral(

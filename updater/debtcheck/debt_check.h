@@ -57,8 +57,10 @@ QVector<ScratchRow> PurchaseDocuments(platform::Database& db, const DebtCheckCon
 QVector<ScratchRow> SaleDocuments(platform::Database& db, const DebtCheckConfig& config);
 
 // The documents of `rows` that no row of DATORII (purchase tag) or INCASARI (sale tag)
-// matches: same invoice number (letter case ignored) and document number, with the
-// document's total both as TOTPL and as REST. Rows with another tag stay. A debt table
+// matches: the same invoice by its characters (text or blob, either encoding, a leading
+// U+FEFF and outer blanks left out, letter case ignored, ş ţ as ș ț) and the same document
+// number as a number (a text by the number it spells), with the document's total both as
+// TOTPL and as REST. Rows with another tag stay. A debt table
 // that is missing leaves its documents unmatched; one that cannot be read throws
 // platform::DbError.
 QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckConfig& config,
@@ -77,8 +79,8 @@ QString DebtReportText(const DebtCheckConfig& config, const QVector<ScratchRow>&
 inline constexpr const char* kNothingFound = "NU au fost constatate creante sau credite pierdute";
 
 // Replaces the DATORII rows of every purchase document of RAPOARTE and the INCASARI rows
-// of every sale document by one row that shows the whole total as still owed; all in one
-// transaction. Throws platform::DbError (then nothing has changed).
+// of every sale document (the rows of its invoice and document number, as the check reads
+// them) by one row that shows the whole total as still owed; all in one transaction. Throws platform::DbError (then nothing has changed).
 void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config);
 
 }  // namespace updater

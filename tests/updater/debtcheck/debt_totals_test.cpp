@@ -64,7 +64,8 @@ QStringList summary(const QVector<ScratchRow>& docs)
     return out;
 }
 
-// NIR / INTRARI lines: number, quantity, unit price, VAT, invoice (null when "~").
+// NIR / INTRARI lines: number, quantity, unit price, VAT, invoice (null when "~", an SQL
+// expression when it begins with "CAST(").
 struct Line {
     const char* number;
     const char* cant;
@@ -89,7 +90,10 @@ TEST_P(PurchaseTotals, DocumentsAndTotals)
         Product p(commercial ? updater::CommercialDebtCheck() : updater::EnterpriseDebtCheck());
         int i = 0;
         for (const Line& l : c.lines) {
-            const QString inv = QString::fromLatin1(l.invoice) == "~" ? "NULL" : QString("'%1'").arg(l.invoice);
+            const QString given = QString::fromUtf8(l.invoice);
+            const QString inv = given == "~"                ? QStringLiteral("NULL")
+                                : given.startsWith("CAST(") ? given
+                                                            : QString("'%1'").arg(given);
             p.exec(QString("INSERT INTO \"%1\" (\"%2\", DAT, FUR, NFAC, CANT, PACHI, TVA) VALUES "
                            "(%3, '2007-03-0%4', 'FUR%4', %5, %6, %7, %8)")
                        .arg(p.config.purchaseTable, p.config.numberField, l.number)
@@ -124,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                                         {"3", "1", "1", "0", "F3"}, {"4", "1", "1", "0", "REEVALUARE"},
                                         {"5", "1", "1", "0", "~"}, {"6", "1", "1", "0", "F6"}},
                      {"2:1", "3:2", "6:1"}, {"1:2", "2:1", "3:2", "4:1", "5:1", "6:1"}},
+        // A leading U+FEFF is no character of an invoice: the invoice reads TRANSFER.
+        PurchaseCase{"transfer led by U+FEFF", {{"1", "1", "1", "0", "CAST(x'EFBBBF5452414E53464552' AS TEXT)"}, {"2", "1", "1", "0", "F2"}},
+                     {"2:1"}, {"1:1", "2:1"}},
         PurchaseCase{"null price ends the pass", {{"1", "1", "1", "0", "A"}, {"2", "1", "2", "0", "B"},
                                                   {"3", "1", "NULL", "0", "C"}, {"4", "1", "4", "0", "D"}},
                      {"1:1", "2:2"}, {"1:1", "2:2"}},

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +127,128 @@ TEST(DebtCheckWindow, InvoicesAreMatchedByTheirCharactersInEitherEncoding)
         EXPECT_EQ(messages.texts(), QStringList{c.reported ? updater::kCorrectDone : updater::kCorrectRefused});
         EXPECT_EQ(updatertest::rows(path, "DATORII", "hex(NRFAC), TOTPL, REST, PLATIT"), c.debtsAfter);
     }
+}
+
+// Every column of a debt table as stored, storage class and bytes, with the row's rowid.
+QStringList storedDebtRows(const QString& path, const QString& table)
+{
+    QStringList columns{QStringLiteral("rowid")};
+    for (const char* c : {"DA", "NRFAC", "NRNIR", "TOTPL", "REST", "PLATIT", "TPLAT", "CHITV"})
+        columns << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(QLatin1String(c));
+    const QString party = table == QLatin1String("DATORII") ? QStringLiteral("FUR") : QStringLiteral("CLIENT");
+    columns << QStringLiteral("typeof(%1) || ':' || hex(%1)").arg(party);
+    if (table == QLatin1String("INCASARI"))
+        columns << QStringLiteral("typeof(AGENT) || ':' || hex(AGENT)");
+    return updatertest::rows(path, table, columns.join(", "));
+}
+
+// A document and its debt row are one document when they read as one: the document number
+// as the number it spells (a leading U+FEFF skipped, whatever side stores it), the invoice by
+// its characters as a stored text is read (a blob alike), a leading U+FEFF no character of
+// it, the cedilla letters ş ţ the comma-below ș ț. A debt row owing the whole total then
+// leaves nothing to report (and DATORII or INCASARI as stored); one partly paid is replaced
+// by the correction, which takes exactly the rows the check read as the document's, so the
+// document is owed once and the next check finds nothing. Purchases and sales alike.
+TEST(DebtCheckWindow, DocumentsAreMatchedByTheOneReadingOfTheirNumberAndInvoice)
+{
+    const struct {
+        const char* label;
+        const char* lineNumber;   // NRINIE of the document line
+        const char* lineInvoice;  // NFAC of the document line
+        const char* debtNumber;   // NRNIR of the debt row
+        const char* debtInvoice;  // NRFAC of the debt row
+        bool oneDocument;
+    } cases[] = {
+        {"number led by U+FEFF on the line", "CAST(x'EFBBBF33' AS TEXT)", "'F1'", "3", "'F1'", true},
+        {"number led by U+FEFF on the debt row", "3", "'F1'", "CAST(x'EFBBBF33' AS TEXT)", "'F1'", true},
+        {"number led by U+FEFF on both", "CAST(x'EFBBBF33' AS TEXT)", "'F1'", "CAST(x'EFBBBF33' AS TEXT)", "'F1'", true},
+        {"Windows-1250 blob invoice on both", "3", "x'46C333'", "3", "x'46C333'", true},
+        {"Windows-1250 blob invoice, UTF-8 text on the debt row", "3", "x'46C333'", "3", "CAST(x'46C48233' AS TEXT)", true},
+        {"UTF-8 blob invoice, Windows-1250 text on the debt row", "3", "x'46C48233'", "3", "CAST(x'46C333' AS TEXT)", true},
+        {"invoice led by U+FEFF on the line", "5", "CAST(x'EFBBBF4635' AS TEXT)", "5", "'F5'", true},
+        {"invoice led by U+FEFF on the debt row", "5", "'F5'", "5", "CAST(x'EFBBBF4635' AS TEXT)", true},
+        {"cedilla Ş on the line, comma-below Ș on the debt row", "3", "CAST(x'46C59E33' AS TEXT)", "3", "CAST(x'46C89833' AS TEXT)", true},
+        {"comma-below ș on the line, Windows-1250 ş on the debt row", "3", "CAST(x'66C89933' AS TEXT)", "3", "CAST(x'46BA33' AS TEXT)", true},
+        {"cedilla ţ on the line, comma-below Ț on the debt row", "3", "CAST(x'46C5A333' AS TEXT)", "3", "CAST(x'46C89A33' AS TEXT)", true},
+        {"another invoice: S is no Ș", "3", "CAST(x'46C89833' AS TEXT)", "3", "'FS3'", false},
+        {"another document number", "3", "'F1'", "CAST(x'EFBBBF34' AS TEXT)", "'F1'", false},
+    };
+    const struct {
+        const char* lines;
+        const char* party;
+        const char* price;
+        const char* debts;
+        const char* agent;  // AGENT of a rebuilt row ("-": the table has none)
+    } kinds[] = {
+        {"INTRARI", "FUR", "PACHI", "DATORII", "-"},
+        {"IESIRI", "CLIENT", "PVANZ", "INCASARI", "_"},
+    };
+    for (const auto& k : kinds)
+        for (const auto& c : cases)
+            for (const bool paid : {false, true}) {
+                SCOPED_TRACE(std::string(k.debts) + ", " + c.label + (paid ? ", partly paid" : ", unpaid"));
+                testsupport::TempWorkdir dir(false);
+                const QString path = dir.file("TIRBALONE.MDB");
+                common::CreateDatabaseFile(common::EnterpriseSchema(), path);
+                const QByteArray line =
+                    QStringLiteral("INSERT INTO %1 (NRINIE, DAT, %2, NFAC, CANT, %3, TVA) VALUES "
+                                   "(%4, '2007-01-01', 'ALFA', %5, 1, 50, 0)")
+                        .arg(QString::fromUtf8(k.lines), QString::fromUtf8(k.party), QString::fromUtf8(k.price),
+                             QString::fromUtf8(c.lineNumber), QString::fromUtf8(c.lineInvoice))
+                        .toUtf8();
+                const QByteArray debt =
+                    QStringLiteral("INSERT INTO %1 (DA, NRFAC, NRNIR, %2, TOTPL, REST, PLATIT) VALUES "
+                                   "('2007-01-01', %3, %4, 'ALFA', 50, %5, %6)")
+                        .arg(QString::fromUtf8(k.debts), QString::fromUtf8(k.party),
+                             QString::fromUtf8(c.debtInvoice), QString::fromUtf8(c.debtNumber),
+                             paid ? QStringLiteral("30") : QStringLiteral("50"),
+                             paid ? QStringLiteral("20") : QStringLiteral("0"))
+                        .toUtf8();
+                updatertest::exec(path, {line.constData(), debt.constData()});
+                const QString debts = QString::fromUtf8(k.debts);
+                const QStringList before = storedDebtRows(path, debts);
+                updatertest::RecordingState s;
+                s.state.updateNeeded = 0;
+                s.state.testDone = 1;
+                updater::Form51 form(dir.path(), s.state);
+                platform::ScriptedMessages messages;
+
+                press(form, "Command4");  // VERIFICA
+                const bool listed = paid || !c.oneDocument;
+                EXPECT_EQ(form.mismatchFound(), listed ? 1 : 0);
+                press(form, "Command5");  // CORECTEAZA
+                EXPECT_EQ(messages.texts(), QStringList{listed ? updater::kCorrectDone : updater::kCorrectRefused});
+                const QStringList after = storedDebtRows(path, debts);
+                if (!listed) {
+                    EXPECT_EQ(text2(form), updater::kNothingFound);
+                    EXPECT_EQ(after, before);
+                    continue;
+                }
+                // The document's rows replaced by one owing the whole total, its date, party,
+                // invoice and number as the line stores them; another document's row stays.
+                const QStringList rebuilt = updatertest::rows(
+                    path, debts,
+                    QStringLiteral("typeof(NRFAC) || ':' || hex(NRFAC), typeof(NRNIR) || ':' || hex(NRNIR), "
+                                   "TOTPL, REST, PLATIT, %1")
+                        .arg(k.agent == std::string("-") ? QStringLiteral("'-'") : QStringLiteral("AGENT")));
+                const QStringList lineStored = updatertest::rows(
+                    path, QString::fromUtf8(k.lines),
+                    QStringLiteral("typeof(NFAC) || ':' || hex(NFAC), typeof(NRINIE) || ':' || hex(NRINIE)"));
+                ASSERT_EQ(lineStored.size(), 1);
+                const QString owed = lineStored[0] + QStringLiteral("|50.0|50.0|0.0|") + QLatin1String(k.agent);
+                if (c.oneDocument) {
+                    EXPECT_EQ(rebuilt, QStringList{owed});
+                } else {
+                    ASSERT_EQ(after.size(), 2);
+                    EXPECT_EQ(after[0], before[0]);
+                    EXPECT_EQ(rebuilt.value(1), owed);
+                }
+                // The next check finds the document owed once.
+                messages.clear();
+                press(form, "Command4");
+                EXPECT_EQ(form.mismatchFound(), 0);
+                EXPECT_EQ(text2(form), updater::kNothingFound);
+            }
 }
 
 TEST(DebtCheckWindow, EnterpriseRefusalClearsFlagAndLargeReportOpensViewer)
