@@ -382,9 +382,9 @@ QStringList stored(const ProcessingBook& book)
 // TALMER.MDB (a second connection's BEGIN EXCLUSIVE, a program outside the suite whose write
 // reached the file): the window says the database is in use when it shows, a press while the
 // hold stands says so again and stores nothing, each after one wait (never one for the
-// window's construction and another for its first step), and the same window's press once the other
-// program has let go opens the database again and stores what it stores in a window opened
-// later.
+// window's construction and another for its first step), and the same window's press once
+// the other program has let go opens the database again and stores what it stores in a
+// window opened later.
 TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
 {
     const QString inUse = QString::fromLatin1(common::kNotExclusiveText);
