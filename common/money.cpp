@@ -294,11 +294,14 @@ QString AmountLimitText()
     return FormatCentsGrouped(kAmountLimitCents - 1);
 }
 
+QString OverAmountLimitText()
+{
+    return QStringLiteral("depaseste limita sumelor: o suma poate avea cel mult %1").arg(AmountLimitText());
+}
+
 QString AmountRefusedText(const QString& typed)
 {
-    return QStringLiteral("Suma %1 depaseste limita sumelor: o suma poate avea cel mult %2. "
-                          "Suma nu a fost preluata.")
-        .arg(typed, AmountLimitText());
+    return QStringLiteral("Suma %1 %2. Suma nu a fost preluata.").arg(typed, OverAmountLimitText());
 }
 
 bool StoredValueAsNumber(const QVariant& value, double& out)

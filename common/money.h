@@ -67,6 +67,10 @@ private:
 };
 // The largest amount as the refusal messages name it: "9,999,999,999,999.99".
 QString AmountLimitText();
+// Why an amount or a sum past the amount limit is refused, one wording for every refusal
+// (a typed amount, a stored one, a sum of PRE, of a report or of the journal's page):
+// "depaseste limita sumelor: o suma poate avea cel mult 9,999,999,999,999.99".
+QString OverAmountLimitText();
 // The refusal of a typed amount past the limit, naming the text as typed.
 QString AmountRefusedText(const QString& typed);
 

@@ -84,9 +84,8 @@ QString AmountNotNumberText(const AmountNotNumber& refusal, const QString& colum
 QString AmountPastLimitText(const AmountPastLimit& refusal, const QString& columnName)
 {
     if (refusal.total)
-        return QStringLiteral("Totalul coloanei %1, %2, depaseste limita sumelor: o suma poate "
-                              "avea cel mult %3. Raportul nu a fost afisat.")
-            .arg(columnName, refusal.figure, AmountLimitText());
+        return QStringLiteral("Totalul coloanei %1, %2, %3. Raportul nu a fost afisat.")
+            .arg(columnName, refusal.figure, OverAmountLimitText());
     return ReportAmountRefusalText(StoredAmountFault::PastLimit, refusal.figure,
                                    accountColumn(refusal.account, columnName));
 }

@@ -92,7 +92,7 @@ QString StoredAmountFaultText(StoredAmountFault fault)
 {
     if (fault == StoredAmountFault::NotNumber)
         return QStringLiteral("nu este stocata ca numar");
-    return QStringLiteral("depaseste limita sumelor: o suma poate avea cel mult %1").arg(AmountLimitText());
+    return OverAmountLimitText();
 }
 
 QString StoredAmountRefusalText(const QString& row, StoredAmountFault fault, const QString& figure,

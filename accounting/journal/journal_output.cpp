@@ -25,9 +25,8 @@ QString JournalPagesRefusal(const JournalGrid& grid)
         total.add(grid.amount(r));
     }
     if (!total.inRange())
-        return QStringLiteral("Totalul notelor, %1, depaseste limita sumelor: o suma poate avea "
-                              "cel mult %2. Pagina jurnalului nu a fost scrisa.")
-            .arg(common::FormatCentsGrouped(total.cents()), common::AmountLimitText());
+        return QStringLiteral("Totalul notelor, %1, %2. Pagina jurnalului nu a fost scrisa.")
+            .arg(common::FormatCentsGrouped(total.cents()), common::OverAmountLimitText());
     return QString();
 }
 

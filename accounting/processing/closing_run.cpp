@@ -20,9 +20,8 @@ QString ClosingAccountText(const QString& account)
 
 QString NotePastLimitText()
 {
-    return QStringLiteral("Nota ar duce o suma a contului peste limita sumelor: o suma poate "
-                          "avea cel mult %1. Operatiune ABANDONATA")
-        .arg(common::AmountLimitText());
+    return QStringLiteral("Cu aceasta nota, o suma a contului %1. Operatiune ABANDONATA")
+        .arg(common::OverAmountLimitText());
 }
 
 namespace {

@@ -16,7 +16,8 @@ using NoteWriter = std::function<void(const QString& debit, const QString& credi
 // sign (" 601"), or, for a text that is no plain number, the text after a blank.
 QString ClosingAccountText(const QString& account);
 
-// The refusal of a note that would take a sum of its accounts past the amount limit.
+// The refusal of a note that would take a sum of its accounts past the amount limit:
+// "Cu aceasta nota, o suma a contului depaseste limita sumelor: ... Operatiune ABANDONATA".
 QString NotePastLimitText();
 
 // Applies the pairs of `schemeText` in order, each pair's note stored before its grid

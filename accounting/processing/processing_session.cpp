@@ -42,8 +42,9 @@ const char* const kChartNotWhole =
 // An account of the database as the grid looks it up: trimmed, then cut to 15.
 QString gridKey(const QString& account) { return common::fitText(common::trimBlanks(account), 15); }
 
-// An amount or a sum past the amount limit, or an account the processing cannot carry:
-// the run stops with this message and nothing is stored.
+// An amount of the previous balance the run cannot take (missing, no number, past the
+// amount limit), or an account the processing cannot carry: the run stops with this
+// message and nothing is stored.
 struct RefusedRun : std::runtime_error {
     explicit RefusedRun(const QString& text, bool account = false)
         : std::runtime_error(text.toStdString()), message(text), account(account)
@@ -52,8 +53,6 @@ struct RefusedRun : std::runtime_error {
     QString message;
     bool account;
 };
-
-QString limitText() { return common::AmountLimitText(); }
 
 
 // Books a journal's turnover in the grid; the accounts without a grid row go to `missing`
@@ -180,22 +179,22 @@ ProcessingSession::RunResult ProcessingSession::fill(const common::Month& month,
         if (answer != platform::MessageAnswer::Yes)
             return RunResult::Declined;
     }
-    const RunResult result = readTurnover();
+    return readTurnover();
+}
+
+bool ProcessingSession::refuseSumPastLimit()
+{
     int row = 0;
     int column = 0;
-    if ((result == RunResult::Complete || result == RunResult::JournalMissing) &&
-        grid_.findCellPastLimit(&row, &column)) {
-        // A sum no amount can hold: the month balance would not be the journal's.
-        failRun(
-            QStringLiteral("Suma %1 a contului %2 (%3) depaseste limita sumelor: o suma poate "
-                           "avea cel mult %4. Balanta lunii %5 nu a fost prelucrata.")
+    if (!grid_.findCellPastLimit(&row, &column))
+        return false;
+    // A sum no amount can hold: the month balance would not be the journal's.
+    failRun(QStringLiteral("Suma %1 a contului %2 (%3) %4. Balanta lunii %5 nu a fost prelucrata.")
                 .arg(common::FormatCentsGrouped(grid_.cents(row, column)),
                      common::trimBlanks(grid_.account(row)), TrialBalance::headerText(column),
-                     limitText(), QLatin1String(month.name)),
+                     common::OverAmountLimitText(), QLatin1String(month_->name)),
             QStringLiteral("WARNING"));
-        return RunResult::AmountRefused;
-    }
-    return result;
+    return true;
 }
 
 ProcessingSession::RunResult ProcessingSession::failRun(const QString& message, const QString& title)
@@ -325,6 +324,12 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
     case JournalTurnover::Status::Read:
         break;
     }
+    // Every sum of the month, totals and final balances included, is known before anything
+    // is recorded: a sum past the amount limit refuses the run, which writes nothing.
+    if (turnover.status == JournalTurnover::Status::Read)
+        grid_.computeTotalsAndBalances();
+    if (refuseSumPastLimit())
+        return RunResult::AmountRefused;
     // The run goes on: the accounts the chart lacks, of the previous balance and then of the
     // journal, are reported and added to the chart, unless the chart cannot hold one of them.
     if (!missing_.record(missingMet_))
@@ -333,7 +338,6 @@ ProcessingSession::RunResult ProcessingSession::readTurnover()
         platform::showMessage(QLatin1String(kNoJournal), QStringLiteral("WARNING"));
         return RunResult::JournalMissing;
     }
-    grid_.computeTotalsAndBalances();
     return RunResult::Complete;
 }
 

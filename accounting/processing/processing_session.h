@@ -94,6 +94,9 @@ private:
     RunResult fill(const common::Month& month, bool denominare);
     bool readOpeningSums(const QString& table, bool january, const QString& balanceName);
     RunResult readTurnover();
+    // Names the first sum of the grid past the amount limit and returns true; false when
+    // every sum is within it.
+    bool refuseSumPastLimit();
     RunResult failRun(const QString& message, const QString& title);
 
     QString folder_;

@@ -1,5 +1,6 @@
 // Printer, shell, focus and activation triggers, accessibility, control tables.
 #include "platform/access.h"
+#include "platform/combo.h"
 #include "platform/controls.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
@@ -7,6 +8,7 @@
 #include "platform/shell.h"
 #include "platform/triggers.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include "platform/colours.h"
@@ -245,6 +248,73 @@ TEST_F(TriggerTest, ActivatedOnFirstShowAndReturnFromAnotherWindow)
     window->hide();
     showActive(window);
     EXPECT_EQ(activated, 2);
+}
+
+// A list read from a database another program can hold (readAgainWhileUnread): while it is
+// unread, each action on the box reads it once and the list stays closed, whatever the box
+// still holds: a key as a keyboard sends it (Alt pressed alone first, then Down with Alt
+// held; F4), or a click on the arrow from another box, which enters the box too. Once a
+// read succeeds, the same action drops the list down, and the next reads nothing.
+TEST_F(TriggerTest, AListUnreadIsReadOnceAtEachActionAndStaysClosedUntilRead)
+{
+    const auto chord = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [key, modifiers] { testsupport::sendKeyChord(QApplication::focusWidget(), key, modifiers); };
+    };
+    const struct {
+        const char* name;
+        bool fromText1;  // the action starts in another box
+        std::function<void()> act;
+    } actions[] = {
+        {"Alt+Down", false, chord(Qt::Key_Down, Qt::AltModifier)},
+        {"F4", false, chord(Qt::Key_F4, Qt::NoModifier)},
+        {"a click on the arrow", true,
+         [this] {
+             QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier,
+                               QPoint(combo->width() - 4, combo->height() / 2));
+         }},
+    };
+    bool unread = true;
+    bool readSucceeds = false;
+    int reads = 0;
+    readAgainWhileUnread(
+        combo, [&] { return unread; },
+        [&] {
+            ++reads;
+            unread = !readSucceeds;
+        });
+    showActive(window);
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.name);
+        const auto start = [&] {
+            focus(a.fromText1 ? static_cast<QWidget*>(text1) : combo);
+            reads = 0;
+        };
+        unread = true;
+        readSucceeds = false;
+        start();
+        a.act();
+        testsupport::pumpEvents();
+        EXPECT_EQ(reads, 1);
+        EXPECT_FALSE(combo->view()->isVisible()) << "an unread list dropped down";
+
+        readSucceeds = true;
+        start();
+        a.act();
+        testsupport::pumpEvents();
+        EXPECT_EQ(reads, 1);
+        EXPECT_FALSE(unread);
+        EXPECT_TRUE(combo->view()->isVisible());
+        combo->hidePopup();
+        testsupport::pumpEvents();
+
+        start();
+        a.act();
+        testsupport::pumpEvents();
+        EXPECT_EQ(reads, 0);
+        EXPECT_TRUE(combo->view()->isVisible());
+        combo->hidePopup();
+        testsupport::pumpEvents();
+    }
 }
 
 // A window opened from a menu and closed from inside a message its handler shows (CLOSE

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 #include <stdexcept>
 
 namespace testsupport {
@@ -117,6 +119,27 @@ void pumpEvents()
     for (int round = 0; round < 5; ++round)
         for (int pass = 0; pass < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
         }
+}
+
+void sendKeyChord(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const std::pair<Qt::Key, Qt::KeyboardModifier> keys[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_Alt, Qt::AltModifier}};
+    Qt::KeyboardModifiers held;
+    for (const auto& [modifierKey, modifier] : keys) {
+        if (!modifiers.testFlag(modifier))
+            continue;
+        held |= modifier;
+        QTest::sendKeyEvent(QTest::Press, to, modifierKey, QString(), held);
+    }
+    QTest::sendKeyEvent(QTest::Press, to, key, QString(), held);
+    QTest::sendKeyEvent(QTest::Release, to, key, QString(), held);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+        if (!held.testFlag(it->second))
+            continue;
+        held &= ~Qt::KeyboardModifiers(it->second);
+        QTest::sendKeyEvent(QTest::Release, to, it->first, QString(), held);
+    }
 }
 
 }  // namespace testsupport

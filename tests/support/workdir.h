@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <Qt>
+
+class QWidget;
 
 namespace testsupport {
 
@@ -46,5 +49,10 @@ bool integrityOk(const QString& path);
 
 // Processes pending events (queued handlers) a few times, each time until none is left.
 void pumpEvents();
+
+// A key as a keyboard sends it to `to`: each modifier key of `modifiers` (Shift, Ctrl, Alt)
+// pressed first, alone, then `key` pressed and released with them held, then the modifiers
+// released.
+void sendKeyChord(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 }  // namespace testsupport

@@ -1725,8 +1725,10 @@ TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
 }
 
 // The window opened while another program holds TALMER.MDB (both kinds of hold): the
-// template list, the month, a save and the template box entered fail while the hold stands,
-// each saying the database is in use (the template box after one wait), and store nothing.
+// template list, the month, a save, a template kept and the template box entered fail while
+// the hold stands, each after one wait (the opening and Alt+Down in the template box too; the
+// save of a month not read, none) saying so, and store nothing; the template list stays
+// closed.
 // Once the other program has let go, F4 in the template box lists the saved template, chosen
 // with Enter; leaving the month box again reads the month; the template brought and a note
 // typed are saved with the stored note as it was stored.
@@ -1757,27 +1759,50 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
         messages.clear();
         auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(mdb, kind);
         ASSERT_TRUE(hold->held());
+        // The opening and each press wait once for the holder.
+        testsupport::WaitsRunOut waits;
         QPointer<JURNAL_BUN> w = open();
+        EXPECT_EQ(waits.count(), 1);
         EXPECT_EQ(messages.texts(), QStringList({inUse}));  // the template list
         messages.clear();
+        waits = testsupport::WaitsRunOut();
         chooseMonth(w, QStringLiteral("MAI"));
+        EXPECT_EQ(waits.count(), 1);
         EXPECT_EQ(messages.texts(), QStringList({inUse}));
         EXPECT_EQ(w->grid().noteCount(), 0);
         typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
         messages.clear();
+        waits = testsupport::WaitsRunOut();
         press(w, "Command3");
+        EXPECT_EQ(waits.count(), 0);  // a month that was not read is not saved: no wait
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_TRUE(messages.texts()[0].startsWith("Jurnalul lunii MAI nu a putut fi citit"));
+        // The typed note kept as a template: the save and the list read after it wait once.
+        w->grid().setSelection(1, 1);
+        press(w, "Command11");
+        child<QLineEdit>(w, "Text8")->setText(QStringLiteral("NOUA"));
+        messages.clear();
+        waits = testsupport::WaitsRunOut();
+        press(w, "Command13");
+        EXPECT_EQ(waits.count(), 1);
+        EXPECT_EQ(messages.texts(), QStringList({inUse}));
         messages.clear();
         auto* combo2 = child<QComboBox>(w, "Combo2");
-        {
-            const testsupport::WaitsRunOut waits;
-            press(w, "Command10");  // IMPORT NOTE TIP: the template box takes the focus
-            EXPECT_EQ(waits.count(), 1);
-        }
+        waits = testsupport::WaitsRunOut();
+        press(w, "Command10");  // IMPORT NOTE TIP: the template box takes the focus
+        EXPECT_EQ(waits.count(), 1);
         EXPECT_EQ(messages.texts(), QStringList({inUse}));
         ASSERT_TRUE(combo2->hasFocus());
         EXPECT_EQ(combo2->count(), 0);
+        // Alt+Down as a keyboard sends it (Alt pressed alone first): one wait, said once, the
+        // list closed.
+        messages.clear();
+        waits = testsupport::WaitsRunOut();
+        testsupport::sendKeyChord(combo2, Qt::Key_Down, Qt::AltModifier);
+        testsupport::pumpEvents();
+        EXPECT_EQ(waits.count(), 1);
+        EXPECT_EQ(messages.texts(), QStringList({inUse}));
+        EXPECT_FALSE(combo2->view()->isVisible());
         hold.reset();
         EXPECT_EQ(dir.read(QStringLiteral("TALMER.MDB")), bytes);
 

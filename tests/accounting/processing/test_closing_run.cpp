@@ -219,8 +219,8 @@ TEST_F(ProcessedMonth, NotesThatWouldTakeASumPastTheLimitAreRefused)
     EXPECT_EQ(session.bookNote("401", "121", "1000000000000"), ProcessingSession::NoteResult::Incomplete);
     EXPECT_EQ(messages.texts().last(), NotePastLimitText());
     EXPECT_EQ(NotePastLimitText(),
-              "Nota ar duce o suma a contului peste limita sumelor: o suma poate avea cel mult "
-              "9,999,999,999,999.99. Operatiune ABANDONATA");
+              "Cu aceasta nota, o suma a contului depaseste limita sumelor: o suma poate avea cel "
+              "mult 9,999,999,999,999.99. Operatiune ABANDONATA");
     // A negative amount that would take a final balance past it.
     messages.answer(MessageAnswer::Yes);
     EXPECT_EQ(session.bookNote("121", "401", "-1000000000000"), ProcessingSession::NoteResult::Incomplete);

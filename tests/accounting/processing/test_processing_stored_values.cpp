@@ -208,18 +208,23 @@ TEST(ProcessingStoredValues, AnAccountGoesIntoTheChartAndTheBalanceAsTheBookHold
 }
 
 // A run refused for a note of the journal (an amount that is no amount, an amount, a debit
-// or a credit account missing) or for an amount of the previous balance names the note or
-// the account with the value as it stands, and writes nothing: the previous balance's
-// accounts the chart lacks reach neither the chart nor the missing list, and the list of an
-// earlier run stays byte for byte.
+// or a credit account missing, an account it cannot carry), for an amount or an account of
+// the previous balance, or for a sum past the amount limit (of the month's notes, each within
+// it, or of the previous balance, with a journal or none) names the note, the account or the
+// sum with the value as it stands, shows nothing before it, and writes nothing: the
+// accounts the chart lacks reach neither the chart nor the missing list, the list of an
+// earlier run stays byte for byte, and so does the book.
 TEST(ProcessingStoredValues, ARefusedRunNamesItsCauseAndWritesNothing)
 {
     const QString correct = QStringLiteral("Corectati nota in jurnal si reluati procedura.");
+    const QString pastLimit = QStringLiteral("depaseste limita sumelor: o suma poate avea cel mult "
+                                             "9,999,999,999,999.99.");
     const struct {
         const char* label;
         const char* sql;  // the UPDATE that spoils the book
         QString refusal;
         const char* stored = nullptr;  // the types of the previous balance's spoiled row
+        const char* chartEnd = "";     // bytes after the chart's last record
     } cases[] = {
         {"a text amount", "UPDATE MARTIE_JUR SET SUME = '12abc' WHERE rowid = 2",
          "Jurnalul lunii MARTIE are la nota 2 (411 / 701) suma '12abc', care nu este stocata ca "
@@ -245,6 +250,34 @@ TEST(ProcessingStoredValues, ARefusedRunNamesItsCauseAndWritesNothing)
         {"a missing amount in the previous balance", "UPDATE FEBRUARIE_BAL SET RUD = NULL WHERE CONT = '5121'",
          "Balanta lunii FEBRUARIE are la contul 5121 o suma nestocata, care nu poate fi prelucrata. "
          "Operatiune abandonata.", "real|real|null|real"},
+        {"an amount past the limit in the previous balance",
+         "UPDATE FEBRUARIE_BAL SET IND = 1e13 WHERE CONT = '5121'",
+         "Balanta lunii FEBRUARIE are la contul 5121 suma 10000000000000, care " + pastLimit +
+             " Operatiune abandonata.",
+         "real|real|real|real"},
+        {"an account of a note that is no UTF-8",
+         "UPDATE MARTIE_JUR SET CONTC = CAST(X'3430312020AA' AS TEXT) WHERE rowid = 2",
+         "Jurnalul lunii MARTIE are la nota 2 (411 / '401  Ş') contul '401  Ş', care nu poate "
+         "fi prelucrat: " + QString::fromLatin1(kNotCarried) + " " + correct},
+        {"an account of the previous balance that is no UTF-8",
+         "UPDATE FEBRUARIE_BAL SET CONT = CAST(X'3430312020AA' AS TEXT) WHERE CONT = '5121'",
+         "Balanta lunii FEBRUARIE are contul '401  Ş', care nu poate fi prelucrat: " +
+             QString::fromLatin1(kNotCarried) + " Corectati contul in balanta si reluati procedura."},
+        // Two notes of 6,000,000,000,000.00 on the debit of 411, each within the limit.
+        {"a month sum past the limit", "UPDATE MARTIE_JUR SET CONTD = '411', SUME = 6000000000000",
+         "Suma 12,000,000,000,000.00 a contului 411 (DEBIT RULAJE) " + pastLimit +
+             " Balanta lunii MARTIE nu a fost prelucrata."},
+        {"a previous balance's sum past the limit",
+         "UPDATE FEBRUARIE_BAL SET IND = 6000000000000, RUD = 6000000000000 WHERE CONT = '5121'",
+         "Suma 12,000,000,000,000.00 a contului 5121 (DEBIT PRECEDENT.) " + pastLimit +
+             " Balanta lunii MARTIE nu a fost prelucrata."},
+        {"a chart that ends inside a record", "",
+         "Fisierul de conturi nu poate fi citit integral!! Operatiune abandonata.", nullptr, "\"999\""},
+        {"a previous balance's sum past the limit, no journal",
+         "UPDATE FEBRUARIE_BAL SET IND = 6000000000000, RUD = 6000000000000 WHERE CONT = '5121'; "
+         "DELETE FROM MARTIE_JUR",
+         "Suma 12,000,000,000,000.00 a contului 5121 (DEBIT PRECEDENT.) " + pastLimit +
+             " Balanta lunii MARTIE nu a fost prelucrata."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -254,6 +287,7 @@ TEST(ProcessingStoredValues, ARefusedRunNamesItsCauseAndWritesNothing)
         book.addJournal("MARTIE_JUR", {{"888", "5121", 7}, {"411", "701", 9}});
         book.addBalance("MARTIE_BAL", {{"OLD", 1, 0, 0, 0}});
         book.exec(QString::fromLatin1(c.sql));
+        book.dir.write("CONTURI.MCO", book.dir.read("CONTURI.MCO") + c.chartEnd);
         // A spoiled row of the previous balance as it is stored (a NULL really NULL).
         if (c.stored) {
             EXPECT_EQ(book.rows("FEBRUARIE_BAL", "typeof(IND), typeof(INC), typeof(RUD), typeof(RUC)")[1],

@@ -381,9 +381,10 @@ QStringList stored(const ProcessingBook& book)
 // The processing window and the closing-scheme editor opened while another program holds
 // TALMER.MDB (a second connection's BEGIN EXCLUSIVE, a program outside the suite whose write
 // reached the file): the window says the database is in use when it shows, a press while the
-// hold stands says so again and stores nothing, and the same window's press once the other
-// program has let go opens the database again and stores what it stores in a window opened
-// later.
+// hold stands says so again and stores nothing, each after one wait (never one for the
+// window's construction and another for its first step), and the same window's press once
+// the other program has let go opens the database again and stores what it stores in a
+// window opened later.
 TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
 {
     const QString inUse = QString::fromLatin1(common::kNotExclusiveText);
@@ -464,15 +465,21 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
             auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(
                 book.dir.file("TALMER.MDB"), kind);
             ASSERT_TRUE(hold->held());
+            // The opening and each press wait once for the holder: the window opens the book
+            // at its first step only, and a press's later steps meet the kept failure.
+            testsupport::WaitsRunOut waits;
             window = platform::openFromMenu(&menu, c.make(book.dir.path()));
             QApplication::setActiveWindow(window);
             testsupport::pumpEvents();
+            EXPECT_EQ(waits.count(), 1) << "waits at the opening";
             // Said when it shows: the list of schemes could not be read.
             ASSERT_EQ(messages.texts(), QStringList{inUse});
             EXPECT_EQ(messages.shown()[0].title, c.title);
             messages.clear();
+            waits = testsupport::WaitsRunOut();
             c.heldPress(window, messages);
             testsupport::pumpEvents();
+            EXPECT_EQ(waits.count(), 1) << "waits at the press";
             EXPECT_EQ(messages.texts(), QStringList{inUse});
             ASSERT_FALSE(window.isNull());
             hold.reset();
@@ -503,9 +510,10 @@ TEST(ProcessingWindows, ASchemeListUnreadWhileTheBookIsHeldIsReadAtTheNextAction
         bool fromText1;  // the action starts from the scheme text box
         std::function<void(QComboBox*)> act;
     };
-    const auto keyTo = [](int key, Qt::KeyboardModifiers modifiers) {
+    // A key as a keyboard sends it: the modifier's own press first.
+    const auto keyTo = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
         return [key, modifiers](QComboBox*) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+            testsupport::sendKeyChord(QApplication::focusWidget(), key, modifiers);
         };
     };
     const Case cases[] = {
