@@ -2264,6 +2264,14 @@ TEST_F(JournalWindow, AMonthIsReadOverTypedNotesOnlyAfterAQuestion)
     EXPECT_EQ(messages.texts(), QStringList{unread});
     EXPECT_EQ(storedCells(mdb, QStringLiteral("MAI_JUR")), stored);
 
+    // The template list read once the holder has let go (IMPORT NOTE TIP enters its box):
+    // the window's connection now knows the tables, so a month read fails only at its
+    // first row.
+    messages.clear();
+    press(w, "Command10");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    press(w, "Command15");
+
     // Yes while the database is held again: the read fails before the grid is touched.
     {
         testsupport::ExclusiveHold hold(mdb);
@@ -2288,5 +2296,34 @@ TEST_F(JournalWindow, AMonthIsReadOverTypedNotesOnlyAfterAQuestion)
     press(w, "Command3");
     EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
     EXPECT_EQ(storedCells(mdb, QStringLiteral("MAI_JUR")), stored);
+    w->close();
+}
+
+// The template list read again (the box entered or dropped down after a read that failed)
+// keeps the name typed in the box.
+TEST_F(JournalWindow, TheTemplateListReadAgainKeepsTheNameTyped)
+{
+    const QString mdb = dir.file(QStringLiteral("TALMER.MDB"));
+    {
+        auto db = platform::Database::open(mdb);
+        db->exec(QStringLiteral("INSERT INTO \"NOTE TIP\" (DENUMIRE, NOTATIP) VALUES ('LUNAR', '')"));
+    }
+    testsupport::ShortBusyTimeout shortWait(100);
+    auto hold = std::make_unique<testsupport::ExclusiveHold>(mdb);
+    QPointer<JURNAL_BUN> w = open();
+    press(w, "Command10");
+    auto* combo2 = child<QComboBox>(w, "Combo2");
+    ASSERT_TRUE(combo2->hasFocus());
+    EXPECT_EQ(combo2->count(), 0);
+    keyboardText(QStringLiteral("LUN"));
+    EXPECT_EQ(combo2->currentText(), QStringLiteral("LUN"));
+    hold.reset();
+    messages.clear();
+    keyboardKey(Qt::Key_F4);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(combo2->count(), 1);
+    EXPECT_EQ(combo2->currentText(), QStringLiteral("LUN"));
+    keyboardKey(Qt::Key_Escape);
+    EXPECT_EQ(combo2->currentText(), QStringLiteral("LUN"));
     w->close();
 }
