@@ -1278,6 +1278,16 @@ std::vector<std::string> storeMarch(const QString& database, const QString& valu
     return storedCells(database, QStringLiteral("MARTIE_JUR"));
 }
 
+// SALVEAZA JURNAL, which succeeds: `table` then holds `expected`, cell by cell.
+void expectSavedAs(JURNAL_BUN* w, platform::ScriptedMessages& messages, const QString& database,
+                   const QString& table, const std::vector<std::string>& expected)
+{
+    messages.clear();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    EXPECT_EQ(storedCells(database, table), expected);
+}
+
 std::string typedText(const char* text) { return "text:" + QByteArray(text).toHex().toUpper().toStdString(); }
 // A real as SQLite writes it ("8.25", "7.0").
 std::string typedReal(const char* text) { return "real:" + QByteArray(text).toHex().toUpper().toStdString(); }
@@ -1994,10 +2004,7 @@ TEST_F(JournalWindow, AKeyTypedOnAFilledCellReplacesItsText)
         EXPECT_FALSE(editor->isVisible());
         expected.push_back(withCells(stored[row - 1], {{c.column, c.stored}}));
     }
-    messages.clear();
-    press(w, "Command3");
-    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
-    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), expected);
+    expectSavedAs(w, messages, database, QStringLiteral("MARTIE_JUR"), expected);
     w->close();
 }
 
@@ -2079,10 +2086,7 @@ TEST_F(JournalWindow, ACellOrABoxTypedBackToItsTextLeavesTheNoteAsStored)
         EXPECT_TRUE(w->grid().untouched(row));
     }
     EXPECT_TRUE(w->grid().journalChanged());
-    messages.clear();
-    press(w, "Command3");
-    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
-    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
+    expectSavedAs(w, messages, database, QStringLiteral("MARTIE_JUR"), stored);
     w->close();
 }
 
@@ -2292,10 +2296,7 @@ TEST_F(JournalWindow, AMonthIsReadOverTypedNotesOnlyAfterAQuestion)
     EXPECT_FALSE(combo1->isEnabled());
     EXPECT_EQ(w->grid().noteCount(), 1);
     EXPECT_EQ(w->grid().cell(1, ColExplic), QString::fromUtf8("Pl\u015Fti"));
-    messages.clear();
-    press(w, "Command3");
-    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
-    EXPECT_EQ(storedCells(mdb, QStringLiteral("MAI_JUR")), stored);
+    expectSavedAs(w, messages, mdb, QStringLiteral("MAI_JUR"), stored);
     w->close();
 }
 
