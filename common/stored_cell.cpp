@@ -104,7 +104,13 @@ void StoredBox::revert()
 
 StoredCell StoredBox::cell() const
 {
-    return edited_ ? StoredCell::typed(text()) : filled_;
+    if (!edited_)
+        return filled_;
+    // The person's text, through the cell's own rule: typed back to the text it was filled
+    // with, the box gives the cell as filled, stored value and all.
+    StoredCell cell = filled_;
+    cell.edit(text());
+    return cell;
 }
 
 }  // namespace common

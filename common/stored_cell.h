@@ -71,7 +71,8 @@ private:
 // Filled from a cell, the box keeps that cell until the person changes its text (a key, a
 // paste, a cut, an undo: what QLineEdit reports as edited), whatever text the program then
 // sets in it (an amount formatted when the box is left, a text trimmed): cell() gives the
-// cell as it was filled until then, and the box's text as typed afterwards.
+// cell as it was filled until then, and the box's text as typed afterwards, unless that is
+// the filled cell's own text again: a box typed back to it holds the stored value.
 class StoredBox {
 public:
     explicit StoredBox(QLineEdit* box);
@@ -92,7 +93,8 @@ public:
     // edited since (an editor that refuses what was typed).
     void revert();
     // The box's value: the cell it was filled with while the person has not edited it,
-    // else a typed cell of its text.
+    // else that cell edited to the box's text (StoredCell::edit): a typed cell of its text,
+    // or the cell as filled when the text is the one it was filled with again.
     StoredCell cell() const;
 
 private:

@@ -65,24 +65,29 @@ qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, Jour
     platform::Statement select = db.prepare(
         QStringLiteral("SELECT DAT, DOC, EXPLIC, CONTD, CONTC, SUME FROM %1 ORDER BY rowid")
             .arg(quoteIdentifier(month.journalTable())));
+    // The first row is read before the grid is touched: a database another program holds
+    // fails here, and the grid keeps the notes it holds.
+    bool more = select.step();
     // The rows are read into the grid's own cells: a month's 2999 rows of stored cells are
     // neither gathered apart first nor copied.
     qint64 total = 0;
-    bool more = true;
     grid.loadRows([&](GridRow& row) {
-        more = select.step();
         if (!more)
             return false;
         ++total;
         for (int c = 0; c < ColSume; ++c)
             row[c] = StoredTextCell(select.stored(c));
         row[ColSume] = StoredAmountCell(select.stored(ColSume));
+        more = select.step();
         return true;
     });
     // The rows past the grid are counted; a failure there too leaves no note in the grid.
     try {
-        while (more && select.step())
+        if (more) {
             ++total;
+            while (select.step())
+                ++total;
+        }
     } catch (...) {
         grid.clearRows(1, grid.noteCount());
         grid.setNoteCount(0);
@@ -105,9 +110,12 @@ QVector<StoredNoteRow> JournalRowsToSave(JournalGrid& grid)
             rows.append(row);
             continue;
         }
-        // The amount as it is stored: one that rounds to 0.00 is no amount either.
+        // A typed amount that rounds to 0.00 is no amount: that note is dropped. An amount
+        // nobody typed (the cell still holds its stored value, 0.004 or 0 as well) keeps its
+        // note, stored as it is.
         const double amount = grid.amount(r);
-        if (blank(grid.cell(r, ColContd)) || blank(grid.cell(r, ColContc)) || amount == 0)
+        const bool typedZero = !grid.gridCell(r, ColSume).untouched() && amount == 0;
+        if (blank(grid.cell(r, ColContd)) || blank(grid.cell(r, ColContc)) || typedZero)
             continue;
         for (int c = 0; c < kGridColumns; ++c) {
             row[c] = grid.gridCell(r, c).valueToStore([&](const QString& text) {

@@ -31,12 +31,14 @@ StoredNoteRow TypedNoteRow(const Note& note);
 // as its money text or, when it is no amount, as it stands, an empty amount as an empty
 // cell) and sets NoteCount to the rows loaded. Returns the number of rows the table holds,
 // which is more than the rows loaded when it holds more than 2999. Throws on a database
-// failure, leaving no note in the grid.
+// failure: one met before the first row is read (a database another program holds) leaves
+// the grid as it was, one met later leaves no note in it.
 qint64 LoadMonthJournal(platform::Database& db, const common::Month& month, JournalGrid& grid);
 
 // The rows that the journal save writes, from rows 1..NoteCount (counted first), in grid
 // order. A loaded note nobody changed (untouched) is written back whole, as stored. Any
-// other row is written when it has a non-blank debit and credit account and an amount
+// other row is written when it has a non-blank debit and credit account and either an
+// amount nobody typed (its stored value, even one that rounds to 0) or a typed amount
 // that does not round to 0: each cell that still holds its stored value as stored, each
 // changed cell as typed, its text trimmed and cut to 10, 10, 40, 15 and 15 characters, its
 // amount rounded. Throws common::StoredAmountRefused for a row whose amount cell holds a

@@ -48,7 +48,11 @@ const QString kTruncatedMonth = QStringLiteral(
     "Salvarea lui din aceasta fereastra nu este permisa, ca sa nu se piarda celelalte note.");
 const QString kUnreadMonth = QStringLiteral(
     "Jurnalul lunii %1 nu a putut fi citit din baza de date. Notele din fereastra nu pot fi "
-    "salvate peste el, ca sa nu se piarda notele salvate.");
+    "salvate peste el, ca sa nu se piarda notele salvate. Alegeti din nou luna in caseta "
+    "SELECTIE LUNA: jurnalul ei este citit in fereastra, in locul notelor nesalvate.");
+const QString kReadOverQuestion = QStringLiteral(
+    "Notele din fereastra NU au fost salvate. Citirea jurnalului lunii %1 le inlocuieste cu "
+    "notele salvate ale lunii. Cititi jurnalul ? (No: notele raman in fereastra)");
 const QString kKeepWindowQuestion = QStringLiteral(
     "Notele NU au fost salvate. Ramaneti in aceasta fereastra ? (No: fereastra se inchide si "
     "notele nesalvate se pierd)");
@@ -230,20 +234,42 @@ void JURNAL_BUN::activate()
         combo1_->setFocus();
 }
 
+bool JURNAL_BUN::holdsUnsavedNotes()
+{
+    grid_.countNoteRows();
+    return grid_.noteCount() != 0 && grid_.journalChanged();
+}
+
 void JURNAL_BUN::loadMonth()
 {
     if (monthLoaded_ || closing_)
         return;
     monthLoaded_ = true;
-    grid_.setNoteCount(0);
     combo1_->setEnabled(false);
-    month_ = common::findMonth(combo1_->currentText(), false);
-    if (!month_) {
+    const common::Month* month = common::findMonth(combo1_->currentText(), false);
+    if (!month) {
+        month_ = nullptr;
         platform::showMessage(QString::fromLatin1(common::kAmbiguousMonthText),
                               QString::fromLatin1(common::kAmbiguousMonthTitle));
         close();
         return;
     }
+    // Notes typed in the window since a read that failed: the month read would replace
+    // them. No keeps them, and the month box takes the month again.
+    if (holdsUnsavedNotes()) {
+        platform::Message question;
+        question.text = kReadOverQuestion.arg(QLatin1String(month->name));
+        question.title = platform::kAttentionTitle;
+        question.icon = platform::MessageIcon::Question;
+        question.buttons = platform::MessageButtons::YesNo;
+        question.defaultAnswer = platform::MessageAnswer::No;
+        if (platform::showMessage(question) != platform::MessageAnswer::Yes) {
+            monthLoaded_ = false;
+            combo1_->setEnabled(true);
+            return;
+        }
+    }
+    month_ = month;
     grid_.clearSelection();
     try {
         const qint64 total = LoadMonthJournal(db_.reopened(), *month_, grid_);
@@ -267,8 +293,7 @@ void JURNAL_BUN::closeEvent(QCloseEvent* event)
     if (!closing_) {
         closing_ = true;
         hideCellEditor();
-        grid_.countNoteRows();
-        if (grid_.noteCount() != 0 && grid_.journalChanged()) {
+        if (holdsUnsavedNotes()) {
             platform::Message question;
             question.text = kSaveQuestion;
             question.title = platform::kAttentionTitle;

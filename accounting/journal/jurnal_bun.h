@@ -58,6 +58,9 @@ private:
     // SALVARE NOTE TIP.
     void buildPanels(QPushButton* command9, QPushButton* command10, QPushButton* command11);
     void activate();
+    // Whether the grid holds notes changed in the window and not saved (NoteCount counted
+    // first): the closing and a month read over them ask first.
+    bool holdsUnsavedNotes();
     void fillTemplateList();
     // Shows one of the frames over the grid, hiding the other two, and gives `focus` (if any)
     // the focus.

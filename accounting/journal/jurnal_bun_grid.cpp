@@ -3,7 +3,6 @@
 #include "accounting/journal/jurnal_bun.h"
 
 #include "accounting/journal/jurnal_bun_parts.h"
-#include "common/fields.h"
 #include "common/money.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
@@ -244,26 +243,21 @@ bool JURNAL_BUN::gridKey(QKeyEvent* event)
         return true;
     const QString typed = event->text();
     const bool printable = typed.size() == 1 && typed.at(0).isPrint() && typed.at(0) != u'"';
-    if (mods == Qt::ShiftModifier) {
-        // Shift opens the editor over the cell with its text selected; a character typed
-        // with Shift then goes into the editor over that selection, whether or not the
-        // Shift press reached the grid on its own first.
-        placeCellEditor(false);
-        if (printable && txtGrid_->isVisible())
-            txtGrid_->insert(typed);
+    if (!printable) {
+        // Shift, pressed on its own or with a key that types nothing, opens the editor over
+        // the cell with its text selected, for the character that follows; any other key
+        // that types no character opens nothing.
+        if (mods == Qt::ShiftModifier)
+            placeCellEditor(false);
         return true;
     }
-    if (!printable)
-        return true;  // keys that type no character open nothing
     if (row < 1)
         return true;
+    // The key that opens the editor goes into it as it was typed, over the cell's whole
+    // text: an empty cell's and a filled one's alike, with or without a modifier.
     placeCellEditor(false);
-    const QString held = common::trimBlanks(grid_.cell(editRow_, editColumn_));
-    if (held.isEmpty() || held == QStringLiteral("0.00")) {
-        // Typed by the person: over the whole text.
-        txtGrid_->selectAll();
-        txtGrid_->insert(typed.toUpper());
-    }
+    txtGrid_->selectAll();
+    txtGrid_->insert(typed);
     return true;
 }
 

@@ -172,6 +172,8 @@ void JURNAL_BUN::showFrame(QWidget* frame, QWidget* focus)
 
 void JURNAL_BUN::fillTemplateList()
 {
+    // The list is read again under the name typed in the box, which stays as typed.
+    const QString typed = combo2_->currentText();
     combo2_->clear();
     templatesRead_ = false;
     try {
@@ -181,7 +183,7 @@ void JURNAL_BUN::fillTemplateList()
         // An empty list would say that no template is saved.
         failure(e);
     }
-    combo2_->setEditText(QString());
+    combo2_->setEditText(typed);
 }
 
 // ---------------------------------------------------------------- templates

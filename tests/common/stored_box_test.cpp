@@ -78,3 +78,75 @@ TEST(StoredBox, ATextAreaKeepsTheCellUntilItsTextChanges)
     EXPECT_EQ(box.cell().text(), "602,121");
     EXPECT_FALSE(box.cell().untouched());
 }
+
+// A box typed back to the text it was filled with (a character typed and erased, the text
+// typed over itself) gives the cell as filled, stored value and all.
+TEST(StoredBox, ATextTypedBackToTheFilledOneKeepsTheCell)
+{
+    QLineEdit line;
+    common::StoredBox box(&line);
+    box.fill(storedCell("S1"));
+    QTest::keyClicks(&line, "x");
+    EXPECT_FALSE(box.cell().untouched());
+    QTest::keyClick(&line, Qt::Key_Backspace);
+    EXPECT_EQ(storedBytes(box.cell()), QByteArray("\xAA\x20", 2));
+    line.selectAll();
+    QTest::keyClicks(&line, "S1");
+    EXPECT_EQ(storedBytes(box.cell()), QByteArray("\xAA\x20", 2));
+    EXPECT_EQ(box.cell().text(), "S1");
+}
+
+// The person's text: the one the cell shows changes nothing, any other makes it a typed
+// cell, which a later edit back to the first text does not make stored again.
+TEST(StoredCell, TheTextItAlreadyShowsChangesNothing)
+{
+    common::StoredCell cell = storedCell("LUNGDOC12345");
+    cell.edit("LUNGDOC12345");
+    EXPECT_EQ(storedBytes(cell), QByteArray("\xAA\x20", 2));
+    EXPECT_EQ(cell.text(), "LUNGDOC12345");
+    cell.edit("LUNGDOC123");
+    EXPECT_EQ(storedBytes(cell), "<typed>");
+    EXPECT_EQ(cell.text(), "LUNGDOC123");
+    cell.edit("LUNGDOC12345");
+    EXPECT_EQ(storedBytes(cell), "<typed>");
+    common::StoredCell typed = common::StoredCell::typed("A");
+    typed.edit("A");
+    EXPECT_EQ(typed.text(), "A");
+    EXPECT_FALSE(typed.untouched());
+}
+
+// The program's own reshaping of a stored cell's text (the blanks around it, the cut to
+// its width) keeps the cell whole, its text and stored value; another text, or any text
+// given to a typed cell, is a typed cell of that text.
+TEST(StoredCell, ReshapedKeepsAStoredCellForItsBlanksAndItsCut)
+{
+    const struct {
+        const char* name;
+        common::StoredCell cell;
+        QString given;
+        int width;
+        bool kept;
+    } cases[] = {
+        {"the blanks taken away", storedCell("411  "), "411", -1, true},
+        {"blanks put around it", storedCell("411"), "  411   ", -1, true},
+        {"the same text", storedCell("411  "), "411  ", -1, true},
+        {"cut to its width", storedCell("LUNGDOC12345"), "LUNGDOC123", 10, true},
+        {"cut, padded to its width", storedCell(" LUNGDOC12345"), "LUNGDOC12 ", 10, true},
+        {"cut with no width given", storedCell("LUNGDOC12345"), "LUNGDOC123", -1, false},
+        {"cut shorter than its width", storedCell("LUNGDOC12345"), "LUNGDOC1", 10, false},
+        {"another text", storedCell("411  "), "4111", -1, false},
+        {"a blank inside", storedCell("411"), "4 11", -1, false},
+        {"a typed cell", common::StoredCell::typed("411  "), "411", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const common::StoredCell shaped = c.cell.reshaped(c.given, c.width);
+        if (c.kept) {
+            EXPECT_EQ(shaped.text(), c.cell.text());
+            EXPECT_EQ(storedBytes(shaped), QByteArray("\xAA\x20", 2));
+        } else {
+            EXPECT_EQ(shaped.text(), c.given);
+            EXPECT_EQ(storedBytes(shaped), "<typed>");
+        }
+    }
+}

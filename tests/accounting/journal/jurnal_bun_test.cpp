@@ -594,18 +594,27 @@ TEST_F(JournalWindow, CellEditorAndGridKeys)
     EXPECT_EQ(w->currentRow(), 2);
     EXPECT_EQ(w->currentColumn(), 0);
 
-    // A letter is typed as a capital; a key on a filled cell shows its text, selected.
+    // A letter goes in as it was typed; on a filled cell it takes the place of the text.
     w->setCurrentCell(1, ColExplic);
     grid1->setFocus();
     key(grid1, Qt::Key_A, QStringLiteral("a"));
-    EXPECT_EQ(g.cell(1, ColExplic), QStringLiteral("A"));
+    EXPECT_EQ(g.cell(1, ColExplic), QStringLiteral("a"));
     key(editor, Qt::Key_Return);
     EXPECT_EQ(w->currentColumn(), ColContd);
     w->setCurrentCell(1, ColExplic);
     grid1->setFocus();
     key(grid1, Qt::Key_B, QStringLiteral("b"));
-    EXPECT_EQ(editor->text(), QStringLiteral("A"));
-    EXPECT_EQ(editor->selectedText(), QStringLiteral("A"));
+    EXPECT_EQ(editor->text(), QStringLiteral("b"));
+    EXPECT_EQ(editor->selectedText(), QString());
+    EXPECT_EQ(g.cell(1, ColExplic), QStringLiteral("b"));
+    key(editor, Qt::Key_Return);
+    // Shift pressed alone (its press comes with the modifiers from before it) opens the
+    // editor with the cell's text selected.
+    w->setCurrentCell(1, ColExplic);
+    grid1->setFocus();
+    key(grid1, Qt::Key_Shift);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("b"));
     key(editor, Qt::Key_Return);
     // A character typed with Shift goes into the editor over the cell's text.
     w->setCurrentCell(1, ColExplic);
@@ -652,7 +661,7 @@ TEST_F(JournalWindow, CellEditorAndGridKeys)
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(grid1->hasFocus());
     EXPECT_EQ(w->currentRow(), 3);
-    EXPECT_EQ(g.cell(2, ColExplic), QStringLiteral("Q"));
+    EXPECT_EQ(g.cell(2, ColExplic), QStringLiteral("q"));
 
     // F2 opens the editor on an amount cell, which takes its money text.
     g.setCell(3, ColSume, QStringLiteral("12.5"));
@@ -1134,7 +1143,8 @@ TEST_F(JournalWindow, MonthThatCannotBeReadIsNeverSavedOver)
     // The refusal to save says why.
     const QString unread = QStringLiteral(
         "Jurnalul lunii MAI nu a putut fi citit din baza de date. Notele din fereastra nu pot fi "
-        "salvate peste el, ca sa nu se piarda notele salvate.");
+        "salvate peste el, ca sa nu se piarda notele salvate. Alegeti din nou luna in caseta "
+        "SELECTIE LUNA: jurnalul ei este citit in fereastra, in locul notelor nesalvate.");
     const QString keepQuestion = QStringLiteral(
         "Notele NU au fost salvate. Ramaneti in aceasta fereastra ? (No: fereastra se inchide si "
         "notele nesalvate se pierd)");
@@ -1266,6 +1276,16 @@ std::vector<std::string> storeMarch(const QString& database, const QString& valu
         db->exec(QStringLiteral("INSERT INTO \"MARTIE_JUR\" VALUES ") + values);
     }
     return storedCells(database, QStringLiteral("MARTIE_JUR"));
+}
+
+// SALVEAZA JURNAL, which succeeds: `table` then holds `expected`, cell by cell.
+void expectSavedAs(JURNAL_BUN* w, platform::ScriptedMessages& messages, const QString& database,
+                   const QString& table, const std::vector<std::string>& expected)
+{
+    messages.clear();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
+    EXPECT_EQ(storedCells(database, table), expected);
 }
 
 std::string typedText(const char* text) { return "text:" + QByteArray(text).toHex().toUpper().toStdString(); }
@@ -1730,8 +1750,9 @@ TEST_F(JournalWindow, BoxesNobodyEditedGiveTheirValuesAsStored)
 // save of a month not read, none) saying so, and store nothing; the template list stays
 // closed.
 // Once the other program has let go, F4 in the template box lists the saved template, chosen
-// with Enter; leaving the month box again reads the month; the template brought and a note
-// typed are saved with the stored note as it was stored.
+// with Enter; leaving the month box again reads the month, once the question over the note
+// typed meanwhile is answered Yes; the template brought and a note typed are saved with the
+// stored note as it was stored.
 TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
 {
     const QString mdb = dir.file(QStringLiteral("TALMER.MDB"));
@@ -1815,23 +1836,27 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
         QTest::keyClick(combo2->view(), Qt::Key_Return);
         testsupport::pumpEvents();
         EXPECT_EQ(combo2->currentText(), QStringLiteral("LUNAR"));
-        // The month box takes the month again and leaving it reads the month.
+        // The month box takes the month again; leaving it asks before the month is read in
+        // place of the note typed meanwhile, and Yes reads it.
         ASSERT_TRUE(child<QComboBox>(w, "Combo1")->isEnabled());
+        messages.answer(MessageAnswer::Yes);
         chooseMonth(w, QStringLiteral("MAI"));
-        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join('|').toStdString();
+        EXPECT_TRUE(messages.texts()[0].startsWith("Notele din fereastra NU au fost salvate."));
         EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isEnabled());
         ASSERT_EQ(w->grid().noteCount(), 1);
         press(w, "Command14");  // ADAUG: the chosen template after the month's note
         ASSERT_EQ(w->grid().noteCount(), 2);
         EXPECT_EQ(w->grid().cell(2, ColExplic).trimmed(), QStringLiteral("TIP"));  // as the note line pads it
         typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
+        messages.clear();
         press(w, "Command3");
         EXPECT_EQ(messages.texts(), QStringList({"OPERATIUNE EXECUTATA"}));
         EXPECT_EQ(stored(), before + QStringList({"text|04-05-2026|TIP|401|real|2.5",
                                                   "text|03-05-2026|NEW|531|real|5.0"}));
-        messages.answer(MessageAnswer::No);
-        w->close();
+        w->close();  // saved: the closing asks nothing
         testsupport::pumpEvents();
+        EXPECT_TRUE(w.isNull());
     }
 }
 
@@ -1889,5 +1914,442 @@ TEST_F(JournalWindow, ALoadedRowThatShowsNothingIsSavedBackAsStored)
     press(w, "Command3");
     EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA"});
     EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
+    w->close();
+}
+
+namespace {
+
+// A key event sent to the widget that has the focus when it comes, as a keyboard's are.
+void focusKeyEvent(QEvent::Type type, Qt::Key k, const QString& text, Qt::KeyboardModifiers mods)
+{
+    QWidget* to = QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QKeyEvent event(type, k, mods, text);
+    QApplication::sendEvent(to, &event);
+    testsupport::pumpEvents();
+}
+
+// One character typed as the keyboard sends it, each event to the widget that has the focus
+// then: a capital with Shift pressed first (its press comes with the modifiers from before
+// it) and held; a character past ASCII with no key code of its own.
+void keyboardKey(QChar c)
+{
+    const Qt::Key code = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+    const bool capital = c.isUpper();
+    const Qt::KeyboardModifiers mods = capital ? Qt::ShiftModifier : Qt::NoModifier;
+    if (capital)
+        focusKeyEvent(QEvent::KeyPress, Qt::Key_Shift, QString(), Qt::NoModifier);
+    focusKeyEvent(QEvent::KeyPress, code, QString(c), mods);
+    focusKeyEvent(QEvent::KeyRelease, code, QString(c), mods);
+    if (capital)
+        focusKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+}
+
+void keyboardText(const QString& text)
+{
+    for (const QChar c : text)
+        keyboardKey(c);
+}
+
+void keyboardKey(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, mods);
+    testsupport::pumpEvents();
+}
+
+}  // namespace
+
+// A printable key on a filled cell of the grid opens the cell editor and goes into it over
+// the cell's text, as on an empty cell: with no modifier, with Shift pressed on its own
+// first (the editor opens on the Shift, the key goes to it), or with Shift held as the key
+// reaches the grid. Enter and SALVEAZA JURNAL store the whole text typed, as typed.
+TEST_F(JournalWindow, AKeyTypedOnAFilledCellReplacesItsText)
+{
+    enum class Shift { None, PressedFirst, HeldWithTheKey };
+    const struct {
+        const char* name;
+        int column;
+        Shift shift;
+        QString typed;
+        std::string stored;  // the cell as the table then holds it
+    } cases[] = {
+        {"date", ColDat, Shift::None, "15-03-2026", typedText("15-03-2026")},
+        {"document", ColDoc, Shift::None, "di7", typedText("di7")},
+        {"explanation", ColExplic, Shift::None, "plata avans", typedText("plata avans")},
+        {"debit account", ColContd, Shift::None, "5121", typedText("5121")},
+        {"credit account", ColContc, Shift::None, "401.00001", typedText("401.00001")},
+        {"amount", ColSume, Shift::None, "250.00", typedReal("250.0")},
+        {"document, Shift first", ColDoc, Shift::PressedFirst, "BF7", typedText("BF7")},
+        {"explanation, Shift first", ColExplic, Shift::PressedFirst, "Chirie", typedText("Chirie")},
+        {"debit account, Shift first", ColContd, Shift::PressedFirst, "X411", typedText("X411")},
+        {"credit account, Shift held", ColContc, Shift::HeldWithTheKey, "K401", typedText("K401")},
+        {"document, Shift held", ColDoc, Shift::HeldWithTheKey, "Fa9", typedText("Fa9")},
+    };
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    QStringList rows;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        rows << QStringLiteral("('01-03-2026', 'DI1', 'EXPLICATIE %1', '411', '401', 245.38)").arg(i);
+    const std::vector<std::string> stored = storeMarch(database, rows.join(u','));
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    ASSERT_EQ(w->grid().noteCount(), int(std::size(cases)));
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    auto* editor = child<QLineEdit>(w, "txtGrid");
+    std::vector<std::string> expected;
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++row;
+        w->setCurrentCell(row, c.column);
+        grid1->setFocus();
+        testsupport::pumpEvents();
+        ASSERT_FALSE(w->grid().cell(row, c.column).isEmpty());
+        const QChar first = c.typed.at(0);
+        switch (c.shift) {
+        case Shift::None:
+        case Shift::PressedFirst:
+            // With Shift pressed first the editor opens on the Shift, and the key goes to it.
+            ASSERT_EQ(first.isUpper(), c.shift == Shift::PressedFirst);
+            keyboardKey(first);
+            break;
+        case Shift::HeldWithTheKey:
+            // A Shift press that comes with the Shift modifier already (some platforms send
+            // it so) opens nothing: the key reaches the grid with Shift held.
+            focusKeyEvent(QEvent::KeyPress, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+            ASSERT_FALSE(editor->isVisible());
+            focusKeyEvent(QEvent::KeyPress, Qt::Key(first.unicode()), QString(first), Qt::ShiftModifier);
+            focusKeyEvent(QEvent::KeyRelease, Qt::Key(first.unicode()), QString(first), Qt::ShiftModifier);
+            focusKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+            break;
+        }
+        ASSERT_TRUE(editor->hasFocus());
+        keyboardText(c.typed.mid(1));
+        EXPECT_EQ(editor->text(), c.typed);
+        keyboardKey(Qt::Key_Return);
+        EXPECT_FALSE(editor->isVisible());
+        expected.push_back(withCells(stored[row - 1], {{c.column, c.stored}}));
+    }
+    expectSavedAs(w, messages, database, QStringLiteral("MARTIE_JUR"), expected);
+    w->close();
+}
+
+// A cell typed back in the cell editor to the text it shows (opened by F2 and Ctrl+A, or by
+// the first key of that text on the cell), and a box typed back before MODIFICA (a
+// character typed and erased), leave the note as it is stored: a DOC longer than its
+// column, which a typed one would be cut to, a Windows-1250 text, an amount with three
+// decimals.
+TEST_F(JournalWindow, ACellOrABoxTypedBackToItsTextLeavesTheNoteAsStored)
+{
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    const QString windows1250 = QString::fromUtf8("Pl\u015Fti");
+    const struct {
+        const char* name;
+        int column;
+        std::function<void(JURNAL_BUN*, int row)> typeBack;
+    } paths[] = {
+        {"DOC, F2 and Ctrl+A", ColDoc,
+         [](JURNAL_BUN*, int) {
+             keyboardKey(Qt::Key_F2);
+             keyboardKey(Qt::Key_A, Qt::ControlModifier);
+             keyboardText(QStringLiteral("LUNGDOC12345"));
+             keyboardKey(Qt::Key_Return);
+         }},
+        {"DOC, its first key on the cell", ColDoc,
+         [](JURNAL_BUN*, int) {
+             keyboardText(QStringLiteral("LUNGDOC12345"));
+             keyboardKey(Qt::Key_Return);
+         }},
+        {"a Windows-1250 explanation", ColExplic,
+         [&](JURNAL_BUN*, int) {
+             keyboardKey(Qt::Key_F2);
+             keyboardKey(Qt::Key_A, Qt::ControlModifier);
+             keyboardText(windows1250);
+             keyboardKey(Qt::Key_Return);
+         }},
+        {"an amount of three decimals", ColSume,
+         [](JURNAL_BUN*, int) {
+             keyboardKey(Qt::Key_F2);
+             keyboardKey(Qt::Key_A, Qt::ControlModifier);
+             keyboardText(QStringLiteral("12.35"));
+             keyboardKey(Qt::Key_Return);
+         }},
+        {"the DOC box before MODIFICA", ColDoc,
+         [](JURNAL_BUN* w, int row) {
+             auto* grid1 = child<QTableView>(w, "Grid1");
+             const QPoint at = grid1->visualRect(w->grid().index(row - 1, ColDoc)).center();
+             QTest::mouseClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             QTest::mouseDClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             testsupport::pumpEvents();
+             auto* text2 = child<QLineEdit>(w, "Text2");
+             ASSERT_EQ(text2->text(), QStringLiteral("LUNGDOC12345"));
+             text2->setFocus();
+             keyboardKey(Qt::Key_End);
+             keyboardText(QStringLiteral("x"));
+             keyboardKey(Qt::Key_Backspace);
+             ASSERT_EQ(text2->text(), QStringLiteral("LUNGDOC12345"));
+             press(w, "Command2");
+         }},
+    };
+    QStringList rows;
+    for (std::size_t i = 0; i < std::size(paths); ++i)
+        rows << QStringLiteral("('01-03-2026', 'LUNGDOC12345', CAST(x'506CBA7469' AS TEXT), '411', '401', 12.345)");
+    const std::vector<std::string> stored = storeMarch(database, rows.join(u','));
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    ASSERT_EQ(w->grid().noteCount(), int(std::size(paths)));
+    ASSERT_EQ(w->grid().cell(1, ColExplic), windows1250);
+    ASSERT_EQ(w->grid().cell(1, ColSume), QStringLiteral("12.35"));
+    auto* grid1 = child<QTableView>(w, "Grid1");
+    int row = 0;
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        ++row;
+        w->setCurrentCell(row, path.column);
+        grid1->setFocus();
+        testsupport::pumpEvents();
+        path.typeBack(w, row);
+        EXPECT_TRUE(w->grid().untouched(row));
+    }
+    EXPECT_TRUE(w->grid().journalChanged());
+    expectSavedAs(w, messages, database, QStringLiteral("MARTIE_JUR"), stored);
+    w->close();
+}
+
+// ORDONARE with nothing typed: accounts, a document and an explanation stored with blanks
+// around them come back from the sort table trimmed, and keep their stored values: the
+// save stores the notes byte for byte as they were.
+TEST_F(JournalWindow, BlanksAroundAStoredTextKeepItThroughTheOrdering)
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    const std::vector<std::string> stored = storeMarch(
+        database, QStringLiteral("('01-03-%1', ' F1 ', 'PLATA  ', '411  ', '  5121', 10), "
+                                 "('02-03-%1', 'F2', ' INCASARE', '5121 ', '411 ', 20.5)")
+                      .arg(year));
+    QPointer<JURNAL_BUN> w = open();
+    chooseMonth(w, QStringLiteral("MARTIE"));
+    press(w, "Command8");
+    EXPECT_EQ(w->grid().cell(1, ColContd), QStringLiteral("411  "));
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), (QStringList{"OPERATIUNE EXECUTATA", "OPERATIUNE EXECUTATA"}));
+    EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), stored);
+    w->close();
+}
+
+// A note whose stored amount rounds to 0.00 (0.004, written by another program) has an
+// amount nobody typed: once another of its cells is edited (in the cell editor, or in the
+// boxes and MODIFICA), after ORDONARE or after ELIMINA SELECTIA of another note too, the
+// save keeps it with its amount as stored. An amount typed 0 still drops its note.
+TEST_F(JournalWindow, ANoteIsNeverDroppedForAnAmountNobodyTyped)
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString database = dir.file(QStringLiteral("TALMER.MDB"));
+    const auto typeAtEnd = [](JURNAL_BUN* w, int row, int column, const QString& text) {
+        w->setCurrentCell(row, column);
+        child<QTableView>(w, "Grid1")->setFocus();
+        testsupport::pumpEvents();
+        keyboardKey(Qt::Key_F2);
+        keyboardText(text);
+        keyboardKey(Qt::Key_Return);
+    };
+    const QString values = QStringLiteral("('01-03-%1', 'F1', 'MARE', '411', '401', 5), "
+                                          "('02-03-%1', 'F2', 'MIC', '411', '401', 0.004)")
+                               .arg(year);
+    const std::vector<std::string> stored = storeMarch(database, values);
+    ASSERT_EQ(stored[1].substr(stored[1].rfind('|') + 1), typedReal("0.004"));
+    const std::string edited = withCells(stored[1], {{ColExplic, typedText("MICZ")}});
+    const struct {
+        const char* name;
+        std::function<void(JURNAL_BUN*)> act;
+        std::vector<std::string> expected;
+    } paths[] = {
+        {"its explanation edited", [&](JURNAL_BUN* w) { typeAtEnd(w, 2, ColExplic, QStringLiteral("Z")); },
+         {stored[0], edited}},
+        {"ORDONARE, then its explanation edited",
+         [&](JURNAL_BUN* w) {
+             press(w, "Command8");
+             typeAtEnd(w, 2, ColExplic, QStringLiteral("Z"));
+         },
+         {stored[0], edited}},
+        {"ELIMINA SELECTIA of the other note, then its explanation edited",
+         [&](JURNAL_BUN* w) {
+             w->grid().setSelection(1, 1);
+             press(w, "Command20");
+             typeAtEnd(w, 1, ColExplic, QStringLiteral("Z"));
+         },
+         {edited}},
+        {"its explanation typed in the boxes, MODIFICA",
+         [&](JURNAL_BUN* w) {
+             auto* grid1 = child<QTableView>(w, "Grid1");
+             const QPoint at = grid1->visualRect(w->grid().index(1, ColExplic)).center();
+             QTest::mouseClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             QTest::mouseDClick(grid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             testsupport::pumpEvents();
+             child<QLineEdit>(w, "Text3")->setFocus();
+             keyboardKey(Qt::Key_End);
+             keyboardText(QStringLiteral("Z"));
+             press(w, "Command2");
+         },
+         {stored[0], edited}},
+        {"the other note's amount typed 0",
+         [](JURNAL_BUN* w) {
+             w->setCurrentCell(1, ColSume);
+             child<QTableView>(w, "Grid1")->setFocus();
+             testsupport::pumpEvents();
+             keyboardText(QStringLiteral("0"));
+             keyboardKey(Qt::Key_Return);
+         },
+         {stored[1]}},
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        storeMarch(database, values);
+        messages.clear();
+        QPointer<JURNAL_BUN> w = open();
+        chooseMonth(w, QStringLiteral("MARTIE"));
+        ASSERT_EQ(w->grid().noteCount(), 2);
+        EXPECT_EQ(w->grid().cell(2, ColSume), QStringLiteral("0.00"));
+        path.act(w);
+        press(w, "Command3");
+        EXPECT_EQ(messages.texts().last(), QStringLiteral("OPERATIUNE EXECUTATA"))
+            << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(storedCells(database, QStringLiteral("MARTIE_JUR")), path.expected);
+        w->close();
+        testsupport::pumpEvents();
+    }
+}
+
+// A month read that failed (another program held TALMER.MDB) leaves the month box open for
+// the month again. With nothing typed since, the month chosen first once the holder has let
+// go is read. Over notes typed meanwhile the read asks first: No keeps them and the month
+// box open, and the save still refuses, saying how to go on, the table as it was; Yes while
+// the database is held again keeps them too, with the in-use text; Yes once it is let go
+// reads the month in their place, and the save stores the month as it was stored.
+TEST_F(JournalWindow, AMonthIsReadOverTypedNotesOnlyAfterAQuestion)
+{
+    const QString mdb = dir.file(QStringLiteral("TALMER.MDB"));
+    const QString inUse = QString::fromLatin1(common::kNotExclusiveText);
+    const QString question = QStringLiteral(
+        "Notele din fereastra NU au fost salvate. Citirea jurnalului lunii MAI le inlocuieste cu "
+        "notele salvate ale lunii. Cititi jurnalul ? (No: notele raman in fereastra)");
+    const QString unread = QStringLiteral(
+        "Jurnalul lunii MAI nu a putut fi citit din baza de date. Notele din fereastra nu pot fi "
+        "salvate peste el, ca sa nu se piarda notele salvate. Alegeti din nou luna in caseta "
+        "SELECTIE LUNA: jurnalul ei este citit in fereastra, in locul notelor nesalvate.");
+    {
+        auto db = platform::Database::open(mdb);
+        db->exec(QStringLiteral("DELETE FROM \"MAI_JUR\"; INSERT INTO \"MAI_JUR\" (DAT, DOC, EXPLIC, "
+                                "CONTD, CONTC, SUME) VALUES ('02-05-2026', 'D', "
+                                "CAST(x'506CBA7469' AS TEXT), '531', '411', 10.5)"));
+    }
+    const std::vector<std::string> stored = storedCells(mdb, QStringLiteral("MAI_JUR"));
+    testsupport::ShortBusyTimeout shortWait(100);
+    // Opened while the database is held: the template list and the month fail.
+    const auto openHeld = [&] {
+        testsupport::ExclusiveHold hold(mdb);
+        messages.clear();
+        QPointer<JURNAL_BUN> w = open();
+        chooseMonth(w, QStringLiteral("MAI"));
+        EXPECT_EQ(messages.texts(), (QStringList{inUse, inUse}));
+        EXPECT_EQ(w->grid().noteCount(), 0);
+        EXPECT_TRUE(child<QComboBox>(w, "Combo1")->isEnabled());
+        return w;
+    };
+
+    {
+        SCOPED_TRACE("nothing typed");
+        QPointer<JURNAL_BUN> w = openHeld();
+        messages.clear();
+        chooseMonth(w, QStringLiteral("MAI"));
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+        EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isEnabled());
+        EXPECT_EQ(w->grid().noteCount(), 1);
+        EXPECT_EQ(w->grid().cell(1, ColDoc), QStringLiteral("D"));
+        w->close();
+        testsupport::pumpEvents();
+        EXPECT_TRUE(w.isNull());
+    }
+
+    QPointer<JURNAL_BUN> w = openHeld();
+    auto* combo1 = child<QComboBox>(w, "Combo1");
+    typeNote(w, {"03-05-2026", "D", "NEW", "531", "411", "5"});
+    ASSERT_EQ(w->grid().noteCount(), 1);
+
+    // No: the typed note stays, the month box takes the month again, the save refuses.
+    messages.clear();
+    messages.answer(MessageAnswer::No);
+    chooseMonth(w, QStringLiteral("MAI"));
+    ASSERT_EQ(messages.shown().size(), 1);
+    const platform::Message asked = messages.shown().first();
+    EXPECT_EQ(asked.text, question);
+    EXPECT_EQ(asked.title, QStringLiteral("ATENTIE"));
+    EXPECT_EQ(asked.buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(asked.defaultAnswer, MessageAnswer::No);
+    EXPECT_EQ(w->grid().noteCount(), 1);
+    EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("NEW"));
+    EXPECT_TRUE(combo1->isEnabled());
+    messages.clear();
+    press(w, "Command3");
+    EXPECT_EQ(messages.texts(), QStringList{unread});
+    EXPECT_EQ(storedCells(mdb, QStringLiteral("MAI_JUR")), stored);
+
+    // The template list read once the holder has let go (IMPORT NOTE TIP enters its box):
+    // the window's connection now knows the tables, so a month read fails only at its
+    // first row.
+    messages.clear();
+    press(w, "Command10");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    press(w, "Command15");
+
+    // Yes while the database is held again: the read fails before the grid is touched.
+    {
+        testsupport::ExclusiveHold hold(mdb);
+        messages.clear();
+        messages.answer(MessageAnswer::Yes);
+        chooseMonth(w, QStringLiteral("MAI"));
+        EXPECT_EQ(messages.texts(), (QStringList{question, inUse}));
+        EXPECT_EQ(w->grid().noteCount(), 1);
+        EXPECT_EQ(w->grid().cell(1, ColExplic), QStringLiteral("NEW"));
+        EXPECT_TRUE(combo1->isEnabled());
+    }
+
+    // Yes once it is let go: the month in place of the typed note, saved as it was stored.
+    messages.clear();
+    messages.answer(MessageAnswer::Yes);
+    chooseMonth(w, QStringLiteral("MAI"));
+    EXPECT_EQ(messages.texts(), QStringList{question});
+    EXPECT_FALSE(combo1->isEnabled());
+    EXPECT_EQ(w->grid().noteCount(), 1);
+    EXPECT_EQ(w->grid().cell(1, ColExplic), QString::fromUtf8("Pl\u015Fti"));
+    expectSavedAs(w, messages, mdb, QStringLiteral("MAI_JUR"), stored);
+    w->close();
+}
+
+// The template list read again (the box entered or dropped down after a read that failed)
+// keeps the name typed in the box.
+TEST_F(JournalWindow, TheTemplateListReadAgainKeepsTheNameTyped)
+{
+    const QString mdb = dir.file(QStringLiteral("TALMER.MDB"));
+    {
+        auto db = platform::Database::open(mdb);
+        db->exec(QStringLiteral("INSERT INTO \"NOTE TIP\" (DENUMIRE, NOTATIP) VALUES ('LUNAR', '')"));
+    }
+    testsupport::ShortBusyTimeout shortWait(100);
+    auto hold = std::make_unique<testsupport::ExclusiveHold>(mdb);
+    QPointer<JURNAL_BUN> w = open();
+    press(w, "Command10");
+    auto* combo2 = child<QComboBox>(w, "Combo2");
+    ASSERT_TRUE(combo2->hasFocus());
+    EXPECT_EQ(combo2->count(), 0);
+    keyboardText(QStringLiteral("LUN"));
+    EXPECT_EQ(combo2->currentText(), QStringLiteral("LUN"));
+    hold.reset();
+    messages.clear();
+    keyboardKey(Qt::Key_F4);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(combo2->count(), 1);
+    EXPECT_EQ(combo2->currentText(), QStringLiteral("LUN"));
+    keyboardKey(Qt::Key_Escape);
+    EXPECT_EQ(combo2->currentText(), QStringLiteral("LUN"));
     w->close();
 }
