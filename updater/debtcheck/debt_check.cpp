@@ -46,10 +46,14 @@ QString invoiceText(const StoredValue& stored)
 // The key that tells invoices apart: the invoice's characters (invoiceText), the cedilla
 // letters ş ţ Ş Ţ, the only forms Windows-1250 holds, as the comma-below letters ș ț Ș Ț
 // a Romanian keyboard types, letter case folded. One invoice whatever encoding and whichever
-// of the two forms of these letters stores it; the stored values stay as they are.
+// of the two forms of these letters stores it; the stored values stay as they are. A null
+// invoice is no invoice, as an empty one is: both give the empty key, so a document without
+// an invoice is owed by the rows of its number that carry none, null or empty.
 QString invoiceKey(const StoredValue& stored)
 {
     QString text = invoiceText(stored);
+    if (text.isNull())
+        return QStringLiteral("");
     for (QChar& c : text) {
         switch (c.unicode()) {
         case 0x015E: c = QChar(0x0218); break;  // Ş -> Ș
@@ -196,7 +200,7 @@ QSet<QString> unpaidDebtKeys(platform::Database& db, const QString& table)
     QSet<QString> keys;
     while (st.step()) {
         double number = 0, totpl = 0, rest = 0;
-        if (st.isNull(0) || !numberOf(st, 1, number) || !val(2, totpl) || !val(3, rest))
+        if (!numberOf(st, 1, number) || !val(2, totpl) || !val(3, rest))
             continue;
         if (totpl != rest)
             continue;
@@ -421,7 +425,7 @@ void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
         QSet<QString> documents;
         for (const ScratchRow* row : listed) {
             double number = 0;
-            if (row->text2.storage != StorageClass::Null && numberOf(row->numari1, number))
+            if (numberOf(row->numari1, number))
                 documents.insert(documentKey(invoiceKey(row->text2), number));
         }
         QVector<qint64> rowsOfDocuments;
@@ -430,7 +434,7 @@ void CorrectDebts(const QString& workingFolder, const DebtCheckConfig& config)
                 QStringLiteral("SELECT rowid, \"NRFAC\", \"NRNIR\" FROM %1").arg(quoted));
             while (read.step()) {
                 double number = 0;
-                if (!read.isNull(1) && numberOf(read, 2, number) &&
+                if (numberOf(read, 2, number) &&
                     documents.contains(documentKey(invoiceKey(read.stored(1)), number)))
                     rowsOfDocuments.append(read.integer(0));
             }

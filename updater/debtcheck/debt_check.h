@@ -58,10 +58,10 @@ QVector<ScratchRow> SaleDocuments(platform::Database& db, const DebtCheckConfig&
 
 // The documents of `rows` that no row of DATORII (purchase tag) or INCASARI (sale tag)
 // matches: the same invoice by its characters (text or blob, either encoding, a leading
-// U+FEFF and outer blanks left out, letter case ignored, ş ţ as ș ț) and the same document
-// number as a number (a text by the number it spells), with the document's total both as
-// TOTPL and as REST. Rows with another tag stay. A debt table
-// that is missing leaves its documents unmatched; one that cannot be read throws
+// U+FEFF and outer blanks left out, letter case ignored, ş ţ as ș ț; a null invoice as an
+// empty one) and the same document number as a number (a text by the number it spells),
+// with the document's total both as TOTPL and as REST. Rows with another tag stay. A debt
+// table that is missing leaves its documents unmatched; one that cannot be read throws
 // platform::DbError.
 QVector<ScratchRow> UnmatchedDocuments(platform::Database& db, const DebtCheckConfig& config,
                                        const QVector<ScratchRow>& rows);

@@ -145,7 +145,8 @@ QStringList storedDebtRows(const QString& path, const QString& table)
 // A document and its debt row are one document when they read as one: the document number
 // as the number it spells (a leading U+FEFF skipped, whatever side stores it), the invoice by
 // its characters as a stored text is read (a blob alike), a leading U+FEFF no character of
-// it, the cedilla letters ş ţ the comma-below ș ț. A debt row owing the whole total then
+// it, the cedilla letters ş ţ the comma-below ș ț, no invoice (null, empty or blanks) one
+// and the same on either side. A debt row owing the whole total then
 // leaves nothing to report (and DATORII or INCASARI as stored); one partly paid is replaced
 // by the correction, which takes exactly the rows the check read as the document's, so the
 // document is owed once and the next check finds nothing. Purchases and sales alike.
@@ -172,6 +173,12 @@ TEST(DebtCheckWindow, DocumentsAreMatchedByTheOneReadingOfTheirNumberAndInvoice)
         {"cedilla ţ on the line, comma-below Ț on the debt row", "3", "CAST(x'46C5A333' AS TEXT)", "3", "CAST(x'46C89A33' AS TEXT)", true},
         {"another invoice: S is no Ș", "3", "CAST(x'46C89833' AS TEXT)", "3", "'FS3'", false},
         {"another document number", "3", "'F1'", "CAST(x'EFBBBF34' AS TEXT)", "'F1'", false},
+        {"no invoice: null on both", "3", "NULL", "3", "NULL", true},
+        {"no invoice: null on the line, empty on the debt row", "3", "NULL", "3", "''", true},
+        {"no invoice: empty on the line, null on the debt row", "3", "''", "3", "NULL", true},
+        {"no invoice: null on the line, blanks on the debt row", "3", "NULL", "3", "'  '", true},
+        {"another invoice: no invoice is no F1", "3", "NULL", "3", "'F1'", false},
+        {"no invoice on both, another document number", "3", "NULL", "4", "NULL", false},
     };
     const struct {
         const char* lines;
@@ -243,11 +250,16 @@ TEST(DebtCheckWindow, DocumentsAreMatchedByTheOneReadingOfTheirNumberAndInvoice)
                     EXPECT_EQ(after[0], before[0]);
                     EXPECT_EQ(rebuilt.value(1), owed);
                 }
-                // The next check finds the document owed once.
+                // The next check finds the document owed once, and a correction then leaves
+                // the debt table as stored.
+                const QStringList corrected = storedDebtRows(path, debts);
                 messages.clear();
                 press(form, "Command4");
                 EXPECT_EQ(form.mismatchFound(), 0);
                 EXPECT_EQ(text2(form), updater::kNothingFound);
+                press(form, "Command5");
+                EXPECT_EQ(messages.texts(), QStringList{updater::kCorrectRefused});
+                EXPECT_EQ(storedDebtRows(path, debts), corrected);
             }
 }
 
