@@ -495,6 +495,27 @@ void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// storedtext(X): the characters of a stored value as the one reading of a stored text reads
+// them (decodeStoredText), as a UTF-8 text, so that SQL compares, groups and orders texts by
+// their characters: one text stored in either encoding is one. Well-formed UTF-8 is already
+// those characters and goes through as it stands.
+void storedTextFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    const QByteArrayView bytes(p, n);
+    if (utf8CodePoints(bytes) >= 0) {
+        sqlite3_result_text(ctx, p, n, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray text = decodeStoredText(bytes).toUtf8();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 std::atomic<int> busyTimeout{5000};
 
 // A connection's busy handler: its busy timeout (the handler's argument), waited out as
@@ -551,6 +572,10 @@ void configure(sqlite3* db, const QString& path, bool readOnly)
                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                 casefoldFunction, nullptr, nullptr) != SQLITE_OK)
         fail(db, QStringLiteral("cannot register casefold"));
+    if (sqlite3_create_function(db, "storedtext", 1,
+                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                storedTextFunction, nullptr, nullptr) != SQLITE_OK)
+        fail(db, QStringLiteral("cannot register storedtext"));
     // Reading the schema proves the file is a database at all.
     char* err = nullptr;
     int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
