@@ -603,8 +603,9 @@ TEST_F(FisacontWindow, ABookAnotherProgramHoldsIsInUse)
     }
 }
 
-// The window opened while another program holds TALMER.MDB (both kinds of hold): the period
-// extraction, the sheet and the browser page say the database is in use and write nothing
+// The window opened while another program holds TALMER.MDB (both kinds of hold): it shows at
+// once, without waiting for the book, which its first step opens; the period extraction, the
+// sheet and the browser page each wait once, say the database is in use and write nothing
 // while the hold stands; once the other program has let go, the same window's next steps
 // open the database again: the work table, the sheet and the browser page are written.
 TEST_F(FisacontWindow, AWindowOpenedWhileTheBookIsHeldWorksOnceItIsLetGo)
@@ -632,17 +633,24 @@ TEST_F(FisacontWindow, AWindowOpenedWhileTheBookIsHeldWorksOnceItIsLetGo)
         auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(mdb, kind);
         ASSERT_TRUE(hold->held());
         messages.clear();
+        testsupport::WaitsRunOut opening;
         reopen();
+        EXPECT_EQ(opening.count(), 0);
+        EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        testsupport::WaitsRunOut extraction;
         typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+        EXPECT_EQ(extraction.count(), 1);
         EXPECT_EQ(messages.texts(), inUse);
         EXPECT_TRUE(entries().isEmpty());
         for (const char* button : {"Command2", "Command1"}) {
             SCOPED_TRACE(button);
             messages.clear();
             control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+            testsupport::WaitsRunOut press;
             control<QPushButton>(button)->click();
             testsupport::pumpEvents();
+            EXPECT_EQ(press.count(), 1);
             EXPECT_EQ(messages.texts(), inUse);
         }
         hold.reset();
