@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace platform {
@@ -481,18 +482,29 @@ void Transaction::commit()
 
 namespace {
 
-void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// The one argument of a text function of SQL, its bytes as SQLite gives them as a text (a
+// blob's bytes, a number's decimal text); nullopt for NULL, whose result is then NULL.
+std::optional<QByteArrayView> textArgument(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
-        return;
+        return std::nullopt;
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int n = sqlite3_value_bytes(argv[0]);
+    return QByteArrayView(p, sqlite3_value_bytes(argv[0]));
+}
+
+void resultText(sqlite3_context* ctx, QByteArrayView utf8)
+{
+    sqlite3_result_text(ctx, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
     // Read as every stored text is read: a text of another code page folds to its own
     // characters, never to replacement characters that would match another text.
-    const QByteArray folded = caseFolded(decodeStoredText(QByteArrayView(p, n))).toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+    if (const std::optional<QByteArrayView> bytes = textArgument(ctx, argc, argv))
+        resultText(ctx, caseFolded(decodeStoredText(*bytes)).toUtf8());
 }
 
 // storedtext(X): the characters of a stored value as the one reading of a stored text reads
@@ -501,19 +513,13 @@ void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // those characters and goes through as it stands.
 void storedTextFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    const std::optional<QByteArrayView> bytes = textArgument(ctx, argc, argv);
+    if (!bytes)
         return;
-    }
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int n = sqlite3_value_bytes(argv[0]);
-    const QByteArrayView bytes(p, n);
-    if (utf8CodePoints(bytes) >= 0) {
-        sqlite3_result_text(ctx, p, n, SQLITE_TRANSIENT);
-        return;
-    }
-    const QByteArray text = decodeStoredText(bytes).toUtf8();
-    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    if (utf8CodePoints(*bytes) >= 0)
+        resultText(ctx, *bytes);
+    else
+        resultText(ctx, decodeStoredText(*bytes).toUtf8());
 }
 
 std::atomic<int> busyTimeout{5000};
