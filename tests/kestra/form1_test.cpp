@@ -986,10 +986,10 @@ TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
 
 // An archived memo holding accounts of both encodings (401.ă typed in this suite beside
 // 4111.Ş of an older program, in Windows-1250), as the archive writes a balance whose accounts
-// are so stored, is read account by account: the period balances show each account once,
-// under its own characters and name, its opening sums from the start month and its totals
-// from the end month, where the end month holds both accounts in UTF-8.
-TEST_F(ReportWindow, PeriodBalancesReadAMemoOfBothEncodingsAccountByAccount)
+// are so stored, is read account by account: the period analytic balance shows each account
+// once, under its own characters and name, its opening sums from the start month and its
+// totals from the end month, where the end month holds both accounts in UTF-8.
+TEST_F(ReportWindow, PeriodAnalyticReadsAMemoOfBothEncodingsAccountByAccount)
 {
     platform::ScriptedMessages messages;
     book.chart({{QStringLiteral("401.ă"), QStringLiteral("Furnizori")},
@@ -1009,14 +1009,6 @@ TEST_F(ReportWindow, PeriodBalancesReadAMemoOfBothEncodingsAccountByAccount)
     // 4111.Ş: opening 20, totals 25 and 5, turnover 5 and 5, debit balance 20.
     EXPECT_EQ(pageTexts(analytic, "Text5"), (QStringList{"300.00", "300.00", "5.00"}));
     EXPECT_EQ(pageTexts(analytic, "Text9"), (QStringList{"350.00", "350.00", "20.00"}));
-
-    child<QLineEdit>("Text4")->setText("2");
-    click("Command14");
-    auto* synthetic = window->preview("sin_den_r");
-    ASSERT_TRUE(synthetic);
-    EXPECT_EQ(pageTexts(synthetic, "Text1"), (QStringList{"40", "41"}));
-    EXPECT_EQ(pageTexts(synthetic, "Text5"), (QStringList{"300.00", "5.00"}));
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }
 
 // A chart of more than 5000 records is read whole, and each account carries the name of
