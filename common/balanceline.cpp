@@ -3,6 +3,7 @@
 #include "common/fields.h"
 #include "common/money.h"
 #include "platform/db.h"
+#include "platform/text_decoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,28 +161,61 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
     return false;
 }
 
+namespace {
+
+// Reads a memo as stored, record by record, each record's account handed over as its stored
+// bytes (trimmed of blanks) in `row.cont`, one character a byte. What makes the records
+// (double quotes, commas, line ends, blanks, the digits and signs of the amounts) is ASCII,
+// which no byte of a UTF-8 sequence or of another code page's letter stands for: the records,
+// the amounts and every check on them come out as from the decoded text, whatever code page
+// each account was written in. A byte order mark before the first record is no part of a
+// value.
+bool forEachStoredRecord(QByteArrayView memo, const std::function<void(BalanceRow&&)>& record,
+                         int* badLine, RecordSpan span, RefusedRecordAmount* refusedAmount)
+{
+    if (memo.startsWith("\xEF\xBB\xBF"))
+        memo = memo.sliced(3);
+    return ForEachBalanceRecord(QString::fromLatin1(memo), record, badLine, span, refusedAmount);
+}
+
+// The characters of an account that forEachStoredRecord handed over as its bytes.
+QString accountCharacters(const QString& bytes)
+{
+    return platform::decodeStoredText(bytes.toLatin1());
+}
+
+}  // namespace
+
 bool ReadStoredBalanceRecords(QByteArrayView memo, QVector<StoredBalanceRow>& rows,
                               RecordSpan span)
 {
     rows.clear();
-    if (memo.startsWith("\xEF\xBB\xBF"))
-        memo = memo.sliced(3);
-    // The memo is read one character a byte. What makes its records (double quotes,
-    // commas, line ends, blanks, the digits and signs of the amounts) is ASCII, which no
-    // byte of a UTF-8 sequence or of another code page's letter stands for: the records,
-    // the amounts and every check on them come out as from the decoded text, and each
-    // account's characters give back its stored bytes.
-    const bool read = ForEachBalanceRecord(
-        QString::fromLatin1(memo),
+    const bool read = forEachStoredRecord(
+        memo,
         [&rows](BalanceRow&& row) {
             qsizetype characters = 0;
             const QByteArray stored = row.cont.toLatin1();
             rows.append({trimBlankBytes(recordAccount(stored, &characters)).toByteArray(),
                          row.ind, row.inc, row.rud, row.ruc});
         },
-        nullptr, span);
+        nullptr, span, nullptr);
     if (!read)
         rows.clear();
+    return read;
+}
+
+bool ForEachMemoRecord(QByteArrayView memo, const std::function<void(BalanceRow&&)>& record,
+                       int* badLine, RecordSpan span, RefusedRecordAmount* refusedAmount)
+{
+    const bool read = forEachStoredRecord(
+        memo,
+        [&record](BalanceRow&& row) {
+            row.cont = accountCharacters(row.cont);
+            record(std::move(row));
+        },
+        badLine, span, refusedAmount);
+    if (!read && refusedAmount && !refusedAmount->account.isEmpty())
+        refusedAmount->account = accountCharacters(refusedAmount->account);
     return read;
 }
 

@@ -79,6 +79,15 @@ bool ForEachBalanceRecord(const QString& text, const std::function<void(BalanceR
 // False, with `rows` emptied, when ReadBalanceRecords refuses the text.
 bool ReadStoredBalanceRecords(QByteArrayView memo, QVector<StoredBalanceRow>& rows,
                               RecordSpan span);
+// The records of a memo as stored (its bytes: the archive writes a memo account by account,
+// each account's bytes as the balance stored them, so one memo may hold accounts of either
+// encoding) read as ForEachBalanceRecord reads a text, account by account: each account as
+// the one reading of a stored text reads its bytes (platform::decodeStoredText), trimmed of
+// blanks, the refused amount's account too. A byte order mark before the first record is no
+// part of a value. The reader of an archived memo and of the account sheet's balance extract.
+bool ForEachMemoRecord(QByteArrayView memo, const std::function<void(BalanceRow&&)>& record,
+                       int* badLine = nullptr, RecordSpan span = RecordSpan::OneLine,
+                       RefusedRecordAmount* refusedAmount = nullptr);
 
 }  // namespace common
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace platform {
@@ -481,18 +482,44 @@ void Transaction::commit()
 
 namespace {
 
-void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// The one argument of a text function of SQL, its bytes as SQLite gives them as a text (a
+// blob's bytes, a number's decimal text); nullopt for NULL, whose result is then NULL.
+std::optional<QByteArrayView> textArgument(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
-        return;
+        return std::nullopt;
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int n = sqlite3_value_bytes(argv[0]);
+    return QByteArrayView(p, sqlite3_value_bytes(argv[0]));
+}
+
+void resultText(sqlite3_context* ctx, QByteArrayView utf8)
+{
+    sqlite3_result_text(ctx, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void casefoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
     // Read as every stored text is read: a text of another code page folds to its own
     // characters, never to replacement characters that would match another text.
-    const QByteArray folded = caseFolded(decodeStoredText(QByteArrayView(p, n))).toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+    if (const std::optional<QByteArrayView> bytes = textArgument(ctx, argc, argv))
+        resultText(ctx, caseFolded(decodeStoredText(*bytes)).toUtf8());
+}
+
+// storedtext(X): the characters of a stored value as the one reading of a stored text reads
+// them (decodeStoredText), as a UTF-8 text, so that SQL compares, groups and orders texts by
+// their characters: one text stored in either encoding is one. Well-formed UTF-8 is already
+// those characters and goes through as it stands.
+void storedTextFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const std::optional<QByteArrayView> bytes = textArgument(ctx, argc, argv);
+    if (!bytes)
+        return;
+    if (utf8CodePoints(*bytes) >= 0)
+        resultText(ctx, *bytes);
+    else
+        resultText(ctx, decodeStoredText(*bytes).toUtf8());
 }
 
 std::atomic<int> busyTimeout{5000};
@@ -551,6 +578,10 @@ void configure(sqlite3* db, const QString& path, bool readOnly)
                                 SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                 casefoldFunction, nullptr, nullptr) != SQLITE_OK)
         fail(db, QStringLiteral("cannot register casefold"));
+    if (sqlite3_create_function(db, "storedtext", 1,
+                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                storedTextFunction, nullptr, nullptr) != SQLITE_OK)
+        fail(db, QStringLiteral("cannot register storedtext"));
     // Reading the schema proves the file is a database at all.
     char* err = nullptr;
     int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);

@@ -122,7 +122,8 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
 
     // Opens an existing database file (never creates one), sets journal_mode=DELETE,
-    // synchronous=FULL and a busy timeout, registers casefold(), and holds a shared
+    // synchronous=FULL and a busy timeout, registers casefold() and storedtext() (a stored
+    // value's characters as the one reading of a stored text reads them), and holds a shared
     // FileLock on the file while open. Throws DbError when the file is missing or
     // is no database, or while another holds the exclusive lock: at once, or after waiting
     // up to `lockWaitMs` milliseconds for it to go (as SQLite waits its busy timeout).

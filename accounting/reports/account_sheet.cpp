@@ -1,5 +1,6 @@
 #include "accounting/reports/account_sheet.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,11 @@ constexpr const char* kHtmlEndMark =
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The account of a work-table row as the sheets key it: its characters as the one reading of a
+// stored text reads them, without surrounding blanks, so that an account stored in either
+// encoding (a note typed here, a note of an older archive in Windows-1250) is one account.
+const QString kRowAccount = QStringLiteral("trim(storedtext(CONT))");
+
 // A note's SUME that is a text or a blob goes into the work table as a blob of its bytes
 // led by one of these, so that the sheet names it as the note stores it.
 constexpr char kCarriedText = 'T';
@@ -64,22 +70,26 @@ QString endMark()
     return mark + QStringLiteral("***end fi");
 }
 
-// The balance extract's lines: the memo without blank lines, each line with CR LF.
-QString extractText(const QString& memo)
+// The balance extract's lines: the memo's bytes as stored without blank lines, each line
+// with CR LF. The memo is split one character a byte: its line ends and blanks are ASCII,
+// which no byte of an account in either encoding stands for, so every account keeps its
+// bytes for the extract's reader (common::ForEachMemoRecord) to read account by account.
+QByteArray extractBytes(QByteArrayView memo)
 {
-    QString out;
-    for (const QString& line : platform::splitLines(memo)) {
+    QByteArray out;
+    for (const QString& line : platform::splitLines(QString::fromLatin1(memo))) {
         if (common::trimBlanks(line).isEmpty())
             continue;
-        out += line + kCrLf;
+        out += line.toLatin1();
+        out += "\r\n";
     }
     return out;
 }
 
-void writeExtract(const QString& workingFolder, const QString& text)
+void writeExtract(const QString& workingFolder, const QByteArray& bytes)
 {
     const QString path = platform::pathIn(workingFolder, QString::fromLatin1(kBalanceExtractFile));
-    if (!platform::writeTextAtomic(path, text))
+    if (!platform::writeFileAtomic(path, bytes))
         throw std::runtime_error("cannot write the balance extract");
 }
 
@@ -374,10 +384,11 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
                                                             "ORDER BY rowid LIMIT 1"));
     balance.bind(1, isoText(endMonth)).bind(2, afterEnd);
     const bool found = balance.step();
-    const QString memo = found ? balance.text(0) : QString();
+    // The memo's bytes as stored, never decoded whole: its accounts may be of either encoding.
+    const QByteArray memo = found ? balance.bytes(0).toByteArray() : QByteArray();
     balance = platform::Statement();
     if (!found) {
-        writeExtract(workingFolder, QString());
+        writeExtract(workingFolder, QByteArray());
         tx.commit();
         result.status = PeriodExtraction::Status::NoBalance;
         return result;
@@ -405,8 +416,10 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
     insert.run();
     insert = platform::Statement();
 
-    platform::Statement distinct = db.prepare(QStringLiteral("SELECT DISTINCT trim(CONT) FROM ") +
-                                              work + QStringLiteral(" WHERE CONT IS NOT NULL"));
+    // One entry an account, by its characters: an account stored in either encoding is one.
+    platform::Statement distinct = db.prepare(QStringLiteral("SELECT DISTINCT ") + kRowAccount +
+                                              QStringLiteral(" FROM ") + work +
+                                              QStringLiteral(" WHERE CONT IS NOT NULL"));
     QStringList accounts;
     while (distinct.step())
         accounts.append(distinct.text(0));
@@ -414,7 +427,7 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
     accounts.append(QString::fromLatin1(kAllAccountsEntry));
     std::sort(accounts.begin(), accounts.end());
 
-    writeExtract(workingFolder, extractText(memo));
+    writeExtract(workingFolder, extractBytes(memo));
     tx.commit();
     result.status = PeriodExtraction::Status::Done;
     result.accounts = accounts;
@@ -505,10 +518,11 @@ double sheetAmount(const platform::Statement& rows, int col, int column, int acc
 // over many rows: each distinct text is fitted once.
 class RowReader {
 public:
-    // Columns: DAT, DOC, EXPLIC, CCORESP, SUMED, SUMEC, trim(CONT).
+    // Columns: DAT, DOC, EXPLIC, CCORESP, SUMED, SUMEC, the row's account (kRowAccount).
     static QString select(const QString& where, const QString& order)
     {
-        return QStringLiteral("SELECT DAT, DOC, EXPLIC, CCORESP, SUMED, SUMEC, trim(CONT) FROM ") +
+        return QStringLiteral("SELECT DAT, DOC, EXPLIC, CCORESP, SUMED, SUMEC, ") + kRowAccount +
+               QStringLiteral(" FROM ") +
                platform::quoteIdentifier(QString::fromLatin1(kSheetWorkTable)) +
                QStringLiteral(" WHERE CONT IS NOT NULL") + where + QStringLiteral(" ORDER BY ") + order;
     }
@@ -591,19 +605,21 @@ AccountSheetBook::AccountSheetBook(platform::Database& db, const QString& workin
                                    const std::optional<QString>& onlyAccount)
     : db_(db), onlyAccount_(onlyAccount)
 {
-    bool ok = false;
-    const QString extract = platform::readTextFile(
-        platform::pathIn(workingFolder, QString::fromLatin1(kBalanceExtractFile)), &ok);
-    if (!ok)
+    QFile extract(platform::pathIn(workingFolder, QString::fromLatin1(kBalanceExtractFile)));
+    if (!extract.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read the balance extract");
-    if (!ReadClosingBalances(extract, closing_))
+    const QByteArray memo = extract.readAll();
+    if (extract.error() != QFileDevice::NoError)
+        throw std::runtime_error("cannot read the balance extract");
+    extract.close();
+    if (!ReadClosingBalances(memo, closing_))
         throw std::runtime_error("the balance extract is not whole");
 
-    QString sql = QStringLiteral("SELECT trim(CONT), SUMED, SUMEC, DAT, DOC FROM ") +
+    QString sql = QStringLiteral("SELECT ") + kRowAccount + QStringLiteral(", SUMED, SUMEC, DAT, DOC FROM ") +
                   platform::quoteIdentifier(QString::fromLatin1(kSheetWorkTable)) +
                   QStringLiteral(" WHERE CONT IS NOT NULL");
     if (onlyAccount)
-        sql += QStringLiteral(" AND trim(CONT) = ?1");
+        sql += QStringLiteral(" AND ") + kRowAccount + QStringLiteral(" = ?1");
     platform::Statement rows = db.prepare(sql);
     if (onlyAccount)
         rows.bind(1, common::trimBlanks(*onlyAccount));
@@ -639,8 +655,9 @@ void AccountSheetBook::writeSheets(const QStringList& accounts, const QString& p
     // for in that order (the account list is); otherwise each account's rows are read alone.
     const bool oneRead = keys.size() > 1 && !onlyAccount_ && strictlyAscending(keys);
     platform::Statement rows = db_.prepare(
-        oneRead ? RowReader::select(QString(), QStringLiteral("trim(CONT), rowid"))
-                : RowReader::select(QStringLiteral(" AND trim(CONT) = ?1"), QStringLiteral("rowid")));
+        oneRead ? RowReader::select(QString(), kRowAccount + QStringLiteral(", rowid"))
+                : RowReader::select(QStringLiteral(" AND ") + kRowAccount + QStringLiteral(" = ?1"),
+                                    QStringLiteral("rowid")));
     bool pending = false;  // the sorted read stands on a row not yet taken
     bool exhausted = false;
     RowReader reader;

@@ -63,8 +63,9 @@ struct PeriodExtraction {
 
 // Runs the period extraction for the texts of the two period boxes. The work table is
 // rewritten in one transaction (on failure it is unchanged); BALANTAF.TMP is replaced
-// atomically with the archived balance memo of the end date's month, without blank
-// lines. The period runs from the start date to the last day of the end date's month.
+// atomically with the archived balance memo of the end date's month, its bytes as stored
+// without blank lines. The account list holds each account once by its characters (an
+// account stored in either encoding is one entry). The period runs from the start date to the last day of the end date's month.
 // Each note's SUME goes into the work table as it is stored, for the sheets to read through
 // the one reader of an amount; a text or a blob goes as a blob of its bytes led by its
 // storage class, which the work table's number columns keep as they stand (a text spelling
@@ -155,7 +156,8 @@ public:
     AccountSheetBook(platform::Database& db, const QString& workingFolder,
                      const std::optional<QString>& onlyAccount = std::nullopt);
 
-    // Hands the sheets of `accounts` (compared without surrounding blanks), in their order,
+    // Hands the sheets of `accounts` (compared by their characters, as the one reading of a
+    // stored text reads a row's account, without surrounding blanks), in their order,
     // to `sink`; the brought-forward line carries `periodStart` (the text of the start box).
     // Each line's balance is the opening balance (the extract's closing balance less the
     // account's movements) carried forward in whole cents, so the last line holds the
@@ -175,7 +177,9 @@ private:
     platform::Database& db_;
     std::optional<QString> onlyAccount_;
     QHash<QString, qint64> closing_;                        // cents, first extract line of each account
-    std::unordered_map<std::string, Movements> movements_;  // by trimmed account (UTF-8)
+    // By account: its characters as the one reading of a stored text reads them, trimmed
+    // (UTF-8), so that an account stored in either encoding sums into one.
+    std::unordered_map<std::string, Movements> movements_;
 };
 
 // ---- Pages ----------------------------------------------------------------------

@@ -5,23 +5,22 @@
 
 namespace talmer {
 
-bool ReadClosingBalances(const QString& extract, QHash<QString, qint64>& closing)
+bool ReadClosingBalances(QByteArrayView extract, QHash<QString, qint64>& closing)
 {
     closing.clear();
     // An extract with a line that is no whole record (values missing, an amount that is no
     // number within the amount limit, an account that is no account) cannot give every
     // account its closing balance: a sheet would show balances worked back from zero.
-    QVector<common::BalanceRow> rows;
-    if (!common::ReadBalanceRecords(extract, rows))
-        return false;
     using common::MoneyCents;
-    for (const common::BalanceRow& row : rows) {
+    const bool whole = common::ForEachMemoRecord(extract, [&closing](common::BalanceRow&& row) {
         // Within the amount limit, four amounts sum far inside 64 bits of cents.
         if (!closing.contains(row.cont))
             closing.insert(row.cont, MoneyCents(row.ind) + MoneyCents(row.rud) -
                                          MoneyCents(row.inc) - MoneyCents(row.ruc));
-    }
-    return true;
+    });
+    if (!whole)
+        closing.clear();
+    return whole;
 }
 
 }  // namespace talmer

@@ -94,14 +94,10 @@ QString FISACONT::noticeText()
 }
 
 FISACONT::FISACONT(const QString& workingFolder, QWidget* parent)
-    : QWidget(parent), folder_(workingFolder)
+    : QWidget(parent), folder_(workingFolder), db_(workingFolder + QStringLiteral("/TALMER.MDB"))
 {
     build();
     wire();
-    // The window keeps the accounting database open while it is shown. When it could not
-    // be opened (held by another program past the busy timeout, damaged), each step opens
-    // it again when it starts.
-    db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
     platform::applyAccessibility(this);
 }
 
@@ -248,6 +244,10 @@ void FISACONT::showNotice(int intervalMs)
 
 platform::Database& FISACONT::database()
 {
+    // The window opens the accounting database at its first step that needs it (the period
+    // extraction, the sheet, the browser page), never when it opens: a book another program
+    // holds is waited for once, by the step, which says it is in use. The database then stays
+    // open while the window is shown; a step that finds it closed opens it again.
     return db_.reopened();
 }
 

@@ -57,7 +57,7 @@ private:
     platform::Database& database();
 
     QString folder_;
-    OpenedDatabase db_;  // TALMER.MDB, opened again by a step that finds it closed
+    OpenedDatabase db_;  // TALMER.MDB, opened by the first step that needs it
     QVector<common::AccountLine> chart_;
     bool chartWhole_ = false;  // the chart list holds every record of CONTURI.MCO
 

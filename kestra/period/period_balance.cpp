@@ -42,7 +42,7 @@ std::optional<QDate> PeriodMonthStart(const QString& box)
     return QDate(date->year(), date->month(), 1);
 }
 
-std::optional<QString> ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay)
+std::optional<QByteArray> ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay)
 {
     auto db = platform::Database::open(workingFolder + QStringLiteral("/TALMER.MDB"),
                                        platform::Database::Mode::ReadOnly);
@@ -52,7 +52,8 @@ std::optional<QString> ReadArchivedMemo(const QString& workingFolder, const QDat
     st.bind(1, firstDay.toString(Qt::ISODate));
     if (!st.step())
         return std::nullopt;
-    return st.text(0);
+    // The memo's bytes as stored, never decoded whole: its accounts may be of either encoding.
+    return st.bytes(0).toByteArray();
 }
 
 namespace {
@@ -224,7 +225,7 @@ bool archivedRows(const QString& workingFolder, const PeriodMonths& period, Peri
 {
     const QDate days[2] = {period.start, period.end};
     for (int i = 0; i < 2; ++i) {
-        std::optional<QString> memo;
+        std::optional<QByteArray> memo;
         try {
             memo = ReadArchivedMemo(workingFolder, days[i]);
         } catch (const std::exception& e) {
@@ -236,7 +237,8 @@ bool archivedRows(const QString& workingFolder, const PeriodMonths& period, Peri
             return false;
         }
         common::RefusedRecordAmount refused;
-        const bool read = common::ForEachBalanceRecord(
+        // Account by account, as the archive wrote the memo.
+        const bool read = common::ForEachMemoRecord(
             *memo,
             [&](common::BalanceRow&& b) {
                 if (i == 0)

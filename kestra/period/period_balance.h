@@ -29,9 +29,10 @@ QString DateText(const QDate& date);  // dd-mm-yyyy
 std::optional<QDate> PeriodMonthStart(const QString& box);
 
 // The archived balance memo of the month starting at `firstDay` (the first archived row of
-// that month in table order); nullopt when that month is not archived. A database that
-// cannot be read (held by another program, damaged) throws.
-std::optional<QString> ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay);
+// that month in table order), its bytes as stored, for common::ForEachMemoRecord to read
+// account by account; nullopt when that month is not archived. A database that cannot be
+// read (held by another program, damaged) throws.
+std::optional<QByteArray> ReadArchivedMemo(const QString& workingFolder, const QDate& firstDay);
 
 // Names of the period analytic balance: by the exact account first (the first chart record
 // with the same trimmed account, as the monthly analytic names it), and only when no record

@@ -135,4 +135,33 @@ TEST(BalanceLineTest, StoredAccountsComeBackByteForByte)
     }
 }
 
+// The archive writes a memo account by account, each account's bytes as the balance stored
+// them: one memo may hold an account typed in this suite (UTF-8) beside one of an older
+// program (Windows-1250). Its reader reads it account by account, each account as the one
+// reading of a stored text reads it, never the whole memo in one encoding: "401.ă" stays
+// "401.ă" beside "4111.Ş" of Windows-1250, and a refused amount names its account so too.
+TEST(BalanceLineTest, AMemoOfBothEncodingsIsReadAccountByAccount)
+{
+    const std::optional<QByteArray> memo = common::StoredBalanceMemo(
+        {{"401.\xC4\x83", 1000, 200, 300, 500},  // UTF-8
+         {"4111.\xAA", 500, 0, 250, 100},          // Windows-1250
+         {"\xEF\xBB\xBF" "5121", 1, 0, 0, 0}});
+    ASSERT_TRUE(memo);
+    for (const QByteArray& stored : {*memo, "\xEF\xBB\xBF" + *memo}) {
+        QStringList read;
+        ASSERT_TRUE(common::ForEachMemoRecord(stored, [&read](common::BalanceRow&& row) {
+            read << QStringLiteral("%1|%2|%3|%4|%5").arg(row.cont).arg(row.ind).arg(row.inc).arg(row.rud).arg(row.ruc);
+        }));
+        EXPECT_EQ(read, (QStringList{QStringLiteral("401.ă|1000|200|300|500"),
+                                     QStringLiteral("4111.Ş|500|0|250|100"),
+                                     QStringLiteral("\uFEFF5121|1|0|0|0")}));
+    }
+    common::RefusedRecordAmount refused;
+    EXPECT_FALSE(common::ForEachMemoRecord(*memo + "\"4111.\xAA\",1,12abc,0,0\r\n",
+                                           [](common::BalanceRow&&) {}, nullptr,
+                                           common::RecordSpan::OneLine, &refused));
+    EXPECT_EQ(refused.account, QStringLiteral("4111.Ş"));
+    EXPECT_EQ(refused.figure, QStringLiteral("'12abc'"));
+}
+
 }  // namespace

@@ -448,6 +448,22 @@ QString checkStoredMemo(const QByteArray& input)
         if (back.ind != row.ind || back.inc != row.inc || back.rud != row.rud || back.ruc != row.ruc)
             return QStringLiteral("stored record %1 has amounts of its own").arg(i + 1);
     }
+    // Read account by account (ForEachMemoRecord), the same records: each account the
+    // characters of its stored bytes, which an account of 15 characters or fewer keeps whole.
+    QVector<common::BalanceRow> byAccount;
+    if (!common::ForEachMemoRecord(input, [&byAccount](common::BalanceRow&& row) { byAccount.append(row); },
+                                   nullptr, common::RecordSpan::RunsOverLines) ||
+        byAccount.size() != stored.size())
+        return QStringLiteral("the memo read account by account gives other records");
+    for (int i = 0; i < stored.size(); ++i) {
+        const common::BalanceRow& row = byAccount[i];
+        if (row.ind != stored[i].ind || row.inc != stored[i].inc || row.rud != stored[i].rud ||
+            row.ruc != stored[i].ruc)
+            return QStringLiteral("record %1 read account by account has amounts of its own").arg(i + 1);
+        if (row.cont.toUcs4().size() <= 15 && row.cont != platform::decodeStoredText(stored[i].cont))
+            return QStringLiteral("account %1 read account by account is not its stored bytes' characters: ")
+                       .arg(i + 1) + shown(row.cont);
+    }
     const std::optional<QByteArray> memo = common::StoredBalanceMemo(stored);
     if (!memo)
         return QStringLiteral("accounts read from a memo make no memo");
@@ -760,7 +776,7 @@ QString checkCopyFolders(const QByteArray& input)
 QString checkBalanceExtract(const QByteArray& input)
 {
     QHash<QString, qint64> closing;
-    if (!talmer::ReadClosingBalances(platform::decodeText(input), closing)) {
+    if (!talmer::ReadClosingBalances(input, closing)) {
         if (!closing.isEmpty())
             return QStringLiteral("a refused extract gave balances");
         return {};

@@ -984,6 +984,33 @@ TEST_F(ReportWindow, PeriodBalancesFromTheArchive)
         EXPECT_EQ(pageTexts(analytic, QStringLiteral("Label%1").arg(k).toLatin1()), QStringList{"0.00"}) << k;
 }
 
+// An archived memo holding accounts of both encodings (401.ă typed in this suite beside
+// 4111.Ş of an older program, in Windows-1250), as the archive writes a balance whose accounts
+// are so stored, is read account by account: the period analytic balance shows each account
+// once, under its own characters and name, its opening sums from the start month and its
+// totals from the end month, where the end month holds both accounts in UTF-8.
+TEST_F(ReportWindow, PeriodAnalyticReadsAMemoOfBothEncodingsAccountByAccount)
+{
+    platform::ScriptedMessages messages;
+    book.chart({{QStringLiteral("401.ă"), QStringLiteral("Furnizori")},
+                {QStringLiteral("4111.Ş"), QStringLiteral("Clienti")}});
+    const QByteArray supplier = QStringLiteral("401.ă").toUtf8();
+    book.archiveStored("2005-01-01", {{supplier, 100, 0, 0, 0}, {"4111.\xAA", 20, 0, 0, 0}});
+    book.archiveStored("2005-06-01", {{supplier, 100, 0, 300, 50}, {QStringLiteral("4111.Ş").toUtf8(), 20, 0, 5, 5}});
+    child<QLineEdit>("Text1")->setText("15-01-2005");
+    child<QLineEdit>("Text3")->setText("30-06-2005");
+    click("Command12");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    auto* analytic = window->preview("bal_den_r");
+    ASSERT_TRUE(analytic);
+    EXPECT_EQ(pageTexts(analytic, "Text1"), (QStringList{"401", QStringLiteral("401.ă"), QStringLiteral("4111.Ş")}));
+    EXPECT_EQ(trimmed(pageTexts(analytic, "Text2")), (QStringList{"FURNIZORI", "Furnizori", "Clienti"}));
+    // 401.ă: opening 100, totals 400 and 50, turnover 300 and 50, debit balance 350;
+    // 4111.Ş: opening 20, totals 25 and 5, turnover 5 and 5, debit balance 20.
+    EXPECT_EQ(pageTexts(analytic, "Text5"), (QStringList{"300.00", "300.00", "5.00"}));
+    EXPECT_EQ(pageTexts(analytic, "Text9"), (QStringList{"350.00", "350.00", "20.00"}));
+}
+
 // A chart of more than 5000 records is read whole, and each account carries the name of
 // its own code in the monthly and the period analytic alike: sub-accounts of one numeric
 // value ("401.00023.0001", "401.00023.0002") keep their own names.

@@ -90,6 +90,16 @@ public:
         st.run();
     }
 
+    // An archived month balance whose accounts were stored as `rows` give them (UTF-8, or
+    // Windows-1250 as an older program stored them), its memo's bytes as the archive writes it.
+    void archiveStored(const QString& isoFirstDay, const QVector<common::StoredBalanceRow>& rows) const
+    {
+        auto db = open();
+        auto st = db->prepare(QStringLiteral("INSERT INTO \"balanta\" (DAT, BALANTA) VALUES (?,?)"));
+        st.bind(1, isoFirstDay).bindText(2, testsupport::ArchivedStoredBalanceMemo(rows));
+        st.run();
+    }
+
 private:
     std::unique_ptr<platform::Database> open() const
     {

@@ -191,9 +191,9 @@ TEST_F(DbTest, SchemaQueriesAndCasefold)
 }
 
 // A stored text reads the same through every reader of it (a statement's text and value, a
-// value held apart, the SQL casefold): UTF-8 with a leading U+FEFF as a character, else
-// Windows-1250, a blob's bytes alike. Two different texts never fold equal; one text in
-// either encoding always does.
+// value held apart, the SQL casefold and storedtext): UTF-8 with a leading U+FEFF as a
+// character, else Windows-1250, a blob's bytes alike. Two different texts never fold or
+// compare equal; one text in either encoding always does.
 TEST_F(DbTest, AStoredTextReadsTheSameThroughEveryReader)
 {
     const struct {
@@ -230,7 +230,21 @@ TEST_F(DbTest, AStoredTextReadsTheSameThroughEveryReader)
             ASSERT_TRUE(st.step());
             const bool sameText = caseFolded(a.read) == caseFolded(b.read);
             EXPECT_EQ(st.integer(0), sameText ? 1 : 0);
+            // storedtext: the characters as a UTF-8 text, equal exactly when the two read as
+            // one text.
+            Statement chars = db->prepare(
+                QStringLiteral("SELECT storedtext(%1) = storedtext(%2), typeof(storedtext(%1)), "
+                               "storedtext(%1)")
+                    .arg(QLatin1String(a.stored), QLatin1String(b.stored)));
+            ASSERT_TRUE(chars.step());
+            EXPECT_EQ(chars.integer(0), a.read == b.read ? 1 : 0);
+            EXPECT_EQ(chars.text(1), QStringLiteral("text"));
+            EXPECT_EQ(chars.bytes(2).toByteArray(), a.read.toUtf8());
         }
+    Statement none = db->prepare("SELECT storedtext(NULL) IS NULL, storedtext(401)");
+    ASSERT_TRUE(none.step());
+    EXPECT_EQ(none.integer(0), 1);
+    EXPECT_EQ(none.text(1), QStringLiteral("401"));
 }
 
 // A cut to a column's width keeps the characters every reader reads: the first N code points

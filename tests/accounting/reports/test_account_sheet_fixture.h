@@ -38,10 +38,29 @@ public:
             .run();
     }
 
+    // A note whose accounts are stored as the bytes given: UTF-8, or Windows-1250 as an older
+    // archive migrated into the book stored them.
+    void storedNote(const QString& iso, const QString& doc, const QString& explic,
+                    const QByteArray& debit, const QByteArray& credit, double amount)
+    {
+        db->prepare(QStringLiteral("INSERT INTO arhiva (DAT, DOC, EXPLIC, CONTD, CONTC, SUME) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)"))
+            .bind(1, iso).bind(2, doc).bind(3, explic).bindText(4, debit).bindText(5, credit)
+            .bind(6, amount)
+            .run();
+    }
+
     void balance(const QString& iso, const QString& memo)
     {
         db->prepare(QStringLiteral("INSERT INTO balanta (DAT, BALANTA) VALUES (?1, ?2)"))
             .bind(1, iso).bind(2, memo).run();
+    }
+
+    // An archived balance memo stored as its bytes (a text column's text).
+    void storedBalance(const QString& iso, const QByteArray& memo)
+    {
+        db->prepare(QStringLiteral("INSERT INTO balanta (DAT, BALANTA) VALUES (?1, ?2)"))
+            .bind(1, iso).bindText(2, memo).run();
     }
 
     static QString line(const QString& account, double ind, double inc, double rud, double ruc)
@@ -62,6 +81,26 @@ public:
         // A blank line in the memo is left out of the extract.
         balance("2004-03-01", line("531", 1000, 200, 300, 500) + "   \r\n" +
                                   line("401", 0, 300, 0, 250) + line("411", 500, 0, 100, 0));
+    }
+
+    // A March 2004 book whose archive holds the accounts 401.ă and 4111.Ş as this suite types
+    // them (UTF-8) and 4111.Ş also as an older archive migrated into the book stored it
+    // (Windows-1250, a blank after it); the archived memo of March, written as the archive
+    // writes a balance whose accounts are so stored, holds 401.ă in UTF-8 beside 4111.Ş in
+    // Windows-1250. 401.ă closes at 600.00 D after +100 and -250 (opening 750.00 D); 4111.Ş
+    // closes at 650.00 D after -100 and +250 (opening 500.00 D).
+    void bothEncodingsBook()
+    {
+        dir.write("CONTURI.MCO", (common::AccountLineText(QStringLiteral("401.ă"), "FURNIZORI") +
+                                  common::AccountLineText(QStringLiteral("4111.Ş"), "CLIENTI"))
+                                     .toUtf8());
+        const QByteArray supplier = QStringLiteral("401.ă").toUtf8();
+        const QByteArray client = QStringLiteral("4111.Ş").toUtf8();
+        const QByteArray oldClient("4111.\xAA ");  // Windows-1250
+        storedNote("2004-03-05", "F1", "Incasare client", supplier, client, 100);
+        storedNote("2004-03-10", "C2", "Plata furnizor", oldClient, supplier, 250);
+        storedBalance("2004-03-01", testsupport::ArchivedStoredBalanceMemo(
+                                        {{supplier, 1000, 200, 300, 500}, {oldClient, 500, 0, 250, 100}}));
     }
 
     testsupport::TempWorkdir dir;

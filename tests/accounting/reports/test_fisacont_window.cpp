@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <memory>
 #include <utility>
@@ -94,7 +95,78 @@ protected:
     std::unique_ptr<talmer::FISACONT> window;
 };
 
+// The sheets of a text page as a person reads them: each sheet's "SIMBOL CONT:" line, then
+// its rows (the brought-forward line first) as "date|document|corresponding account|debit|
+// credit|side|balance", then "TOTAL|debit|credit", every field without its padding.
+QStringList sheetRows(const QByteArray& page)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d\\d-\\d\\d-\\d{4}$"));
+    QStringList rows;
+    for (const QString& line : QString::fromUtf8(page).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QStringLiteral("SIMBOL CONT:"))) {
+            rows << line.trimmed();
+            continue;
+        }
+        QStringList fields = line.split(u'|');
+        for (QString& field : fields)
+            field = field.trimmed();
+        if (fields.size() == 10 && date.match(fields[1]).hasMatch())
+            rows << QStringList{fields[1], fields[2], fields[4], fields[5], fields[6], fields[7], fields[8]}.join(u'|');
+        else if (fields.size() == 7 && fields[1].startsWith(QStringLiteral("T O T A L")))
+            rows << QStringList{QStringLiteral("TOTAL"), fields[2], fields[3]}.join(u'|');
+    }
+    return rows;
+}
+
 }  // namespace
+
+// An account held in the archive in both encodings (4111.Ş typed in this suite, and the same
+// account as an older archive migrated into the book stored it, in Windows-1250), and the
+// end month's archived memo holding accounts of both encodings, as the archive writes a
+// balance whose accounts are so stored: the account box offers each account once, and each
+// sheet, of one account or of TOATE CONTURILE, holds every note of its account worked back
+// from the closing balance of the account's own memo record (401.ă: 750.00 D to 600.00 D).
+TEST_F(FisacontWindow, AnAccountInBothEncodingsIsOneAccountWithEveryNote)
+{
+    folder.db->exec("DELETE FROM arhiva");
+    folder.db->exec("DELETE FROM balanta");
+    folder.bothEncodingsBook();
+    reopen();
+    typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(entries().join(u'|').toStdString(), "401.ă|4111.Ş|TOATE CONTURILE");
+    // The extract holds the memo's bytes as stored.
+    EXPECT_EQ(folder.dir.read("BALANTAF.TMP").toHex(),
+              testsupport::ArchivedStoredBalanceMemo({{QStringLiteral("401.ă").toUtf8(), 1000, 200, 300, 500},
+                                                      {QByteArray("4111.\xAA "), 500, 0, 250, 100}})
+                  .toHex());
+
+    const QStringList supplier{
+        QStringLiteral("SIMBOL CONT: 401.ă"),
+        QStringLiteral("01-03-2004|********|******|0.00|0.00|D|750.00"),
+        QStringLiteral("05-03-2004|F1|4111.Ş|100.00|0.00|D|850.00"),
+        QStringLiteral("10-03-2004|C2|4111.Ş|0.00|250.00|D|600.00"),
+        QStringLiteral("TOTAL|100.00|250.00")};
+    const QStringList client{
+        QStringLiteral("SIMBOL CONT: 4111.Ş"),
+        QStringLiteral("01-03-2004|********|******|0.00|0.00|D|500.00"),
+        QStringLiteral("05-03-2004|F1|401.ă|0.00|100.00|D|400.00"),
+        QStringLiteral("10-03-2004|C2|401.ă|250.00|0.00|D|650.00"),
+        QStringLiteral("TOTAL|250.00|100.00")};
+    const struct {
+        int entry;  // chosen from the account box's list
+        QStringList rows;
+    } cases[] = {{0, supplier}, {1, client}, {2, supplier + client}};
+    for (const auto& c : cases) {
+        auto* combo = control<QComboBox>("Combo1");
+        SCOPED_TRACE(combo->itemText(c.entry).toStdString());
+        combo->setCurrentIndex(c.entry);
+        control<QPushButton>("Command2")->click();
+        testsupport::pumpEvents();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(sheetRows(folder.dir.read("TIPAR.TXT")).join(u'\n').toStdString(), c.rows.join(u'\n').toStdString());
+    }
+}
 
 TEST_F(FisacontWindow, PeriodExtractionSheetAndBrowserPage)
 {
@@ -531,8 +603,9 @@ TEST_F(FisacontWindow, ABookAnotherProgramHoldsIsInUse)
     }
 }
 
-// The window opened while another program holds TALMER.MDB (both kinds of hold): the period
-// extraction, the sheet and the browser page say the database is in use and write nothing
+// The window opened while another program holds TALMER.MDB (both kinds of hold): it shows at
+// once, without waiting for the book, which its first step opens; the period extraction, the
+// sheet and the browser page each wait once, say the database is in use and write nothing
 // while the hold stands; once the other program has let go, the same window's next steps
 // open the database again: the work table, the sheet and the browser page are written.
 TEST_F(FisacontWindow, AWindowOpenedWhileTheBookIsHeldWorksOnceItIsLetGo)
@@ -560,17 +633,24 @@ TEST_F(FisacontWindow, AWindowOpenedWhileTheBookIsHeldWorksOnceItIsLetGo)
         auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(mdb, kind);
         ASSERT_TRUE(hold->held());
         messages.clear();
+        testsupport::WaitsRunOut opening;
         reopen();
+        EXPECT_EQ(opening.count(), 0);
+        EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        testsupport::WaitsRunOut extraction;
         typePeriod(QStringLiteral("01-03-2004"), QStringLiteral("31-03-2004"));
+        EXPECT_EQ(extraction.count(), 1);
         EXPECT_EQ(messages.texts(), inUse);
         EXPECT_TRUE(entries().isEmpty());
         for (const char* button : {"Command2", "Command1"}) {
             SCOPED_TRACE(button);
             messages.clear();
             control<QComboBox>("Combo1")->setEditText(QStringLiteral("531"));
+            testsupport::WaitsRunOut press;
             control<QPushButton>(button)->click();
             testsupport::pumpEvents();
+            EXPECT_EQ(press.count(), 1);
             EXPECT_EQ(messages.texts(), inUse);
         }
         hold.reset();
