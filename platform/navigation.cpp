@@ -150,17 +150,6 @@ bool framed(const QWidget* window)
     return window->frameGeometry() != window->geometry();
 }
 
-// The top left corner nearest to `wanted` at which a frame of `frame` size lies within
-// `area` or, along a side where it is larger, the area's edge.
-QPoint frameOnArea(const QRect& area, QPoint wanted, QSize frame)
-{
-    const auto along = [](int at, int start, int room, int length) {
-        return std::max(start, std::min(at, start + room - length));
-    };
-    return {along(wanted.x(), area.x(), area.width(), frame.width()),
-            along(wanted.y(), area.y(), area.height(), frame.height())};
-}
-
 // Puts the frame of `window` with its top left corner at `frameAt`. Qt moves a window by
 // its frame once the frame is known, and before the window is made; a window made but
 // not yet framed it moves by its inside, which would leave the title bar and the left
@@ -182,14 +171,16 @@ void moveOntoScreen(QWidget* window, QPoint topLeft)
     const QRect area = freeArea(window);
     if (area.isEmpty())
         return;
-    putFrameAt(window, frameOnArea(area, topLeft, framedSize(window)));
+    const QSize frame = framedSize(window);
+    const auto along = [](int wanted, int start, int room, int length) {
+        return std::max(start, std::min(wanted, start + room - length));
+    };
+    putFrameAt(window, QPoint(along(topLeft.x(), area.x(), area.width(), frame.width()),
+                              along(topLeft.y(), area.y(), area.height(), frame.height())));
 }
 
 // Keeps each program window on the screen at its first show: centred, or at the place the
-// program gave it as far as the screen allows. A window placed before the desktop framed
-// it is placed with the frame a desktop draws; once its own frame is known (at the latest
-// when it is first painted, the desktop having shown it), a frame larger than that, which
-// would reach past the free area, moves just enough to lie on it.
+// program gave it as far as the screen allows.
 class PlaceOnFirstShow : public QObject {
 public:
     using QObject::QObject;
@@ -197,15 +188,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint ||
-             type == QEvent::Hide) &&
-            watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
-            watched->property(kFrameAwaited).toBool()) {
-            frameDrawn(static_cast<QWidget*>(watched), type);
-            return false;
-        }
-        if (type != QEvent::Show || !watched->isWidgetType())
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow() || qobject_cast<QDialog*>(w) || w->windowType() == Qt::Popup ||
@@ -220,28 +203,11 @@ protected:
             moveOntoScreen(w, w->pos());
         else
             centreOnScreen(w);
-        if (!framed(w))
-            w->setProperty(kFrameAwaited, true);
         return false;
     }
 
 private:
-    // The desktop may have framed `w`: a frame that does not lie within the free area
-    // moves just enough to lie on it. The wait ends with the frame known, the first paint
-    // or the window hidden.
-    static void frameDrawn(QWidget* w, QEvent::Type type)
-    {
-        const bool known = type != QEvent::Hide && framed(w);
-        if (known || type == QEvent::Paint || type == QEvent::Hide)
-            w->setProperty(kFrameAwaited, QVariant());
-        const QRect area = freeArea(w);
-        const QRect frame = w->frameGeometry();
-        if (known && !area.isEmpty() && !area.contains(frame))
-            w->move(frameOnArea(area, frame.topLeft(), frame.size()));
-    }
-
     static constexpr const char* kShown = "suitePlacedOnScreen";
-    static constexpr const char* kFrameAwaited = "suiteFrameAwaited";
 };
 
 }  // namespace

@@ -40,9 +40,8 @@ void placeOnScreen(QWidget* window, QPoint topLeft);
 // one it has placed (placeOnScreen, or a move before it shows) keeps its place as far as
 // the screen allows. A window the desktop has not framed yet (X11's window managers frame
 // a window after it shows) is placed by the frame a desktop draws, its inside below the
-// title bar and within the borders, and once its own frame is known, a frame that reaches
-// past the free area moves just enough to lie on it. Message boxes and dialogs keep their
-// own place. Called once by setUpSuiteApplication.
+// title bar and within the borders. Message boxes and dialogs keep their own place.
+// Called once by setUpSuiteApplication.
 void centreNewWindows();
 
 // Marks a handler of `window` as running for the life of the object. A message box's own
