@@ -143,6 +143,27 @@ QSize framedSize(const QWidget* window)
         window->size() + QSize(2 * kFrameBorder, kFrameTitleBar + kFrameBorder));
 }
 
+// Whether the desktop has framed `window`: until then (on X11 until its window manager has
+// taken it, after it is first shown) a window reports its inside as its frame.
+bool framed(const QWidget* window)
+{
+    return window->frameGeometry() != window->geometry();
+}
+
+// Puts the frame of `window` with its top left corner at `frameAt`. Qt moves a window by
+// its frame once the frame is known, and before the window is made; a window made but
+// not yet framed it moves by its inside, which would leave the title bar and the left
+// border outside the place (above the screen's top for a window placed at it). Such a
+// window's inside goes where the frame a desktop draws leaves it, so that the frame lies
+// at `frameAt`, or within that place when it is thinner.
+void putFrameAt(QWidget* window, QPoint frameAt)
+{
+    if (framed(window) || !window->testAttribute(Qt::WA_WState_Created))
+        window->move(frameAt);
+    else
+        window->move(frameAt + QPoint(kFrameBorder, kFrameTitleBar));
+}
+
 // Moves the frame of `window` to the top left corner nearest to `topLeft` that keeps it
 // within the screen's free area or, along a side where it is larger, to the area's edge.
 void moveOntoScreen(QWidget* window, QPoint topLeft)
@@ -154,8 +175,8 @@ void moveOntoScreen(QWidget* window, QPoint topLeft)
     const auto along = [](int wanted, int start, int room, int length) {
         return std::max(start, std::min(wanted, start + room - length));
     };
-    window->move(along(topLeft.x(), area.x(), area.width(), frame.width()),
-                 along(topLeft.y(), area.y(), area.height(), frame.height()));
+    putFrameAt(window, QPoint(along(topLeft.x(), area.x(), area.width(), frame.width()),
+                              along(topLeft.y(), area.y(), area.height(), frame.height())));
 }
 
 // Keeps each program window on the screen at its first show: centred, or at the place the

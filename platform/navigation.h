@@ -38,8 +38,10 @@ void placeOnScreen(QWidget* window, QPoint topLeft);
 // From now on, every window of the program is kept on the screen when it first shows, at
 // the size it shows at (its layout applied): one the program has not placed is centred,
 // one it has placed (placeOnScreen, or a move before it shows) keeps its place as far as
-// the screen allows. Message boxes and dialogs keep their own place. Called once by
-// setUpSuiteApplication.
+// the screen allows. A window the desktop has not framed yet (X11's window managers frame
+// a window after it shows) is placed by the frame a desktop draws, its inside below the
+// title bar and within the borders. Message boxes and dialogs keep their own place.
+// Called once by setUpSuiteApplication.
 void centreNewWindows();
 
 // Marks a handler of `window` as running for the life of the object. A message box's own

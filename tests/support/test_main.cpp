@@ -14,19 +14,24 @@
 namespace {
 
 // The offscreen platform's configuration with one screen of the smallest size; the file
-// is removed again when the tests end.
+// is removed again when the tests end. Its windows have a (thin) frame as soon as they are
+// made; with SUITE_TEST_FRAMES=after-show they have none, as on a desktop whose window
+// manager frames a window only after it first shows (X11's), so a window is placed before
+// its frame is known.
 QByteArray smallestScreenPlatform(QString& configPath)
 {
+    const bool framesAfterShow = qgetenv("SUITE_TEST_FRAMES") == "after-show";
     configPath = QDir::tempPath() + QStringLiteral("/suite-test-screen-%1.json").arg(::getpid());
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QByteArray("offscreen");
-    config.write(QStringLiteral(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true,
+    config.write(QStringLiteral(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": %3,
 "screens": [{"name": "OffscreenScreen", "x": 0, "y": 0, "width": %1, "height": %2,
 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
 )")
                      .arg(platform::kSmallestScreenWidth)
                      .arg(platform::kSmallestScreenHeight)
+                     .arg(framesAfterShow ? QLatin1String("false") : QLatin1String("true"))
                      .toUtf8());
     config.close();
     return QByteArray("offscreen:configfile=") + QFile::encodeName(configPath);

@@ -1,6 +1,8 @@
 // Lays every window of the four programs out as it shows and places it on a 1024×768
 // screen: with its frame (a title bar and borders), the window fits the screen, and it is
-// centred on the size it is shown at, so no control lies off the screen.
+// centred on the size it is shown at, so no control lies off the screen. Run as the test
+// platform frames a window when it is made, and (a ctest entry of its own) as a desktop
+// that frames it only after it shows, where a window is placed before its frame is known.
 #include "window_table.h"
 
 #include "platform/messages.h"
@@ -24,6 +26,18 @@ const QSize kScreen(platform::kSmallestScreenWidth, platform::kSmallestScreenHei
 // What a frame adds: a title bar and borders as a desktop draws them.
 const QSize kFrame(2 * platform::kFrameBorder, platform::kFrameTitleBar + platform::kFrameBorder);
 
+// The frame a desktop draws around `w`, a title bar and borders: where the platform's frame
+// begins, or, on a desktop that has not framed the window yet, around its inside, as the
+// window manager will draw it when it frames the window where it stands.
+QRect desktopFrame(const QWidget* w)
+{
+    const bool framed = w->frameGeometry() != w->geometry();
+    const QPoint at = framed ? w->frameGeometry().topLeft()
+                             : w->geometry().topLeft() -
+                                   QPoint(platform::kFrameBorder, platform::kFrameTitleBar);
+    return QRect(at, w->size() + kFrame);
+}
+
 // Windows that take a place of their own on the screen instead of the middle.
 bool placesItself(const WindowCase& c)
 {
@@ -40,7 +54,8 @@ TEST_P(ScreenFit, EveryWindowFitsA1024By768ScreenCentred)
     windowwalk::Opened opened(c);
     ASSERT_TRUE(opened.asSeen(windowwalk::Seen::Shown));
     std::unique_ptr<QWidget>& w = opened.window;
-    const QSize framed = w->size() + kFrame;
+    const QRect frame = desktopFrame(w.get());
+    const QSize framed = frame.size();
     EXPECT_TRUE(framed.width() <= kScreen.width() && framed.height() <= kScreen.height())
         << c.program << " " << c.window << ": " << w->width() << "x" << w->height()
         << " with its frame is " << framed.width() << "x" << framed.height();
@@ -54,20 +69,16 @@ TEST_P(ScreenFit, EveryWindowFitsA1024By768ScreenCentred)
     // places itself must lie on that screen with its frame.
     const QRect screen = w->screen()->availableGeometry();
     ASSERT_EQ(w->screen()->geometry(), QRect(QPoint(0, 0), kScreen));
-    const QPoint frameAt = w->frameGeometry().topLeft();
-    if (placesItself(c)) {
-        const QRect onScreen(frameAt, framed);
-        EXPECT_TRUE(QRect(QPoint(0, 0), kScreen).contains(onScreen))
-            << c.program << " " << c.window << ": its frame lies at " << onScreen.x() << ","
-            << onScreen.y() << " " << framed.width() << "x" << framed.height();
-    } else {
+    EXPECT_TRUE(screen.contains(frame))
+        << c.program << " " << c.window << ": its frame lies at " << frame.x() << ","
+        << frame.y() << " " << framed.width() << "x" << framed.height() << " on a screen of "
+        << screen.width() << "x" << screen.height();
+    if (!placesItself(c)) {
         const QPoint centred(screen.x() + (screen.width() - framed.width()) / 2,
                              screen.y() + (screen.height() - framed.height()) / 2);
-        // The test platform's own frame is thinner than a desktop's: its placing may
-        // differ by its width (2 px).
-        EXPECT_TRUE(qAbs(frameAt.x() - centred.x()) <= 2 && qAbs(frameAt.y() - centred.y()) <= 2)
+        EXPECT_EQ(frame.topLeft(), centred)
             << c.program << " " << c.window << ": " << w->width() << "x" << w->height()
-            << " with its frame at " << frameAt.x() << "," << frameAt.y() << ", centred at "
+            << " with its frame at " << frame.x() << "," << frame.y() << ", centred at "
             << centred.x() << "," << centred.y();
     }
     w->close();
@@ -87,13 +98,12 @@ TEST(ScreenPlace, AWindowLargerThanTheScreenKeepsItsTopLeftOnIt)
         w.show();
         QApplication::processEvents();
         const QSize framed = size + kFrame;
-        const QPoint frameAt = w.frameGeometry().topLeft();
+        const QPoint frameAt = desktopFrame(&w).topLeft();
         const auto expected = [](int start, int room, int length) {
             return length > room ? start : start + (room - length) / 2;
         };
-        // The test platform's own frame is thinner than a desktop's (2 px).
-        EXPECT_NEAR(frameAt.x(), expected(area.x(), area.width(), framed.width()), 2);
-        EXPECT_NEAR(frameAt.y(), expected(area.y(), area.height(), framed.height()), 2);
+        EXPECT_EQ(frameAt.x(), expected(area.x(), area.width(), framed.width()));
+        EXPECT_EQ(frameAt.y(), expected(area.y(), area.height(), framed.height()));
         EXPECT_GE(frameAt.x(), area.x());
         EXPECT_GE(frameAt.y(), area.y());
     }
@@ -138,7 +148,7 @@ TEST(ScreenPlace, APlacedWindowMovesJustEnoughToLieOnTheScreen)
             w.show();
             QApplication::processEvents();
             const QSize framed = c.size + kFrame;
-            const QPoint frameAt = w.frameGeometry().topLeft();
+            const QPoint frameAt = desktopFrame(&w).topLeft();
             EXPECT_EQ(frameAt.x(), placedAlong(wanted.x(), area.x(), area.width(), framed.width()));
             EXPECT_EQ(frameAt.y(), placedAlong(wanted.y(), area.y(), area.height(), framed.height()));
         }
@@ -149,7 +159,7 @@ TEST(ScreenPlace, APlacedWindowMovesJustEnoughToLieOnTheScreen)
     platform::placeOnScreen(&inside, area.topLeft() + QPoint(100, 100));
     inside.show();
     QApplication::processEvents();
-    EXPECT_EQ(inside.frameGeometry().topLeft(), area.topLeft() + QPoint(100, 100));
+    EXPECT_EQ(desktopFrame(&inside).topLeft(), area.topLeft() + QPoint(100, 100));
 }
 
 // The windows that take a place of their own, KESTRA's and VOSKAR's, at that place on the
@@ -182,7 +192,7 @@ TEST(PlacedWindows, LieOnTheScreenAtTheirPlace)
         const QRect area = w->screen()->availableGeometry();
         const QSize framed = w->size() + kFrame;
         const QPoint wanted(platform::px(p.place.x()), platform::px(p.place.y()));
-        const QPoint frameAt = w->frameGeometry().topLeft();
+        const QPoint frameAt = desktopFrame(w).topLeft();
         EXPECT_EQ(frameAt.x(), placedAlong(wanted.x(), area.x(), area.width(), framed.width()));
         EXPECT_EQ(frameAt.y(), placedAlong(wanted.y(), area.y(), area.height(), framed.height()));
         w->close();
