@@ -610,6 +610,48 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
     }
 }
 
+// Opened while another program holds TALMER.MDB for a while within the busy timeout: the
+// window waits for it on the screen, reading and taking no press, then shows the list and
+// works; its save stores the list with the row added.
+TEST(TotallingWindow, AListReadAfterTheHolderLetsGoIsEditedAndSaved)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        fillTable(*db, {{"401", "FURNIZORI"}});
+    }
+    testsupport::ShortBusyTimeout longTimeout(60000);
+    testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"), 400);  // lets go by itself
+    ASSERT_TRUE(hold.held());
+    ScriptedMessages messages;
+    testsupport::WaitsRunOut waits;
+    talmer::Form41 w(dir.path());
+    WhileTheListIsRead reading(&w);
+    w.show();
+    testsupport::pumpEvents();
+    while (hold.held() || w.grid()->listCount() == 0) {
+        // On a slow machine the read may still be in its wait: let it end.
+        ASSERT_TRUE(w.isVisible());
+        testsupport::pumpEvents();
+    }
+    reading.stop();
+    EXPECT_EQ(waits.count(), 0);  // the wait ended with the hold, not with the time-out
+    ASSERT_FALSE(reading.states.isEmpty());
+    EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
+        << reading.states.join('\n').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* combo = w.findChild<QComboBox*>("Combo2");
+    EXPECT_EQ(combo->currentText(), "Rog selectie!!");
+    EXPECT_EQ(gridRows(*w.grid()), QStringList{"401|FURNIZORI"});
+    combo->setEditText("5");
+    w.findChild<QLineEdit*>("Text8")->setText("CLASA 5");
+    w.findChild<QPushButton*>("Command10")->click();  // ADAUG
+    w.findChild<QPushButton*>("Command5")->click();   // IESIRE CU SALVARE
+    EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
+    EXPECT_EQ(storedRows(dir.path()),
+              (QStringList{"text:343031|" + typedText("FURNIZORI"), "text:35|" + typedText("CLASA 5")}));
+}
+
 // A row brought into the boxes (a double click, or its account chosen from the list with
 // the arrow key) and changed only in its name: MODIFIC leaves the account as it is stored,
 // blanks, bytes of another code page and characters past the tenth included. An account
