@@ -163,6 +163,45 @@ private:
     quint64 serialAtShow_ = 0;
 };
 
+// Posts its handler when the window first shows; run from the event loop, the window is on
+// the screen by then.
+class FirstShowTrigger : public QObject {
+public:
+    FirstShowTrigger(QWidget* window, std::function<void()> handler)
+        : QObject(window), window_(window), handler_(std::move(handler))
+    {
+        if (window->isVisible())
+            post();
+        else
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            post();
+        }
+        return false;
+    }
+
+private:
+    void post()
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (!window_->isVisible())
+                return;
+            const RunningHandler running(window_);
+            if (handler_)
+                handler_();
+        });
+    }
+
+    QWidget* window_;
+    std::function<void()> handler_;
+};
+
 }  // namespace
 
 void onFocusLost(QWidget* control, std::function<void()> handler)
@@ -178,6 +217,11 @@ void onFocusGained(QWidget* control, std::function<void()> handler)
 void onActivated(QWidget* window, std::function<void()> handler)
 {
     new ActivationTrigger(window, std::move(handler));
+}
+
+void afterFirstShow(QWidget* window, std::function<void()> handler)
+{
+    new FirstShowTrigger(window, std::move(handler));
 }
 
 }  // namespace platform

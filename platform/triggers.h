@@ -16,5 +16,11 @@ void onFocusGained(QWidget* control, std::function<void()> handler);
 // Runs `handler` on the window's first show and whenever it becomes active again coming
 // from another window of the same program (not from another application or a message box).
 void onActivated(QWidget* window, std::function<void()> handler);
+// Runs `handler` once, after the window's first show has put it on the screen: queued
+// behind the show (Qt sends the show event before the window reaches the screen), so that a
+// step that may wait for another program (a first read of a database) runs in a window the
+// person already sees. The window counts as running a handler meanwhile (a close that comes
+// waits for it); a window closed or deleted before then runs nothing.
+void afterFirstShow(QWidget* window, std::function<void()> handler);
 
 }  // namespace platform

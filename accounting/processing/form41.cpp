@@ -6,6 +6,7 @@
 #include "platform/access.h"
 #include "platform/combo.h"
 #include "platform/db.h"
+#include "platform/lock_wait.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
 
@@ -32,20 +33,22 @@ void guarded(const std::function<void()>& handler) { ui::guarded(platform::kAtte
 }  // namespace
 
 Form41::Form41(const QString& workingFolder, QWidget* parent)
-    : QWidget(parent), folder_(workingFolder)
+    : QWidget(parent), folder_(workingFolder), db_(workingFolder + QStringLiteral("/TALMER.MDB"))
 {
     setWindowTitle(QStringLiteral("CONTURI DE TOTALIZARE"));
     setFixedSize(px(10800), px(8400));
     buildGrid();
     buildBoxes();
     buildButtons();
-    loadList();
+    // The window comes up at once, its controls disabled until its list is read.
+    enableControls(false);
+    combo2_->setEditText(QStringLiteral("IN CURS"));
+    platform::afterFirstShow(this, [this] { readList(); });
     platform::onActivated(this, [this] {
-        if (!listRead_) {
+        if (list_ == ListState::Read)
+            combo2_->setFocus();
+        else if (list_ == ListState::Failed)
             refuseUnreadList();
-            return;
-        }
-        combo2_->setFocus();
     });
     platform::applyAccessibility(this);
 }
@@ -118,22 +121,37 @@ void Form41::buildButtons()
     connect(text8_, &QLineEdit::returnPressed, this, [add] { add->setFocus(); });
 }
 
-void Form41::loadList()
+void Form41::readList()
 {
-    db_.open(folder_ + QStringLiteral("/TALMER.MDB"));
-    try {
-        grid_->load(db_.get());
-        listRead_ = true;
-        fillChoices();
-        combo2_->setEditText(QStringLiteral("Rog selectie!!"));
-    } catch (const std::exception&) {
-        // A database another program holds (after one wait), a missing table or a damaged
-        // one: the list was not read, and the empty grid is no list of the book's. The
-        // database is let go with the reason kept; the window says so when it first shows
-        // and closes, and a save that comes anyway meets the same failure and stores
-        // nothing.
-        db_.fail(std::current_exception());
+    {
+        const platform::BetweenTries answering([](int ms) { platform::runEventsFor(ms); });
+        try {
+            grid_->load(db_.reopened());
+            list_ = ListState::Read;
+            fillChoices();
+        } catch (const std::exception&) {
+            // A database another program holds (after one wait), a missing table or a
+            // damaged one: the list was not read, and the empty grid is no list of the
+            // book's. The database is let go with the reason kept: a save that comes anyway
+            // meets the same failure and stores nothing.
+            db_.fail(std::current_exception());
+            list_ = ListState::Failed;
+        }
     }
+    enableControls(true);
+    if (list_ == ListState::Read) {
+        combo2_->setEditText(QStringLiteral("Rog selectie!!"));
+        combo2_->setFocus();
+    } else {
+        combo2_->setEditText(QString());
+        refuseUnreadList();
+    }
+}
+
+void Form41::enableControls(bool enabled)
+{
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setEnabled(enabled);
 }
 
 Form41::~Form41() = default;
@@ -167,7 +185,7 @@ void Form41::refuseUnreadList()
         return;
     refused_ = true;
     try {
-        db_.get();  // throws the failure kept when the list was loaded
+        db_.get();  // throws the failure kept when the list could not be read
     } catch (const std::exception& e) {
         ui::showFailure(platform::kAttentionTitle, e);
     }

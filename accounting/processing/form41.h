@@ -32,9 +32,14 @@ private:
     void buildBoxes();
     // The buttons and their handlers.
     void buildButtons();
-    // Reads the book's list into the grid; a failure is kept to be told when the window
-    // shows.
-    void loadList();
+    // Reads the book's list into the grid, once the window is on the screen. A wait for
+    // another program that holds the book runs the window's events: it paints and answers,
+    // showing that it reads ("IN CURS") with its controls disabled, so that nothing is
+    // pressed before the list is there. A list that could not be read is told and the
+    // window closes.
+    void readList();
+    // Enables or disables the window's controls.
+    void enableControls(bool enabled);
 
     // ADAUG, MODIFIC and INSERT with the boxes' cells.
     void addRow();
@@ -51,8 +56,10 @@ private:
     void refuseUnreadList();
 
     QString folder_;
-    OpenedDatabase db_;  // with why it is missing, once the list could not be loaded
-    bool listRead_ = false;  // the grid holds the book's list
+    OpenedDatabase db_;  // TALMER.MDB, with why it is missing once the list could not be read
+    // Unread until the read after the first show ends; Read: the grid holds the book's list.
+    enum class ListState { Unread, Read, Failed };
+    ListState list_ = ListState::Unread;
     bool refused_ = false;   // the unread list has been told
     TotallingGrid* grid_ = nullptr;
     QTableView* view_ = nullptr;

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QWindow>
 #include "platform/colours.h"
 #include "platform/fonts.h"
 
@@ -248,6 +249,38 @@ TEST_F(TriggerTest, ActivatedOnFirstShowAndReturnFromAnotherWindow)
     window->hide();
     showActive(window);
     EXPECT_EQ(activated, 2);
+}
+
+// A step after the first show (afterFirstShow) runs once, from the event loop, with the
+// window on the screen: not inside the show, whose event Qt sends before the window gets
+// there. A close that comes while it runs is made once it has returned; a window closed
+// before the step's turn runs nothing.
+TEST_F(TriggerTest, AStepAfterTheFirstShowRunsOnceWithTheWindowOnTheScreen)
+{
+    QStringList steps;  // "shown" or "not shown", as the step found the platform window
+    bool closedInStep = true;
+    afterFirstShow(window, [&] {
+        steps << (window->windowHandle() && window->windowHandle()->isVisible() ? "shown" : "not shown");
+        window->close();  // a close that comes while the step runs waits for it
+        closedInStep = !window->isVisible();
+    });
+    window->show();
+    EXPECT_TRUE(steps.isEmpty());  // not inside the show
+    testsupport::pumpEvents();
+    EXPECT_EQ(steps, QStringList{"shown"});
+    EXPECT_FALSE(closedInStep);
+    EXPECT_FALSE(window->isVisible());  // the close, made once the step had returned
+    showActive(window);
+    EXPECT_EQ(steps, QStringList{"shown"});  // only after the first show
+
+    // A window closed before the step's turn.
+    QWidget other;
+    int ran = 0;
+    afterFirstShow(&other, [&] { ++ran; });
+    other.show();
+    other.close();
+    testsupport::pumpEvents();
+    EXPECT_EQ(ran, 0);
 }
 
 // A list read from a database another program can hold (readAgainWhileUnread): while it is

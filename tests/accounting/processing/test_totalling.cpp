@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -296,6 +297,7 @@ TEST(TotallingWindow, ImportThenLeaveWithoutSavingKeepsTable)
     ScriptedMessages messages;
     talmer::Form41 w(dir.path());
     w.show();
+    testsupport::pumpEvents();  // the list is read once the window is on the screen
     w.findChild<QPushButton*>("Command1")->click();
     EXPECT_GT(w.grid()->listCount(), 9);
     EXPECT_LE(w.grid()->listCount(), 449);
@@ -456,10 +458,68 @@ TEST(TotallingWindow, AWindows1250RowShowsItsCharacters)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+namespace {
+// What the totalling window showed and answered while its list was read: a timer of the
+// test, firing every 50 ms until stopped, reads its state, asks it to paint and presses its
+// buttons and Enter, which must do nothing.
+class WhileTheListIsRead : public QObject {
+public:
+    explicit WhileTheListIsRead(QWidget* window) : window_(window)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { probe(); });
+        timer_.start(50);
+    }
+    ~WhileTheListIsRead() override { timer_.stop(); }
+    void stop() { timer_.stop(); }
+
+    // At each tick: "shown|<Combo2's text>|<the controls enabled>".
+    QStringList states;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    void probe()
+    {
+        if (!window_)
+            return;
+        if (!filtering_) {
+            window_->installEventFilter(this);
+            filtering_ = true;
+        }
+        QStringList enabled;
+        for (const QWidget* control : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->isEnabled() && !control->objectName().isEmpty())
+                enabled << control->objectName();
+        states << QStringLiteral("%1|%2|%3")
+                      .arg(window_->isVisible() ? "shown" : "hidden",
+                           window_->findChild<QComboBox*>("Combo2")->currentText(),
+                           enabled.join(','));
+        window_->update();
+        for (const char* button : {"Command10", "Command5", "Command6"})
+            window_->findChild<QPushButton*>(button)->click();
+        QTest::keyClick(window_, Qt::Key_Return);
+    }
+
+    QPointer<QWidget> window_;
+    QTimer timer_;
+    bool filtering_ = false;
+};
+}  // namespace
+
 // Opened while another program holds TALMER.MDB past the busy timeout, or on a database
-// without the table, the window cannot read the list: it says so when it shows, after the
-// one wait of its opening, and closes; the empty grid is never stored over the book, also
-// not by a save pressed after the holder has gone.
+// without the table, the window cannot read the list. It comes up at once, without a wait,
+// and reads the list once it is on the screen: while the read waits the window paints and
+// shows "IN CURS", its controls disabled, so that no press is taken; after the one wait it
+// says the list could not be read and closes. The empty grid is never stored over the
+// book, also not by a save pressed after the holder has gone; a window opened then reads
+// the list and saves it as before.
 TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
 {
     struct Case {
@@ -483,6 +543,7 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
                 db->exec("DROP TABLE TOTALIZARI");
         }
         const QByteArray bytes = dir.read("TALMER.MDB");
+        const QStringList stored = c.hold ? storedRows(dir.path()) : QStringList();
         testsupport::ShortBusyTimeout shortTimeout(kTimeoutMs);
         std::unique_ptr<testsupport::HeldByAnotherProgram> hold;
         if (c.hold) {
@@ -491,19 +552,36 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
         }
         testsupport::MessagesWithAction messages;
         testsupport::WaitsRunOut waits;
-        int waitsAtOpening = -1;
         int waitsAtMessage = -1;
-        messages.onFirst = [&] { waitsAtMessage = waits.count(); };
+        bool shownAtMessage = false;
         auto w = std::make_unique<talmer::Form41>(dir.path());
-        waitsAtOpening = waits.count();
+        EXPECT_EQ(waits.count(), 0);  // the window is made without reading the book
+        WhileTheListIsRead reading(w.get());
+        messages.onFirst = [&] {
+            // The read has ended: the window says so.
+            reading.stop();
+            waitsAtMessage = waits.count();
+            shownAtMessage = w->isVisible();
+        };
         w->show();
+        EXPECT_EQ(waits.count(), 0);  // nor does it read it before it is on the screen
         testsupport::pumpEvents();
+        if (c.hold) {
+            // The wait of the busy timeout ran the window's events: at least one tick of the
+            // test's timer in it, each finding the window on the screen, reading, its
+            // controls disabled.
+            ASSERT_FALSE(reading.states.isEmpty());
+            EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
+                << reading.states.join('\n').toStdString();
+            EXPECT_GE(reading.paints, 1);
+        }
+        // One wait, then the message, with the window on the screen; then it closes.
         EXPECT_EQ(messages.texts(), QStringList{c.text});
         ASSERT_FALSE(messages.shown().isEmpty());
         EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
-        // The opening waited once; the message does not wait again.
-        EXPECT_EQ(waitsAtOpening, c.hold ? 1 : 0);
-        EXPECT_EQ(waitsAtMessage, waitsAtOpening);
+        EXPECT_EQ(waitsAtMessage, c.hold ? 1 : 0);
+        EXPECT_TRUE(shownAtMessage);
+        EXPECT_EQ(waits.count(), waitsAtMessage);
         EXPECT_FALSE(w->isVisible());  // closed: the empty grid is not the book's list
         EXPECT_EQ(w->grid()->listCount(), 0);
 
@@ -515,7 +593,63 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
         EXPECT_EQ(messages.texts(), QStringList{c.text});
         w.reset();
         EXPECT_EQ(dir.read("TALMER.MDB"), bytes);
+        if (!c.hold)
+            continue;
+
+        // A window opened now reads the list and stores it as it was.
+        messages.clear();
+        talmer::Form41 again(dir.path());
+        again.show();
+        testsupport::pumpEvents();
+        EXPECT_EQ(again.findChild<QComboBox*>("Combo2")->currentText(), "Rog selectie!!");
+        EXPECT_TRUE(again.findChild<QPushButton*>("Command5")->isEnabled());
+        EXPECT_EQ(gridRows(*again.grid()), QStringList{"401|FURNIZORI"});
+        again.findChild<QPushButton*>("Command5")->click();
+        EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
+        EXPECT_EQ(storedRows(dir.path()), stored);
     }
+}
+
+// Opened while another program holds TALMER.MDB for a while within the busy timeout: the
+// window waits for it on the screen, reading and taking no press, then shows the list and
+// works; its save stores the list with the row added.
+TEST(TotallingWindow, AListReadAfterTheHolderLetsGoIsEditedAndSaved)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        fillTable(*db, {{"401", "FURNIZORI"}});
+    }
+    testsupport::ShortBusyTimeout longTimeout(60000);
+    testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"), 400);  // lets go by itself
+    ASSERT_TRUE(hold.held());
+    ScriptedMessages messages;
+    testsupport::WaitsRunOut waits;
+    talmer::Form41 w(dir.path());
+    WhileTheListIsRead reading(&w);
+    w.show();
+    testsupport::pumpEvents();
+    while (hold.held() || w.grid()->listCount() == 0) {
+        // On a slow machine the read may still be in its wait: let it end.
+        ASSERT_TRUE(w.isVisible());
+        testsupport::pumpEvents();
+    }
+    reading.stop();
+    EXPECT_EQ(waits.count(), 0);  // the wait ended with the hold, not with the time-out
+    ASSERT_FALSE(reading.states.isEmpty());
+    EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
+        << reading.states.join('\n').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    auto* combo = w.findChild<QComboBox*>("Combo2");
+    EXPECT_EQ(combo->currentText(), "Rog selectie!!");
+    EXPECT_EQ(gridRows(*w.grid()), QStringList{"401|FURNIZORI"});
+    combo->setEditText("5");
+    w.findChild<QLineEdit*>("Text8")->setText("CLASA 5");
+    w.findChild<QPushButton*>("Command10")->click();  // ADAUG
+    w.findChild<QPushButton*>("Command5")->click();   // IESIRE CU SALVARE
+    EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
+    EXPECT_EQ(storedRows(dir.path()),
+              (QStringList{"text:343031|" + typedText("FURNIZORI"), "text:35|" + typedText("CLASA 5")}));
 }
 
 // A row brought into the boxes (a double click, or its account chosen from the list with
