@@ -472,9 +472,13 @@ public:
     ~WhileTheListIsRead() override { timer_.stop(); }
     void stop() { timer_.stop(); }
 
-    // At each tick: "shown|<Combo2's text>|<the controls enabled>".
+    // At each tick while the list is being read: "shown|<Combo2's text>|<the controls
+    // enabled>". A tick that comes once the read has ended records nothing and presses
+    // nothing: on a loaded machine it may come between the read and the test's next step.
     QStringList states;
     int paints = 0;
+    // Called after each state recorded, with the number recorded so far.
+    std::function<void(int)> afterTick;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -489,6 +493,10 @@ private:
     {
         if (!window_)
             return;
+        if (window_->findChild<QComboBox*>("Combo2")->currentText() != QLatin1String("IN CURS")) {
+            timer_.stop();
+            return;
+        }
         if (!filtering_) {
             window_->installEventFilter(this);
             filtering_ = true;
@@ -505,6 +513,8 @@ private:
         for (const char* button : {"Command10", "Command5", "Command6"})
             window_->findChild<QPushButton*>(button)->click();
         QTest::keyClick(window_, Qt::Key_Return);
+        if (afterTick)
+            afterTick(states.size());
     }
 
     QPointer<QWidget> window_;
@@ -621,12 +631,17 @@ TEST(TotallingWindow, AListReadAfterTheHolderLetsGoIsEditedAndSaved)
         fillTable(*db, {{"401", "FURNIZORI"}});
     }
     testsupport::ShortBusyTimeout longTimeout(60000);
-    testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"), 400);  // lets go by itself
+    testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
     ASSERT_TRUE(hold.held());
     ScriptedMessages messages;
     testsupport::WaitsRunOut waits;
     talmer::Form41 w(dir.path());
     WhileTheListIsRead reading(&w);
+    // The other program lets go while the window waits, once it has been seen waiting.
+    reading.afterTick = [&hold](int recorded) {
+        if (recorded == 3)
+            hold.release();
+    };
     w.show();
     testsupport::pumpEvents();
     while (hold.held() || w.grid()->listCount() == 0) {
