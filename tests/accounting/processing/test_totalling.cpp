@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "support/faults.h"
 #include "support/month_box.h"
+#include "support/while_reading.h"
 #include "support/workdir.h"
 
 #include <QAbstractItemView>
@@ -459,57 +460,12 @@ TEST(TotallingWindow, AWindows1250RowShowsItsCharacters)
 }
 
 namespace {
-// What the totalling window showed and answered while its list was read: a timer of the
-// test, firing every 50 ms until stopped, reads its state, asks it to paint and presses its
-// buttons and Enter, which must do nothing.
-class WhileTheListIsRead : public QObject {
-public:
-    explicit WhileTheListIsRead(QWidget* window) : window_(window)
+// The totalling window's reading probe: its caption box, the buttons it presses.
+struct WhileTheListIsRead : testsupport::WhileTheWindowReads {
+    explicit WhileTheListIsRead(QWidget* window)
+        : WhileTheWindowReads(window, "Combo2", {"Command10", "Command5", "Command6"})
     {
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { probe(); });
-        timer_.start(50);
     }
-    ~WhileTheListIsRead() override { timer_.stop(); }
-    void stop() { timer_.stop(); }
-
-    // At each tick: "shown|<Combo2's text>|<the controls enabled>".
-    QStringList states;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-
-private:
-    void probe()
-    {
-        if (!window_)
-            return;
-        if (!filtering_) {
-            window_->installEventFilter(this);
-            filtering_ = true;
-        }
-        QStringList enabled;
-        for (const QWidget* control : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (control->isEnabled() && !control->objectName().isEmpty())
-                enabled << control->objectName();
-        states << QStringLiteral("%1|%2|%3")
-                      .arg(window_->isVisible() ? "shown" : "hidden",
-                           window_->findChild<QComboBox*>("Combo2")->currentText(),
-                           enabled.join(','));
-        window_->update();
-        for (const char* button : {"Command10", "Command5", "Command6"})
-            window_->findChild<QPushButton*>(button)->click();
-        QTest::keyClick(window_, Qt::Key_Return);
-    }
-
-    QPointer<QWidget> window_;
-    QTimer timer_;
-    bool filtering_ = false;
 };
 }  // namespace
 
