@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -29,6 +30,17 @@ public:
     // At each tick: "shown|<the caption's text>|<the named controls enabled>".
     QStringList states;
     int paints = 0;
+
+    // The wait ran the window's events: at least one tick in it, each finding the window on
+    // the screen, its caption reading "IN CURS", its controls disabled.
+    ::testing::AssertionResult sawItReadOnScreen() const
+    {
+        if (states.isEmpty())
+            return ::testing::AssertionFailure() << "no tick during the read";
+        if (states.count(QStringLiteral("shown|IN CURS|")) != states.size())
+            return ::testing::AssertionFailure() << states.join('\n').toStdString();
+        return ::testing::AssertionSuccess();
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override

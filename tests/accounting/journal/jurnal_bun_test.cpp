@@ -1803,9 +1803,7 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
         QApplication::setActiveWindow(w);
         testsupport::pumpEvents();
         EXPECT_EQ(waits.count(), 1);
-        ASSERT_FALSE(reading.states.isEmpty());
-        EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
-            << reading.states.join('\n').toStdString();
+        EXPECT_TRUE(reading.sawItReadOnScreen());
         EXPECT_GE(reading.paints, 1);
         EXPECT_EQ(waitsAtMessage, 1);
         EXPECT_TRUE(shownAtMessage);

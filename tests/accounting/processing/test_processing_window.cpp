@@ -497,9 +497,7 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
             QApplication::setActiveWindow(window);
             testsupport::pumpEvents();
             EXPECT_EQ(waits.count(), 1) << "waits at the opening";
-            ASSERT_FALSE(reading.states.isEmpty());
-            EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
-                << reading.states.join('\n').toStdString();
+            EXPECT_TRUE(reading.sawItReadOnScreen());
             EXPECT_GE(reading.paints, 1);
             EXPECT_EQ(waitsAtMessage, 1);
             EXPECT_TRUE(shownAtMessage);

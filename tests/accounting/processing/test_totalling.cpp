@@ -526,9 +526,7 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
             // The wait of the busy timeout ran the window's events: at least one tick of the
             // test's timer in it, each finding the window on the screen, reading, its
             // controls disabled.
-            ASSERT_FALSE(reading.states.isEmpty());
-            EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
-                << reading.states.join('\n').toStdString();
+            EXPECT_TRUE(reading.sawItReadOnScreen());
             EXPECT_GE(reading.paints, 1);
         }
         // One wait, then the message, with the window on the screen; then it closes.
@@ -592,9 +590,7 @@ TEST(TotallingWindow, AListReadAfterTheHolderLetsGoIsEditedAndSaved)
     }
     reading.stop();
     EXPECT_EQ(waits.count(), 0);  // the wait ended with the hold, not with the time-out
-    ASSERT_FALSE(reading.states.isEmpty());
-    EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
-        << reading.states.join('\n').toStdString();
+    EXPECT_TRUE(reading.sawItReadOnScreen());
     EXPECT_TRUE(messages.texts().isEmpty());
     auto* combo = w.findChild<QComboBox*>("Combo2");
     EXPECT_EQ(combo->currentText(), "Rog selectie!!");
