@@ -1,8 +1,10 @@
 #include "platform/triggers.h"
 
+#include "platform/lock_wait.h"
 #include "platform/navigation.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QDialog>
 #include <QPointer>
@@ -222,6 +224,35 @@ void onActivated(QWidget* window, std::function<void()> handler)
 void afterFirstShow(QWidget* window, std::function<void()> handler)
 {
     new FirstShowTrigger(window, std::move(handler));
+}
+
+void readOnceOnScreen(QWidget* window, QComboBox* caption, std::function<void()> read,
+                      std::function<void()> afterRead)
+{
+    // Only the controls enabled now are enabled again: one the window keeps locked stays so.
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow() || control->testAttribute(Qt::WA_Disabled))
+            continue;
+        control->setEnabled(false);
+        disabled.append(control);
+    }
+    const QString captionText = caption->currentText();
+    caption->setEditText(QStringLiteral("IN CURS"));
+    afterFirstShow(window, [disabled, caption = QPointer<QComboBox>(caption), captionText,
+                            read = std::move(read), afterRead = std::move(afterRead)] {
+        {
+            const BetweenTries answering([](int ms) { runEventsFor(ms); });
+            read();
+        }
+        for (const QPointer<QWidget>& control : disabled)
+            if (control)
+                control->setEnabled(true);
+        if (caption)
+            caption->setEditText(captionText);
+        if (afterRead)
+            afterRead();
+    });
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QWidget;
 
 namespace platform {
@@ -22,5 +23,14 @@ void onActivated(QWidget* window, std::function<void()> handler);
 // person already sees. The window counts as running a handler meanwhile (a close that comes
 // waits for it); a window closed or deleted before then runs nothing.
 void afterFirstShow(QWidget* window, std::function<void()> handler);
+// A window's first read of a database, once the window is on the screen (afterFirstShow).
+// From now until the read ends the window shows that it reads: its controls are disabled
+// and `caption` reads "IN CURS", so that nothing is pressed before the read is done. During
+// `read` a wait for another program's lock runs the window's events (it paints and
+// answers) instead of sleeping. Afterwards the controls that were enabled are enabled
+// again, `caption` shows its text again, and `afterRead` runs (the focus, a failure's
+// message). Called from the window's constructor, before the window shows.
+void readOnceOnScreen(QWidget* window, QComboBox* caption, std::function<void()> read,
+                      std::function<void()> afterRead = {});
 
 }  // namespace platform

@@ -102,10 +102,20 @@ JURNAL_BUN::JURNAL_BUN(const QString& workingFolder, QWidget* parent)
 {
     setObjectName(QStringLiteral("JURNAL_BUN"));
     setWindowTitle(QStringLiteral("JURNALUL OPERATIUNILOR"));
-    // The database is opened by the template list when the window first shows; a step that
-    // finds it closed (another program held it) opens it again.
+    // The database is opened by the template list once the window is on the screen, the
+    // window painting and answering while another program holds it; a step that finds it
+    // closed (another program held it) opens it again. The list is read again whenever the
+    // window is activated after that first read.
     buildControls();
-    platform::onActivated(this, [this] { activate(); });
+    platform::readOnceOnScreen(this, combo1_, [this] { fillTemplateList(); }, [this] {
+        firstReadDone_ = true;
+        if (combo1_->isEnabled())
+            combo1_->setFocus();
+    });
+    platform::onActivated(this, [this] {
+        if (firstReadDone_)
+            activate();
+    });
     platform::applyAccessibility(this);
 }
 

@@ -145,6 +145,7 @@ private:
     QComboBox* combo1_ = nullptr;
     QComboBox* combo2_ = nullptr;
     bool templatesRead_ = false;  // Combo2 lists the saved templates' names
+    bool firstReadDone_ = false;  // the template list's read after the first show has ended
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QLineEdit* txtGrid_ = nullptr;

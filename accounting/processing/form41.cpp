@@ -6,7 +6,6 @@
 #include "platform/access.h"
 #include "platform/combo.h"
 #include "platform/db.h"
-#include "platform/lock_wait.h"
 #include "platform/messages.h"
 #include "platform/triggers.h"
 
@@ -41,9 +40,7 @@ Form41::Form41(const QString& workingFolder, QWidget* parent)
     buildBoxes();
     buildButtons();
     // The window comes up at once, its controls disabled until its list is read.
-    enableControls(false);
-    combo2_->setEditText(QStringLiteral("IN CURS"));
-    platform::afterFirstShow(this, [this] { readList(); });
+    platform::readOnceOnScreen(this, combo2_, [this] { readList(); }, [this] { showList(); });
     platform::onActivated(this, [this] {
         if (list_ == ListState::Read)
             combo2_->setFocus();
@@ -123,22 +120,22 @@ void Form41::buildButtons()
 
 void Form41::readList()
 {
-    {
-        const platform::BetweenTries answering([](int ms) { platform::runEventsFor(ms); });
-        try {
-            grid_->load(db_.reopened());
-            list_ = ListState::Read;
-            fillChoices();
-        } catch (const std::exception&) {
-            // A database another program holds (after one wait), a missing table or a
-            // damaged one: the list was not read, and the empty grid is no list of the
-            // book's. The database is let go with the reason kept: a save that comes anyway
-            // meets the same failure and stores nothing.
-            db_.fail(std::current_exception());
-            list_ = ListState::Failed;
-        }
+    try {
+        grid_->load(db_.reopened());
+        list_ = ListState::Read;
+        fillChoices();
+    } catch (const std::exception&) {
+        // A database another program holds (after one wait), a missing table or a
+        // damaged one: the list was not read, and the empty grid is no list of the
+        // book's. The database is let go with the reason kept: a save that comes anyway
+        // meets the same failure and stores nothing.
+        db_.fail(std::current_exception());
+        list_ = ListState::Failed;
     }
-    enableControls(true);
+}
+
+void Form41::showList()
+{
     if (list_ == ListState::Read) {
         combo2_->setEditText(QStringLiteral("Rog selectie!!"));
         combo2_->setFocus();
@@ -146,12 +143,6 @@ void Form41::readList()
         combo2_->setEditText(QString());
         refuseUnreadList();
     }
-}
-
-void Form41::enableControls(bool enabled)
-{
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        control->setEnabled(enabled);
 }
 
 Form41::~Form41() = default;

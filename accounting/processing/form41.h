@@ -35,11 +35,11 @@ private:
     // Reads the book's list into the grid, once the window is on the screen. A wait for
     // another program that holds the book runs the window's events: it paints and answers,
     // showing that it reads ("IN CURS") with its controls disabled, so that nothing is
-    // pressed before the list is there. A list that could not be read is told and the
-    // window closes.
+    // pressed before the list is there (platform::readOnceOnScreen).
     void readList();
-    // Enables or disables the window's controls.
-    void enableControls(bool enabled);
+    // After the read: the list to choose from, or a list that could not be read is told and
+    // the window closes.
+    void showList();
 
     // ADAUG, MODIFIC and INSERT with the boxes' cells.
     void addRow();

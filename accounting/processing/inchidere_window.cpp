@@ -61,10 +61,17 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     connect(combo1_, &QComboBox::activated, this,
             [this](int index) { chooseName(combo1_->itemText(index)); });
 
-    // The database is opened by the listing when the window first shows. Listing, choosing
-    // and saving each open it again when it could not be opened before (a database another
-    // program held is in use once, not for the window's life).
-    platform::onActivated(this, [this] { fillNames(); });
+    // The database is opened by the listing once the window is on the screen, the window
+    // painting and answering while another program holds it. Listing, choosing and saving
+    // each open it again when it could not be opened before (a database another program
+    // held is in use once, not for the window's life). The list is read again whenever the
+    // window is activated after that first read.
+    platform::readOnceOnScreen(this, combo1_, [this] { fillNames(); },
+                               [this] { firstReadDone_ = true; });
+    platform::onActivated(this, [this] {
+        if (firstReadDone_)
+            fillNames();
+    });
     // A list that could not be read is read again when the person enters the box or drops
     // it down, so that a scheme saved meanwhile can be chosen.
     platform::readAgainWhileUnread(

@@ -34,6 +34,7 @@ private:
     std::unique_ptr<common::StoredBox> scheme_;
     QComboBox* combo1_ = nullptr;
     bool namesRead_ = false;  // the list holds the saved schemes' names
+    bool firstReadDone_ = false;  // the read after the first show has ended
 };
 
 }  // namespace talmer

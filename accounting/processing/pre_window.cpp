@@ -158,7 +158,19 @@ void PRE::build()
     resize(1016, 600);  // fits a 1024x768 screen with its frame
 
     // Triggers.
-    platform::onActivated(this, [this] { guarded([this] { refreshSchemes(); }); });
+    // The scheme list is read once the window is on the screen, the window painting and
+    // answering while another program holds the book; again whenever it is activated.
+    platform::readOnceOnScreen(
+        this, combo2_, [this] { guarded([this] { listSchemes(); }); },
+        [this] {
+            firstReadDone_ = true;
+            if (combo2_->isEnabled())
+                combo2_->setFocus();
+        });
+    platform::onActivated(this, [this] {
+        if (firstReadDone_)
+            guarded([this] { refreshSchemes(); });
+    });
     platform::onFocusLost(combo2_, [this] { guarded([this] { processMonth(); }); });
     for (QComboBox* box : {combo1_, combo3_}) {
         platform::onFocusLost(box, [this, box] { guarded([this, box] { checkAccountBox(box); }); });

@@ -48,6 +48,7 @@ private:
 
     ProcessingSession session_;
     bool runStarted_ = false;
+    bool firstReadDone_ = false;  // the scheme list's read after the first show has ended
     bool closing_ = false;
 
     // The controls, in the order they are made, which is the order Tab follows.

@@ -4,6 +4,7 @@
 #include "accounting/journal/jurnal_bun.h"
 #include "common/database_failure.h"
 #include "common/money.h"
+#include "common/months.h"
 #include "platform/db.h"
 #include "platform/messages.h"
 #include "platform/navigation.h"
@@ -12,6 +13,7 @@
 #include "support/covered.h"
 #include "support/faults.h"
 #include "support/month_box.h"
+#include "support/while_reading.h"
 #include "support/workdir.h"
 
 #include <QAccessible>
@@ -124,7 +126,7 @@ protected:
     }
 
     testsupport::TempWorkdir dir;
-    platform::ScriptedMessages messages;
+    testsupport::MessagesWithAction messages;
     QWidget menu;
 };
 
@@ -1762,7 +1764,8 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
             mdb, "SELECT typeof(DAT), DAT, EXPLIC, CONTD, typeof(SUME), quote(SUME) FROM \"MAI_JUR\" "
                  "ORDER BY rowid");
     };
-    testsupport::ShortBusyTimeout shortWait(100);
+    // Long enough for the test's probe to tick during the opening's wait.
+    testsupport::ShortBusyTimeout shortWait(300);
     for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
         SCOPED_TRACE(testsupport::busyHoldName(kind));
         {
@@ -1780,11 +1783,37 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
         messages.clear();
         auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(mdb, kind);
         ASSERT_TRUE(hold->held());
-        // The opening and each press wait once for the holder.
+        // The opening and each press wait once for the holder. The window is made and
+        // shown without a wait: the template list is read once it is on the screen, the
+        // window painting and taking no press during the wait, then saying so.
         testsupport::WaitsRunOut waits;
-        QPointer<JURNAL_BUN> w = open();
+        QPointer<JURNAL_BUN> w = new JURNAL_BUN(dir.path());
+        EXPECT_EQ(waits.count(), 0) << "waits in the constructor";
+        testsupport::WhileTheWindowReads reading(
+            w, "Combo1", {"Command1", "Command2", "Command3", "Command20", "Command4"});
+        int waitsAtMessage = -1;
+        bool shownAtMessage = false;
+        messages.onFirst = [&] {
+            reading.stop();
+            waitsAtMessage = waits.count();
+            shownAtMessage = w->isVisible();
+        };
+        platform::openFromMenu(&menu, w);
+        EXPECT_EQ(waits.count(), 0) << "waits in show()";
+        QApplication::setActiveWindow(w);
+        testsupport::pumpEvents();
         EXPECT_EQ(waits.count(), 1);
+        EXPECT_TRUE(reading.sawItReadOnScreen());
+        EXPECT_GE(reading.paints, 1);
+        EXPECT_EQ(waitsAtMessage, 1);
+        EXPECT_TRUE(shownAtMessage);
         EXPECT_EQ(messages.texts(), QStringList({inUse}));  // the template list
+        // The controls are back, the month box shows its month and has the focus.
+        EXPECT_EQ(child<QComboBox>(w, "Combo1")->currentText(),
+                  QString::fromLatin1(
+                      common::previousCalendarMonth(QDate::currentDate()).name));
+        EXPECT_TRUE(child<QPushButton>(w, "Command3")->isEnabled());
+        EXPECT_TRUE(child<QComboBox>(w, "Combo1")->hasFocus());
         messages.clear();
         waits = testsupport::WaitsRunOut();
         chooseMonth(w, QStringLiteral("MAI"));

@@ -9,11 +9,13 @@
 #include "platform/navigation.h"
 #include "support/faults.h"
 #include "support/month_box.h"
+#include "support/while_reading.h"
 #include "test_processing_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -392,6 +394,9 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
         const char* name;
         std::function<QWidget*(const QString& folder)> make;
         const char* title;  // of the in-use message
+        const char* caption;  // the box that tells the window reads
+        QStringList buttons;  // pressed while it reads, doing nothing
+        QString captionAfter;  // the box's text once the read has ended
         // A press while the database is held: it says so and stores nothing.
         std::function<void(QWidget*, platform::ScriptedMessages&)> heldPress;
         // The presses once it is let go, and the messages they give.
@@ -416,8 +421,12 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
         control<QPlainTextEdit>(window, "Text1")->setPlainText(" 601,121 \n701,121");
         control<QPushButton>(window, "Command2")->click();
     };
+    // PRE's month box shows the month before this one.
+    const QString preselected =
+        QString::fromLatin1(common::previousCalendarMonth(QDate::currentDate()).name);
     const Case cases[] = {
-        {"PRE, a scheme run while held, the month once let go", pre, "WARNING",
+        {"PRE, a scheme run while held, the month once let go", pre, "WARNING", "Combo2",
+         {"Command3", "Command2"}, preselected,
          [](QWidget* window, platform::ScriptedMessages&) {
              emit control<QComboBox>(window, "Combo4")->textActivated("CHELTUIELI");
          },
@@ -426,7 +435,8 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
          {"401|real|120.0|real|50.0|7.13", "601|real|0.0|real|7.13|0.0"}},
         // The scheme list that could not be read when the window showed is read again when
         // its frame is shown: the scheme runs on the processed month.
-        {"PRE, the scheme list and a scheme run once let go", pre, "WARNING",
+        {"PRE, the scheme list and a scheme run once let go", pre, "WARNING", "Combo2",
+         {"Command3", "Command2"}, preselected,
          [](QWidget* window, platform::ScriptedMessages&) {
              control<QPushButton>(window, "Command3")->click();
          },
@@ -445,11 +455,13 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
           "Balanta a fost salvata. Notele contabile au fost transcrise in jurnal."},
          {"121|real|0.0|real|7.13|0.0", "401|real|120.0|real|50.0|7.13",
           "601|real|0.0|real|7.13|7.13", "*****|121|601|real|7.13"}},
-        {"INCHIDERE, a typed scheme saved", inchidere, "ATENTIE", saveTyped, saveTyped,
+        {"INCHIDERE, a typed scheme saved", inchidere, "ATENTIE", "Combo1",
+         {"Command2", "Command1", "Command3"}, QString(), saveTyped, saveTyped,
          {"OPERATIUNE EXECUTATA "},
          {"NOUA|text|3630312C3132310D0A3730312C3132310D0A"}},
     };
-    testsupport::ShortBusyTimeout shortWait(100);
+    // Long enough for the test's probe to tick during the opening's wait.
+    testsupport::ShortBusyTimeout shortWait(300);
     for (const Case& c : cases) {
         for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
             SCOPED_TRACE(::testing::Message() << c.name << ", " << testsupport::busyHoldName(kind));
@@ -459,19 +471,38 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
                               "('CHELTUIELI', '601,121\r\n')");
             const QStringList before = stored(book);
             const QByteArray bytesBefore = book.dir.read("TALMER.MDB");
-            platform::ScriptedMessages messages;
+            testsupport::MessagesWithAction messages;
             QWidget menu;
             QPointer<QWidget> window;
             auto hold = std::make_unique<testsupport::HeldByAnotherProgram>(
                 book.dir.file("TALMER.MDB"), kind);
             ASSERT_TRUE(hold->held());
             // The opening and each press wait once for the holder: the window opens the book
-            // at its first step only, and a press's later steps meet the kept failure.
+            // at its first step only, and a press's later steps meet the kept failure. The
+            // window is made and shown without a wait: it reads once it is on the screen,
+            // painting and taking no press during the wait, then says so.
             testsupport::WaitsRunOut waits;
-            window = platform::openFromMenu(&menu, c.make(book.dir.path()));
+            window = c.make(book.dir.path());
+            EXPECT_EQ(waits.count(), 0) << "waits in the constructor";
+            testsupport::WhileTheWindowReads reading(window, c.caption, c.buttons);
+            int waitsAtMessage = -1;
+            bool shownAtMessage = false;
+            messages.onFirst = [&] {
+                reading.stop();
+                waitsAtMessage = waits.count();
+                shownAtMessage = window && window->isVisible();
+            };
+            platform::openFromMenu(&menu, window);
+            EXPECT_EQ(waits.count(), 0) << "waits in show()";
             QApplication::setActiveWindow(window);
             testsupport::pumpEvents();
             EXPECT_EQ(waits.count(), 1) << "waits at the opening";
+            EXPECT_TRUE(reading.sawItReadOnScreen());
+            EXPECT_GE(reading.paints, 1);
+            EXPECT_EQ(waitsAtMessage, 1);
+            EXPECT_TRUE(shownAtMessage);
+            EXPECT_EQ(window->findChild<QComboBox*>(c.caption)->currentText(), c.captionAfter);
+            EXPECT_TRUE(window->findChild<QPushButton*>(c.buttons[0])->isEnabled());
             // Said when it shows: the list of schemes could not be read.
             ASSERT_EQ(messages.texts(), QStringList{inUse});
             EXPECT_EQ(messages.shown()[0].title, c.title);

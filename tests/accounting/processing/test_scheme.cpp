@@ -284,6 +284,7 @@ TEST(SchemeEditor, FailedSaveSaysSoAndKeepsTheText)
         ScriptedMessages messages;
         talmer::INCHIDERE w(dir.path());
         w.show();
+        testsupport::pumpEvents();  // the list is read once the window is on the screen
         w.findChild<QComboBox*>("Combo1")->setEditText(QString(51, 'N'));
         w.findChild<QPlainTextEdit*>("Text1")->setPlainText("601,121");
         w.findChild<QPushButton*>("Command2")->click();

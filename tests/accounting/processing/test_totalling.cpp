@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "support/faults.h"
 #include "support/month_box.h"
+#include "support/while_reading.h"
 #include "support/workdir.h"
 
 #include <QAbstractItemView>
@@ -459,67 +460,12 @@ TEST(TotallingWindow, AWindows1250RowShowsItsCharacters)
 }
 
 namespace {
-// What the totalling window showed and answered while its list was read: a timer of the
-// test, firing every 50 ms until stopped, reads its state, asks it to paint and presses its
-// buttons and Enter, which must do nothing.
-class WhileTheListIsRead : public QObject {
-public:
-    explicit WhileTheListIsRead(QWidget* window) : window_(window)
+// The totalling window's reading probe: its caption box, the buttons it presses.
+struct WhileTheListIsRead : testsupport::WhileTheWindowReads {
+    explicit WhileTheListIsRead(QWidget* window)
+        : WhileTheWindowReads(window, "Combo2", {"Command10", "Command5", "Command6"})
     {
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { probe(); });
-        timer_.start(50);
     }
-    ~WhileTheListIsRead() override { timer_.stop(); }
-    void stop() { timer_.stop(); }
-
-    // At each tick while the list is being read: "shown|<Combo2's text>|<the controls
-    // enabled>". A tick that comes once the read has ended records nothing and presses
-    // nothing: on a loaded machine it may come between the read and the test's next step.
-    QStringList states;
-    int paints = 0;
-    // Called after each state recorded, with the number recorded so far.
-    std::function<void(int)> afterTick;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-
-private:
-    void probe()
-    {
-        if (!window_)
-            return;
-        if (window_->findChild<QComboBox*>("Combo2")->currentText() != QLatin1String("IN CURS")) {
-            timer_.stop();
-            return;
-        }
-        if (!filtering_) {
-            window_->installEventFilter(this);
-            filtering_ = true;
-        }
-        QStringList enabled;
-        for (const QWidget* control : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (control->isEnabled() && !control->objectName().isEmpty())
-                enabled << control->objectName();
-        states << QStringLiteral("%1|%2|%3")
-                      .arg(window_->isVisible() ? "shown" : "hidden",
-                           window_->findChild<QComboBox*>("Combo2")->currentText(),
-                           enabled.join(','));
-        window_->update();
-        for (const char* button : {"Command10", "Command5", "Command6"})
-            window_->findChild<QPushButton*>(button)->click();
-        QTest::keyClick(window_, Qt::Key_Return);
-        if (afterTick)
-            afterTick(states.size());
-    }
-
-    QPointer<QWidget> window_;
-    QTimer timer_;
-    bool filtering_ = false;
 };
 }  // namespace
 
@@ -580,9 +526,7 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
             // The wait of the busy timeout ran the window's events: at least one tick of the
             // test's timer in it, each finding the window on the screen, reading, its
             // controls disabled.
-            ASSERT_FALSE(reading.states.isEmpty());
-            EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
-                << reading.states.join('\n').toStdString();
+            EXPECT_TRUE(reading.sawItReadOnScreen());
             EXPECT_GE(reading.paints, 1);
         }
         // One wait, then the message, with the window on the screen; then it closes.
@@ -651,9 +595,7 @@ TEST(TotallingWindow, AListReadAfterTheHolderLetsGoIsEditedAndSaved)
     }
     reading.stop();
     EXPECT_EQ(waits.count(), 0);  // the wait ended with the hold, not with the time-out
-    ASSERT_FALSE(reading.states.isEmpty());
-    EXPECT_EQ(reading.states.count("shown|IN CURS|"), reading.states.size())
-        << reading.states.join('\n').toStdString();
+    EXPECT_TRUE(reading.sawItReadOnScreen());
     EXPECT_TRUE(messages.texts().isEmpty());
     auto* combo = w.findChild<QComboBox*>("Combo2");
     EXPECT_EQ(combo->currentText(), "Rog selectie!!");
