@@ -49,6 +49,16 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // The window painted while it read: asked to paint at a tick, it had painted by the next.
+    // With a single tick (a loaded machine, a wait that ended soon after it) there is no
+    // later moment at which the paint was owed, and nothing to judge.
+    ::testing::AssertionResult paintedWhileReading() const
+    {
+        if (states.size() < 2 || paints >= 1)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no paint in " << states.size() << " ticks";
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {

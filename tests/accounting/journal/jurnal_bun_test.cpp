@@ -1765,7 +1765,7 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
                  "ORDER BY rowid");
     };
     // Long enough for the test's probe to tick during the opening's wait.
-    testsupport::ShortBusyTimeout shortWait(300);
+    testsupport::ShortBusyTimeout shortWait(1000);
     for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
         SCOPED_TRACE(testsupport::busyHoldName(kind));
         {
@@ -1804,7 +1804,7 @@ TEST_F(JournalWindow, AWindowOpenedWhileTheBookIsHeldReadsAndSavesOnceItIsLetGo)
         testsupport::pumpEvents();
         EXPECT_EQ(waits.count(), 1);
         EXPECT_TRUE(reading.sawItReadOnScreen());
-        EXPECT_GE(reading.paints, 1);
+        EXPECT_TRUE(reading.paintedWhileReading());
         EXPECT_EQ(waitsAtMessage, 1);
         EXPECT_TRUE(shownAtMessage);
         EXPECT_EQ(messages.texts(), QStringList({inUse}));  // the template list

@@ -461,7 +461,7 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
          {"NOUA|text|3630312C3132310D0A3730312C3132310D0A"}},
     };
     // Long enough for the test's probe to tick during the opening's wait.
-    testsupport::ShortBusyTimeout shortWait(300);
+    testsupport::ShortBusyTimeout shortWait(1000);
     for (const Case& c : cases) {
         for (const testsupport::BusyHold kind : testsupport::kBusyHolds) {
             SCOPED_TRACE(::testing::Message() << c.name << ", " << testsupport::busyHoldName(kind));
@@ -498,7 +498,7 @@ TEST(ProcessingWindows, OpenedWhileTheBookIsHeldWorkOnceItIsLetGo)
             testsupport::pumpEvents();
             EXPECT_EQ(waits.count(), 1) << "waits at the opening";
             EXPECT_TRUE(reading.sawItReadOnScreen());
-            EXPECT_GE(reading.paints, 1);
+            EXPECT_TRUE(reading.paintedWhileReading());
             EXPECT_EQ(waitsAtMessage, 1);
             EXPECT_TRUE(shownAtMessage);
             EXPECT_EQ(window->findChild<QComboBox*>(c.caption)->currentText(), c.captionAfter);

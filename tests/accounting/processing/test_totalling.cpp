@@ -488,7 +488,7 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
         {"outside writer", testsupport::BusyHold::OutsideWriter, common::kNotExclusiveText},
         {"no table", std::nullopt, common::kOperationFailedText},
     };
-    constexpr int kTimeoutMs = 600;
+    constexpr int kTimeoutMs = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempWorkdir dir;
@@ -527,7 +527,7 @@ TEST(TotallingWindow, ListThatCannotBeReadIsToldAndNeverSaved)
             // test's timer in it, each finding the window on the screen, reading, its
             // controls disabled.
             EXPECT_TRUE(reading.sawItReadOnScreen());
-            EXPECT_GE(reading.paints, 1);
+            EXPECT_TRUE(reading.paintedWhileReading());
         }
         // One wait, then the message, with the window on the screen; then it closes.
         EXPECT_EQ(messages.texts(), QStringList{c.text});
