@@ -142,6 +142,14 @@ QStringView trimBlanks(QStringView text)
     return text.mid(start, end - start);
 }
 
+QStringView trimBlanksAndMark(QStringView text)
+{
+    text = trimBlanks(text);
+    if (text.startsWith(QChar(0xFEFF)))
+        text = trimBlanks(text.sliced(1));
+    return text;
+}
+
 QByteArrayView trimBlankBytes(QByteArrayView bytes)
 {
     qsizetype start = 0;

@@ -46,6 +46,12 @@ QString fitText(QStringView text, int width);
 // Blanks (spaces only) removed at both ends.
 QString trimBlanks(const QString& text);
 QStringView trimBlanks(QStringView text);
+// A stored text as a person reads it: its outer blanks trimmed, one leading U+FEFF (a mark
+// another program may write before a text, which no reader shows) dropped, and the blanks
+// trimmed again, in whichever order blanks and the mark stand ("  \uFEFFF5 " and
+// "\uFEFF F5" read "F5"). Every reader of a stored number and of a document's invoice
+// reads through it.
+QStringView trimBlanksAndMark(QStringView text);
 // The same for the bytes of a stored text: blanks (0x20, in every code page the same byte)
 // removed at both ends, the other bytes as they stand.
 QByteArrayView trimBlankBytes(QByteArrayView bytes);

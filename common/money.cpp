@@ -321,11 +321,8 @@ bool StoredValueAsNumber(const QVariant& value, double& out)
     const QString whole = value.typeId() == QMetaType::QByteArray
                               ? platform::decodeStoredText(value.toByteArray())
                               : value.toString();
-    QStringView text(whole);
-    if (text.startsWith(QChar(0xFEFF)))
-        text = text.sliced(1);
     bool ok = false;
-    out = trimBlanks(text).toDouble(&ok);
+    out = trimBlanksAndMark(whole).toDouble(&ok);
     return ok;
 }
 
@@ -333,8 +330,11 @@ double LeadingNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    // A stored text may begin with U+FEFF, which no reader shows: the number it spells is
-    // the one after it, as the text reads.
+    // A stored text may carry U+FEFF before its number, after blanks or before them, which no
+    // reader shows: the number it spells is the one after it, as the text reads
+    // (trimBlanksAndMark's order).
+    while (i < n && text[i] == u' ')
+        ++i;
     if (i < n && text[i] == QChar(0xFEFF))
         ++i;
     while (i < n && text[i] == u' ')

@@ -74,16 +74,17 @@ QString OverAmountLimitText();
 // The refusal of a typed amount past the limit, naming the text as typed.
 QString AmountRefusedText(const QString& typed);
 
-// The leading number of a text: a leading U+FEFF and blanks skipped, optional sign, digits, optional "."
-// and digits, optional exponent, up to the first other character; 0 when none.
+// The leading number of a text: blanks, one U+FEFF and blanks skipped (trimBlanksAndMark's
+// order), optional sign, digits, optional "." and digits, optional exponent, up to the
+// first other character; 0 when none.
 // "401A" -> 401, "CASA" -> 0, " -12.5x" -> -12.5, ".5" -> 0.5.
 double LeadingNumber(QStringView text);
 
 // A stored value used as a number (a document number, a quantity, a running total): a
 // number as it stands; a text (or a blob, read as a stored text is read: decodeStoredText)
-// as the number it spells whole, a leading U+FEFF, which no reader shows, and blanks
-// around it skipped. False, leaving `out` as it may stand, for a null and for a text that
-// is no number.
+// as the number it spells whole, read through trimBlanksAndMark: its outer blanks and one
+// leading U+FEFF, which no reader shows, left out in whichever order they stand. False,
+// leaving `out` as it may stand, for a null and for a text that is no number.
 bool StoredValueAsNumber(const QVariant& value, double& out);
 
 // True when the whole text is a number in plain decimal notation: optional sign, digits

@@ -1,4 +1,5 @@
 #include "common/money.h"
+#include "common/fields.h"
 #include "platform/text_decoding.h"
 
 #include "support/amount_limits.h"
@@ -116,6 +117,46 @@ TEST(StoredValueAsNumberTest, ABlobReadsAsTheTextOfTheSameBytes)
     double number = 0;
     ASSERT_TRUE(common::StoredValueAsNumber(QVariant(QByteArray("\xA0" "3")), number));
     EXPECT_EQ(number, 3);
+}
+
+// Blanks and one U+FEFF before a stored number are left out in whichever order they stand,
+// by the whole-number reader and the leading-number reader alike, as the one trim
+// (trimBlanksAndMark) leaves them out of a stored invoice; a second mark, or one inside the
+// text, is a character of it.
+TEST(StoredValueAsNumberTest, BlanksAndOneMarkInEitherOrderAreLeftOut)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* trimmed;  // trimBlanksAndMark
+        bool whole;               // StoredValueAsNumber reads a number
+        double leading;           // LeadingNumber
+    } cases[] = {
+        {u" \uFEFF3", u"3", true, 3},
+        {u"\uFEFF 3 ", u"3", true, 3},
+        {u"  \uFEFF  3  ", u"3", true, 3},
+        {u"\uFEFF3", u"3", true, 3},
+        {u" 3 ", u"3", true, 3},
+        {u"  \uFEFFF5 ", u"F5", false, 0},
+        {u"\uFEFF\uFEFF3", u"\uFEFF3", false, 0},
+        {u" \uFEFF \uFEFF3", u"\uFEFF3", false, 0},
+        {u"3\uFEFF", u"3\uFEFF", false, 3},
+        {u" \uFEFF ", u"", false, 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QStringView(c.text).toString();  // as it stands: fromUtf16 would drop a leading U+FEFF
+        SCOPED_TRACE(text.toUtf8().toHex().toStdString());
+        EXPECT_EQ(common::trimBlanksAndMark(text).toString(), QStringView(c.trimmed).toString());
+        double number = -1;
+        EXPECT_EQ(common::StoredValueAsNumber(text, number), c.whole);
+        if (c.whole)
+            EXPECT_EQ(number, c.leading);
+        EXPECT_EQ(common::LeadingNumber(text), c.leading);
+        // A blob of the same bytes reads the same.
+        double fromBlob = -1;
+        EXPECT_EQ(common::StoredValueAsNumber(QVariant(text.toUtf8()), fromBlob), c.whole);
+        if (c.whole)
+            EXPECT_EQ(fromBlob, c.leading);
+    }
 }
 
 // Switches the C library's number format to one whose decimal point is ",", as a Qt

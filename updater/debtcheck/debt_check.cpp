@@ -33,14 +33,16 @@ bool numberOf(const platform::Statement& st, int col, double& out)
 }
 
 // The number of an invoice as a person reads it: its characters as a stored text is read
-// (text or blob alike), without a leading U+FEFF, which no reader shows, and without its
-// outer blanks. A null QString for a null.
+// (text or blob alike), through common::trimBlanksAndMark, as a stored number is read: its
+// outer blanks and a leading U+FEFF, which no reader shows, left out in whichever order they
+// stand, so that the row a correction writes (the invoice without its outer blanks) reads as
+// its line. A null QString for a null.
 QString invoiceText(const StoredValue& stored)
 {
-    QString text = common::StoredValueText(stored);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return trimBlanks(text);
+    const QString text = common::StoredValueText(stored);
+    if (text.isNull())
+        return text;
+    return common::trimBlanksAndMark(text).toString();
 }
 
 // The key that tells invoices apart: the invoice's characters (invoiceText), the cedilla

@@ -57,9 +57,10 @@ QVector<ScratchRow> PurchaseDocuments(platform::Database& db, const DebtCheckCon
 QVector<ScratchRow> SaleDocuments(platform::Database& db, const DebtCheckConfig& config);
 
 // The documents of `rows` that no row of DATORII (purchase tag) or INCASARI (sale tag)
-// matches: the same invoice by its characters (text or blob, either encoding, a leading
-// U+FEFF and outer blanks left out, letter case ignored, ş ţ as ș ț; a null invoice as an
-// empty one) and the same document number as a number (a text by the number it spells),
+// matches: the same invoice by its characters (text or blob, either encoding, its outer
+// blanks and a leading U+FEFF left out in whichever order they stand, letter case ignored,
+// ş ţ as ș ț; a null invoice as an empty one) and the same document number as a number (a
+// text by the number it spells, read the same way),
 // with the document's total both as TOTPL and as REST. Rows with another tag stay. A debt
 // table that is missing leaves its documents unmatched; one that cannot be read throws
 // platform::DbError.

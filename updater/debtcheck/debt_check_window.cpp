@@ -1,5 +1,6 @@
 #include "updater/debtcheck/debt_check_window.h"
 
+#include "common/database_failure.h"
 #include "common/printfile.h"
 #include "common/viewer.h"
 #include "platform/atomic_file.h"
@@ -60,8 +61,9 @@ void RunVerifyDebts(QWidget* window, const DebtCheckConfig& config, const QStrin
                                   platform::MessageIcon::None, platform::MessageButtons::Ok);
             common::ShowViewer(workingFolder);
         }
-    } catch (const std::exception&) {
-        inform(kFailed, config);
+    } catch (const std::exception& e) {
+        // A database another program holds is in use, not broken: the next press reads again.
+        inform(common::DatabaseFailureText(e, kFailed), config);
     }
 }
 
@@ -74,9 +76,10 @@ void RunCorrectDebts(const DebtCheckConfig& config, const QString& workingFolder
     }
     try {
         CorrectDebts(workingFolder, config);
-    } catch (const std::exception&) {
-        // Nothing was changed; the correction can be tried again.
-        inform(kFailed, config);
+    } catch (const std::exception& e) {
+        // Nothing was changed; the correction can be tried again, once another program
+        // holding the database lets it go.
+        inform(common::DatabaseFailureText(e, kFailed), config);
         return;
     }
     inform(QString::fromLatin1(kCorrectDone), config);
