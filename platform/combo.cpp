@@ -4,9 +4,12 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -56,6 +59,46 @@ private:
     std::function<bool()> handler_;
 };
 
+// Enter on a typed text that names the current item chooses it, as Enter on any other item's
+// name does. The toolkit chooses the item a typed text names when the editing ends (Enter,
+// or the focus leaving the box), but only when the text differs from the current item's:
+// once a list is read its first item is current, so that item's name typed and Enter would
+// choose nothing. Here the choice the toolkit leaves out comes at the same moment its own
+// choice comes for any other item, the end of the editing that follows the Enter (after the
+// window's own handlers of Enter), with the same signals: a window gets the current item as
+// it gets every other. Only a text the person typed since the last choice is chosen: Enter
+// on a box that still shows the item chosen before reads nothing again (a scheme being
+// edited is not read over).
+void chooseCurrentItemAtEnter(QComboBox* box)
+{
+    struct State {
+        bool typed = false;    // the person typed in the box since its last choice
+        bool pending = false;  // Enter on the current item's name: chosen at the editing's end
+    };
+    QLineEdit* edit = box->lineEdit();
+    auto state = std::make_shared<State>();
+    QObject::connect(edit, &QLineEdit::textEdited, box, [state] { state->typed = true; });
+    QObject::connect(box, &QComboBox::activated, box, [state] { state->typed = false; });
+    QObject::connect(edit, &QLineEdit::returnPressed, box, [box, state] {
+        const int current = box->currentIndex();
+        state->pending =
+            state->typed && current >= 0 && box->lineEdit()->text() == box->itemText(current);
+    });
+    // Connected after the toolkit's own handler of the end of the editing, so it runs after it.
+    QObject::connect(edit, &QLineEdit::editingFinished, box, [box, state] {
+        if (!std::exchange(state->pending, false))
+            return;
+        const int current = box->currentIndex();
+        const QString text = box->itemText(current);
+        if (current < 0 || box->lineEdit()->text() != text)
+            return;
+        const QPointer<QComboBox> alive(box);
+        emit box->activated(current);
+        if (alive)
+            emit box->textActivated(text);
+    });
+}
+
 }  // namespace
 
 void takeTextAsTyped(QComboBox* box)
@@ -64,6 +107,7 @@ void takeTextAsTyped(QComboBox* box)
     box->setInsertPolicy(QComboBox::NoInsert);
     // Making a box editable gives it a completer; the text is checked as typed instead.
     box->setCompleter(nullptr);
+    chooseCurrentItemAtEnter(box);
 }
 
 void onListOpening(QComboBox* box, std::function<bool()> beforeList)

@@ -10,7 +10,8 @@ namespace platform {
 // Makes `box` editable and has it take its text exactly as typed: no inline completion
 // turns a typed "401.0001" into the listed "401.00010" (or "ma" into "MARTIE") when the
 // box is left, and Enter adds nothing to the list. A choice from the drop-down list
-// still puts that item's text in the box.
+// still puts that item's text in the box. Enter on a typed text that names an item chooses
+// that item (the box's activated and textActivated), the current item included.
 void takeTextAsTyped(QComboBox* box);
 
 // Runs `beforeList` when the person drops `box`'s list down (a click on the box's arrow,
