@@ -106,10 +106,17 @@ StoredCell StoredBox::cell() const
 {
     if (!edited_)
         return filled_;
-    // The person's text, through the cell's own rule: typed back to the text it was filled
-    // with, the box gives the cell as filled, stored value and all.
+    // Typed back to the text the box showed once filled, the box gives the cell as filled,
+    // stored value and all. That is the text to compare with, not the cell's own: a box may
+    // show a text with other characters than it was given (a text area gives a no-break
+    // space back as a plain one, a box with a length limit cuts), which the person did not
+    // type.
+    const QString now = text();
+    if (now == shown_)
+        return filled_;
+    // Any other text through the cell's own rule.
     StoredCell cell = filled_;
-    cell.edit(text());
+    cell.edit(now);
     return cell;
 }
 

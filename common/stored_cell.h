@@ -72,7 +72,8 @@ private:
 // paste, a cut, an undo: what QLineEdit reports as edited), whatever text the program then
 // sets in it (an amount formatted when the box is left, a text trimmed): cell() gives the
 // cell as it was filled until then, and the box's text as typed afterwards, unless that is
-// the filled cell's own text again: a box typed back to it holds the stored value.
+// the text the box showed once filled again: a box typed back to it holds the stored value,
+// also where the box shows other characters than the cell's (a text area's no-break space).
 class StoredBox {
 public:
     explicit StoredBox(QLineEdit* box);
@@ -92,9 +93,9 @@ public:
     // Shows again the cell the box was last filled with and keeps it, as if nothing had been
     // edited since (an editor that refuses what was typed).
     void revert();
-    // The box's value: the cell it was filled with while the person has not edited it,
-    // else that cell edited to the box's text (StoredCell::edit): a typed cell of its text,
-    // or the cell as filled when the text is the one it was filled with again.
+    // The box's value: the cell it was filled with while the person has not edited it, or
+    // when the box's text is the one it showed once filled again; else that cell edited to
+    // the box's text (StoredCell::edit): a typed cell of its text.
     StoredCell cell() const;
 
 private:

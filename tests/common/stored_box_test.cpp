@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,5 +149,40 @@ TEST(StoredCell, ReshapedKeepsAStoredCellForItsBlanksAndItsCut)
             EXPECT_EQ(shaped.text(), c.given);
             EXPECT_EQ(storedBytes(shaped), "<typed>");
         }
+    }
+}
+
+// A box that shows a cell with other characters than the cell's (a text area gives a no-break
+// space back as a plain one; a box with a length limit cuts) holds the stored value when it is
+// typed back to the text it showed: a character typed and erased is no change.
+TEST(StoredBox, TypedBackToTheTextItShowedKeepsTheCell)
+{
+    {
+        SCOPED_TRACE("a text area and a no-break space");
+        QPlainTextEdit area;
+        common::StoredBox box(&area);
+        box.fill(storedCell(QStringLiteral("601,121\u00A0TVA\n701,121\n")));
+        ASSERT_EQ(area.toPlainText(), "601,121 TVA\n701,121\n");
+        area.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&area, "x");
+        EXPECT_FALSE(box.cell().untouched());
+        QTest::keyClick(&area, Qt::Key_Backspace);
+        EXPECT_EQ(storedBytes(box.cell()), QByteArray("\xAA\x20", 2));
+        EXPECT_EQ(box.cell().text(), QStringLiteral("601,121\u00A0TVA\n701,121\n"));
+        QTest::keyClicks(&area, "y");
+        EXPECT_EQ(storedBytes(box.cell()), "<typed>");
+    }
+    {
+        SCOPED_TRACE("a line with a length limit");
+        QLineEdit line;
+        line.setMaxLength(10);
+        common::StoredBox box(&line);
+        box.fill(storedCell("LUNGDOC12345"));
+        ASSERT_EQ(line.text(), "LUNGDOC123");
+        QTest::keyClick(&line, Qt::Key_Backspace);
+        EXPECT_FALSE(box.cell().untouched());
+        QTest::keyClicks(&line, "3");
+        EXPECT_EQ(storedBytes(box.cell()), QByteArray("\xAA\x20", 2));
+        EXPECT_EQ(box.cell().text(), "LUNGDOC12345");
     }
 }

@@ -54,6 +54,29 @@ void saveScheme(const QString& folder, const QString& name, const QString& text)
         delete w;
 }
 
+// Each saved scheme as stored: "NAME=typeof:HEX", in table order.
+QStringList storedSchemeRows(const QString& folder)
+{
+    auto db = Database::open(folder + "/TALMER.MDB");
+    auto st = db->prepare("SELECT DENUMIRE || '=' || typeof(INCHIDERE) || ':' || hex(INCHIDERE) "
+                          "FROM \"INCHIDERE TIP\" ORDER BY rowid");
+    QStringList out;
+    while (st.step())
+        out << st.text(0);
+    return out;
+}
+
+// Types a scheme's name key by key into the name box and presses Enter, as a person chooses
+// it from the keyboard; returns the name box.
+QComboBox* typeSchemeAndEnter(talmer::INCHIDERE& w, const QString& name)
+{
+    auto* combo = w.findChild<QComboBox*>("Combo1");
+    EXPECT_EQ(testsupport::typeIntoMonthBox(combo, name), name);
+    QTest::keyClick(combo, Qt::Key_Return);
+    testsupport::pumpEvents();
+    return combo;
+}
+
 // Chooses a saved scheme by name in the name box, as picking it from the list does.
 QComboBox* chooseScheme(talmer::INCHIDERE& w, const QString& name)
 {
@@ -328,15 +351,6 @@ TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
         {"BLOB", "x'3630312C3132310D0A'", "blob:3630312C3132310D0A"},
         {"NUL", "NULL", "null:"},
     };
-    auto storedSchemes = [](const QString& folder) {
-        auto db = Database::open(folder + "/TALMER.MDB");
-        auto st = db->prepare("SELECT DENUMIRE || '=' || typeof(INCHIDERE) || ':' || hex(INCHIDERE) "
-                              "FROM \"INCHIDERE TIP\" ORDER BY rowid");
-        QStringList out;
-        while (st.step())
-            out << st.text(0);
-        return out;
-    };
     struct Case {
         const char* saveAs;   // the name saved under: the chosen one, another saved one, a new one
         const char* typed;    // typed over the text brought; nullptr: left as it showed
@@ -357,7 +371,7 @@ TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
                     before << QString(s.name) + "=" + s.hex;
                 }
             }
-            ASSERT_EQ(storedSchemes(dir.path()), before);
+            ASSERT_EQ(storedSchemeRows(dir.path()), before);
             ScriptedMessages messages;
             messages.answer(MessageAnswer::Yes);
             talmer::INCHIDERE w(dir.path());
@@ -382,7 +396,7 @@ TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
                 *at = target + "=" + value;
             else
                 after << target + "=" + value;
-            EXPECT_EQ(storedSchemes(dir.path()).join('\n').toStdString(), after.join('\n').toStdString());
+            EXPECT_EQ(storedSchemeRows(dir.path()).join('\n').toStdString(), after.join('\n').toStdString());
         }
     }
 }
@@ -417,4 +431,112 @@ TEST(SchemeEditor, AWindows1250SchemeWithALineAddedKeepsItsCharacters)
     EXPECT_EQ(st.text(0), "text");
     EXPECT_EQ(st.text(1), QString::fromLatin1(QStringLiteral("601,121\r\nPLĂTI\r\n701,121\r\n").toUtf8().toHex().toUpper()));
     EXPECT_FALSE(st.step());
+}
+
+// A scheme's name typed key by key and Enter brings its text into the box: the first name of
+// the list, which is the current item once the list is read, as any other, and the one name of
+// a list of one scheme. Saved over its name, the scheme then goes back as stored.
+TEST(SchemeEditor, ANameTypedAndEnterBringsItsSchemeTheFirstOfTheListToo)
+{
+    const struct {
+        const char* name;
+        const char* stored;  // as saved, CR LF
+    } saved[] = {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n701,121\r\n"}};
+    for (const int schemes : {1, 2}) {
+        for (int chosen = 0; chosen < schemes; ++chosen) {
+            SCOPED_TRACE(::testing::Message() << schemes << " scheme(s), " << saved[chosen].name << " typed");
+            TempWorkdir dir;
+            {
+                auto db = Database::open(dir.file("TALMER.MDB"));
+                for (int i = 0; i < schemes; ++i)
+                    talmer::AddScheme(*db, saved[i].name, platform::storedText(QString::fromLatin1(saved[i].stored)));
+            }
+            const QStringList before = storedSchemeRows(dir.path());
+            ScriptedMessages messages;
+            messages.answer(MessageAnswer::Yes);
+            talmer::INCHIDERE w(dir.path());
+            w.show();
+            w.activateWindow();
+            testsupport::pumpEvents();
+            auto* combo = w.findChild<QComboBox*>("Combo1");
+            auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+            ASSERT_EQ(combo->count(), schemes);
+            ASSERT_EQ(combo->currentIndex(), 0);
+            typeSchemeAndEnter(w, QString::fromLatin1(saved[chosen].name));
+            EXPECT_EQ(text1->toPlainText(), QString::fromLatin1(saved[chosen].stored).replace("\r\n", "\n"));
+            EXPECT_TRUE(messages.texts().isEmpty());
+
+            w.findChild<QPushButton*>("Command2")->click();
+            testsupport::pumpEvents();
+            EXPECT_EQ(messages.texts(), (QStringList{"Exista o inchidere salvata sub acest nume. SUPRASCRIU ??",
+                                                     "OPERATIUNE EXECUTATA "}));
+            EXPECT_EQ(storedSchemeRows(dir.path()), before);
+        }
+    }
+}
+
+// A stored no-break space stays when the person types a character in the scheme and erases
+// it: the box gives it back as a plain space, but the text is the one the box showed, so the
+// scheme goes back as stored. Another change stores the text as typed.
+TEST(SchemeEditor, AStoredNoBreakSpaceIsKeptThroughACharacterTypedAndErased)
+{
+    for (const bool erased : {true, false}) {
+        SCOPED_TRACE(erased ? "typed and erased" : "typed");
+        TempWorkdir dir;
+        {
+            auto db = Database::open(dir.file("TALMER.MDB"));
+            db->exec("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES "
+                     "('LUNAR', '601,121' || char(160) || 'TVA' || char(13, 10))");
+        }
+        const QStringList before = storedSchemeRows(dir.path());
+        ASSERT_EQ(before, QStringList{"LUNAR=text:3630312C313231C2A05456410D0A"});
+        ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);
+        talmer::INCHIDERE w(dir.path());
+        w.show();
+        w.activateWindow();
+        testsupport::pumpEvents();
+        typeSchemeAndEnter(w, "LUNAR");
+        auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+        ASSERT_EQ(text1->toPlainText(), "601,121 TVA\n");
+        text1->setFocus();
+        text1->moveCursor(QTextCursor::End);
+        QTest::keyClick(text1, Qt::Key_X);
+        if (erased)
+            QTest::keyClick(text1, Qt::Key_Backspace);
+        w.findChild<QPushButton*>("Command2")->click();
+        testsupport::pumpEvents();
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_EQ(messages.texts().last(), "OPERATIUNE EXECUTATA ");
+        EXPECT_EQ(storedSchemeRows(dir.path()),
+                  erased ? before : QStringList{"LUNAR=text:3630312C313231205456410D0A780D0A"});
+    }
+}
+
+// Enter in the name box that still shows the scheme chosen before, with no name typed since,
+// reads nothing again: the scheme being edited stays as typed.
+TEST(SchemeEditor, EnterWithNoNameTypedKeepsTheSchemeBeingEdited)
+{
+    TempWorkdir dir;
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        talmer::AddScheme(*db, "LUNAR", platform::storedText(QStringLiteral("601,121\r\n")));
+    }
+    ScriptedMessages messages;
+    talmer::INCHIDERE w(dir.path());
+    w.show();
+    w.activateWindow();
+    testsupport::pumpEvents();
+    QComboBox* combo = typeSchemeAndEnter(w, "LUNAR");
+    auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+    ASSERT_EQ(text1->toPlainText(), "601,121\n");
+    text1->setFocus();
+    text1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text1, "701,121");
+    combo->setFocus();
+    testsupport::pumpEvents();
+    QTest::keyClick(combo, Qt::Key_Return);
+    testsupport::pumpEvents();
+    EXPECT_EQ(text1->toPlainText(), "601,121\n701,121");
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
