@@ -43,10 +43,12 @@ constexpr const char* kHtmlEndMark =
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The account of a work-table row as the sheets key it: its characters as the one reading of a
-// stored text reads them, without surrounding blanks, so that an account stored in either
-// encoding (a note typed here, a note of an older archive in Windows-1250) is one account.
-const QString kRowAccount = QStringLiteral("trim(storedtext(CONT))");
+// The account of a work-table row as the sheets key it: the row's CONT without surrounding
+// blanks. The extraction stores in CONT the note's account as its characters read
+// (storedtext, once a row), so that an account stored in either encoding (a note typed here,
+// a note of an older archive in Windows-1250) is one account, and every read of the work
+// table compares the text as it stands.
+const QString kRowAccount = QStringLiteral("trim(CONT)");
 
 // A note's SUME that is a text or a blob goes into the work table as a blob of its bytes
 // led by one of these, so that the sheet names it as the note stores it.
@@ -395,14 +397,18 @@ PeriodExtraction ExtractAccountSheetPeriod(platform::Database& db, const QString
     }
 
     // Two rows a note, in archive order, the debit row before the credit row: every note
-    // taken is paired with the two sides 0 (debit) and 1 (credit). SUME goes as it is
-    // stored; a text or a blob as a blob of its bytes led by its storage class
-    // (sheetAmountFigure), which the number columns keep as they stand.
+    // taken is paired with the two sides 0 (debit) and 1 (credit). The row's account goes
+    // as its characters, the one reading of a stored text (storedtext: a text of UTF-8 as it
+    // stands, one of Windows-1250 as the same characters in UTF-8), read here once a row so
+    // that the sheets key and compare it as it stands (kRowAccount); the corresponding
+    // account as stored. SUME goes as it is stored; a text or a blob as a blob of its bytes
+    // led by its storage class (sheetAmountFigure), which the number columns keep as they
+    // stand.
     platform::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO ") + work +
         QStringLiteral(" (DAT, DOC, EXPLIC, CONT, CCORESP, SUMED, SUMEC)"
                        " SELECT a.DAT, a.DOC, a.EXPLIC,"
-                       " CASE s.side WHEN 0 THEN a.CONTD ELSE a.CONTC END,"
+                       " storedtext(CASE s.side WHEN 0 THEN a.CONTD ELSE a.CONTC END),"
                        " CASE s.side WHEN 0 THEN a.CONTC ELSE a.CONTD END,"
                        " CASE s.side WHEN 0 THEN %1 ELSE 0 END,"
                        " CASE s.side WHEN 0 THEN 0 ELSE %1 END FROM ")

@@ -3,7 +3,8 @@
 // archived closing balance of the period's last month.
 //
 // The period extraction fills the work table fcontului from arhiva (two rows a note,
-// the debit side first) and the balance extract BALANTAF.TMP from balanta; the text
+// the debit side first, each row's account as its characters read, in UTF-8) and the
+// balance extract BALANTAF.TMP from balanta; the text
 // page (TIPAR.TXT) and the browser page (TIPAR.HTM) are built from these two.
 #pragma once
 

@@ -140,6 +140,18 @@ TEST_F(FisacontWindow, AnAccountInBothEncodingsIsOneAccountWithEveryNote)
               testsupport::ArchivedStoredBalanceMemo({{QStringLiteral("401.ă").toUtf8(), 1000, 200, 300, 500},
                                                       {QByteArray("4111.\xAA "), 500, 0, 250, 100}})
                   .toHex());
+    // Each row of the work table holds its account as its characters read once, when the
+    // table is filled: in UTF-8, whichever encoding the note stores it in, so that every read
+    // of the sheet compares it as it stands. The corresponding account stays as stored.
+    const auto hex = [](const QByteArray& bytes) { return QString::fromLatin1("text:" + bytes.toHex().toUpper()); };
+    const QByteArray supplierBytes = QStringLiteral("401.ă").toUtf8();
+    const QByteArray clientBytes = QStringLiteral("4111.Ş").toUtf8();
+    EXPECT_EQ(testsupport::queryRows(folder.dir.file("TALMER.MDB"),
+                                     "SELECT typeof(CONT) || ':' || hex(CONT), typeof(CCORESP) || ':' || hex(CCORESP) "
+                                     "FROM fcontului ORDER BY rowid"),
+              (QStringList{hex(supplierBytes) + "|" + hex(clientBytes), hex(clientBytes) + "|" + hex(supplierBytes),
+                           hex(clientBytes + " ") + "|" + hex(supplierBytes),
+                           hex(supplierBytes) + "|" + hex(QByteArray("4111.\xAA "))}));
 
     const QStringList supplier{
         QStringLiteral("SIMBOL CONT: 401.ă"),
