@@ -173,6 +173,12 @@ TEST(SaleAgentsTest, FillsEveryLineOnlyWhenTheFirstCarriesTheMarker)
          {"1,'\\/'", "CAST(x'efbbbf32' AS TEXT),'\\/'", "3,'\\/'", "CAST(x'efbbbf34' AS TEXT),'\\/'"},
          {"2,'ION'", "CAST(x'efbbbf33' AS TEXT),'Dan'", "CAST(x'efbbbf34' AS TEXT),'Ana'"},
          {"NECUNOSCUT", "ION", "Dan", "Ana"}},
+        // Blanks and U+FEFF around a document number, in either order, on a line or on a
+        // receivable: still the number it spells, as the debt check reads it.
+        {"document numbers with blanks and U+FEFF",
+         {"CAST(x'20efbbbf32' AS TEXT),'\\/'", "CAST(x'efbbbf203320' AS TEXT),'\\/'", "4,'\\/'"},
+         {"2,'ION'", "3,'Dan'", "CAST(x'2020efbbbf34' AS TEXT),'Ana'"},
+         {"ION", "Dan", "Ana"}},
     };
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);

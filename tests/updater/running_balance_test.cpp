@@ -47,6 +47,10 @@ TEST(RunningBalanceTest, BalancesAndOrderNumbersFollowTableOrder)
         {"an amount after U+FEFF is the number it spells", BalanceForm::Plain,
          {"10,0,NULL,NULL", "CAST(x'efbbbf35' AS TEXT),0,7,NULL", "1,0,NULL,NULL"},
          {"10.0|1", "15.0|2", "16.0|3"}},
+        // Blanks and U+FEFF before it, in either order: still the number it spells.
+        {"an amount after blanks and U+FEFF is the number it spells", BalanceForm::Plain,
+         {"10,0,NULL,NULL", "CAST(x'2020efbbbf35' AS TEXT),0,7,NULL", "0,CAST(x'efbbbf203120' AS TEXT),NULL,NULL"},
+         {"10.0|1", "15.0|2", "14.0|3"}},
         // The row's own balance is empty, so there is none to go on from: the book keeps the
         // balance it had, it does not start again from 0.
         {"an amount that is no number beside an empty balance", BalanceForm::Plain,
