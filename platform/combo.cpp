@@ -89,8 +89,10 @@ void chooseCurrentItemAtEnter(QComboBox* box)
         if (!std::exchange(state->pending, false))
             return;
         const int current = box->currentIndex();
+        if (current < 0)
+            return;
         const QString text = box->itemText(current);
-        if (current < 0 || box->lineEdit()->text() != text)
+        if (box->lineEdit()->text() != text)
             return;
         const QPointer<QComboBox> alive(box);
         emit box->activated(current);

@@ -247,22 +247,21 @@ TEST(DebtCheckWindow, DocumentsAreMatchedByTheOneReadingOfTheirNumberAndInvoice)
                                  QString::fromUtf8(k.price), number, invoice, QString::fromUtf8(price))
                             .toUtf8();
                     };
-                    auto debt = [&](const QString& number, const QString& invoice, const char* rest,
-                                    const char* paidSum) {
+                    auto debt = [&](const QString& number, const QString& invoice, const char* total,
+                                    const char* rest, const char* paidSum) {
                         return QStringLiteral("INSERT INTO %1 (DA, NRFAC, NRNIR, %2, TOTPL, REST, PLATIT) VALUES "
                                               "('2007-01-01', %3, %4, 'ALFA', %5, %6, %7)")
                             .arg(QString::fromUtf8(k.debts), QString::fromUtf8(k.party), invoice, number,
-                                 QString::fromUtf8(number == QLatin1String("9") ? "70" : number == QLatin1String("8") ? "40" : "50"),
-                                 QString::fromUtf8(rest), QString::fromUtf8(paidSum))
+                                 QString::fromUtf8(total), QString::fromUtf8(rest), QString::fromUtf8(paidSum))
                             .toUtf8();
                     };
                     // Another document owed in full (rowid 1), the payment of a document
                     // without lines (rowid 2), then the case's document and its debt row.
                     updatertest::exec(path, {line("9", "'G9'", "70").constData(),
-                                             debt("9", "'G9'", "70", "0").constData(),
-                                             debt("8", "'H8'", "10", "30").constData(),
+                                             debt("9", "'G9'", "70", "70", "0").constData(),
+                                             debt("8", "'H8'", "40", "10", "30").constData(),
                                              line(QString::fromUtf8(c.lineNumber), QString::fromUtf8(c.lineInvoice), "50").constData(),
-                                             debt(QString::fromUtf8(c.debtNumber), QString::fromUtf8(c.debtInvoice),
+                                             debt(QString::fromUtf8(c.debtNumber), QString::fromUtf8(c.debtInvoice), "50",
                                                   paid ? "30" : "50", paid ? "20" : "0").constData()});
                     const QString debts = QString::fromUtf8(k.debts);
                     const QStringList before = storedDebtRows(path, debts, k.agent);
