@@ -94,6 +94,9 @@ void StoredBox::clear()
 {
     show(QString());
     filled_ = StoredCell();
+    // The box shows nothing now: whatever is typed into it is the person's, the text it
+    // showed before included.
+    shown_ = text();
     edited_ = true;
 }
 

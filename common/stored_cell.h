@@ -88,7 +88,8 @@ public:
 
     // Shows the cell's text in the box and keeps the cell.
     void fill(const StoredCell& cell);
-    // Empties the box: it holds no stored value.
+    // Empties the box: it holds no stored value, and any text typed into it afterwards is
+    // taken as typed.
     void clear();
     // Shows again the cell the box was last filled with and keeps it, as if nothing had been
     // edited since (an editor that refuses what was typed).

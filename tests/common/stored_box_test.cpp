@@ -9,6 +9,9 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 // A stored text that is no UTF-8: what a box shows of it never gives its bytes back.
@@ -184,5 +187,33 @@ TEST(StoredBox, TypedBackToTheTextItShowedKeepsTheCell)
         QTest::keyClicks(&line, "3");
         EXPECT_EQ(storedBytes(box.cell()), QByteArray("\xAA\x20", 2));
         EXPECT_EQ(box.cell().text(), "LUNGDOC12345");
+    }
+}
+
+// A box the program emptied shows nothing: a text typed into it afterwards is the person's,
+// also when it is the very text the box showed before it was emptied.
+TEST(StoredBox, AnEmptiedBoxTakesTheTextItShowedBeforeAsTyped)
+{
+    const QString earlier = QStringLiteral("601,121");
+    QLineEdit line;
+    QPlainTextEdit area;
+    const struct {
+        const char* name;
+        QWidget* widget;
+        std::function<std::unique_ptr<common::StoredBox>()> make;
+    } boxes[] = {
+        {"a line box", &line, [&] { return std::make_unique<common::StoredBox>(&line); }},
+        {"a text area", &area, [&] { return std::make_unique<common::StoredBox>(&area); }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        const std::unique_ptr<common::StoredBox> box = b.make();
+        box->fill(storedCell(earlier));
+        box->clear();
+        EXPECT_EQ(box->cell().text(), "");
+        EXPECT_FALSE(box->cell().untouched());
+        QTest::keyClicks(b.widget, earlier);
+        EXPECT_EQ(storedBytes(box->cell()), "<typed>");
+        EXPECT_EQ(box->cell().text(), earlier);
     }
 }
