@@ -39,7 +39,7 @@ std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& nam
 {
     platform::Statement st = db.prepare(
         QStringLiteral("SELECT rowid, DENUMIRE, INCHIDERE FROM %1 "
-                       "WHERE casefold(DENUMIRE) = casefold(?) ORDER BY rowid LIMIT 1")
+                       "WHERE trim(casefold(DENUMIRE), ' ') = casefold(?) ORDER BY rowid LIMIT 1")
             .arg(table()));
     st.bind(1, common::trimBlanks(name));
     if (!st.step())

@@ -30,8 +30,9 @@ struct SavedScheme {
     QString text;
     platform::StoredValue stored;  // the text as it is stored (storage class and bytes)
 };
-// The first scheme (table order) whose name equals `name` stripped of its blanks,
-// without regard to case. Throws platform::DbError.
+// The first scheme (table order) whose name, as the list shows it, names `name`: both
+// without their outer blanks and without regard to case (a name stored as "X " is found by
+// "X"). Throws platform::DbError.
 std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& name);
 
 // Adds a scheme under `name` (stripped) with its text as given: a typed one

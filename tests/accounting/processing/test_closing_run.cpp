@@ -266,6 +266,29 @@ TEST_F(ProcessedMonth, ClosingSchemeUnknownNameOrNoAnswer)
     EXPECT_EQ(cells("601")[6], "1500.00");
 }
 
+// A scheme whose stored name has blanks around it is listed as stored, and runs when that
+// listed name is chosen.
+TEST_F(ProcessedMonth, ClosingSchemeStoredWithOuterBlanksRunsByItsListedName)
+{
+    for (const char* stored : {"X ", " SCHEMA P", "  cheltuieli  "}) {
+        SCOPED_TRACE(::testing::Message() << "'" << stored << "'");
+        {
+            auto db = book.open();
+            db->exec("DELETE FROM \"INCHIDERE TIP\"");
+        }
+        addScheme(QString::fromLatin1(stored), "601,121\r\n");
+        const QStringList listed = session.schemeNames();
+        ASSERT_EQ(listed, QStringList{QString::fromLatin1(stored)});
+        const qsizetype notes = addedNotes().size();
+        messages.clear();
+        messages.answer(MessageAnswer::Yes);
+        session.runClosingScheme(listed[0], {});
+        EXPECT_EQ(messages.texts(), QStringList{"Execut inchiderea conform schemei " + listed[0] + "??"});
+        ASSERT_EQ(addedNotes().size(), notes + 1);
+        EXPECT_TRUE(addedNotes().last().startsWith("*****|Int.|NOTA CONTABILA|"));
+    }
+}
+
 // The same processed month on a database that another program can hold: the busy
 // timeout of the session's connection is short.
 class ProcessedMonthHeld : public ProcessedMonth {
