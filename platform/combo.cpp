@@ -59,47 +59,59 @@ private:
     std::function<bool()> handler_;
 };
 
-// Enter on a typed text that names the current item chooses it, as Enter on any other item's
-// name does. The toolkit chooses the item a typed text names when the editing ends (Enter,
-// or the focus leaving the box), but only when the text differs from the current item's:
-// once a list is read its first item is current, so that item's name typed and Enter would
-// choose nothing. Here the choice the toolkit leaves out comes at the same moment its own
-// choice comes for any other item, the end of the editing that follows the Enter (after the
-// window's own handlers of Enter), with the same signals: a window gets the current item as
-// it gets every other. Only a text the person typed since the last choice is chosen: Enter
-// on a box that still shows the item chosen before reads nothing again (a scheme being
-// edited is not read over).
-void chooseCurrentItemAtEnter(QComboBox* box)
-{
-    struct State {
-        bool typed = false;    // the person typed in the box since its last choice
-        bool pending = false;  // Enter on the current item's name: chosen at the editing's end
-    };
-    QLineEdit* edit = box->lineEdit();
-    auto state = std::make_shared<State>();
-    QObject::connect(edit, &QLineEdit::textEdited, box, [state] { state->typed = true; });
-    QObject::connect(box, &QComboBox::activated, box, [state] { state->typed = false; });
-    QObject::connect(edit, &QLineEdit::returnPressed, box, [box, state] {
-        const int current = box->currentIndex();
-        state->pending =
-            state->typed && current >= 0 && box->lineEdit()->text() == box->itemText(current);
-    });
-    // Connected after the toolkit's own handler of the end of the editing, so it runs after it.
-    QObject::connect(edit, &QLineEdit::editingFinished, box, [box, state] {
-        if (!std::exchange(state->pending, false))
+// The choice of a name the person typed, at the end of the editing (Enter, or the focus
+// leaving the box). The toolkit chooses the item a typed text names at that moment, but only
+// when the text differs from the current item's: once a list is read its first item is
+// current, so that item's name typed would choose nothing. Here the choice the toolkit leaves
+// out comes at the same moment, after the toolkit's own (and after the window's own handlers
+// of Enter), with the same signals: a window gets the current item as it gets every other.
+// Only a name the person typed since the last choice is chosen: ending an editing in a box
+// that still shows the item chosen before reads nothing again (a scheme being edited is not
+// read over), and a text the program sets (the list read again) is no name typed. A child
+// of the box, so that it ends with it.
+class TypedChoice : public QObject {
+public:
+    explicit TypedChoice(QComboBox* box) : QObject(box), box_(box)
+    {
+        QLineEdit* edit = box->lineEdit();
+        connect(edit, &QLineEdit::textEdited, this, [this] { pending_ = true; });
+        connect(box, &QComboBox::activated, this, [this] { pending_ = false; });
+        // Connected after the toolkit's own handler of the end of the editing, so it runs
+        // after it.
+        connect(edit, &QLineEdit::editingFinished, this, [this] { choose(); });
+    }
+
+    // Runs before the name typed is looked for in the list (a list that could not be read
+    // is read then).
+    void setBeforeChoice(std::function<void()> beforeChoice) { beforeChoice_ = std::move(beforeChoice); }
+
+private:
+    void choose()
+    {
+        if (!pending_)
+            return;  // nothing typed since the last choice, or the toolkit chose it
+        const QPointer<QComboBox> alive(box_);
+        if (beforeChoice_)
+            beforeChoice_();
+        if (!alive || !pending_)
             return;
-        const int current = box->currentIndex();
-        if (current < 0)
+        // The item the text names, as the toolkit finds it for a box without completion.
+        const QString text = box_->lineEdit()->text();
+        if (text.isEmpty())
             return;
-        const QString text = box->itemText(current);
-        if (box->lineEdit()->text() != text)
-            return;
-        const QPointer<QComboBox> alive(box);
-        emit box->activated(current);
+        const int index = box_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (index < 0)
+            return;  // the name stays typed, chosen once it names an item
+        box_->setCurrentIndex(index);
+        emit box_->activated(index);
         if (alive)
-            emit box->textActivated(text);
-    });
-}
+            emit box_->textActivated(box_->itemText(index));
+    }
+
+    QComboBox* box_;
+    bool pending_ = false;  // a name typed since the last choice, chosen at the editing's end
+    std::function<void()> beforeChoice_;
+};
 
 }  // namespace
 
@@ -109,7 +121,7 @@ void takeTextAsTyped(QComboBox* box)
     box->setInsertPolicy(QComboBox::NoInsert);
     // Making a box editable gives it a completer; the text is checked as typed instead.
     box->setCompleter(nullptr);
-    chooseCurrentItemAtEnter(box);
+    new TypedChoice(box);
 }
 
 void onListOpening(QComboBox* box, std::function<bool()> beforeList)
@@ -135,6 +147,16 @@ void readAgainWhileUnread(QComboBox* box, std::function<bool()> unread, std::fun
         if (!*triedThisTurn && unread())
             read();
     });
+    // A name typed into a box whose list is still unread (the box had the focus when the
+    // holder let go) is looked for once the list is read, at the end of its editing.
+    for (QObject* child : box->children()) {
+        if (auto* choice = dynamic_cast<TypedChoice*>(child)) {
+            choice->setBeforeChoice([unread, read] {
+                if (unread())
+                    read();
+            });
+        }
+    }
 }
 
 }  // namespace platform

@@ -10,8 +10,10 @@ namespace platform {
 // Makes `box` editable and has it take its text exactly as typed: no inline completion
 // turns a typed "401.0001" into the listed "401.00010" (or "ma" into "MARTIE") when the
 // box is left, and Enter adds nothing to the list. A choice from the drop-down list
-// still puts that item's text in the box. Enter on a typed text that names an item chooses
-// that item (the box's activated and textActivated), the current item included.
+// still puts that item's text in the box. A name typed that names an item is chosen (the
+// box's activated and textActivated) when its editing ends, by Enter or by leaving the box,
+// the current item included; a box whose text the person did not type since the last
+// choice chooses nothing again.
 void takeTextAsTyped(QComboBox* box);
 
 // Runs `beforeList` when the person drops `box`'s list down (a click on the box's arrow,
@@ -21,9 +23,11 @@ void takeTextAsTyped(QComboBox* box);
 void onListOpening(QComboBox* box, std::function<bool()> beforeList);
 
 // For a list read from a database that can be held by another program: while `unread()`
-// says the list could not be read, the person's next action on `box` (entering it, or
-// dropping its list down) runs `read` first, once for that action (a click on the arrow
-// that also enters the box reads once). A list still unread does not drop down.
+// says the list could not be read, the person's next action on `box` (entering it,
+// dropping its list down, or ending the editing of a name typed into a box made by
+// takeTextAsTyped) runs `read` first, once for that action (a click on the arrow that also
+// enters the box reads once). A list still unread does not drop down; a name typed is then
+// chosen as in a list that was read.
 void readAgainWhileUnread(QComboBox* box, std::function<bool()> unread, std::function<void()> read);
 
 }  // namespace platform

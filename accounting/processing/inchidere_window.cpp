@@ -84,6 +84,8 @@ INCHIDERE::~INCHIDERE() = default;
 void INCHIDERE::fillNames()
 {
     const QString typed = combo1_->currentText();
+    const int currentIndex = combo1_->currentIndex();
+    const QString current = currentIndex >= 0 ? combo1_->itemText(currentIndex) : QString();
     combo1_->clear();
     namesRead_ = false;
     try {
@@ -98,12 +100,19 @@ void INCHIDERE::fillNames()
         // An empty list would say that no scheme is saved.
         ui::showFailure(platform::kAttentionTitle, e);
     }
+    // The scheme chosen stays the current item: leaving a box whose text names another item
+    // than the current one chooses that item, which would read the scheme again over the
+    // one being edited.
+    const int kept = combo1_->findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (!current.isEmpty() && kept >= 0)
+        combo1_->setCurrentIndex(kept);
     combo1_->setEditText(typed);
 }
 
 void INCHIDERE::chooseName(const QString& name)
 {
     scheme_->clear();
+    schemeUnread_ = false;
     try {
         const std::optional<SavedScheme> scheme = FindScheme(db_.reopened(), name);
         if (scheme) {
@@ -115,8 +124,9 @@ void INCHIDERE::chooseName(const QString& name)
                                   platform::kAttentionTitle, platform::MessageIcon::Critical);
         }
     } catch (const std::exception& e) {
-        // The schemes could not be read: the empty text box is no empty scheme, and
-        // saving it over the chosen name must not look harmless.
+        // The schemes could not be read: the empty text box is no empty scheme, and is
+        // never saved over the chosen name (saveAndClose).
+        schemeUnread_ = true;
         ui::showFailure(platform::kAttentionTitle, e);
     }
 }
@@ -134,6 +144,14 @@ void INCHIDERE::saveAndClose()
     }
     platform::Database& db = db_.reopened();
     const std::optional<SavedScheme> found = FindScheme(db, name);
+    if (found && schemeUnread_ && scheme_->cell().text().isEmpty()) {
+        // The box is as the failed read of the chosen scheme left it, empty, with nothing
+        // typed since: that is no scheme to store over the saved one. The window stays
+        // open; choosing the name again reads the scheme again.
+        platform::showMessage(QString::fromLatin1(kSchemeNotReadText), platform::kAttentionTitle,
+                              platform::MessageIcon::Critical);
+        return;
+    }
     bool stored = false;
     if (!found) {
         AddScheme(db, name, text);

@@ -15,6 +15,11 @@ class StoredBox;
 
 namespace talmer {
 
+// Said when a save would store the empty box that a failed read of the chosen scheme
+// left over that saved scheme; nothing is stored.
+inline constexpr const char* kSchemeNotReadText =
+    "Schema aleasa nu a putut fi citita. Nu am salvat nimic.";
+
 class INCHIDERE : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +39,8 @@ private:
     std::unique_ptr<common::StoredBox> scheme_;
     QComboBox* combo1_ = nullptr;
     bool namesRead_ = false;  // the list holds the saved schemes' names
+    // The scheme last chosen could not be read: the box was emptied and holds none of it.
+    bool schemeUnread_ = false;
     bool firstReadDone_ = false;  // the read after the first show has ended
 };
 

@@ -66,15 +66,98 @@ QStringList storedSchemeRows(const QString& folder)
     return out;
 }
 
-// Types a scheme's name key by key into the name box and presses Enter, as a person chooses
-// it from the keyboard; returns the name box.
-QComboBox* typeSchemeAndEnter(talmer::INCHIDERE& w, const QString& name)
+// How the person ends the editing of the name box: Enter, Tab on to the next control, or a
+// click in the scheme box.
+enum class Ending { Enter, Tab, ClickInScheme };
+constexpr Ending kEndings[] = {Ending::Enter, Ending::Tab, Ending::ClickInScheme};
+
+const char* endingName(Ending ending)
+{
+    switch (ending) {
+    case Ending::Enter:
+        return "Enter";
+    case Ending::Tab:
+        return "Tab";
+    case Ending::ClickInScheme:
+        return "a click in the scheme box";
+    }
+    return "";
+}
+
+// Ends the editing of the name box, which has the focus, as `ending` does.
+void endNameEditing(talmer::INCHIDERE& w, Ending ending)
+{
+    auto* combo = w.findChild<QComboBox*>("Combo1");
+    switch (ending) {
+    case Ending::Enter:
+        QTest::keyClick(combo, Qt::Key_Return);
+        break;
+    case Ending::Tab:
+        testsupport::pressTab();
+        break;
+    case Ending::ClickInScheme:
+        QTest::mouseClick(w.findChild<QPlainTextEdit*>("Text1")->viewport(), Qt::LeftButton);
+        break;
+    }
+    testsupport::pumpEvents();
+}
+
+// Types a scheme's name key by key into the name box and ends its editing (Enter unless
+// told), as a person chooses it from the keyboard; returns the name box.
+QComboBox* typeSchemeAndEnter(talmer::INCHIDERE& w, const QString& name, Ending ending = Ending::Enter)
 {
     auto* combo = w.findChild<QComboBox*>("Combo1");
     EXPECT_EQ(testsupport::typeIntoMonthBox(combo, name), name);
-    QTest::keyClick(combo, Qt::Key_Return);
-    testsupport::pumpEvents();
+    endNameEditing(w, ending);
     return combo;
+}
+
+// Types `keys` at the end of the scheme box; returns the box.
+QPlainTextEdit* typeAtTheSchemesEnd(talmer::INCHIDERE& w, const QString& keys)
+{
+    auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+    text1->setFocus();
+    text1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text1, keys);
+    return text1;
+}
+
+// Shows the editor as the settings menu does and lets it read its list.
+void showEditor(talmer::INCHIDERE& w)
+{
+    w.show();
+    w.activateWindow();
+    testsupport::pumpEvents();
+}
+
+// Another window of the program becomes active, then the editor again: the editor reads its
+// list again.
+void activateAgain(talmer::INCHIDERE& w)
+{
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    testsupport::pumpEvents();
+    QApplication::setActiveWindow(&w);
+    testsupport::pumpEvents();
+}
+
+// What a save over a saved scheme says when the question is answered Yes.
+const QStringList kSavedOver = {"Exista o inchidere salvata sub acest nume. SUPRASCRIU ??",
+                                "OPERATIUNE EXECUTATA "};
+
+// Presses INREGISTREAZA MODIFICARILE and lets its handlers run.
+void pressSave(QWidget& w)
+{
+    w.findChild<QPushButton*>("Command2")->click();
+    testsupport::pumpEvents();
+}
+
+void addSchemes(const QString& folder, const QList<std::pair<QString, QString>>& schemes)
+{
+    auto db = Database::open(folder + "/TALMER.MDB");
+    for (const auto& [name, text] : schemes)
+        talmer::AddScheme(*db, name, platform::storedText(text));
 }
 
 // Chooses a saved scheme by name in the name box, as picking it from the list does.
@@ -433,44 +516,45 @@ TEST(SchemeEditor, AWindows1250SchemeWithALineAddedKeepsItsCharacters)
     EXPECT_FALSE(st.step());
 }
 
-// A scheme's name typed key by key and Enter brings its text into the box: the first name of
-// the list, which is the current item once the list is read, as any other, and the one name of
-// a list of one scheme. Saved over its name, the scheme then goes back as stored.
-TEST(SchemeEditor, ANameTypedAndEnterBringsItsSchemeTheFirstOfTheListToo)
+// A scheme's name typed key by key brings its text into the box when the editing of the name
+// ends, by Enter or by leaving the box (Tab, a click in the scheme box): the first name of
+// the list, which is the current item once the list is read, as any other, and the one name
+// of a list of one scheme. Saved over its name, the scheme then goes back as stored.
+TEST(SchemeEditor, ANameTypedBringsItsSchemeAtEnterOrWhenLeftTheFirstOfTheListToo)
 {
     const struct {
         const char* name;
         const char* stored;  // as saved, CR LF
     } saved[] = {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n701,121\r\n"}};
-    for (const int schemes : {1, 2}) {
-        for (int chosen = 0; chosen < schemes; ++chosen) {
-            SCOPED_TRACE(::testing::Message() << schemes << " scheme(s), " << saved[chosen].name << " typed");
-            TempWorkdir dir;
-            {
-                auto db = Database::open(dir.file("TALMER.MDB"));
-                for (int i = 0; i < schemes; ++i)
-                    talmer::AddScheme(*db, saved[i].name, platform::storedText(QString::fromLatin1(saved[i].stored)));
-            }
-            const QStringList before = storedSchemeRows(dir.path());
-            ScriptedMessages messages;
-            messages.answer(MessageAnswer::Yes);
-            talmer::INCHIDERE w(dir.path());
-            w.show();
-            w.activateWindow();
-            testsupport::pumpEvents();
-            auto* combo = w.findChild<QComboBox*>("Combo1");
-            auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
-            ASSERT_EQ(combo->count(), schemes);
-            ASSERT_EQ(combo->currentIndex(), 0);
-            typeSchemeAndEnter(w, QString::fromLatin1(saved[chosen].name));
-            EXPECT_EQ(text1->toPlainText(), QString::fromLatin1(saved[chosen].stored).replace("\r\n", "\n"));
-            EXPECT_TRUE(messages.texts().isEmpty());
+    for (const Ending ending : kEndings) {
+        for (const int schemes : {1, 2}) {
+            for (int chosen = 0; chosen < schemes; ++chosen) {
+                SCOPED_TRACE(::testing::Message() << schemes << " scheme(s), " << saved[chosen].name
+                                                  << " typed, then " << endingName(ending));
+                TempWorkdir dir;
+                {
+                    auto db = Database::open(dir.file("TALMER.MDB"));
+                    for (int i = 0; i < schemes; ++i)
+                        talmer::AddScheme(*db, saved[i].name,
+                                          platform::storedText(QString::fromLatin1(saved[i].stored)));
+                }
+                const QStringList before = storedSchemeRows(dir.path());
+                ScriptedMessages messages;
+                messages.answer(MessageAnswer::Yes);
+                talmer::INCHIDERE w(dir.path());
+                showEditor(w);
+                auto* combo = w.findChild<QComboBox*>("Combo1");
+                auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+                ASSERT_EQ(combo->count(), schemes);
+                ASSERT_EQ(combo->currentIndex(), 0);
+                typeSchemeAndEnter(w, QString::fromLatin1(saved[chosen].name), ending);
+                EXPECT_EQ(text1->toPlainText(), QString::fromLatin1(saved[chosen].stored).replace("\r\n", "\n"));
+                EXPECT_TRUE(messages.texts().isEmpty());
 
-            w.findChild<QPushButton*>("Command2")->click();
-            testsupport::pumpEvents();
-            EXPECT_EQ(messages.texts(), (QStringList{"Exista o inchidere salvata sub acest nume. SUPRASCRIU ??",
-                                                     "OPERATIUNE EXECUTATA "}));
-            EXPECT_EQ(storedSchemeRows(dir.path()), before);
+                pressSave(w);
+                EXPECT_EQ(messages.texts(), kSavedOver);
+                EXPECT_EQ(storedSchemeRows(dir.path()), before);
+            }
         }
     }
 }
@@ -513,30 +597,228 @@ TEST(SchemeEditor, AStoredNoBreakSpaceIsKeptThroughACharacterTypedAndErased)
     }
 }
 
-// Enter in the name box that still shows the scheme chosen before, with no name typed since,
-// reads nothing again: the scheme being edited stays as typed.
-TEST(SchemeEditor, EnterWithNoNameTypedKeepsTheSchemeBeingEdited)
+// With no name typed since the scheme was chosen, nothing reads it again over the text being
+// edited: not Enter in the name box, not leaving it, and not after the window read its list
+// again (activated again), whichever scheme of the list it is and however it was chosen. The
+// save then stores the text as edited.
+TEST(SchemeEditor, WithNoNameTypedSinceTheChoiceTheSchemeBeingEditedIsKept)
 {
-    TempWorkdir dir;
-    {
-        auto db = Database::open(dir.file("TALMER.MDB"));
-        talmer::AddScheme(*db, "LUNAR", platform::storedText(QStringLiteral("601,121\r\n")));
+    for (const Ending chosenBy : {Ending::Enter, Ending::Tab}) {
+        for (const char* name : {"ANUAL", "LUNAR"}) {
+            SCOPED_TRACE(::testing::Message() << name << " chosen by " << endingName(chosenBy));
+            TempWorkdir dir;
+            addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
+            ScriptedMessages messages;
+            messages.answer(MessageAnswer::Yes);
+            talmer::INCHIDERE w(dir.path());
+            showEditor(w);
+            QComboBox* combo = typeSchemeAndEnter(w, name, chosenBy);
+            auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+            const QString brought = text1->toPlainText();
+            ASSERT_FALSE(brought.isEmpty());
+            typeAtTheSchemesEnd(w, "701,121");
+            const QString edited = brought + "701,121";
+            const auto endEditingAgain = [&](const char* when) {
+                for (const Ending ending : {Ending::Enter, Ending::Tab}) {
+                    SCOPED_TRACE(::testing::Message() << when << ", " << endingName(ending));
+                    combo->setFocus();
+                    testsupport::pumpEvents();
+                    endNameEditing(w, ending);
+                    EXPECT_EQ(text1->toPlainText(), edited);
+                    EXPECT_EQ(combo->currentText(), name);
+                }
+            };
+            endEditingAgain("after the choice");
+
+            // A scheme saved meanwhile shows that the list was read again.
+            addSchemes(dir.path(), {{"TRIMESTRIAL", "121,117\r\n"}});
+            activateAgain(w);
+            ASSERT_EQ(combo->count(), 3);
+            endEditingAgain("after the list was read again");
+            EXPECT_TRUE(messages.texts().isEmpty());
+
+            pressSave(w);
+            EXPECT_EQ(messages.texts(), kSavedOver);
+            auto db = Database::open(dir.file("TALMER.MDB"));
+            auto st = db->prepare("SELECT INCHIDERE FROM \"INCHIDERE TIP\" WHERE DENUMIRE = ?");
+            st.bind(1, QString::fromLatin1(name));
+            ASSERT_TRUE(st.step());
+            EXPECT_EQ(st.text(0), talmer::NormalizeSchemeText(edited));
+        }
     }
-    ScriptedMessages messages;
-    talmer::INCHIDERE w(dir.path());
-    w.show();
-    w.activateWindow();
-    testsupport::pumpEvents();
-    QComboBox* combo = typeSchemeAndEnter(w, "LUNAR");
-    auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
-    ASSERT_EQ(text1->toPlainText(), "601,121\n");
-    text1->setFocus();
-    text1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(text1, "701,121");
-    combo->setFocus();
-    testsupport::pumpEvents();
-    QTest::keyClick(combo, Qt::Key_Return);
-    testsupport::pumpEvents();
-    EXPECT_EQ(text1->toPlainText(), "601,121\n701,121");
-    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// After a choice that emptied the scheme box (a listed name whose row another program
+// deleted, a name chosen while another program held the book), the text the box showed
+// before, typed again key by key, is the person's: it is stored as typed. The scheme was
+// stored without its last line end, so as typed differs from as stored.
+TEST(SchemeEditor, AfterAChoiceThatEmptiedTheBoxTheTextShownBeforeTypedIsStoredAsTyped)
+{
+    testsupport::ShortBusyTimeout shortWait(100);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "chosen while held" : "its row deleted");
+        TempWorkdir dir;
+        {
+            auto db = Database::open(dir.file("TALMER.MDB"));
+            db->exec("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES ('LUNAR', '601,121')");
+        }
+        ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);
+        talmer::INCHIDERE w(dir.path());
+        showEditor(w);
+        typeSchemeAndEnter(w, "LUNAR");
+        auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+        ASSERT_EQ(text1->toPlainText(), "601,121");
+        std::unique_ptr<testsupport::ExclusiveHold> hold;
+        if (held) {
+            hold = std::make_unique<testsupport::ExclusiveHold>(dir.file("TALMER.MDB"));
+        } else {
+            auto db = Database::open(dir.file("TALMER.MDB"));
+            db->exec("DELETE FROM \"INCHIDERE TIP\"");
+        }
+        typeSchemeAndEnter(w, "LUNAR");
+        hold.reset();
+        EXPECT_EQ(messages.texts(), QStringList{held ? QString(common::kNotExclusiveText)
+                                                      : QStringLiteral("Nu exista acest tip de inchidere")});
+        ASSERT_TRUE(text1->toPlainText().isEmpty());
+        messages.clear();
+
+        typeAtTheSchemesEnd(w, "601,121");
+        pressSave(w);
+        EXPECT_EQ(messages.texts(), held ? kSavedOver : QStringList{"OPERATIUNE EXECUTATA "});
+        EXPECT_EQ(storedSchemeRows(dir.path()), QStringList{"LUNAR=text:3630312C3132310D0A"});
+    }
+}
+
+// A scheme that could not be read when chosen (another program held the book) leaves the box
+// empty; saved with nothing typed since (or a key typed and erased), that empty box is
+// refused over the saved scheme: nothing is stored, nothing asked, and the window stays
+// open. Chosen again once the holder has gone, the scheme is read and saved as stored.
+TEST(SchemeEditor, AChosenSchemeThatCouldNotBeReadIsNeverSavedEmptyOverIt)
+{
+    testsupport::ShortBusyTimeout shortWait(100);
+    for (const bool typedAndErased : {false, true}) {
+        SCOPED_TRACE(typedAndErased ? "a key typed and erased" : "nothing typed");
+        TempWorkdir dir;
+        addSchemes(dir.path(), {{"LUNAR", "601,121\r\n"}});
+        const QStringList before = storedSchemeRows(dir.path());
+        ScriptedMessages messages;
+        auto* w = new talmer::INCHIDERE(dir.path());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<talmer::INCHIDERE> alive(w);
+        showEditor(*w);
+        {
+            testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
+            typeSchemeAndEnter(*w, "LUNAR");
+        }
+        EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+        messages.clear();
+        if (typedAndErased) {
+            QPlainTextEdit* text1 = typeAtTheSchemesEnd(*w, "6");
+            QTest::keyClick(text1, Qt::Key_Backspace);
+        }
+        pressSave(*w);
+        EXPECT_EQ(messages.texts(), QStringList{talmer::kSchemeNotReadText});
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(storedSchemeRows(dir.path()), before);
+
+        messages.clear();
+        messages.answer(MessageAnswer::Yes);
+        typeSchemeAndEnter(*w, "LUNAR");
+        EXPECT_EQ(w->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "601,121\n");
+        pressSave(*w);
+        EXPECT_EQ(messages.texts(), kSavedOver);
+        EXPECT_EQ(storedSchemeRows(dir.path()), before);
+        if (alive)
+            delete w;
+    }
+}
+
+// A window opened while another program held the book has no list; the name box keeps the
+// focus. Once the holder has gone, a scheme's name typed is chosen when its editing ends: the
+// list is read then, and the scheme brought, the first of the list as any other. Saved, it
+// goes back as stored.
+TEST(SchemeEditor, AWindowOpenedBesideAHolderBringsTheSchemeTypedAfterTheRelease)
+{
+    testsupport::ShortBusyTimeout shortWait(100);
+    for (const Ending ending : {Ending::Enter, Ending::Tab}) {
+        for (const char* name : {"ANUAL", "LUNAR"}) {
+            SCOPED_TRACE(::testing::Message() << name << ", " << endingName(ending));
+            TempWorkdir dir;
+            addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
+            const QStringList before = storedSchemeRows(dir.path());
+            ScriptedMessages messages;
+            messages.answer(MessageAnswer::Yes);
+            talmer::INCHIDERE w(dir.path());
+            auto* combo = w.findChild<QComboBox*>("Combo1");
+            {
+                testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
+                showEditor(w);
+                combo->setFocus();
+                testsupport::pumpEvents();  // entering the box tries the list again
+                ASSERT_EQ(combo->count(), 0);
+                ASSERT_TRUE(combo->hasFocus());
+            }
+            ASSERT_FALSE(messages.texts().isEmpty());
+            for (const QString& text : messages.texts())
+                EXPECT_EQ(text, common::kNotExclusiveText);
+            messages.clear();
+            typeSchemeAndEnter(w, name, ending);
+            EXPECT_EQ(combo->count(), 2);
+            EXPECT_EQ(w.findChild<QPlainTextEdit*>("Text1")->toPlainText(),
+                      QString(name) == "ANUAL" ? "121,129\n" : "601,121\n");
+            EXPECT_TRUE(messages.texts().isEmpty());
+            pressSave(w);
+            EXPECT_EQ(messages.texts(), kSavedOver);
+            EXPECT_EQ(storedSchemeRows(dir.path()), before);
+        }
+    }
+}
+
+// A scheme whose stored name has blanks around it is listed as stored and brought when its
+// listed name is chosen; saved over under its name typed without the blanks, in other
+// letters, it keeps its stored name and takes the text typed.
+TEST(SchemeEditor, ASchemeStoredWithOuterBlanksIsFoundByItsListedName)
+{
+    for (const char* storedName : {"X ", " SCHEMA P", "  lunar  "}) {
+        SCOPED_TRACE(::testing::Message() << "'" << storedName << "'");
+        TempWorkdir dir;
+        {
+            auto db = Database::open(dir.file("TALMER.MDB"));
+            auto st = db->prepare("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES (?, '601,121' || char(13, 10))");
+            st.bind(1, QString::fromLatin1(storedName));
+            st.run();
+        }
+        const QStringList before = storedSchemeRows(dir.path());
+        ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);
+        talmer::INCHIDERE w(dir.path());
+        showEditor(w);
+        auto* combo = w.findChild<QComboBox*>("Combo1");
+        ASSERT_EQ(combo->count(), 1);
+        ASSERT_EQ(combo->itemText(0), storedName);
+        typeSchemeAndEnter(w, storedName);
+        auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+        EXPECT_EQ(text1->toPlainText(), "601,121\n");
+        EXPECT_TRUE(messages.texts().isEmpty());
+
+        // Saved as it was brought: byte-equal, its name as stored.
+        pressSave(w);
+        EXPECT_EQ(messages.texts(), kSavedOver);
+        EXPECT_EQ(storedSchemeRows(dir.path()), before);
+
+        // Saved over under its name without blanks, in small letters.
+        messages.clear();
+        messages.answer(MessageAnswer::Yes);
+        talmer::INCHIDERE again(dir.path());
+        showEditor(again);
+        testsupport::typeIntoMonthBox(again.findChild<QComboBox*>("Combo1"),
+                                      QString::fromLatin1(storedName).trimmed().toLower());
+        typeAtTheSchemesEnd(again, "701,121");
+        pressSave(again);
+        EXPECT_EQ(messages.texts(), kSavedOver);
+        EXPECT_EQ(storedSchemeRows(dir.path()),
+                  QStringList{QString::fromLatin1(storedName) + "=text:3730312C3132310D0A"});
+    }
 }

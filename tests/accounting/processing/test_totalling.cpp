@@ -676,40 +676,46 @@ TEST(TotallingWindow, ModifyKeepsTheStoredAccountOfAnUntouchedBox)
     }
 }
 
-// An account typed key by key in the account box and Enter selects its row and moves to the
-// grid: the first account of the list, which is the current item once the list is read, as
-// any other. Saved afterwards, the table is as stored.
-TEST(TotallingWindow, AnAccountTypedAndEnterSelectsItsRowTheFirstToo)
+// An account typed key by key in the account box selects its row and moves to the grid when
+// the editing of the box ends, by Enter or by Tab: the first account of the list, which is
+// the current item once the list is read, as any other. Saved afterwards, the table is as
+// stored.
+TEST(TotallingWindow, AnAccountTypedSelectsItsRowAtEnterOrTabTheFirstToo)
 {
-    for (const int row : {1, 2}) {
-        SCOPED_TRACE(::testing::Message() << "row " << row);
-        TempWorkdir dir;
-        {
-            auto db = Database::open(dir.file("TALMER.MDB"));
-            fillTable(*db, {{"401", "FURNIZORI"}, {"411", "CLIENTI"}});
+    for (const bool enter : {true, false}) {
+        for (const int row : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "row " << row << (enter ? ", Enter" : ", Tab"));
+            TempWorkdir dir;
+            {
+                auto db = Database::open(dir.file("TALMER.MDB"));
+                fillTable(*db, {{"401", "FURNIZORI"}, {"411", "CLIENTI"}});
+            }
+            const QStringList before = storedRows(dir.path());
+            ScriptedMessages messages;
+            auto* w = new talmer::Form41(dir.path());
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<talmer::Form41> alive(w);
+            w->show();
+            w->activateWindow();
+            testsupport::pumpEvents();
+            auto* combo = w->findChild<QComboBox*>("Combo2");
+            ASSERT_EQ(combo->currentIndex(), 0);
+            const QString account = row == 1 ? QStringLiteral("401") : QStringLiteral("411");
+            EXPECT_EQ(testsupport::typeIntoMonthBox(combo, account), account);
+            if (enter)
+                QTest::keyClick(combo, Qt::Key_Return);
+            else
+                testsupport::pressTab();
+            testsupport::pumpEvents();
+            EXPECT_EQ(w->grid()->currentRow(), row);
+            EXPECT_TRUE(w->grid()->isMarked(row));
+            EXPECT_TRUE(w->findChild<QAbstractItemView*>("Grid1")->hasFocus());
+            w->findChild<QPushButton*>("Command5")->click();
+            testsupport::pumpEvents();
+            EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
+            EXPECT_EQ(storedRows(dir.path()), before);
+            if (alive)
+                delete w;
         }
-        const QStringList before = storedRows(dir.path());
-        ScriptedMessages messages;
-        auto* w = new talmer::Form41(dir.path());
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<talmer::Form41> alive(w);
-        w->show();
-        w->activateWindow();
-        testsupport::pumpEvents();
-        auto* combo = w->findChild<QComboBox*>("Combo2");
-        ASSERT_EQ(combo->currentIndex(), 0);
-        const QString account = row == 1 ? QStringLiteral("401") : QStringLiteral("411");
-        EXPECT_EQ(testsupport::typeIntoMonthBox(combo, account), account);
-        QTest::keyClick(combo, Qt::Key_Return);
-        testsupport::pumpEvents();
-        EXPECT_EQ(w->grid()->currentRow(), row);
-        EXPECT_TRUE(w->grid()->isMarked(row));
-        EXPECT_TRUE(w->findChild<QAbstractItemView*>("Grid1")->hasFocus());
-        w->findChild<QPushButton*>("Command5")->click();
-        testsupport::pumpEvents();
-        EXPECT_EQ(messages.texts(), QStringList{"INREGISTRARE EXECUTATA"});
-        EXPECT_EQ(storedRows(dir.path()), before);
-        if (alive)
-            delete w;
     }
 }
