@@ -65,10 +65,10 @@ private:
 // current, so that item's name typed would choose nothing. Here the choice the toolkit leaves
 // out comes at the same moment, after the toolkit's own (and after the window's own handlers
 // of Enter), with the same signals: a window gets the current item as it gets every other.
-// Only a name the person typed since the last choice is chosen: ending an editing in a box
-// that still shows the item chosen before reads nothing again (a scheme being edited is not
-// read over), and a text the program sets (the list read again) is no name typed. A child
-// of the box, so that it ends with it.
+// Only the person's typing since the last choice makes a choice pending: ending an editing
+// in a box that still shows the item chosen before reads nothing again (a scheme being
+// edited is not read over), and a text the program sets (the list read again) neither makes
+// a choice pending nor ends one. A child of the box, so that it ends with it.
 class TypedChoice : public QObject {
 public:
     explicit TypedChoice(QComboBox* box) : QObject(box), box_(box)
@@ -129,31 +129,43 @@ void onListOpening(QComboBox* box, std::function<bool()> beforeList)
     new ListOpeningTrigger(box, std::move(beforeList));
 }
 
-void readAgainWhileUnread(QComboBox* box, std::function<bool()> unread, std::function<void()> read)
+void readAgainWhileUnread(QComboBox* box, std::function<bool()> unread, std::function<void()> read,
+                          UnreadChoice choice)
 {
     // The entry's handler is queued; a click on the arrow of a box that had no focus runs
     // the list's handler first, in the same turn of the event loop. The entry then finds
-    // the list tried in this turn and does not wait for the database a second time.
+    // the list tried in this turn and does not wait for the database a second time. One
+    // read at a time: the message of a read that failed takes the focus from the box,
+    // which ends its editing, and that end reads nothing.
     auto triedThisTurn = std::make_shared<bool>(false);
-    onListOpening(box, [box, unread, read, triedThisTurn] {
+    auto reading = std::make_shared<bool>(false);
+    const auto readOnce = [box, read, triedThisTurn, reading] {
+        *triedThisTurn = true;  // before a message of `read` lets queued handlers run
+        *reading = true;
+        read();
+        *reading = false;
+        QTimer::singleShot(0, box, [triedThisTurn] { *triedThisTurn = false; });
+    };
+    onListOpening(box, [unread, readOnce, reading] {
         if (!unread())
             return true;
-        *triedThisTurn = true;  // before a message of `read` lets queued handlers run
-        read();
-        QTimer::singleShot(0, box, [triedThisTurn] { *triedThisTurn = false; });
+        if (!*reading)
+            readOnce();
         return !unread();
     });
-    onFocusGained(box, [unread, read, triedThisTurn] {
-        if (!*triedThisTurn && unread())
-            read();
+    onFocusGained(box, [unread, readOnce, triedThisTurn, reading] {
+        if (!*triedThisTurn && !*reading && unread())
+            readOnce();
     });
+    if (choice != UnreadChoice::ReadFirst)
+        return;
     // A name typed into a box whose list is still unread (the box had the focus when the
     // holder let go) is looked for once the list is read, at the end of its editing.
     for (QObject* child : box->children()) {
-        if (auto* choice = dynamic_cast<TypedChoice*>(child)) {
-            choice->setBeforeChoice([unread, read] {
-                if (unread())
-                    read();
+        if (auto* typed = dynamic_cast<TypedChoice*>(child)) {
+            typed->setBeforeChoice([unread, readOnce, triedThisTurn, reading] {
+                if (!*triedThisTurn && !*reading && unread())
+                    readOnce();
             });
         }
     }

@@ -12,8 +12,8 @@ namespace platform {
 // box is left, and Enter adds nothing to the list. A choice from the drop-down list
 // still puts that item's text in the box. A name typed that names an item is chosen (the
 // box's activated and textActivated) when its editing ends, by Enter or by leaving the box,
-// the current item included; a box whose text the person did not type since the last
-// choice chooses nothing again.
+// the current item included. Only the person's typing since the last choice makes a choice
+// pending; a text the program sets neither makes one nor ends one.
 void takeTextAsTyped(QComboBox* box);
 
 // Runs `beforeList` when the person drops `box`'s list down (a click on the box's arrow,
@@ -22,12 +22,19 @@ void takeTextAsTyped(QComboBox* box);
 // closed: it could not be read, and its handler said so.
 void onListOpening(QComboBox* box, std::function<bool()> beforeList);
 
+// What the end of the editing of a name typed into a box made by takeTextAsTyped does while
+// the box's list is unread.
+enum class UnreadChoice {
+    Waits,      // nothing: the window reads the name itself when it acts on it
+    ReadFirst,  // reads the list first, then chooses the name from it as from a list read
+};
+
 // For a list read from a database that can be held by another program: while `unread()`
-// says the list could not be read, the person's next action on `box` (entering it,
-// dropping its list down, or ending the editing of a name typed into a box made by
-// takeTextAsTyped) runs `read` first, once for that action (a click on the arrow that also
-// enters the box reads once). A list still unread does not drop down; a name typed is then
-// chosen as in a list that was read.
-void readAgainWhileUnread(QComboBox* box, std::function<bool()> unread, std::function<void()> read);
+// says the list could not be read, the person's next action on `box` (entering it, dropping
+// its list down, and with UnreadChoice::ReadFirst ending the editing of a name typed) runs
+// `read` first, once for that action (a click on the arrow that also enters the box reads
+// once), one read at a time. A list still unread does not drop down.
+void readAgainWhileUnread(QComboBox* box, std::function<bool()> unread, std::function<void()> read,
+                          UnreadChoice choice = UnreadChoice::Waits);
 
 }  // namespace platform

@@ -73,9 +73,11 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
             fillNames();
     });
     // A list that could not be read is read again when the person enters the box or drops
-    // it down, so that a scheme saved meanwhile can be chosen.
+    // it down, so that a scheme saved meanwhile can be chosen, and when the editing of a name
+    // typed ends, so that the name typed chooses its scheme.
     platform::readAgainWhileUnread(
-        combo1_, [this] { return !namesRead_; }, [this] { fillNames(); });
+        combo1_, [this] { return !namesRead_; }, [this] { fillNames(); },
+        platform::UnreadChoice::ReadFirst);
     platform::applyAccessibility(this);
 }
 
@@ -84,8 +86,6 @@ INCHIDERE::~INCHIDERE() = default;
 void INCHIDERE::fillNames()
 {
     const QString typed = combo1_->currentText();
-    const int currentIndex = combo1_->currentIndex();
-    const QString current = currentIndex >= 0 ? combo1_->itemText(currentIndex) : QString();
     combo1_->clear();
     namesRead_ = false;
     try {
@@ -100,17 +100,18 @@ void INCHIDERE::fillNames()
         // An empty list would say that no scheme is saved.
         ui::showFailure(platform::kAttentionTitle, e);
     }
-    // The scheme chosen stays the current item: leaving a box whose text names another item
-    // than the current one chooses that item, which would read the scheme again over the
-    // one being edited.
-    const int kept = combo1_->findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (!current.isEmpty() && kept >= 0)
+    // The scheme chosen is the current item of every list read (after a read that failed
+    // too): leaving a box whose text names another item than the current one chooses that
+    // item, which would read the scheme again over the one being edited.
+    const int kept = combo1_->findText(chosen_, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (!chosen_.isEmpty() && kept >= 0)
         combo1_->setCurrentIndex(kept);
     combo1_->setEditText(typed);
 }
 
 void INCHIDERE::chooseName(const QString& name)
 {
+    chosen_ = name;
     scheme_->clear();
     schemeUnread_ = false;
     try {
@@ -143,7 +144,9 @@ void INCHIDERE::saveAndClose()
         return;
     }
     platform::Database& db = db_.reopened();
-    const std::optional<SavedScheme> found = FindScheme(db, name);
+    // Found by the name as the box shows it: of two schemes whose names differ only by
+    // their blanks or letters, the one the list shows so.
+    const std::optional<SavedScheme> found = FindScheme(db, combo1_->currentText());
     if (found && schemeUnread_ && scheme_->cell().text().isEmpty()) {
         // The box is as the failed read of the chosen scheme left it, empty, with nothing
         // typed since: that is no scheme to store over the saved one. The window stays

@@ -39,9 +39,11 @@ std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& nam
 {
     platform::Statement st = db.prepare(
         QStringLiteral("SELECT rowid, DENUMIRE, INCHIDERE FROM %1 "
-                       "WHERE trim(casefold(DENUMIRE), ' ') = casefold(?) ORDER BY rowid LIMIT 1")
+                       "WHERE trim(casefold(DENUMIRE), ' ') = casefold(?1) "
+                       "ORDER BY DENUMIRE = ?2 DESC, rowid LIMIT 1")
             .arg(table()));
     st.bind(1, common::trimBlanks(name));
+    st.bind(2, name);
     if (!st.step())
         return std::nullopt;
     // The text as stored first: reading a blob as a text converts it in the statement.

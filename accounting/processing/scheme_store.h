@@ -30,9 +30,10 @@ struct SavedScheme {
     QString text;
     platform::StoredValue stored;  // the text as it is stored (storage class and bytes)
 };
-// The first scheme (table order) whose name, as the list shows it, names `name`: both
-// without their outer blanks and without regard to case (a name stored as "X " is found by
-// "X"). Throws platform::DbError.
+// The scheme whose name, as the list shows it, names `name`: both without their outer
+// blanks and without regard to case (a name stored as "X " is found by "X"). Of several, the
+// one stored exactly as `name` first, else the first in table order. Throws
+// platform::DbError.
 std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& name);
 
 // Adds a scheme under `name` (stripped) with its text as given: a typed one

@@ -350,6 +350,75 @@ TEST_F(TriggerTest, AListUnreadIsReadOnceAtEachActionAndStaysClosedUntilRead)
     }
 }
 
+// A name typed into a box whose list is unread (takeTextAsTyped, UnreadChoice::ReadFirst):
+// a read whose failure takes the focus from the box (as its message does) ends the box's
+// editing, and that end reads nothing more: one read at a time. Once the list can be read,
+// Enter reads it and chooses the name typed, the list's current item; a box whose window
+// reads the name itself (UnreadChoice::Waits) reads nothing at Enter.
+TEST_F(TriggerTest, AnUnreadListIsReadOneAtATimeAndAtTheEndOfANameTyped)
+{
+    auto* waits = new QComboBox(window);
+    window->layout()->addWidget(waits);
+    struct List {
+        QComboBox* box;
+        bool unread = true;
+        int reads = 0;
+        QStringList chosen;
+    };
+    List lists[] = {{combo}, {waits}};
+    bool readSucceeds = false;
+    bool takesFocus = false;
+    for (List& list : lists) {
+        list.box->clear();
+        takeTextAsTyped(list.box);
+        QObject::connect(list.box, &QComboBox::textActivated, list.box,
+                         [&list](const QString& text) { list.chosen << text; });
+        readAgainWhileUnread(
+            list.box, [&list] { return list.unread; },
+            [&list, &readSucceeds, &takesFocus, this] {
+                ++list.reads;
+                if (takesFocus)
+                    text1->setFocus();  // as the failure's message takes it
+                if (!readSucceeds)
+                    return;
+                const QString typed = list.box->currentText();
+                list.box->addItems({"IANUARIE", "FEBRUARIE"});
+                list.box->setEditText(typed);
+                list.unread = false;
+            },
+            &list == &lists[0] ? UnreadChoice::ReadFirst : UnreadChoice::Waits);
+    }
+    showActive(window);
+    for (List& list : lists) {
+        SCOPED_TRACE(&list == &lists[0] ? "read first" : "waits");
+        readSucceeds = false;
+        focus(list.box);
+        ASSERT_EQ(list.reads, 1);  // entering the box
+        QTest::keyClicks(list.box->lineEdit(), "IANUARIE");
+        takesFocus = true;
+        testsupport::sendKeyChord(QApplication::focusWidget(), Qt::Key_F4, Qt::NoModifier);
+        testsupport::pumpEvents();
+        takesFocus = false;
+        EXPECT_EQ(list.reads, 2);
+        EXPECT_TRUE(text1->hasFocus());
+
+        focus(list.box);
+        ASSERT_EQ(list.reads, 3);
+        readSucceeds = true;
+        QTest::keyClick(list.box, Qt::Key_Return);
+        testsupport::pumpEvents();
+        if (&list == &lists[0]) {
+            EXPECT_EQ(list.reads, 4);
+            EXPECT_EQ(list.box->count(), 2);
+            EXPECT_EQ(list.chosen, QStringList{"IANUARIE"});
+        } else {
+            EXPECT_EQ(list.reads, 3);
+            EXPECT_TRUE(list.chosen.isEmpty());
+        }
+        EXPECT_EQ(list.box->currentText(), "IANUARIE");
+    }
+}
+
 // A window opened from a menu and closed from inside a message its handler shows (CLOSE
 // pressed through its accessible action while the box stands) closes, and is deleted,
 // only once the handler has returned; then its menu shows again. The handler runs from the focus-loss

@@ -267,7 +267,7 @@ TEST_F(ProcessedMonth, ClosingSchemeUnknownNameOrNoAnswer)
 }
 
 // A scheme whose stored name has blanks around it is listed as stored, and runs when that
-// listed name is chosen.
+// listed name is chosen; of two names that differ only by their blanks, each runs its own.
 TEST_F(ProcessedMonth, ClosingSchemeStoredWithOuterBlanksRunsByItsListedName)
 {
     for (const char* stored : {"X ", " SCHEMA P", "  cheltuieli  "}) {
@@ -287,6 +287,20 @@ TEST_F(ProcessedMonth, ClosingSchemeStoredWithOuterBlanksRunsByItsListedName)
         ASSERT_EQ(addedNotes().size(), notes + 1);
         EXPECT_TRUE(addedNotes().last().startsWith("*****|Int.|NOTA CONTABILA|"));
     }
+
+    // Two names that differ only by their blanks: each listed name runs its own scheme.
+    {
+        auto db = book.open();
+        db->exec("DELETE FROM \"INCHIDERE TIP\"");
+    }
+    addScheme("S", "601,121\r\n");
+    addScheme("S ", "701,121\r\n");
+    messages.answer(MessageAnswer::Yes);
+    session.runClosingScheme("S ", {});
+    EXPECT_EQ(addedNotes().last(), "*****|Int.|NOTA CONTABILA|701|121|3000.00");
+    messages.answer(MessageAnswer::Yes);
+    session.runClosingScheme("S", {});
+    EXPECT_EQ(addedNotes().last(), "*****|Int.|NOTA CONTABILA|601|121|0.00");
 }
 
 // The same processed month on a database that another program can hold: the busy

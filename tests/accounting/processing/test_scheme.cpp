@@ -599,10 +599,11 @@ TEST(SchemeEditor, AStoredNoBreakSpaceIsKeptThroughACharacterTypedAndErased)
 
 // With no name typed since the scheme was chosen, nothing reads it again over the text being
 // edited: not Enter in the name box, not leaving it, and not after the window read its list
-// again (activated again), whichever scheme of the list it is and however it was chosen. The
-// save then stores the text as edited.
+// again (activated again, or after a read that failed), whichever scheme of the list it is and
+// however it was chosen. The save then stores the text as edited.
 TEST(SchemeEditor, WithNoNameTypedSinceTheChoiceTheSchemeBeingEditedIsKept)
 {
+    testsupport::ShortBusyTimeout shortWait(100);
     for (const Ending chosenBy : {Ending::Enter, Ending::Tab}) {
         for (const char* name : {"ANUAL", "LUNAR"}) {
             SCOPED_TRACE(::testing::Message() << name << " chosen by " << endingName(chosenBy));
@@ -635,6 +636,18 @@ TEST(SchemeEditor, WithNoNameTypedSinceTheChoiceTheSchemeBeingEditedIsKept)
             activateAgain(w);
             ASSERT_EQ(combo->count(), 3);
             endEditingAgain("after the list was read again");
+            EXPECT_TRUE(messages.texts().isEmpty());
+
+            // A read that failed empties the list; entering the box reads it again.
+            {
+                testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
+                activateAgain(w);
+            }
+            ASSERT_EQ(combo->count(), 0);
+            EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+            messages.clear();
+            endEditingAgain("after a read that failed and one at entering the box");
+            EXPECT_EQ(combo->count(), 3);
             EXPECT_TRUE(messages.texts().isEmpty());
 
             pressSave(w);
@@ -820,5 +833,42 @@ TEST(SchemeEditor, ASchemeStoredWithOuterBlanksIsFoundByItsListedName)
         EXPECT_EQ(messages.texts(), kSavedOver);
         EXPECT_EQ(storedSchemeRows(dir.path()),
                   QStringList{QString::fromLatin1(storedName) + "=text:3730312C3132310D0A"});
+    }
+}
+
+// Schemes whose names differ only by their blanks or letters are each their own: the name
+// chosen from the list brings its own scheme, and the save stores over that one only.
+TEST(SchemeEditor, NamesThatDifferOnlyByBlanksOrLettersAreEachTheirOwnScheme)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } saved[] = {{"X", "601,121"}, {"X ", "701,121"}, {"x", "801,121"}};
+    for (const auto& chosen : saved) {
+        SCOPED_TRACE(::testing::Message() << "'" << chosen.name << "'");
+        TempWorkdir dir;
+        {
+            auto db = Database::open(dir.file("TALMER.MDB"));
+            auto st = db->prepare("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES (?, ? || char(13, 10))");
+            for (const auto& s : saved) {
+                st.reset(true);
+                st.bind(1, QString::fromLatin1(s.name)).bind(2, QString::fromLatin1(s.text));
+                st.run();
+            }
+        }
+        QStringList after = storedSchemeRows(dir.path());
+        ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);
+        talmer::INCHIDERE w(dir.path());
+        showEditor(w);
+        typeSchemeAndEnter(w, chosen.name);
+        EXPECT_EQ(w.findChild<QPlainTextEdit*>("Text1")->toPlainText(), QString::fromLatin1(chosen.text) + "\n");
+        typeAtTheSchemesEnd(w, "9,9");
+        pressSave(w);
+        EXPECT_EQ(messages.texts(), kSavedOver);
+        const QString changed = QString::fromLatin1(chosen.name) + "=text:" +
+                                QString::fromLatin1(QByteArray(chosen.text).append("\r\n9,9\r\n").toHex().toUpper());
+        after[int(&chosen - saved)] = changed;
+        EXPECT_EQ(storedSchemeRows(dir.path()), after);
     }
 }
