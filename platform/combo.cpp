@@ -75,7 +75,10 @@ public:
     {
         QLineEdit* edit = box->lineEdit();
         connect(edit, &QLineEdit::textEdited, this, [this] { pending_ = true; });
-        connect(box, &QComboBox::activated, this, [this] { pending_ = false; });
+        connect(box, &QComboBox::activated, this, [this](int index) {
+            pending_ = false;
+            chosen_ = box_->itemText(index);
+        });
         // Connected after the toolkit's own handler of the end of the editing, so it runs
         // after it.
         connect(edit, &QLineEdit::editingFinished, this, [this] { choose(); });
@@ -84,6 +87,8 @@ public:
     // Runs before the name typed is looked for in the list (a list that could not be read
     // is read then).
     void setBeforeChoice(std::function<void()> beforeChoice) { beforeChoice_ = std::move(beforeChoice); }
+    // The text of the item last chosen from the list; empty before any choice.
+    const QString& chosen() const { return chosen_; }
 
 private:
     void choose()
@@ -110,8 +115,17 @@ private:
 
     QComboBox* box_;
     bool pending_ = false;  // a name typed since the last choice, chosen at the editing's end
+    QString chosen_;
     std::function<void()> beforeChoice_;
 };
+
+TypedChoice* typedChoiceOf(QComboBox* box)
+{
+    for (QObject* child : box->children())
+        if (auto* choice = dynamic_cast<TypedChoice*>(child))
+            return choice;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -122,6 +136,21 @@ void takeTextAsTyped(QComboBox* box)
     // Making a box editable gives it a completer; the text is checked as typed instead.
     box->setCompleter(nullptr);
     new TypedChoice(box);
+}
+
+void fillListKeepingChoice(QComboBox* box, const QStringList& items)
+{
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(items);
+    // The item chosen before stays current: leaving a box whose text names another item than
+    // the current one has the toolkit choose that item, with nothing typed.
+    if (const TypedChoice* choice = typedChoiceOf(box); choice && !choice->chosen().isEmpty()) {
+        const int index = box->findText(choice->chosen(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (index >= 0)
+            box->setCurrentIndex(index);
+    }
+    box->setEditText(text);
 }
 
 void onListOpening(QComboBox* box, std::function<bool()> beforeList)
@@ -161,13 +190,11 @@ void readAgainWhileUnread(QComboBox* box, std::function<bool()> unread, std::fun
         return;
     // A name typed into a box whose list is still unread (the box had the focus when the
     // holder let go) is looked for once the list is read, at the end of its editing.
-    for (QObject* child : box->children()) {
-        if (auto* typed = dynamic_cast<TypedChoice*>(child)) {
-            typed->setBeforeChoice([unread, readOnce, triedThisTurn, reading] {
-                if (!*triedThisTurn && !*reading && unread())
-                    readOnce();
-            });
-        }
+    if (TypedChoice* typed = typedChoiceOf(box)) {
+        typed->setBeforeChoice([unread, readOnce, triedThisTurn, reading] {
+            if (!*triedThisTurn && !*reading && unread())
+                readOnce();
+        });
     }
 }
 

@@ -1,6 +1,7 @@
 // Editable combo boxes whose text names an account, a month or a saved name.
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 class QComboBox;
@@ -15,6 +16,11 @@ namespace platform {
 // the current item included. Only the person's typing since the last choice makes a choice
 // pending; a text the program sets neither makes one nor ends one.
 void takeTextAsTyped(QComboBox* box);
+
+// Fills a box made by takeTextAsTyped with `items` anew (none, for a list that could not be
+// read), keeping its text as it stands and the item last chosen from it as the current one,
+// so that a list read again chooses nothing when the box is left with nothing typed.
+void fillListKeepingChoice(QComboBox* box, const QStringList& items);
 
 // Runs `beforeList` when the person drops `box`'s list down (a click on the box's arrow,
 // F4, Alt+Down or Alt+Up; Space in a box that takes no typing), before the list shows: a

@@ -173,17 +173,16 @@ void JURNAL_BUN::showFrame(QWidget* frame, QWidget* focus)
 void JURNAL_BUN::fillTemplateList()
 {
     // The list is read again under the name typed in the box, which stays as typed.
-    const QString typed = combo2_->currentText();
-    combo2_->clear();
     templatesRead_ = false;
+    QStringList names;
     try {
-        combo2_->addItems(TemplateNames(db_.reopened()));
+        names = TemplateNames(db_.reopened());
         templatesRead_ = true;
     } catch (const std::exception& e) {
         // An empty list would say that no template is saved.
         failure(e);
     }
-    combo2_->setEditText(typed);
+    platform::fillListKeepingChoice(combo2_, names);
 }
 
 // ---------------------------------------------------------------- templates

@@ -185,10 +185,7 @@ void Form41::refuseUnreadList()
 
 void Form41::fillChoices()
 {
-    const QString text = combo2_->currentText();
-    combo2_->clear();
-    combo2_->addItems(grid_->accountChoices());
-    combo2_->setEditText(text);
+    platform::fillListKeepingChoice(combo2_, grid_->accountChoices());
 }
 
 void Form41::selectCurrentRow()

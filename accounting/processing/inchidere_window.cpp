@@ -85,33 +85,26 @@ INCHIDERE::~INCHIDERE() = default;
 
 void INCHIDERE::fillNames()
 {
-    const QString typed = combo1_->currentText();
-    combo1_->clear();
     namesRead_ = false;
+    QStringList names;
     try {
-        QStringList names = SchemeNames(db_.reopened());
+        names = SchemeNames(db_.reopened());
         // The list shows the names in alphabetical order.
         std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
         });
-        combo1_->addItems(names);
         namesRead_ = true;
     } catch (const std::exception& e) {
         // An empty list would say that no scheme is saved.
         ui::showFailure(platform::kAttentionTitle, e);
     }
-    // The scheme chosen is the current item of every list read (after a read that failed
-    // too): leaving a box whose text names another item than the current one chooses that
-    // item, which would read the scheme again over the one being edited.
-    const int kept = combo1_->findText(chosen_, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (!chosen_.isEmpty() && kept >= 0)
-        combo1_->setCurrentIndex(kept);
-    combo1_->setEditText(typed);
+    // The scheme chosen stays the current item, so that leaving the box does not read it
+    // again over the one being edited.
+    platform::fillListKeepingChoice(combo1_, names);
 }
 
 void INCHIDERE::chooseName(const QString& name)
 {
-    chosen_ = name;
     scheme_->clear();
     schemeUnread_ = false;
     try {

@@ -39,7 +39,6 @@ private:
     std::unique_ptr<common::StoredBox> scheme_;
     QComboBox* combo1_ = nullptr;
     bool namesRead_ = false;  // the list holds the saved schemes' names
-    QString chosen_;          // the name last chosen from the list
     // The scheme last chosen could not be read: the box was emptied and holds none of it.
     bool schemeUnread_ = false;
     bool firstReadDone_ = false;  // the read after the first show has ended

@@ -719,3 +719,44 @@ TEST(TotallingWindow, AnAccountTypedSelectsItsRowAtEnterOrTabTheFirstToo)
         }
     }
 }
+
+// An account chosen, then the list read again from the imported synthetic accounts: the box
+// left with nothing typed since chooses nothing again. Tab moves on to the name box and the
+// grid keeps its row, nothing marked; leaving without saving keeps the table.
+TEST(TotallingWindow, AListReadAgainChoosesNothingWhenTheBoxIsLeftWithNothingTyped)
+{
+    TempWorkdir dir;  // ships cont_tot.mco, which lists 411
+    {
+        auto db = Database::open(dir.file("TALMER.MDB"));
+        fillTable(*db, {{"401", "FURNIZORI"}, {"411", "CLIENTI"}});
+    }
+    const QStringList before = storedRows(dir.path());
+    ScriptedMessages messages;
+    talmer::Form41 w(dir.path());
+    w.show();
+    w.activateWindow();
+    testsupport::pumpEvents();
+    auto* combo = w.findChild<QComboBox*>("Combo2");
+    EXPECT_EQ(testsupport::typeIntoMonthBox(combo, "411"), "411");
+    QTest::keyClick(combo, Qt::Key_Return);
+    testsupport::pumpEvents();
+    ASSERT_EQ(w.grid()->currentRow(), 2);
+
+    w.findChild<QPushButton*>("Command1")->click();
+    testsupport::pumpEvents();
+    ASSERT_GT(combo->findText("411"), 0);
+    const int row = w.grid()->currentRow();
+    combo->setFocus();
+    testsupport::pumpEvents();
+    testsupport::pressTab();
+    EXPECT_TRUE(w.findChild<QLineEdit*>("Text8")->hasFocus());
+    EXPECT_EQ(w.grid()->currentRow(), row);
+    for (int r = 1; r <= w.grid()->listCount(); ++r)
+        EXPECT_FALSE(w.grid()->isMarked(r)) << r;
+    EXPECT_EQ(combo->currentText(), "411");
+
+    w.findChild<QPushButton*>("Command6")->click();
+    testsupport::pumpEvents();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(storedRows(dir.path()), before);
+}
