@@ -68,10 +68,12 @@ private:
 // Only the person's typing since the last choice makes a choice pending: ending an editing
 // in a box that still shows the item chosen before reads nothing again (a scheme being
 // edited is not read over), and a text the program sets (the list read again) neither makes
-// a choice pending nor ends one. A child of the box, so that it ends with it.
+// a choice pending nor ends one. A box chosen at Enter only chooses nothing when it is left,
+// neither here nor by the toolkit. A child of the box, so that it ends with it.
 class TypedChoice : public QObject {
 public:
-    explicit TypedChoice(QComboBox* box) : QObject(box), box_(box)
+    TypedChoice(QComboBox* box, TypedNameChosen chosen)
+        : QObject(box), box_(box), atEnterOnly_(chosen == TypedNameChosen::AtEnterOnly)
     {
         QLineEdit* edit = box->lineEdit();
         connect(edit, &QLineEdit::textEdited, this, [this] { pending_ = true; });
@@ -79,9 +81,13 @@ public:
             pending_ = false;
             chosen_ = box_->itemText(index);
         });
+        // Enter says so before it ends the editing: an end without it is the box left.
+        connect(edit, &QLineEdit::returnPressed, this, [this] { enter_ = true; });
         // Connected after the toolkit's own handler of the end of the editing, so it runs
         // after it.
-        connect(edit, &QLineEdit::editingFinished, this, [this] { choose(); });
+        connect(edit, &QLineEdit::editingFinished, this, [this] { choose(std::exchange(enter_, false)); });
+        if (atEnterOnly_)
+            box->installEventFilter(this);
     }
 
     // Runs before the name typed is looked for in the list (a list that could not be read
@@ -89,12 +95,34 @@ public:
     void setBeforeChoice(std::function<void()> beforeChoice) { beforeChoice_ = std::move(beforeChoice); }
     // The text of the item last chosen from the list; empty before any choice.
     const QString& chosen() const { return chosen_; }
+    // The name the box shows is chosen at the next end of its editing, as a name typed.
+    void chooseAgain() { pending_ = true; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The box is left (another control, the window left, its own list dropped down):
+        // the toolkit's end of the editing that follows chooses the item the text names
+        // when it is not the current one. That item is made the current one first, which is
+        // no choice (no activated), so that leaving chooses nothing. A name typed stays
+        // pending, chosen by Enter once the person comes back.
+        if (watched == box_ && event->type() == QEvent::FocusOut) {
+            const QString text = box_->lineEdit()->text();
+            const int index =
+                text.isEmpty() ? -1 : box_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+            if (index >= 0 && index != box_->currentIndex())
+                box_->setCurrentIndex(index);
+        }
+        return false;
+    }
 
 private:
-    void choose()
+    void choose(bool byEnter)
     {
         if (!pending_)
             return;  // nothing typed since the last choice, or the toolkit chose it
+        if (atEnterOnly_ && !byEnter)
+            return;  // left: the name stays as typed, still pending
         const QPointer<QComboBox> alive(box_);
         if (beforeChoice_)
             beforeChoice_();
@@ -114,7 +142,9 @@ private:
     }
 
     QComboBox* box_;
+    bool atEnterOnly_;
     bool pending_ = false;  // a name typed since the last choice, chosen at the editing's end
+    bool enter_ = false;    // the editing ending now ends by Enter
     QString chosen_;
     std::function<void()> beforeChoice_;
 };
@@ -129,13 +159,19 @@ TypedChoice* typedChoiceOf(QComboBox* box)
 
 }  // namespace
 
-void takeTextAsTyped(QComboBox* box)
+void takeTextAsTyped(QComboBox* box, TypedNameChosen chosen)
 {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     // Making a box editable gives it a completer; the text is checked as typed instead.
     box->setCompleter(nullptr);
-    new TypedChoice(box);
+    new TypedChoice(box, chosen);
+}
+
+void chooseAgainAtEnter(QComboBox* box)
+{
+    if (TypedChoice* choice = typedChoiceOf(box))
+        choice->chooseAgain();
 }
 
 void fillListKeepingChoice(QComboBox* box, const QStringList& items)

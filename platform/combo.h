@@ -8,14 +8,29 @@ class QComboBox;
 
 namespace platform {
 
+// When a name typed into a box made by takeTextAsTyped is chosen.
+enum class TypedNameChosen {
+    // By Enter or by leaving the box (Tab, a click elsewhere): a box whose choice selects or
+    // shows what the name names, and replaces nothing typed.
+    AtEnterOrWhenLeft,
+    // By Enter only: leaving the box, or dropping its list down, chooses nothing and keeps
+    // the name as typed (a name to save under), whichever item it names.
+    AtEnterOnly,
+};
+
 // Makes `box` editable and has it take its text exactly as typed: no inline completion
 // turns a typed "401.0001" into the listed "401.00010" (or "ma" into "MARTIE") when the
-// box is left, and Enter adds nothing to the list. A choice from the drop-down list
-// still puts that item's text in the box. A name typed that names an item is chosen (the
-// box's activated and textActivated) when its editing ends, by Enter or by leaving the box,
-// the current item included. Only the person's typing since the last choice makes a choice
-// pending; a text the program sets neither makes one nor ends one.
-void takeTextAsTyped(QComboBox* box);
+// box is left, and Enter adds nothing to the list. A choice from the drop-down list (a
+// click, the arrow keys) still puts that item's text in the box. A name typed that names an
+// item is chosen (the box's activated and textActivated) when its editing ends as `chosen`
+// says, the current item included. Only the person's typing since the last choice makes a
+// choice pending; a text the program sets neither makes one nor ends one.
+void takeTextAsTyped(QComboBox* box, TypedNameChosen chosen = TypedNameChosen::AtEnterOrWhenLeft);
+
+// The item last chosen from a box made by takeTextAsTyped brought nothing (its read failed):
+// the name the box shows is chosen again at the next end of its editing that chooses a name
+// typed (Enter, in a box chosen at Enter only), as a name typed.
+void chooseAgainAtEnter(QComboBox* box);
 
 // Fills a box made by takeTextAsTyped with `items` anew (none, for a list that could not be
 // read), keeping its text as it stands and the item last chosen from it as the current one,

@@ -35,7 +35,10 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
     setFixedSize(px(7800), px(7200));
 
     combo1_ = placed(named(new QComboBox(this), "Combo1"), 240, 400, 7300, 330);
-    platform::takeTextAsTyped(combo1_);
+    // A scheme is brought into the scheme box only when the person asks for it: a name
+    // chosen from the list, or Enter on a name typed. Leaving the box keeps the name typed as
+    // the name to save under.
+    platform::takeTextAsTyped(combo1_, platform::TypedNameChosen::AtEnterOnly);
     placed(makeLabel(this, "Label1", QStringLiteral("TIPUL DE SCHEMA"), combo1_), 240, 120, 3600,
            260);
 
@@ -73,8 +76,8 @@ INCHIDERE::INCHIDERE(const QString& workingFolder, QWidget* parent)
             fillNames();
     });
     // A list that could not be read is read again when the person enters the box or drops
-    // it down, so that a scheme saved meanwhile can be chosen, and when the editing of a name
-    // typed ends, so that the name typed chooses its scheme.
+    // it down, so that a scheme saved meanwhile can be chosen, and at Enter on a name typed,
+    // so that the name typed chooses its scheme.
     platform::readAgainWhileUnread(
         combo1_, [this] { return !namesRead_; }, [this] { fillNames(); },
         platform::UnreadChoice::ReadFirst);
@@ -119,8 +122,9 @@ void INCHIDERE::chooseName(const QString& name)
         }
     } catch (const std::exception& e) {
         // The schemes could not be read: the empty text box is no empty scheme, and is
-        // never saved over the chosen name (saveAndClose).
+        // never saved over a saved one (SaveScheme). Enter on the name reads it again.
         schemeUnread_ = true;
+        platform::chooseAgainAtEnter(combo1_);
         ui::showFailure(platform::kAttentionTitle, e);
     }
 }
@@ -136,30 +140,23 @@ void INCHIDERE::saveAndClose()
         close();
         return;
     }
-    platform::Database& db = db_.reopened();
     // Found by the name as the box shows it: of two schemes whose names differ only by
     // their blanks or letters, the one the list shows so.
-    const std::optional<SavedScheme> found = FindScheme(db, combo1_->currentText());
-    if (found && schemeUnread_ && scheme_->cell().text().isEmpty()) {
-        // The box is as the failed read of the chosen scheme left it, empty, with nothing
-        // typed since: that is no scheme to store over the saved one. The window stays
-        // open; choosing the name again reads the scheme again.
-        platform::showMessage(QString::fromLatin1(kSchemeNotReadText), platform::kAttentionTitle,
-                              platform::MessageIcon::Critical);
-        return;
-    }
-    bool stored = false;
-    if (!found) {
-        AddScheme(db, name, text);
-        stored = true;
-    } else if (platform::showMessage(
+    const SchemeSave saved = SaveScheme(db_.reopened(), combo1_->currentText(), text, [] {
+        return platform::showMessage(
                    QStringLiteral("Exista o inchidere salvata sub acest nume. SUPRASCRIU ??"),
                    platform::kAttentionTitle, platform::MessageIcon::None,
-                   platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
-        ReplaceSchemeText(db, found->rowid, text);
-        stored = true;
+                   platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
+    });
+    if (saved == SchemeSave::EmptyText) {
+        // Nothing to store over the saved scheme. The window stays open with what it shows;
+        // a scheme read again, or a text typed, can be saved then.
+        platform::showMessage(
+            QString::fromLatin1(schemeUnread_ ? kSchemeNotReadText : kSchemeTextEmptyText),
+            platform::kAttentionTitle, platform::MessageIcon::Critical);
+        return;
     }
-    if (stored)
+    if (saved == SchemeSave::Added || saved == SchemeSave::Replaced)
         platform::showMessage(QStringLiteral("OPERATIUNE EXECUTATA "), QStringLiteral("VERIFICARE"),
                               platform::MessageIcon::Information);
     close();

@@ -15,8 +15,9 @@ class StoredBox;
 
 namespace talmer {
 
-// Said when a save would store the empty box that a failed read of the chosen scheme
-// left over that saved scheme; nothing is stored.
+// Said when a save would store an empty text over a saved scheme; nothing is stored.
+inline constexpr const char* kSchemeTextEmptyText = "Textul schemei este gol. Nu am salvat nimic.";
+// The same, where the text is empty because the read of the chosen scheme failed.
 inline constexpr const char* kSchemeNotReadText =
     "Schema aleasa nu a putut fi citita. Nu am salvat nimic.";
 

@@ -4,6 +4,8 @@
 #include "platform/db.h"
 #include "platform/text_decoding.h"
 
+#include <algorithm>
+
 namespace talmer {
 
 namespace {
@@ -66,13 +68,36 @@ void AddScheme(platform::Database& db, const QString& name, const platform::Stor
     st.run();
 }
 
-void ReplaceSchemeText(platform::Database& db, qint64 rowid, const platform::StoredValue& text)
+bool IsEmptySchemeText(const platform::StoredValue& text)
 {
+    // A number reads as its digits, a null as no text.
+    if (text.storage != platform::StorageClass::Text && text.storage != platform::StorageClass::Blob)
+        return text.storage == platform::StorageClass::Null;
+    const QString read = platform::decodeStoredText(text.bytes);
+    return std::all_of(read.cbegin(), read.cend(), [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+    });
+}
+
+SchemeSave SaveScheme(platform::Database& db, const QString& name, const platform::StoredValue& text,
+                      const std::function<bool()>& confirmOverwrite)
+{
+    const std::optional<SavedScheme> found = FindScheme(db, name);
+    if (!found) {
+        AddScheme(db, name, text);
+        return SchemeSave::Added;
+    }
+    // Stored over the saved scheme, an empty text would empty it: that is never asked for.
+    if (IsEmptySchemeText(text))
+        return SchemeSave::EmptyText;
+    if (!confirmOverwrite())
+        return SchemeSave::NotReplaced;
     platform::Statement st =
         db.prepare(QStringLiteral("UPDATE %1 SET INCHIDERE = ? WHERE rowid = ?").arg(table()));
     st.bind(1, text);
-    st.bind(2, rowid);
+    st.bind(2, found->rowid);
     st.run();
+    return SchemeSave::Replaced;
 }
 
 }  // namespace talmer

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -40,8 +41,24 @@ std::optional<SavedScheme> FindScheme(platform::Database& db, const QString& nam
 // (platform::storedText), or one as it is stored elsewhere, which it keeps. Throws
 // platform::DbError, also when the name is longer than the table's column can hold.
 void AddScheme(platform::Database& db, const QString& name, const platform::StoredValue& text);
-// Replaces the text of the scheme in row `rowid` (a typed one, or one as it is stored); its
-// name is kept.
-void ReplaceSchemeText(platform::Database& db, qint64 rowid, const platform::StoredValue& text);
+
+// Whether a scheme text, as every reader reads it, holds no character but blanks, tabs and
+// line ends (a null, an empty text): a scheme of no pair.
+bool IsEmptySchemeText(const platform::StoredValue& text);
+
+// What a save of a scheme under a name did.
+enum class SchemeSave {
+    Added,        // no scheme had the name: a new row
+    Replaced,     // the text of the scheme found by the name replaced
+    NotReplaced,  // the scheme found was kept: the overwrite was not confirmed
+    EmptyText,    // the scheme found was kept: the text is empty (IsEmptySchemeText)
+};
+// Saves `text` (a typed one, or one as it is stored, which it keeps) under `name`, the name as
+// the box shows it: a new row under the name stripped when no scheme has it (FindScheme), else
+// over the text of the scheme found, its name kept, once `confirmOverwrite()` says yes. An
+// empty text is never stored over a saved scheme: nothing is asked and nothing stored. This is
+// the one place a scheme's text is stored over. Throws platform::DbError.
+SchemeSave SaveScheme(platform::Database& db, const QString& name, const platform::StoredValue& text,
+                      const std::function<bool()>& confirmOverwrite);
 
 }  // namespace talmer

@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace testsupport;
 
@@ -109,7 +110,9 @@ TEST(Faults, ExclusiveHoldMakesAReadFailUntilReleased)
 
 // A memory bound is judged only on sizes really read: where the process's sizes cannot be
 // read, or lack the size at the start or the peak, the test fails and the growth passes no
-// bound.
+// bound. A peak read below the size at the start (the kernel's high-water mark trailing the
+// resident size on a busy machine) is no growth. The process's own sizes show a block it
+// holds.
 TEST(Faults, PeakMemoryFailsTheTestWhenTheSizesCannotBeRead)
 {
     TempWorkdir dir(false);
@@ -133,8 +136,22 @@ TEST(Faults, PeakMemoryFailsTheTestWhenTheSizesCannotBeRead)
         EXPECT_NONFATAL_FAILURE(growth = PeakMemory(status).growthKb(), "cannot be read");
         EXPECT_EQ(growth, std::numeric_limits<long>::max());
     }
-    // The process's own sizes are read.
+    // A peak read below the size at the start.
+    status = dir.file("status3");
+    ASSERT_TRUE(platform::writeFileAtomic(status, "VmHWM:\t  2048 kB\nVmRSS:\t  2048 kB\n"));
+    const PeakMemory trailing(status);
+    ASSERT_TRUE(platform::writeFileAtomic(status, "VmHWM:\t  1904 kB\nVmRSS:\t  1900 kB\n"));
+    EXPECT_EQ(trailing.growthKb(), 0);
+
+    // The process's own sizes are read: a block of 16 MB touched page by page while measured
+    // shows in the growth.
     const PeakMemory peak;
-    EXPECT_GE(peak.growthKb(), 0);
-    EXPECT_LT(peak.growthKb(), 1 << 20);
+    constexpr std::size_t kBlock = 16u << 20;
+    std::vector<char> block(kBlock);
+    volatile char* page = block.data();
+    for (std::size_t i = 0; i < kBlock; i += 4096)
+        page[i] = 1;
+    const long grown = peak.growthKb();
+    EXPECT_GE(grown, long(kBlock / 1024) * 3 / 4);
+    EXPECT_LT(grown, 1 << 20);
 }

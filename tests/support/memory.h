@@ -9,6 +9,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -27,13 +28,16 @@ public:
             clear.write("5");
         start_ = status("VmRSS:");
     }
-    // KB the peak resident size rose above the size at the start.
+    // KB the peak resident size rose above the size at the start. The peak is at least that
+    // size, which the process had: the kernel's high-water mark can read below a resident
+    // size read before it (pages not yet counted in it on a busy machine), and that is no
+    // growth, never a shrink.
     long growthKb() const
     {
         if (!start_)
             return std::numeric_limits<long>::max();  // the failure is told already
         const std::optional<long> peak = status("VmHWM:");
-        return peak ? *peak - *start_ : std::numeric_limits<long>::max();
+        return peak ? std::max(*peak, *start_) - *start_ : std::numeric_limits<long>::max();
     }
 
 private:

@@ -8,9 +8,11 @@
 #include "support/month_box.h"
 #include "support/workdir.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -112,13 +114,18 @@ QComboBox* typeSchemeAndEnter(talmer::INCHIDERE& w, const QString& name, Ending 
     return combo;
 }
 
-// Types `keys` at the end of the scheme box; returns the box.
+// Types `keys` at the end of the scheme box, a line feed as Enter; returns the box.
 QPlainTextEdit* typeAtTheSchemesEnd(talmer::INCHIDERE& w, const QString& keys)
 {
     auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
     text1->setFocus();
     text1->moveCursor(QTextCursor::End);
-    QTest::keyClicks(text1, keys);
+    const QStringList lines = keys.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(text1, Qt::Key_Return);
+        QTest::keyClicks(text1, lines[i]);
+    }
     return text1;
 }
 
@@ -146,11 +153,46 @@ void activateAgain(talmer::INCHIDERE& w)
 const QStringList kSavedOver = {"Exista o inchidere salvata sub acest nume. SUPRASCRIU ??",
                                 "OPERATIUNE EXECUTATA "};
 
-// Presses INREGISTREAZA MODIFICARILE and lets its handlers run.
+// Presses INREGISTREAZA MODIFICARILE with the mouse, the press and the release one after the
+// other as a mouse gives them (the press takes the focus from the control that has it), and
+// lets the handlers run.
 void pressSave(QWidget& w)
 {
-    w.findChild<QPushButton*>("Command2")->click();
+    auto* save = w.findChild<QPushButton*>("Command2");
+    QTest::mousePress(save, Qt::LeftButton);
     testsupport::pumpEvents();
+    QTest::mouseRelease(save, Qt::LeftButton);
+    testsupport::pumpEvents();
+}
+
+// Presses the save with the scheme box showing `brought`, a scheme brought by its name, or
+// nothing: the scheme is saved over its own row as stored; an empty box is refused over the
+// saved scheme, and the window stays open. Every row stays as it was, `before`.
+void expectSavedAsBrought(talmer::INCHIDERE& w, const ScriptedMessages& messages, const QString& folder,
+                          const QStringList& before, const QString& brought)
+{
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>("Text1")->toPlainText(), brought);
+    pressSave(w);
+    if (brought.isEmpty()) {
+        EXPECT_EQ(messages.texts(), QStringList{talmer::kSchemeTextEmptyText});
+        EXPECT_TRUE(w.isVisible());
+    } else {
+        EXPECT_EQ(messages.texts(), kSavedOver);
+    }
+    EXPECT_EQ(storedSchemeRows(folder), before);
+}
+
+// Each saved scheme as stored, the scheme named `name` holding `typed` as a save stores a
+// typed text.
+QStringList rowsWithTyped(const QStringList& rows, const QString& name, const QString& typed)
+{
+    QStringList out = rows;
+    for (QString& row : out) {
+        if (row.startsWith(name + "="))
+            row = name + "=text:" +
+                  QString::fromLatin1(talmer::NormalizeSchemeText(typed).toUtf8().toHex().toUpper());
+    }
+    return out;
 }
 
 void addSchemes(const QString& folder, const QList<std::pair<QString, QString>>& schemes)
@@ -168,6 +210,36 @@ QComboBox* chooseScheme(talmer::INCHIDERE& w, const QString& name)
     combo->setCurrentIndex(index);
     emit combo->activated(index);
     return combo;
+}
+
+// How the person chooses a scheme from the name box's list.
+enum class ListChoice { ArrowKeys, ClickInList };
+
+// Chooses the scheme `name` from the list as the person does: the arrow keys in the name box
+// (Down to the end of the list, then Up to the name), or a click on the box's arrow and one on
+// the name in the list that drops down.
+void chooseFromList(talmer::INCHIDERE& w, const QString& name, ListChoice by)
+{
+    auto* combo = w.findChild<QComboBox*>("Combo1");
+    combo->setFocus();
+    testsupport::pumpEvents();
+    if (by == ListChoice::ArrowKeys) {
+        for (int i = 0; i < combo->count(); ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentText() != name && combo->currentIndex() > 0)
+            QTest::keyClick(combo, Qt::Key_Up);
+    } else {
+        QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(combo->width() - 4, combo->height() / 2));
+        testsupport::pumpEvents();
+        QAbstractItemView* view = combo->view();
+        ASSERT_TRUE(view->isVisible());
+        const QRect item = view->visualRect(view->model()->index(combo->findText(name), 0));
+        QTest::mouseMove(view->viewport(), item.center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+    }
+    testsupport::pumpEvents();
+    EXPECT_EQ(combo->currentText(), name);
 }
 
 }  // namespace
@@ -417,7 +489,8 @@ TEST(SchemeEditor, FailedSaveSaysSoAndKeepsTheText)
 // A scheme brought into the box and saved without a change goes back as it is stored, under
 // its own name or another: a text of another code page, a leading U+FEFF, a text without its
 // last line end or with lines after a blank one, a blob, a null. A text the accountant
-// changed is stored as typed.
+// changed is stored as typed. A null, a scheme of no text, is stored under a new name only:
+// over a saved scheme the save says the text is empty and stores nothing.
 TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
 {
     struct Stored {
@@ -466,10 +539,15 @@ TEST(SchemeEditor, UntouchedSchemeTextGoesBackAsStored)
             if (c.saveAs)
                 combo->setEditText(c.saveAs);
             w.findChild<QPushButton*>("Command2")->click();
+            const QString target = c.saveAs ? c.saveAs : chosen.name;
+            if (QString(chosen.hex) == "null:" && !c.typed && target != "NOUA") {
+                EXPECT_EQ(messages.texts(), QStringList{talmer::kSchemeTextEmptyText});
+                EXPECT_EQ(storedSchemeRows(dir.path()), before);
+                continue;
+            }
             ASSERT_FALSE(messages.texts().isEmpty());
             EXPECT_EQ(messages.texts().last(), "OPERATIUNE EXECUTATA ");
 
-            const QString target = c.saveAs ? c.saveAs : chosen.name;
             const QString value = c.typed ? "text:" + QString::fromLatin1(QByteArray(c.typed).append("\r\n").toHex().toUpper())
                                           : QString::fromLatin1(chosen.hex);
             QStringList after = before;
@@ -516,11 +594,12 @@ TEST(SchemeEditor, AWindows1250SchemeWithALineAddedKeepsItsCharacters)
     EXPECT_FALSE(st.step());
 }
 
-// A scheme's name typed key by key brings its text into the box when the editing of the name
-// ends, by Enter or by leaving the box (Tab, a click in the scheme box): the first name of
+// A scheme's name typed key by key brings its text into the box at Enter: the first name of
 // the list, which is the current item once the list is read, as any other, and the one name
-// of a list of one scheme. Saved over its name, the scheme then goes back as stored.
-TEST(SchemeEditor, ANameTypedBringsItsSchemeAtEnterOrWhenLeftTheFirstOfTheListToo)
+// of a list of one scheme; saved over its name, the scheme then goes back as stored. Leaving
+// the box (Tab, a click in the scheme box) brings nothing: the name typed is the one to save
+// under, and the empty scheme box is not stored over its scheme.
+TEST(SchemeEditor, ANameTypedBringsItsSchemeAtEnterOnlyTheFirstOfTheListToo)
 {
     const struct {
         const char* name;
@@ -544,17 +623,142 @@ TEST(SchemeEditor, ANameTypedBringsItsSchemeAtEnterOrWhenLeftTheFirstOfTheListTo
                 talmer::INCHIDERE w(dir.path());
                 showEditor(w);
                 auto* combo = w.findChild<QComboBox*>("Combo1");
-                auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
                 ASSERT_EQ(combo->count(), schemes);
                 ASSERT_EQ(combo->currentIndex(), 0);
                 typeSchemeAndEnter(w, QString::fromLatin1(saved[chosen].name), ending);
-                EXPECT_EQ(text1->toPlainText(), QString::fromLatin1(saved[chosen].stored).replace("\r\n", "\n"));
+                EXPECT_EQ(combo->currentText(), saved[chosen].name);
                 EXPECT_TRUE(messages.texts().isEmpty());
+                expectSavedAsBrought(w, messages, dir.path(), before,
+                                     ending == Ending::Enter
+                                         ? QString::fromLatin1(saved[chosen].stored).replace("\r\n", "\n")
+                                         : QString());
+            }
+        }
+    }
+}
 
+// A scheme brought and edited, then its name typed again in the name box, or a key typed
+// there and erased: leaving the box (Tab, a click in the scheme box, the save pressed with the
+// mouse) reads nothing over the edit, and the save stores the edit into that scheme's row;
+// the other scheme stays as stored.
+TEST(SchemeEditor, LeavingTheNameBoxNeverReadsTheSchemeOverTheTextBeingEdited)
+{
+    enum class NameKeys { TypedAgain, KeyTypedAndErased };
+    enum class Leaving { Tab, ClickInScheme, PressSave };
+    for (const char* name : {"ANUAL", "LUNAR"}) {
+        for (const NameKeys keys : {NameKeys::TypedAgain, NameKeys::KeyTypedAndErased}) {
+            for (const Leaving leaving : {Leaving::Tab, Leaving::ClickInScheme, Leaving::PressSave}) {
+                SCOPED_TRACE(::testing::Message()
+                             << name << (keys == NameKeys::TypedAgain ? ", typed again" : ", a key typed and erased")
+                             << ", left by " << int(leaving));
+                TempWorkdir dir;
+                addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
+                const QStringList before = storedSchemeRows(dir.path());
+                ScriptedMessages messages;
+                messages.answer(MessageAnswer::Yes);
+                talmer::INCHIDERE w(dir.path());
+                showEditor(w);
+                QComboBox* combo = typeSchemeAndEnter(w, name);
+                auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+                const QString brought = text1->toPlainText();
+                ASSERT_FALSE(brought.isEmpty());
+                typeAtTheSchemesEnd(w, "701,121");
+                const QString edited = brought + "701,121";
+
+                combo->setFocus();
+                testsupport::pumpEvents();
+                if (keys == NameKeys::TypedAgain) {
+                    testsupport::retypeBox(combo->lineEdit(), name);
+                } else {
+                    QTest::keyClick(combo->lineEdit(), Qt::Key_X);
+                    QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+                }
+                ASSERT_EQ(combo->currentText(), name);
+                if (leaving == Leaving::Tab)
+                    testsupport::pressTab();
+                else if (leaving == Leaving::ClickInScheme)
+                    QTest::mouseClick(text1->viewport(), Qt::LeftButton);
+                testsupport::pumpEvents();
+                EXPECT_EQ(text1->toPlainText(), edited);
                 pressSave(w);
                 EXPECT_EQ(messages.texts(), kSavedOver);
-                EXPECT_EQ(storedSchemeRows(dir.path()), before);
+                EXPECT_EQ(storedSchemeRows(dir.path()), rowsWithTyped(before, name, edited));
             }
+        }
+    }
+}
+
+// A scheme text typed first, then a saved scheme's name typed (the first of the list, another,
+// one in other letters): leaving the name box for the save (Tab, then the save; or the save
+// pressed at once) brings nothing over the text. The save asks, and stores the typed text
+// into that scheme's row; every other row stays as stored.
+TEST(SchemeEditor, ATextTypedFirstIsSavedUnderASavedNameTypedAfterIt)
+{
+    const struct {
+        const char* typed;
+        const char* row;  // the scheme saved over
+    } names[] = {{"ANUAL", "ANUAL"}, {"LUNAR", "LUNAR"}, {"lunar", "LUNAR"}};
+    for (const auto& n : names) {
+        for (const bool tabFirst : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << n.typed << (tabFirst ? ", Tab, then the save" : ", the save"));
+            TempWorkdir dir;
+            addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
+            const QStringList before = storedSchemeRows(dir.path());
+            ScriptedMessages messages;
+            messages.answer(MessageAnswer::Yes);
+            talmer::INCHIDERE w(dir.path());
+            showEditor(w);
+            QPlainTextEdit* text1 = typeAtTheSchemesEnd(w, "9,9");
+            EXPECT_EQ(testsupport::typeIntoMonthBox(w.findChild<QComboBox*>("Combo1"), n.typed), n.typed);
+            if (tabFirst) {
+                testsupport::pressTab();
+                EXPECT_EQ(text1->toPlainText(), "9,9");
+            }
+            pressSave(w);
+            EXPECT_EQ(messages.texts(), kSavedOver);
+            EXPECT_EQ(storedSchemeRows(dir.path()), rowsWithTyped(before, n.row, "9,9"));
+        }
+    }
+}
+
+// Saved with an empty text (nothing typed, blanks and line ends only, a first line blank), a
+// saved scheme's name (as listed, in other letters, with blanks around it), typed and left,
+// stores nothing over its scheme: the save says the text is empty, asks nothing and keeps the
+// window open. A new name takes the empty text, as it takes any.
+TEST(SchemeEditor, AnEmptyTextIsNeverStoredOverASavedSchemeANewNameTakesIt)
+{
+    for (const char* name : {"LUNAR", "lunar", " LUNAR ", "NOUA"}) {
+        for (const char* typed : {"", "  \n  ", "\n601,121"}) {
+            SCOPED_TRACE(::testing::Message() << "'" << name << "', typed '" << typed << "'");
+            TempWorkdir dir;
+            addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
+            const QStringList before = storedSchemeRows(dir.path());
+            ScriptedMessages messages;
+            messages.answer(MessageAnswer::Yes);
+            auto* w = new talmer::INCHIDERE(dir.path());
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            const QPointer<talmer::INCHIDERE> alive(w);
+            showEditor(*w);
+            if (*typed) {
+                EXPECT_EQ(typeAtTheSchemesEnd(*w, typed)->toPlainText(), typed);
+            }
+            EXPECT_EQ(testsupport::typeIntoMonthBox(w->findChild<QComboBox*>("Combo1"), name), name);
+            testsupport::pressTab();
+            pressSave(*w);
+            if (QString(name) == "NOUA") {
+                EXPECT_EQ(messages.texts(), QStringList{"OPERATIUNE EXECUTATA "});
+                EXPECT_EQ(storedSchemeRows(dir.path()), before + QStringList{"NOUA=text:"});
+                EXPECT_FALSE(alive);
+            } else {
+                EXPECT_EQ(messages.texts(), QStringList{talmer::kSchemeTextEmptyText});
+                ASSERT_FALSE(messages.shown().isEmpty());
+                EXPECT_EQ(messages.shown()[0].title, "ATENTIE");
+                EXPECT_EQ(storedSchemeRows(dir.path()), before);
+                ASSERT_TRUE(alive);
+                EXPECT_TRUE(w->isVisible());
+            }
+            if (alive)
+                delete w;
         }
     }
 }
@@ -600,20 +804,27 @@ TEST(SchemeEditor, AStoredNoBreakSpaceIsKeptThroughACharacterTypedAndErased)
 // With no name typed since the scheme was chosen, nothing reads it again over the text being
 // edited: not Enter in the name box, not leaving it, and not after the window read its list
 // again (activated again, or after a read that failed), whichever scheme of the list it is and
-// however it was chosen. The save then stores the text as edited.
+// however it was chosen (a name typed and Enter, the arrow keys, a click in the list). The save
+// then stores the text as edited.
 TEST(SchemeEditor, WithNoNameTypedSinceTheChoiceTheSchemeBeingEditedIsKept)
 {
     testsupport::ShortBusyTimeout shortWait(100);
-    for (const Ending chosenBy : {Ending::Enter, Ending::Tab}) {
+    enum class ChosenBy { Enter, ArrowKeys, ClickInList };
+    for (const ChosenBy chosenBy : {ChosenBy::Enter, ChosenBy::ArrowKeys, ChosenBy::ClickInList}) {
         for (const char* name : {"ANUAL", "LUNAR"}) {
-            SCOPED_TRACE(::testing::Message() << name << " chosen by " << endingName(chosenBy));
+            SCOPED_TRACE(::testing::Message() << name << " chosen by " << int(chosenBy));
             TempWorkdir dir;
             addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
             ScriptedMessages messages;
             messages.answer(MessageAnswer::Yes);
             talmer::INCHIDERE w(dir.path());
             showEditor(w);
-            QComboBox* combo = typeSchemeAndEnter(w, name, chosenBy);
+            auto* combo = w.findChild<QComboBox*>("Combo1");
+            if (chosenBy == ChosenBy::Enter)
+                typeSchemeAndEnter(w, name);
+            else
+                chooseFromList(w, name, chosenBy == ChosenBy::ArrowKeys ? ListChoice::ArrowKeys
+                                                                         : ListChoice::ClickInList);
             auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
             const QString brought = text1->toPlainText();
             ASSERT_FALSE(brought.isEmpty());
@@ -704,32 +915,46 @@ TEST(SchemeEditor, AfterAChoiceThatEmptiedTheBoxTheTextShownBeforeTypedIsStoredA
 }
 
 // A scheme that could not be read when chosen (another program held the book) leaves the box
-// empty; saved with nothing typed since (or a key typed and erased), that empty box is
-// refused over the saved scheme: nothing is stored, nothing asked, and the window stays
-// open. Chosen again once the holder has gone, the scheme is read and saved as stored.
+// empty; saved with nothing typed since, a key typed and erased, a blank or an Enter typed,
+// that empty text is refused over the saved scheme: the save says the scheme was not read,
+// stores nothing, asks nothing, and the window stays open. Once the holder has gone, Enter on
+// the name the box shows reads the scheme, and it is saved as stored.
 TEST(SchemeEditor, AChosenSchemeThatCouldNotBeReadIsNeverSavedEmptyOverIt)
 {
     testsupport::ShortBusyTimeout shortWait(100);
-    for (const bool typedAndErased : {false, true}) {
-        SCOPED_TRACE(typedAndErased ? "a key typed and erased" : "nothing typed");
+    const struct {
+        const char* name;
+        std::function<void(QPlainTextEdit*)> keys;
+    } afterTheFailure[] = {
+        {"nothing typed", [](QPlainTextEdit*) {}},
+        {"a key typed and erased",
+         [](QPlainTextEdit* text1) {
+             QTest::keyClick(text1, Qt::Key_6);
+             QTest::keyClick(text1, Qt::Key_Backspace);
+         }},
+        {"a blank typed", [](QPlainTextEdit* text1) { QTest::keyClick(text1, Qt::Key_Space, Qt::NoModifier); }},
+        {"an Enter typed", [](QPlainTextEdit* text1) { QTest::keyClick(text1, Qt::Key_Return); }},
+    };
+    for (const auto& typed : afterTheFailure) {
+        SCOPED_TRACE(typed.name);
         TempWorkdir dir;
         addSchemes(dir.path(), {{"LUNAR", "601,121\r\n"}});
         const QStringList before = storedSchemeRows(dir.path());
         ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);
         auto* w = new talmer::INCHIDERE(dir.path());
         w->setAttribute(Qt::WA_DeleteOnClose);
         const QPointer<talmer::INCHIDERE> alive(w);
         showEditor(*w);
+        QComboBox* combo = nullptr;
         {
             testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
-            typeSchemeAndEnter(*w, "LUNAR");
+            combo = typeSchemeAndEnter(*w, "LUNAR");
         }
         EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
         messages.clear();
-        if (typedAndErased) {
-            QPlainTextEdit* text1 = typeAtTheSchemesEnd(*w, "6");
-            QTest::keyClick(text1, Qt::Key_Backspace);
-        }
+        auto* text1 = w->findChild<QPlainTextEdit*>("Text1");
+        typed.keys(typeAtTheSchemesEnd(*w, ""));
         pressSave(*w);
         EXPECT_EQ(messages.texts(), QStringList{talmer::kSchemeNotReadText});
         ASSERT_TRUE(alive);
@@ -737,9 +962,13 @@ TEST(SchemeEditor, AChosenSchemeThatCouldNotBeReadIsNeverSavedEmptyOverIt)
         EXPECT_EQ(storedSchemeRows(dir.path()), before);
 
         messages.clear();
-        messages.answer(MessageAnswer::Yes);
-        typeSchemeAndEnter(*w, "LUNAR");
-        EXPECT_EQ(w->findChild<QPlainTextEdit*>("Text1")->toPlainText(), "601,121\n");
+        combo->setFocus();
+        testsupport::pumpEvents();
+        ASSERT_EQ(combo->currentText(), "LUNAR");
+        QTest::keyClick(combo, Qt::Key_Return);
+        testsupport::pumpEvents();
+        EXPECT_EQ(text1->toPlainText(), "601,121\n");
+        EXPECT_TRUE(messages.texts().isEmpty());
         pressSave(*w);
         EXPECT_EQ(messages.texts(), kSavedOver);
         EXPECT_EQ(storedSchemeRows(dir.path()), before);
@@ -749,15 +978,22 @@ TEST(SchemeEditor, AChosenSchemeThatCouldNotBeReadIsNeverSavedEmptyOverIt)
 }
 
 // A window opened while another program held the book has no list; the name box keeps the
-// focus. Once the holder has gone, a scheme's name typed is chosen when its editing ends: the
-// list is read then, and the scheme brought, the first of the list as any other. Saved, it
-// goes back as stored.
-TEST(SchemeEditor, AWindowOpenedBesideAHolderBringsTheSchemeTypedAfterTheRelease)
+// focus. Once the holder has gone, a scheme's name typed and Enter reads the list and brings
+// the scheme, the first of the list as any other; saved, it goes back as stored. The name
+// typed and left by Tab, once the holder has gone or while it holds the book, brings nothing
+// and reads nothing: the save after the release finds the scheme, and the empty text is not
+// stored over it.
+TEST(SchemeEditor, AWindowOpenedBesideAHolderBringsASchemeTypedAfterTheReleaseAtEnter)
 {
     testsupport::ShortBusyTimeout shortWait(100);
-    for (const Ending ending : {Ending::Enter, Ending::Tab}) {
+    const struct {
+        Ending ending;
+        bool whileHeld;  // typed and left while the holder holds the book
+    } ways[] = {{Ending::Enter, false}, {Ending::Tab, false}, {Ending::Tab, true}};
+    for (const auto& way : ways) {
         for (const char* name : {"ANUAL", "LUNAR"}) {
-            SCOPED_TRACE(::testing::Message() << name << ", " << endingName(ending));
+            SCOPED_TRACE(::testing::Message() << name << ", " << endingName(way.ending)
+                                              << (way.whileHeld ? " while held" : ""));
             TempWorkdir dir;
             addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
             const QStringList before = storedSchemeRows(dir.path());
@@ -772,19 +1008,20 @@ TEST(SchemeEditor, AWindowOpenedBesideAHolderBringsTheSchemeTypedAfterTheRelease
                 testsupport::pumpEvents();  // entering the box tries the list again
                 ASSERT_EQ(combo->count(), 0);
                 ASSERT_TRUE(combo->hasFocus());
+                if (way.whileHeld)
+                    typeSchemeAndEnter(w, name, way.ending);
             }
             ASSERT_FALSE(messages.texts().isEmpty());
             for (const QString& text : messages.texts())
                 EXPECT_EQ(text, common::kNotExclusiveText);
             messages.clear();
-            typeSchemeAndEnter(w, name, ending);
-            EXPECT_EQ(combo->count(), 2);
-            EXPECT_EQ(w.findChild<QPlainTextEdit*>("Text1")->toPlainText(),
-                      QString(name) == "ANUAL" ? "121,129\n" : "601,121\n");
+            if (!way.whileHeld)
+                typeSchemeAndEnter(w, name, way.ending);
             EXPECT_TRUE(messages.texts().isEmpty());
-            pressSave(w);
-            EXPECT_EQ(messages.texts(), kSavedOver);
-            EXPECT_EQ(storedSchemeRows(dir.path()), before);
+            const bool brought = way.ending == Ending::Enter;
+            EXPECT_EQ(combo->count(), brought ? 2 : 0);
+            expectSavedAsBrought(w, messages, dir.path(), before,
+                                 !brought ? "" : QString(name) == "ANUAL" ? "121,129\n" : "601,121\n");
         }
     }
 }
@@ -870,5 +1107,69 @@ TEST(SchemeEditor, NamesThatDifferOnlyByBlanksOrLettersAreEachTheirOwnScheme)
                                 QString::fromLatin1(QByteArray(chosen.text).append("\r\n9,9\r\n").toHex().toUpper());
         after[int(&chosen - saved)] = changed;
         EXPECT_EQ(storedSchemeRows(dir.path()), after);
+    }
+}
+
+// Of schemes named "X" and "x", the one chosen stays the list's current item when the list is
+// read again: Enter in the name box with nothing typed since reads nothing over the text being
+// edited, and the save stores the edit into the chosen scheme only.
+TEST(SchemeEditor, AListReadAgainKeepsTheChosenOfNamesThatDifferOnlyByLetters)
+{
+    for (const char* name : {"X", "x"}) {
+        SCOPED_TRACE(name);
+        TempWorkdir dir;
+        addSchemes(dir.path(), {{"X", "601,121\r\n"}, {"x", "701,121\r\n"}});
+        const QStringList before = storedSchemeRows(dir.path());
+        ScriptedMessages messages;
+        messages.answer(MessageAnswer::Yes);
+        talmer::INCHIDERE w(dir.path());
+        showEditor(w);
+        QComboBox* combo = typeSchemeAndEnter(w, name);
+        auto* text1 = w.findChild<QPlainTextEdit*>("Text1");
+        ASSERT_EQ(text1->toPlainText(), QString(name) == "X" ? "601,121\n" : "701,121\n");
+        typeAtTheSchemesEnd(w, "9,9");
+        const QString edited = text1->toPlainText();
+
+        addSchemes(dir.path(), {{"Y", "121,129\r\n"}});
+        activateAgain(w);
+        ASSERT_EQ(combo->count(), 3);
+        EXPECT_EQ(combo->itemText(combo->currentIndex()), name);
+        combo->setFocus();
+        testsupport::pumpEvents();
+        endNameEditing(w, Ending::Enter);
+        EXPECT_EQ(text1->toPlainText(), edited);
+        pressSave(w);
+        EXPECT_EQ(messages.texts(), kSavedOver);
+        EXPECT_EQ(storedSchemeRows(dir.path()),
+                  rowsWithTyped(before, name, edited) + QStringList{"Y=text:3132312C3132390D0A"});
+    }
+}
+
+// A scheme is found by its name without regard to the case of Romanian letters and to the
+// blanks around the stored name; a letter with a comma below is not one with a cedilla.
+TEST(SchemeStore, FindSchemeFoldsRomanianLettersAndOuterBlanks)
+{
+    TempWorkdir dir;
+    auto db = Database::open(dir.file("TALMER.MDB"));
+    auto st = db->prepare("INSERT INTO \"INCHIDERE TIP\" (DENUMIRE, INCHIDERE) VALUES (?, ?)");
+    for (const auto& [name, text] : {std::pair{"ȘCOALĂ", "1,2"}, {" Ţară ", "3,4"}, {"TARA", "5,6"}}) {
+        st.reset(true);
+        st.bind(1, QString::fromUtf8(name)).bind(2, QString::fromUtf8(text));
+        st.run();
+    }
+    const struct {
+        const char* typed;
+        const char* found;  // the stored name; nullptr: none
+    } cases[] = {
+        {"școală", "ȘCOALĂ"}, {"ȘCOALĂ", "ȘCOALĂ"}, {"ţară", " Ţară "},
+        {" ŢARĂ ", " Ţară "}, {"tara", "TARA"},     {"țară", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<talmer::SavedScheme> found = talmer::FindScheme(*db, QString::fromUtf8(c.typed));
+        ASSERT_EQ(found.has_value(), c.found != nullptr);
+        if (found) {
+            EXPECT_EQ(found->name, QString::fromUtf8(c.found));
+        }
     }
 }
