@@ -80,9 +80,13 @@ public:
         connect(box, &QComboBox::activated, this, [this](int index) {
             pending_ = false;
             chosen_ = box_->itemText(index);
+            ++choices_;
         });
         // Enter says so before it ends the editing: an end without it is the box left.
-        connect(edit, &QLineEdit::returnPressed, this, [this] { enter_ = true; });
+        connect(edit, &QLineEdit::returnPressed, this, [this] {
+            enter_ = true;
+            choicesAtEnter_ = choices_;
+        });
         // Connected after the toolkit's own handler of the end of the editing, so it runs
         // after it.
         connect(edit, &QLineEdit::editingFinished, this, [this] { choose(std::exchange(enter_, false)); });
@@ -123,6 +127,8 @@ private:
             return;  // nothing typed since the last choice, or the toolkit chose it
         if (atEnterOnly_ && !byEnter)
             return;  // left: the name stays as typed, still pending
+        if (byEnter && choices_ != choicesAtEnter_)
+            return;  // the toolkit chose at this Enter: one choice an Enter
         const QPointer<QComboBox> alive(box_);
         if (beforeChoice_)
             beforeChoice_();
@@ -145,6 +151,8 @@ private:
     bool atEnterOnly_;
     bool pending_ = false;  // a name typed since the last choice, chosen at the editing's end
     bool enter_ = false;    // the editing ending now ends by Enter
+    int choices_ = 0;       // the choices made from the box so far
+    int choicesAtEnter_ = 0;  // ... when the last Enter was pressed
     QString chosen_;
     std::function<void()> beforeChoice_;
 };

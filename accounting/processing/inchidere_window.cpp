@@ -109,7 +109,7 @@ void INCHIDERE::fillNames()
 void INCHIDERE::chooseName(const QString& name)
 {
     scheme_->clear();
-    schemeUnread_ = false;
+    unreadName_.reset();
     try {
         const std::optional<SavedScheme> scheme = FindScheme(db_.reopened(), name);
         if (scheme) {
@@ -123,7 +123,7 @@ void INCHIDERE::chooseName(const QString& name)
     } catch (const std::exception& e) {
         // The schemes could not be read: the empty text box is no empty scheme, and is
         // never saved over a saved one (SaveScheme). Enter on the name reads it again.
-        schemeUnread_ = true;
+        unreadName_ = name;
         platform::chooseAgainAtEnter(combo1_);
         ui::showFailure(platform::kAttentionTitle, e);
     }
@@ -150,10 +150,11 @@ void INCHIDERE::saveAndClose()
     });
     if (saved == SchemeSave::EmptyText) {
         // Nothing to store over the saved scheme. The window stays open with what it shows;
-        // a scheme read again, or a text typed, can be saved then.
-        platform::showMessage(
-            QString::fromLatin1(schemeUnread_ ? kSchemeNotReadText : kSchemeTextEmptyText),
-            platform::kAttentionTitle, platform::MessageIcon::Critical);
+        // a scheme read again, or a text typed, can be saved then. Saved under the name whose
+        // read failed, the text is empty for that reason.
+        const bool notRead = unreadName_ && *unreadName_ == combo1_->currentText();
+        platform::showMessage(QString::fromLatin1(notRead ? kSchemeNotReadText : kSchemeTextEmptyText),
+                              platform::kAttentionTitle, platform::MessageIcon::Critical);
         return;
     }
     if (saved == SchemeSave::Added || saved == SchemeSave::Replaced)

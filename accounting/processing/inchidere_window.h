@@ -5,6 +5,7 @@
 #include "accounting/processing/opened_database.h"
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -40,8 +41,9 @@ private:
     std::unique_ptr<common::StoredBox> scheme_;
     QComboBox* combo1_ = nullptr;
     bool namesRead_ = false;  // the list holds the saved schemes' names
-    // The scheme last chosen could not be read: the box was emptied and holds none of it.
-    bool schemeUnread_ = false;
+    // The name of the scheme last chosen when it could not be read: the box was emptied and
+    // holds none of it.
+    std::optional<QString> unreadName_;
     bool firstReadDone_ = false;  // the read after the first show has ended
 };
 

@@ -19,8 +19,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 
 using namespace testsupport;
 
@@ -143,15 +143,18 @@ TEST(Faults, PeakMemoryFailsTheTestWhenTheSizesCannotBeRead)
     ASSERT_TRUE(platform::writeFileAtomic(status, "VmHWM:\t  1904 kB\nVmRSS:\t  1900 kB\n"));
     EXPECT_EQ(trailing.growthKb(), 0);
 
-    // The process's own sizes are read: a block of 16 MB touched page by page while measured
+    // The process's own sizes are read: a block of 16 MB of fresh pages (mapped anew, not
+    // memory the process freed before and still holds) touched page by page while measured
     // shows in the growth.
     const PeakMemory peak;
     constexpr std::size_t kBlock = 16u << 20;
-    std::vector<char> block(kBlock);
-    volatile char* page = block.data();
+    void* block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    volatile char* page = static_cast<char*>(block);
     for (std::size_t i = 0; i < kBlock; i += 4096)
         page[i] = 1;
     const long grown = peak.growthKb();
+    ::munmap(block, kBlock);
     EXPECT_GE(grown, long(kBlock / 1024) * 3 / 4);
     EXPECT_LT(grown, 1 << 20);
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -914,66 +915,80 @@ TEST(SchemeEditor, AfterAChoiceThatEmptiedTheBoxTheTextShownBeforeTypedIsStoredA
     }
 }
 
-// A scheme that could not be read when chosen (another program held the book) leaves the box
-// empty; saved with nothing typed since, a key typed and erased, a blank or an Enter typed,
-// that empty text is refused over the saved scheme: the save says the scheme was not read,
-// stores nothing, asks nothing, and the window stays open. Once the holder has gone, Enter on
-// the name the box shows reads the scheme, and it is saved as stored.
+// A scheme that could not be read when chosen by its name typed and Enter (another program
+// held the book), the first of the list or another, is read once and leaves the box empty.
+// Saved with nothing typed since, a key typed and erased, a blank or an Enter typed, that empty
+// text is refused over the saved scheme: the save says the scheme was not read, stores
+// nothing, asks nothing, and the window stays open; under another saved name typed and left,
+// it says the text is empty. Once the holder has gone, Enter on the name the box shows reads
+// that scheme, and it is saved as stored.
 TEST(SchemeEditor, AChosenSchemeThatCouldNotBeReadIsNeverSavedEmptyOverIt)
 {
     testsupport::ShortBusyTimeout shortWait(100);
     const struct {
         const char* name;
         std::function<void(QPlainTextEdit*)> keys;
+        bool anotherName;  // another saved name typed and left before the save
     } afterTheFailure[] = {
-        {"nothing typed", [](QPlainTextEdit*) {}},
+        {"nothing typed", [](QPlainTextEdit*) {}, false},
         {"a key typed and erased",
          [](QPlainTextEdit* text1) {
              QTest::keyClick(text1, Qt::Key_6);
              QTest::keyClick(text1, Qt::Key_Backspace);
-         }},
-        {"a blank typed", [](QPlainTextEdit* text1) { QTest::keyClick(text1, Qt::Key_Space, Qt::NoModifier); }},
-        {"an Enter typed", [](QPlainTextEdit* text1) { QTest::keyClick(text1, Qt::Key_Return); }},
+         },
+         false},
+        {"a blank typed", [](QPlainTextEdit* text1) { QTest::keyClick(text1, Qt::Key_Space, Qt::NoModifier); }, false},
+        {"an Enter typed", [](QPlainTextEdit* text1) { QTest::keyClick(text1, Qt::Key_Return); }, false},
+        {"another saved name typed and left", [](QPlainTextEdit*) {}, true},
     };
-    for (const auto& typed : afterTheFailure) {
-        SCOPED_TRACE(typed.name);
-        TempWorkdir dir;
-        addSchemes(dir.path(), {{"LUNAR", "601,121\r\n"}});
-        const QStringList before = storedSchemeRows(dir.path());
-        ScriptedMessages messages;
-        messages.answer(MessageAnswer::Yes);
-        auto* w = new talmer::INCHIDERE(dir.path());
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        const QPointer<talmer::INCHIDERE> alive(w);
-        showEditor(*w);
-        QComboBox* combo = nullptr;
-        {
-            testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
-            combo = typeSchemeAndEnter(*w, "LUNAR");
-        }
-        EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
-        messages.clear();
-        auto* text1 = w->findChild<QPlainTextEdit*>("Text1");
-        typed.keys(typeAtTheSchemesEnd(*w, ""));
-        pressSave(*w);
-        EXPECT_EQ(messages.texts(), QStringList{talmer::kSchemeNotReadText});
-        ASSERT_TRUE(alive);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(storedSchemeRows(dir.path()), before);
+    const QMap<QString, QString> brought = {{"ANUAL", "121,129\n"}, {"LUNAR", "601,121\n"}};
+    for (const QString chosen : {"ANUAL", "LUNAR"}) {
+        for (const auto& typed : afterTheFailure) {
+            SCOPED_TRACE(::testing::Message() << chosen.toStdString() << ", " << typed.name);
+            TempWorkdir dir;
+            addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
+            const QStringList before = storedSchemeRows(dir.path());
+            ScriptedMessages messages;
+            messages.answer(MessageAnswer::Yes);
+            auto* w = new talmer::INCHIDERE(dir.path());
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            const QPointer<talmer::INCHIDERE> alive(w);
+            showEditor(*w);
+            QComboBox* combo = nullptr;
+            {
+                testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
+                combo = typeSchemeAndEnter(*w, chosen);
+            }
+            EXPECT_EQ(messages.texts(), QStringList{common::kNotExclusiveText});
+            messages.clear();
+            auto* text1 = w->findChild<QPlainTextEdit*>("Text1");
+            typed.keys(typeAtTheSchemesEnd(*w, ""));
+            const QString name = typed.anotherName ? (chosen == "ANUAL" ? "LUNAR" : "ANUAL") : chosen;
+            if (typed.anotherName) {
+                testsupport::typeIntoMonthBox(combo, name);
+                testsupport::pressTab();
+            }
+            pressSave(*w);
+            EXPECT_EQ(messages.texts(), QStringList{typed.anotherName ? talmer::kSchemeTextEmptyText
+                                                                      : talmer::kSchemeNotReadText});
+            ASSERT_TRUE(alive);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(storedSchemeRows(dir.path()), before);
 
-        messages.clear();
-        combo->setFocus();
-        testsupport::pumpEvents();
-        ASSERT_EQ(combo->currentText(), "LUNAR");
-        QTest::keyClick(combo, Qt::Key_Return);
-        testsupport::pumpEvents();
-        EXPECT_EQ(text1->toPlainText(), "601,121\n");
-        EXPECT_TRUE(messages.texts().isEmpty());
-        pressSave(*w);
-        EXPECT_EQ(messages.texts(), kSavedOver);
-        EXPECT_EQ(storedSchemeRows(dir.path()), before);
-        if (alive)
-            delete w;
+            messages.clear();
+            combo->setFocus();
+            testsupport::pumpEvents();
+            ASSERT_EQ(combo->currentText(), name);
+            QTest::keyClick(combo, Qt::Key_Return);
+            testsupport::pumpEvents();
+            EXPECT_EQ(text1->toPlainText(), brought[name]);
+            EXPECT_TRUE(messages.texts().isEmpty());
+            pressSave(*w);
+            EXPECT_EQ(messages.texts(), kSavedOver);
+            EXPECT_EQ(storedSchemeRows(dir.path()), before);
+            if (alive)
+                delete w;
+        }
     }
 }
 
