@@ -138,6 +138,16 @@ void showEditor(talmer::INCHIDERE& w)
     testsupport::pumpEvents();
 }
 
+// Opens the editor as the settings menu does, deleted once it closes, and lets it read its
+// list; returns it.
+talmer::INCHIDERE* openEditor(const QString& folder)
+{
+    auto* w = new talmer::INCHIDERE(folder);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    showEditor(*w);
+    return w;
+}
+
 // Another window of the program becomes active, then the editor again: the editor reads its
 // list again.
 void activateAgain(talmer::INCHIDERE& w)
@@ -736,10 +746,8 @@ TEST(SchemeEditor, AnEmptyTextIsNeverStoredOverASavedSchemeANewNameTakesIt)
             const QStringList before = storedSchemeRows(dir.path());
             ScriptedMessages messages;
             messages.answer(MessageAnswer::Yes);
-            auto* w = new talmer::INCHIDERE(dir.path());
-            w->setAttribute(Qt::WA_DeleteOnClose);
+            talmer::INCHIDERE* w = openEditor(dir.path());
             const QPointer<talmer::INCHIDERE> alive(w);
-            showEditor(*w);
             if (*typed) {
                 EXPECT_EQ(typeAtTheSchemesEnd(*w, typed)->toPlainText(), typed);
             }
@@ -950,10 +958,8 @@ TEST(SchemeEditor, AChosenSchemeThatCouldNotBeReadIsNeverSavedEmptyOverIt)
             const QStringList before = storedSchemeRows(dir.path());
             ScriptedMessages messages;
             messages.answer(MessageAnswer::Yes);
-            auto* w = new talmer::INCHIDERE(dir.path());
-            w->setAttribute(Qt::WA_DeleteOnClose);
+            talmer::INCHIDERE* w = openEditor(dir.path());
             const QPointer<talmer::INCHIDERE> alive(w);
-            showEditor(*w);
             QComboBox* combo = nullptr;
             {
                 testsupport::ExclusiveHold hold(dir.file("TALMER.MDB"));
