@@ -59,6 +59,13 @@ private:
     std::function<bool()> handler_;
 };
 
+// The item `text` names, as the toolkit finds it for a box without completion (exactly, in
+// its letter case); -1 for an empty text or one that names no item.
+int itemNamed(const QComboBox* box, const QString& text)
+{
+    return text.isEmpty() ? -1 : box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
 // The choice of a name the person typed, at the end of the editing (Enter, or the focus
 // leaving the box). The toolkit chooses the item a typed text names at that moment, but only
 // when the text differs from the current item's: once a list is read its first item is
@@ -111,9 +118,7 @@ protected:
         // no choice (no activated), so that leaving chooses nothing. A name typed stays
         // pending, chosen by Enter once the person comes back.
         if (watched == box_ && event->type() == QEvent::FocusOut) {
-            const QString text = box_->lineEdit()->text();
-            const int index =
-                text.isEmpty() ? -1 : box_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+            const int index = itemNamed(box_, box_->lineEdit()->text());
             if (index >= 0 && index != box_->currentIndex())
                 box_->setCurrentIndex(index);
         }
@@ -134,11 +139,7 @@ private:
             beforeChoice_();
         if (!alive || !pending_)
             return;
-        // The item the text names, as the toolkit finds it for a box without completion.
-        const QString text = box_->lineEdit()->text();
-        if (text.isEmpty())
-            return;
-        const int index = box_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        const int index = itemNamed(box_, box_->lineEdit()->text());
         if (index < 0)
             return;  // the name stays typed, chosen once it names an item
         box_->setCurrentIndex(index);
@@ -189,8 +190,8 @@ void fillListKeepingChoice(QComboBox* box, const QStringList& items)
     box->addItems(items);
     // The item chosen before stays current: leaving a box whose text names another item than
     // the current one has the toolkit choose that item, with nothing typed.
-    if (const TypedChoice* choice = typedChoiceOf(box); choice && !choice->chosen().isEmpty()) {
-        const int index = box->findText(choice->chosen(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (const TypedChoice* choice = typedChoiceOf(box)) {
+        const int index = itemNamed(box, choice->chosen());
         if (index >= 0)
             box->setCurrentIndex(index);
     }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using platform::Database;
 using platform::MessageAnswer;
@@ -655,13 +656,14 @@ TEST(SchemeEditor, ANameTypedBringsItsSchemeAtEnterOnlyTheFirstOfTheListToo)
 TEST(SchemeEditor, LeavingTheNameBoxNeverReadsTheSchemeOverTheTextBeingEdited)
 {
     enum class NameKeys { TypedAgain, KeyTypedAndErased };
-    enum class Leaving { Tab, ClickInScheme, PressSave };
+    // Left by Tab or a click in the scheme box, or none: the save pressed from the name box.
+    const std::optional<Ending> leavings[] = {Ending::Tab, Ending::ClickInScheme, std::nullopt};
     for (const char* name : {"ANUAL", "LUNAR"}) {
         for (const NameKeys keys : {NameKeys::TypedAgain, NameKeys::KeyTypedAndErased}) {
-            for (const Leaving leaving : {Leaving::Tab, Leaving::ClickInScheme, Leaving::PressSave}) {
+            for (const std::optional<Ending>& leaving : leavings) {
                 SCOPED_TRACE(::testing::Message()
                              << name << (keys == NameKeys::TypedAgain ? ", typed again" : ", a key typed and erased")
-                             << ", left by " << int(leaving));
+                             << ", left by " << (leaving ? endingName(*leaving) : "the save"));
                 TempWorkdir dir;
                 addSchemes(dir.path(), {{"ANUAL", "121,129\r\n"}, {"LUNAR", "601,121\r\n"}});
                 const QStringList before = storedSchemeRows(dir.path());
@@ -685,11 +687,8 @@ TEST(SchemeEditor, LeavingTheNameBoxNeverReadsTheSchemeOverTheTextBeingEdited)
                     QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
                 }
                 ASSERT_EQ(combo->currentText(), name);
-                if (leaving == Leaving::Tab)
-                    testsupport::pressTab();
-                else if (leaving == Leaving::ClickInScheme)
-                    QTest::mouseClick(text1->viewport(), Qt::LeftButton);
-                testsupport::pumpEvents();
+                if (leaving)
+                    endNameEditing(w, *leaving);
                 EXPECT_EQ(text1->toPlainText(), edited);
                 pressSave(w);
                 EXPECT_EQ(messages.texts(), kSavedOver);
